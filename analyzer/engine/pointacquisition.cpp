@@ -1,0 +1,172 @@
+#include "pointacquisition.h"
+
+#include <QDateTime>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+constexpr float statisticsResetMin = 250000.0f;
+constexpr float statisticsResetMax = -250000.0f;
+constexpr float samplesPerPoint = 10.0f;
+constexpr unsigned int oneHourMs = 3600000;
+} // namespace
+
+int roundHalfAwayFromZero(double value)
+{
+    const double rounded = std::round(value);
+    if (!(rounded >= double(INT_MIN)))
+        return INT_MIN;
+    if (rounded > double(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(rounded);
+}
+
+PointAcquisition::PointAcquisition() = default;
+
+PointAcquisition::PointAcquisition(const PointAcquisition &other)
+    : QObject()
+{
+    copyValues(other);
+}
+
+PointAcquisition &PointAcquisition::operator=(const PointAcquisition &other)
+{
+    if (this != &other)
+        copyValues(other);
+    return *this;
+}
+
+void PointAcquisition::copyValues(const PointAcquisition &other)
+{
+    acquisitionNumber = other.acquisitionNumber;
+    dataTimeStamp = other.dataTimeStamp;
+    dataTimeSec = other.dataTimeSec;
+    dataCoordX = other.dataCoordX;
+    dataCoordY = other.dataCoordY;
+    dataSpeed = other.dataSpeed;
+    dataAngle = other.dataAngle;
+    dataAccelXPH = other.dataAccelXPH;
+    dataAccelXPHComputed = other.dataAccelXPHComputed;
+    dataAccelYPH = other.dataAccelYPH;
+    rearSensorPoints = other.rearSensorPoints;
+    frontSensorPoints = other.frontSensorPoints;
+    frontSensorMoy = other.frontSensorMoy;
+    frontSensorMin = other.frontSensorMin;
+    frontSensorMax = other.frontSensorMax;
+    rearSensorMoy = other.rearSensorMoy;
+    rearSensorMin = other.rearSensorMin;
+    rearSensorMax = other.rearSensorMax;
+    frontSensorSpeedMin = other.frontSensorSpeedMin;
+    frontSensorSpeedMax = other.frontSensorSpeedMax;
+    rearSensorSpeedMin = other.rearSensorSpeedMin;
+    rearSensorSpeedMax = other.rearSensorSpeedMax;
+    frontSensorSum = other.frontSensorSum;
+    rearSensorSum = other.rearSensorSum;
+}
+
+bool PointAcquisition::operator==(const PointAcquisition &other) const
+{
+    return acquisitionNumber == other.acquisitionNumber && dataAccelXPH == other.dataAccelXPH
+           && dataAccelXPHComputed == other.dataAccelXPHComputed
+           && dataAccelYPH == other.dataAccelYPH && dataAngle == other.dataAngle
+           && dataCoordX == other.dataCoordX && dataCoordY == other.dataCoordY
+           && dataSpeed == other.dataSpeed && dataTimeSec == other.dataTimeSec
+           && dataTimeStamp == other.dataTimeStamp && frontSensorPoints == other.frontSensorPoints
+           && rearSensorPoints == other.rearSensorPoints && frontSensorMoy == other.frontSensorMoy
+           && frontSensorMin == other.frontSensorMin && frontSensorMax == other.frontSensorMax
+           && rearSensorMoy == other.rearSensorMoy && rearSensorMin == other.rearSensorMin
+           && rearSensorMax == other.rearSensorMax;
+}
+
+void PointAcquisition::addSensorPoint(QList<LinearSensorPoint> &samples, SensorStatistics stats,
+                                      LinearSensorPoint sample)
+{
+    // Same result as recomputing over the whole list from the reset values:
+    // the sum is accumulated in list order and the extremes only tighten.
+    if (samples.isEmpty()) {
+        stats.sum = 0.0f;
+        stats.min = statisticsResetMin;
+        stats.max = statisticsResetMax;
+        stats.speedMin = statisticsResetMin;
+        stats.speedMax = statisticsResetMax;
+    }
+    samples.append(sample);
+    stats.sum += sample.position;
+    if (sample.position < stats.min)
+        stats.min = sample.position;
+    if (sample.position > stats.max)
+        stats.max = sample.position;
+    stats.speedMin = std::min(stats.speedMin, sample.speed);
+    stats.speedMax = std::max(stats.speedMax, sample.speed);
+    stats.moy = stats.sum / samplesPerPoint;
+}
+
+void PointAcquisition::addFrontSensorPoint(LinearSensorPoint sample)
+{
+    addSensorPoint(frontSensorPoints,
+                   {frontSensorSum, frontSensorMoy, frontSensorMin, frontSensorMax,
+                    frontSensorSpeedMin, frontSensorSpeedMax},
+                   sample);
+}
+
+void PointAcquisition::addRearSensorPoint(LinearSensorPoint sample)
+{
+    addSensorPoint(rearSensorPoints,
+                   {rearSensorSum, rearSensorMoy, rearSensorMin, rearSensorMax, rearSensorSpeedMin,
+                    rearSensorSpeedMax},
+                   sample);
+}
+
+int PointAcquisition::getDataSpeedRounded() const
+{
+    return roundHalfAwayFromZero(dataSpeed);
+}
+
+int PointAcquisition::getDataAngleRounded() const
+{
+    return roundHalfAwayFromZero(dataAngle);
+}
+
+QString PointAcquisition::getDataTimeStampToString() const
+{
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(dataTimeStamp, Qt::UTC);
+    return time.toString(dataTimeStamp < oneHourMs ? QStringLiteral("mm:ss.zzz")
+                                                   : QStringLiteral("hh:mm:ss.zzz"));
+}
+
+QString PointAcquisition::getDataCoordXToString(int decimals) const
+{
+    return QString::number(dataCoordX, 'f', decimals);
+}
+
+QString PointAcquisition::getDataCoordYToString(int decimals) const
+{
+    return QString::number(dataCoordY, 'f', decimals);
+}
+
+QString PointAcquisition::getDataAccelXPHToString(int digits) const
+{
+    return QString::number(dataAccelXPH, 'g', digits);
+}
+
+QString PointAcquisition::getDataAccelXPHComputedToString(int digits) const
+{
+    return QString::number(dataAccelXPHComputed, 'g', digits);
+}
+
+QJsonObject PointAcquisition::toJSObject() const
+{
+    return QJsonObject{
+        {QStringLiteral("acquisitionNumber"), qint64(acquisitionNumber)},
+        {QStringLiteral("dataTimeStamp"), qint64(dataTimeStamp)},
+        {QStringLiteral("dataTimeSec"), dataTimeSec},
+        {QStringLiteral("dataCoordX"), dataCoordX},
+        {QStringLiteral("dataCoordY"), dataCoordY},
+        {QStringLiteral("dataSpeed"), getDataSpeedRounded()},
+        {QStringLiteral("dataAngle"), dataAngle},
+        {QStringLiteral("dataAccelXPH"), dataAccelXPH},
+        {QStringLiteral("dataAccelXPHComputed"), dataAccelXPHComputed},
+        {QStringLiteral("dataAccelYPH"), dataAccelYPH},
+    };
+}

@@ -1,0 +1,77 @@
+// Reading the maps folder as the Analyzer does at start: every file below the
+// folder is offered to the reader, maps and non-maps alike.
+
+#include "mapfilebuilder.h"
+#include "mapfilereader.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int mapCount = 100;
+constexpr int pointsPerMap = 3000;
+constexpr qint64 largeFileSize = 64 * 1024 * 1024;
+
+class MapsFolder
+{
+public:
+    MapsFolder()
+    {
+        const QGeoCoordinate centre(47.95, 0.21);
+        for (int m = 0; m < mapCount; ++m) {
+            const QGeoCoordinate origin = centre.atDistanceAndAzimuth(5000.0 * m, 45.0);
+            QList<QGeoCoordinate> points;
+            points.reserve(pointsPerMap);
+            for (int i = 0; i < pointsPerMap; ++i)
+                points.append(origin.atDistanceAndAzimuth(600.0, 360.0 * i / pointsPerMap));
+            MapFileBuilder()
+                .landmark("Start", points.first())
+                .landmark("Time1", points.at(pointsPerMap / 3))
+                .landmark("Time2", points.at(2 * pointsPerMap / 3))
+                .trackPoints(points)
+                .writeTo(QString("%1/Circuit %2.map").arg(m_dir.path()).arg(m));
+        }
+        // A large file that is not a map (a video, an archive) lying in the folder.
+        QFile large(m_dir.path() + "/onboard.mp4");
+        if (large.open(QIODevice::WriteOnly)) {
+            const QByteArray block(1024 * 1024, '\x5a');
+            for (qint64 written = 0; written < largeFileSize; written += block.size())
+                large.write(block);
+        }
+    }
+
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const MapsFolder &mapsFolder()
+{
+    static const MapsFolder folder;
+    return folder;
+}
+
+void BM_ReadMapsFolder(benchmark::State &state)
+{
+    const QString folder = mapsFolder().path();
+    const MapFileReader reader(MapForm::Analyzer);
+    for (auto _ : state) {
+        int maps = 0;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            if (auto map = reader.read(it.next(), folder))
+                ++maps;
+        }
+        if (maps != mapCount)
+            state.SkipWithError("not every map was read");
+    }
+    state.SetItemsProcessed(state.iterations() * mapCount);
+}
+BENCHMARK(BM_ReadMapsFolder)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "mapfilereader.h"
+
+#include "buffer.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <vector>
+
+namespace {
+
+// A short string is a signed length byte followed by that many bytes.
+const QByteArray mapMagic("\x03MAP", 4);
+constexpr std::string_view minimumVersion = "1.0";
+// Smallest landmark record: an empty name (its length byte) and two float64.
+constexpr unsigned long long minLandmarkRecordSize = 1 + 8 + 8;
+constexpr unsigned long long trackPointSize = 8 + 8;
+
+enum class ShortString { Ok, Malformed };
+
+// Reads a short string the way the byte buffer reads past the end: an absent
+// length byte gives an empty text, bytes running past the end give the
+// buffer's out-of-range text. Only a length byte from 128 to 255 is malformed.
+ShortString readShortString(Buffer &buffer, std::string &text)
+{
+    const char length = buffer.readInt8();
+    if (length < 0)
+        return ShortString::Malformed;
+    text = buffer.readStr(static_cast<unsigned long long>(length));
+    return ShortString::Ok;
+}
+
+// Byte-wise unsigned comparison with "1.0", a proper prefix sorting first.
+bool isAcceptedVersion(const std::string &version)
+{
+    const std::string_view v(version);
+    return std::lexicographical_compare(minimumVersion.begin(), minimumVersion.end(), v.begin(),
+                                        v.end(),
+                                        [](char a, char b) {
+                                            return static_cast<unsigned char>(a)
+                                                   < static_cast<unsigned char>(b);
+                                        })
+           || v == minimumVersion;
+}
+
+} // namespace
+
+MapFileReader::MapFileReader(MapForm form)
+    : m_form(form)
+{
+}
+
+bool MapFileReader::hasMapMagic(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(mapMagic.size()) == mapMagic;
+}
+
+std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsFolder) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(mapMagic.size()) != mapMagic)
+        return std::nullopt;
+    file.seek(0);
+    const QByteArray content = file.readAll();
+    Buffer buffer(std::vector<unsigned char>(content.cbegin(), content.cend()));
+
+    std::string magic;
+    readShortString(buffer, magic); // the magic was checked above
+    std::string version;
+    if (readShortString(buffer, version) != ShortString::Ok) {
+        qWarning().noquote() << "(MapFileReader::read)" << path
+                             << "is malformed: negative version length";
+        return std::nullopt;
+    }
+    if (!isAcceptedVersion(version))
+        return std::nullopt;
+
+    Map map(m_form);
+    const double upperLeftLatitude = buffer.readDouble_LE();
+    const double lowerRightLatitude = buffer.readDouble_LE();
+    const double upperLeftLongitude = buffer.readDouble_LE();
+    const double lowerRightLongitude = buffer.readDouble_LE();
+    map.setUpperLeftBound(QGeoCoordinate(upperLeftLatitude, upperLeftLongitude));
+    map.setLowerRightBound(QGeoCoordinate(lowerRightLatitude, lowerRightLongitude));
+    map.setMapOrientation(buffer.readInt32_LE());
+
+    const int landmarkCount = buffer.readInt32_LE();
+    map.setNbRepereMarks(landmarkCount);
+    // Counts come from the file: never read more records than its bytes can hold.
+    long long landmarksToRead = landmarkCount;
+    if (landmarksToRead > static_cast<long long>(buffer.remaining() / minLandmarkRecordSize)) {
+        landmarksToRead = static_cast<long long>(buffer.remaining() / minLandmarkRecordSize);
+        qWarning().noquote() << "(MapFileReader::read)" << path << "is truncated: landmark count"
+                             << landmarkCount << "exceeds its data";
+    }
+    for (long long i = 0; i < landmarksToRead; ++i) {
+        std::string name;
+        if (readShortString(buffer, name) != ShortString::Ok) {
+            qWarning().noquote() << "(MapFileReader::read)" << path
+                                 << "is malformed: negative landmark name length";
+            return std::nullopt;
+        }
+        const double longitude = buffer.readDouble_LE();
+        const double latitude = buffer.readDouble_LE();
+        map.addRepereMark(QString::fromUtf8(name.data(), qsizetype(name.size())),
+                          QGeoCoordinate(latitude, longitude));
+    }
+
+    map.setTrackWidth(buffer.readDouble_LE());
+
+    const int pointCount = buffer.readInt32_LE();
+    map.setNbTrackPoints(pointCount);
+    long long pointsToRead = pointCount;
+    if (pointsToRead > static_cast<long long>(buffer.remaining() / trackPointSize)) {
+        pointsToRead = static_cast<long long>(buffer.remaining() / trackPointSize);
+        qWarning().noquote() << "(MapFileReader::read)" << path
+                             << "is truncated: track-point count" << pointCount
+                             << "exceeds its data";
+    }
+    for (long long i = 0; i < pointsToRead; ++i) {
+        const double longitude = buffer.readDouble_LE();
+        const double latitude = buffer.readDouble_LE();
+        map.addTrackPoint(QGeoCoordinate(latitude, longitude));
+    }
+
+    map.setMapFileName(QString(path).remove(mapsFolder, Qt::CaseSensitive));
+    map.computeMapLength();
+
+    if (m_form == MapForm::Monitor && buffer.isNotEnded()) {
+        map.setMarkerMagneticCount(buffer.readInt32_LE());
+        map.setMarkerMagneticStartIndex(buffer.readInt32_LE());
+    }
+    return map;
+}

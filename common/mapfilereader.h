@@ -1,0 +1,27 @@
+#pragma once
+
+#include "map.h"
+
+#include <QString>
+
+#include <optional>
+
+// Reads one `.map` track-map file. The same reader serves both programs; the
+// form decides the start-landmark key and whether the optional magnetic-marker
+// fields at the end of the file are read.
+class MapFileReader
+{
+public:
+    explicit MapFileReader(MapForm form);
+
+    // The map read from path, its file name made relative to mapsFolder;
+    // nothing when the file cannot be opened or is not a track map.
+    std::optional<Map> read(const QString &path, const QString &mapsFolder) const;
+
+    // True when the file starts with the track-map magic. Costs a 4-byte
+    // read, so any file below the maps folder can be offered cheaply.
+    static bool hasMapMagic(const QString &path);
+
+private:
+    MapForm m_form;
+};

@@ -1,0 +1,113 @@
+#include "mapfilebuilder.h"
+
+#include <QDataStream>
+#include <QFile>
+
+namespace {
+
+QDataStream &littleEndian(QDataStream &stream)
+{
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    return stream;
+}
+
+void writeShortString(QDataStream &out, const QByteArray &text, std::optional<quint8> lengthByte)
+{
+    out << quint8(lengthByte.value_or(quint8(text.size())));
+    out.writeRawData(text.constData(), int(text.size()));
+}
+
+} // namespace
+
+MapFileBuilder &MapFileBuilder::magic(const QByteArray &text) { m_magic = text; return *this; }
+MapFileBuilder &MapFileBuilder::version(const QByteArray &text) { m_version = text; return *this; }
+
+MapFileBuilder &MapFileBuilder::versionLengthByte(quint8 lengthByte)
+{
+    m_versionLengthByte = lengthByte;
+    return *this;
+}
+
+MapFileBuilder &MapFileBuilder::bounds(const QGeoCoordinate &upperLeft,
+                                       const QGeoCoordinate &lowerRight)
+{
+    m_upperLeft = upperLeft;
+    m_lowerRight = lowerRight;
+    return *this;
+}
+
+MapFileBuilder &MapFileBuilder::orientation(qint32 value) { m_orientation = value; return *this; }
+
+MapFileBuilder &MapFileBuilder::landmark(const QString &name, const QGeoCoordinate &position)
+{
+    m_landmarks.append({name.toUtf8(), position, std::nullopt});
+    return *this;
+}
+
+MapFileBuilder &MapFileBuilder::landmarkWithLengthByte(const QByteArray &name, quint8 lengthByte)
+{
+    m_landmarks.append({name, QGeoCoordinate(0.0, 0.0), lengthByte});
+    return *this;
+}
+
+MapFileBuilder &MapFileBuilder::landmarkCount(qint32 count) { m_landmarkCount = count; return *this; }
+MapFileBuilder &MapFileBuilder::trackWidth(double metres) { m_trackWidth = metres; return *this; }
+
+MapFileBuilder &MapFileBuilder::trackPoint(const QGeoCoordinate &position)
+{
+    m_trackPoints.append(position);
+    return *this;
+}
+
+MapFileBuilder &MapFileBuilder::trackPoints(const QList<QGeoCoordinate> &positions)
+{
+    m_trackPoints += positions;
+    return *this;
+}
+
+MapFileBuilder &MapFileBuilder::trackPointCount(qint32 count) { m_trackPointCount = count; return *this; }
+MapFileBuilder &MapFileBuilder::magneticCount(qint32 count) { m_magneticCount = count; return *this; }
+
+MapFileBuilder &MapFileBuilder::magneticStartIndex(qint32 index)
+{
+    m_magneticStartIndex = index;
+    return *this;
+}
+
+MapFileBuilder &MapFileBuilder::trailer(const QByteArray &bytes) { m_trailer = bytes; return *this; }
+
+QByteArray MapFileBuilder::bytes() const
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    littleEndian(out);
+    writeShortString(out, m_magic, std::nullopt);
+    writeShortString(out, m_version, m_versionLengthByte);
+    // Both latitudes first, then both longitudes.
+    out << m_upperLeft.latitude() << m_lowerRight.latitude() << m_upperLeft.longitude()
+        << m_lowerRight.longitude();
+    out << m_orientation;
+    out << m_landmarkCount.value_or(qint32(m_landmarks.size()));
+    for (const Landmark &landmark : m_landmarks) {
+        writeShortString(out, landmark.name, landmark.lengthByte);
+        out << landmark.position.longitude() << landmark.position.latitude();
+    }
+    out << m_trackWidth;
+    out << m_trackPointCount.value_or(qint32(m_trackPoints.size()));
+    for (const QGeoCoordinate &point : m_trackPoints)
+        out << point.longitude() << point.latitude();
+    if (m_magneticCount)
+        out << *m_magneticCount;
+    if (m_magneticStartIndex)
+        out << *m_magneticStartIndex;
+    out.writeRawData(m_trailer.constData(), int(m_trailer.size()));
+    return data;
+}
+
+bool MapFileBuilder::writeTo(const QString &path) const
+{
+    QFile file(path);
+    const QByteArray data = bytes();
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
