@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Per-user folders of the suite. Everything lies below the settings folder:
+// "/Tarquell/" holds the shared Config.ini and the default acquisition folder,
+// "/Tarquell/Vrin Analyzer/" and "/Tarquell/Vrin Monitor/" each program's files.
+// Folder texts returned here never end with "/".
+class UserFolders
+{
+public:
+    // The per-user writable application-data location without any
+    // application part (the same text before and after the application
+    // object exists).
+    static QString settingsFolder();
+    static QString suiteFolder();    // settings folder + "/Tarquell"
+    static QString analyzerFolder(); // settings folder + "/Tarquell/Vrin Analyzer"
+    static QString monitorFolder();  // settings folder + "/Tarquell/Vrin Monitor"
+    static QString configIniPath();  // suite folder + "/Config.ini"
+    static QString defaultAcquisitionFolder(); // suite folder + "/RemoteDevice"
+
+    static QString documentsFolder();
+    static QString downloadsFolder();
+};
