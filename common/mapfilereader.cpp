@@ -43,6 +43,18 @@ bool isAcceptedVersion(const std::string &version)
            || v == minimumVersion;
 }
 
+// Counts come from the file: never read more records than its bytes can hold.
+long long boundedCount(int count, const Buffer &buffer, unsigned long long recordSize,
+                       const char *what, const QString &path)
+{
+    const auto fitting = static_cast<long long>(buffer.remaining() / recordSize);
+    if (count <= fitting)
+        return count;
+    qWarning().noquote() << "(MapFileReader::read)" << path << "is truncated:" << what << "count"
+                         << count << "exceeds its data";
+    return fitting;
+}
+
 } // namespace
 
 MapFileReader::MapFileReader(MapForm form)
@@ -89,13 +101,8 @@ std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsF
 
     const int landmarkCount = buffer.readInt32_LE();
     map.setNbRepereMarks(landmarkCount);
-    // Counts come from the file: never read more records than its bytes can hold.
-    long long landmarksToRead = landmarkCount;
-    if (landmarksToRead > static_cast<long long>(buffer.remaining() / minLandmarkRecordSize)) {
-        landmarksToRead = static_cast<long long>(buffer.remaining() / minLandmarkRecordSize);
-        qWarning().noquote() << "(MapFileReader::read)" << path << "is truncated: landmark count"
-                             << landmarkCount << "exceeds its data";
-    }
+    const long long landmarksToRead =
+        boundedCount(landmarkCount, buffer, minLandmarkRecordSize, "landmark", path);
     for (long long i = 0; i < landmarksToRead; ++i) {
         std::string name;
         if (readShortString(buffer, name) != ShortString::Ok) {
@@ -113,13 +120,7 @@ std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsF
 
     const int pointCount = buffer.readInt32_LE();
     map.setNbTrackPoints(pointCount);
-    long long pointsToRead = pointCount;
-    if (pointsToRead > static_cast<long long>(buffer.remaining() / trackPointSize)) {
-        pointsToRead = static_cast<long long>(buffer.remaining() / trackPointSize);
-        qWarning().noquote() << "(MapFileReader::read)" << path
-                             << "is truncated: track-point count" << pointCount
-                             << "exceeds its data";
-    }
+    const long long pointsToRead = boundedCount(pointCount, buffer, trackPointSize, "track-point", path);
     for (long long i = 0; i < pointsToRead; ++i) {
         const double longitude = buffer.readDouble_LE();
         const double latitude = buffer.readDouble_LE();
