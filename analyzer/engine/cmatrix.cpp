@@ -5,19 +5,17 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 CMatrix::CMatrix(quint8 rows, quint8 cols)
-    : m_elements(qsizetype(rows) * cols, 0.0f)
-    , m_rows(rows)
-    , m_cols(cols)
 {
+    setShape(rows, cols, true);
 }
 
 CMatrix::CMatrix(quint8 rows, quint8 cols, Uninitialised)
-    : m_elements(qsizetype(rows) * cols)
-    , m_rows(rows)
-    , m_cols(cols)
 {
+    setShape(rows, cols, false);
 }
 
 CMatrix::CMatrix(const Rows &rows)
@@ -30,16 +28,72 @@ CMatrix::CMatrix(std::initializer_list<std::initializer_list<float>> rows)
     assignRows(rows);
 }
 
+CMatrix::CMatrix(const CMatrix &other)
+    : m_inline(other.m_inline)
+    , m_rows(other.m_rows)
+    , m_cols(other.m_cols)
+{
+    if (other.m_heap) {
+        m_heap = std::make_unique_for_overwrite<float[]>(count());
+        std::copy_n(other.m_heap.get(), count(), m_heap.get());
+    }
+}
+
+CMatrix::CMatrix(CMatrix &&other) noexcept
+    : m_inline(other.m_inline)
+    , m_heap(std::move(other.m_heap))
+    , m_rows(std::exchange(other.m_rows, 0))
+    , m_cols(std::exchange(other.m_cols, 0))
+{
+}
+
+CMatrix &CMatrix::operator=(const CMatrix &other)
+{
+    if (this != &other) {
+        if (!other.m_heap)
+            m_heap.reset();
+        else if (!m_heap || count() != other.count())
+            m_heap = std::make_unique_for_overwrite<float[]>(other.count());
+        m_rows = other.m_rows;
+        m_cols = other.m_cols;
+        m_inline = other.m_inline;
+        if (m_heap)
+            std::copy_n(other.m_heap.get(), count(), m_heap.get());
+    }
+    return *this;
+}
+
+CMatrix &CMatrix::operator=(CMatrix &&other) noexcept
+{
+    if (this != &other) {
+        m_inline = other.m_inline;
+        m_heap = std::move(other.m_heap);
+        m_rows = std::exchange(other.m_rows, 0);
+        m_cols = std::exchange(other.m_cols, 0);
+    }
+    return *this;
+}
+
+void CMatrix::setShape(quint8 rows, quint8 cols, bool zeroed)
+{
+    m_rows = rows;
+    m_cols = cols;
+    if (count() <= inlineElements)
+        return;
+    if (zeroed)
+        m_heap = std::make_unique<float[]>(count());
+    else
+        m_heap = std::make_unique_for_overwrite<float[]>(count());
+}
+
 template<typename RowList>
 void CMatrix::assignRows(const RowList &rows)
 {
-    m_rows = quint8(rows.size());
-    m_cols = rows.size() == 0 ? 0 : quint8(rows.begin()->size());
-    m_elements.resize(qsizetype(m_rows) * m_cols);
+    setShape(quint8(rows.size()), rows.size() == 0 ? 0 : quint8(rows.begin()->size()), false);
     auto row = rows.begin();
     for (quint8 i = 0; i < m_rows; ++i, ++row) {
-        float *out = m_elements.data() + qsizetype(i) * m_cols;
-        const qsizetype copied = std::min<qsizetype>(qsizetype(row->size()), m_cols);
+        float *out = elements() + i * m_cols;
+        const int copied = std::min(int(row->size()), int(m_cols));
         std::copy_n(row->begin(), copied, out);
         std::fill(out + copied, out + m_cols, 0.0f);
     }
@@ -51,8 +105,7 @@ CMatrix CMatrix::elementWise(const CMatrix &other, Op op) const
     if (m_rows == 0 || !sameShape(other))
         return CMatrix(m_rows, m_cols);
     CMatrix result(m_rows, m_cols, Uninitialised::Tag);
-    std::transform(m_elements.cbegin(), m_elements.cend(), other.m_elements.cbegin(),
-                   result.m_elements.begin(), op);
+    std::transform(elements(), elements() + count(), other.elements(), result.elements(), op);
     return result;
 }
 
@@ -78,21 +131,45 @@ CMatrix &CMatrix::operator-=(const CMatrix &other)
     return *this;
 }
 
+namespace {
+
+// a (rows x inner) times b (inner x cols) into out, each element summed in
+// float from the first term on, so every product is rounded exactly as the
+// filter's figures expect. Instantiated with fixed sizes for the filter's
+// shapes, where the loops unroll completely.
+template<typename RowCount, typename InnerCount, typename ColumnCount>
+void multiply(const float *a, const float *b, float *out, RowCount rows, InnerCount inner,
+              ColumnCount cols)
+{
+    for (unsigned i = 0; i < rows; ++i, a += inner) {
+        for (unsigned j = 0; j < cols; ++j) {
+            float sum = 0.0f;
+            for (unsigned k = 0; k < inner; ++k)
+                sum += a[k] * b[k * cols + j];
+            *out++ = sum;
+        }
+    }
+}
+
+template<unsigned N>
+using Fixed = std::integral_constant<unsigned, N>;
+
+} // namespace
+
 CMatrix CMatrix::operator*(const CMatrix &other) const
 {
     if (m_cols != other.m_rows)
         return CMatrix(m_rows, other.m_cols);
     CMatrix result(m_rows, other.m_cols, Uninitialised::Tag);
-    for (unsigned i = 0; i < m_rows; ++i) {
-        for (unsigned j = 0; j < other.m_cols; ++j) {
-            // Summed in float from the first term on, so every product is
-            // rounded exactly as the filter's figures expect.
-            float sum = 0.0f;
-            for (unsigned k = 0; k < m_cols; ++k)
-                sum += (*this)(i, k) * other(k, j);
-            result(i, j) = sum;
-        }
-    }
+    const float *a = elements();
+    const float *b = other.elements();
+    float *out = result.elements();
+    if (m_rows == 2 && m_cols == 2 && other.m_cols == 2)
+        multiply(a, b, out, Fixed<2>(), Fixed<2>(), Fixed<2>());
+    else if (m_rows == 2 && m_cols == 2 && other.m_cols == 1)
+        multiply(a, b, out, Fixed<2>(), Fixed<2>(), Fixed<1>());
+    else
+        multiply(a, b, out, unsigned(m_rows), unsigned(m_cols), unsigned(other.m_cols));
     return result;
 }
 

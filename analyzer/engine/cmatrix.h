@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QVarLengthArray>
 #include <QtGlobal>
 
+#include <array>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 // Dense matrix of single-precision floats, at most 255 x 255 (counts beyond
@@ -28,10 +29,10 @@ public:
     CMatrix(const Rows &rows);
     CMatrix(std::initializer_list<std::initializer_list<float>> rows);
 
-    CMatrix(const CMatrix &other) = default;
-    CMatrix(CMatrix &&other) noexcept = default;
-    CMatrix &operator=(const CMatrix &other) = default;
-    CMatrix &operator=(CMatrix &&other) noexcept = default;
+    CMatrix(const CMatrix &other);
+    CMatrix(CMatrix &&other) noexcept;
+    CMatrix &operator=(const CMatrix &other);
+    CMatrix &operator=(CMatrix &&other) noexcept;
     virtual ~CMatrix() = default;
 
     quint8 RowCount() const { return m_rows; }
@@ -39,10 +40,10 @@ public:
     quint8 ColumnCount() const { return m_rows == 0 ? 0 : m_cols; }
 
     // No bounds test: callers pass indices inside the matrix.
-    float &operator()(unsigned row, unsigned col) { return m_elements[row * m_cols + col]; }
+    float &operator()(unsigned row, unsigned col) { return elements()[row * m_cols + col]; }
     const float &operator()(unsigned row, unsigned col) const
     {
-        return m_elements[row * m_cols + col];
+        return elements()[row * m_cols + col];
     }
 
     // Element-wise; the zero matrix of this shape when the shapes differ or
@@ -64,10 +65,17 @@ public:
     CMatrix GetMatrix(const std::vector<quint8> &r, quint8 j0, quint8 j1) const;
 
 private:
-    static constexpr qsizetype inlineElements = 16;
+    static constexpr int inlineElements = 16;
 
     enum class Uninitialised { Tag };
     CMatrix(quint8 rows, quint8 cols, Uninitialised);
+
+    int count() const { return int(m_rows) * m_cols; }
+    float *elements() { return m_heap ? m_heap.get() : m_inline.data(); }
+    const float *elements() const { return m_heap ? m_heap.get() : m_inline.data(); }
+    // For constructors only: the elements in place are zero already, those
+    // on the heap are zeroed when asked.
+    void setShape(quint8 rows, quint8 cols, bool zeroed);
 
     template<typename RowList>
     void assignRows(const RowList &rows);
@@ -78,7 +86,9 @@ private:
     template<typename Op>
     CMatrix elementWise(const CMatrix &other, Op op) const;
 
-    QVarLengthArray<float, inlineElements> m_elements;
+    // Always fully initialised so that copying all of it is well defined.
+    std::array<float, inlineElements> m_inline{};
+    std::unique_ptr<float[]> m_heap; // only beyond inlineElements
     quint8 m_rows = 0;
     quint8 m_cols = 0;
 };

@@ -225,6 +225,9 @@ void TestMatrix::arithmetic_data()
     // Summed in float from the first term: 1e8 + 1 rounds back to 1e8.
     QTest::newRow("product summed in float, in order")
         << CMatrix({{1e8f, 1, -1e8f}}) << QChar('*') << CMatrix({{1}, {1}, {1}}) << "1x1 [0]";
+    // 3 x (1/3) rounds to exactly 1 before it is added; a fused multiply-add would not.
+    QTest::newRow("product rounds each term to float")
+        << CMatrix({{1, 3}, {0, 0}}) << QChar('*') << CMatrix({{-1}, {1.0f / 3}}) << "2x1 [0; 0]";
 }
 
 void TestMatrix::arithmetic()
