@@ -39,17 +39,21 @@ CQRDecomposition::CQRDecomposition(const CMatrix &matrix)
                 m_qr(i, k) /= nrm;
             m_qr(k, k) += 1.0f;
 
-            for (unsigned j = k + 1; j < m_n; ++j) {
-                float s = 0.0f;
-                for (unsigned i = k; i < m_m; ++i)
-                    s += m_qr(i, k) * m_qr(i, j);
-                s = -s / m_qr(k, k);
-                for (unsigned i = k; i < m_m; ++i)
-                    m_qr(i, j) += s * m_qr(i, k);
-            }
+            for (unsigned j = k + 1; j < m_n; ++j)
+                reflect(k, m_qr, j);
         }
         m_rDiagonal[k] = -nrm;
     }
+}
+
+void CQRDecomposition::reflect(unsigned k, CMatrix &target, unsigned column) const
+{
+    float s = 0.0f;
+    for (unsigned i = k; i < m_m; ++i)
+        s += m_qr(i, k) * target(i, column);
+    s = -s / m_qr(k, k);
+    for (unsigned i = k; i < m_m; ++i)
+        target(i, column) += s * m_qr(i, k);
 }
 
 bool CQRDecomposition::FullRank() const
@@ -70,14 +74,8 @@ CMatrix CQRDecomposition::Solve(const CMatrix &b) const
     const quint8 nx = b.ColumnCount();
     // Qᵀ B; full rank implies n <= m, so every k has its row.
     for (unsigned k = 0; k < m_n && k < m_m; ++k) {
-        for (quint8 c = 0; c < nx; ++c) {
-            float s = 0.0f;
-            for (unsigned i = k; i < m_m; ++i)
-                s += m_qr(i, k) * x(i, c);
-            s = -s / m_qr(k, k);
-            for (unsigned i = k; i < m_m; ++i)
-                x(i, c) += s * m_qr(i, k);
-        }
+        for (quint8 c = 0; c < nx; ++c)
+            reflect(k, x, c);
     }
     // R X = Qᵀ B
     for (int k = m_n - 1; k >= 0; --k) {

@@ -20,6 +20,10 @@ public:
     bool FullRank() const;
 
 private:
+    // Applies the k-th Householder reflection to rows k..m-1 of one column of
+    // target (the factors themselves while decomposing).
+    void reflect(unsigned k, CMatrix &target, unsigned column) const;
+
     static constexpr qsizetype inlineColumns = 16;
 
     // Householder vectors on and below the diagonal, the rest of R above it.
