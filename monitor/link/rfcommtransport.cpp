@@ -19,12 +19,12 @@ void RfcommTransport::open(const QBluetoothServiceInfo &service)
 
 qint64 RfcommTransport::write(const QByteArray &bytes)
 {
-    return socket->write(bytes);
+    return socket->isOpen() ? socket->write(bytes) : -1;
 }
 
 QByteArray RfcommTransport::readAll()
 {
-    return socket->readAll();
+    return socket->isOpen() ? socket->readAll() : QByteArray();
 }
 
 void RfcommTransport::close()

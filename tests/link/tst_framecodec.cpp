@@ -1,6 +1,7 @@
 #include "bluetoothmanager.h"
 #include "buffer.h"
 #include "framecodec.h"
+#include "logcapture.h"
 #include "wireframebuilder.h"
 #include "wireframeparser.h"
 
@@ -27,24 +28,6 @@ constexpr char lineCount[] = "(BluetoothManager::readSocket) CTqCom.Proc - Incor
 constexpr char lineChecksum[] = "(BluetoothManager::readSocket) CTqCom.Proc - Cs error\r\n";
 constexpr char lineOverflow[] =
     "(BluetoothManager::readSocket) CTqCom.Proc - Data count greater than reception buffer\r\n";
-
-// Every message logged while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) { s_lines.append(text); });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 // The receiver fed either in one block or one byte per call.
 QList<Frame> receive(const QByteArray &wire, bool bytewise)
