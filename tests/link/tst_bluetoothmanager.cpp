@@ -554,6 +554,10 @@ void TestBluetoothManager::senders_data()
         << 0xC4 << QByteArray(1, '\x01') + pathField(longPath);
     QTest::newRow("ReadFile") << Sender([](BluetoothManager &m) { m.ReadFile(0x01020304); })
                               << 0xC5 << hex("04030201");
+    // With nothing being uploaded, the sender closes the file at once.
+    QTest::newRow("WriteFile with nothing to upload")
+        << Sender([](BluetoothManager &m) { m.WriteFile(QStringLiteral("Map file")); }) << 0xC7
+        << QByteArray();
     QTest::newRow("CloseFile") << Sender([](BluetoothManager &m) { m.CloseFile(); }) << 0xC7
                                << QByteArray();
     QTest::newRow("DeleteFile") << Sender([](BluetoothManager &m) { m.DeleteFile("0:/Map.tgm"); })
