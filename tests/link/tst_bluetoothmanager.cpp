@@ -13,7 +13,9 @@
 #include <functional>
 
 using Sender = std::function<void(BluetoothManager &)>;
+using Shape = std::function<void(SimulatedLogger &)>;
 Q_DECLARE_METATYPE(Sender)
+Q_DECLARE_METATYPE(Shape)
 Q_DECLARE_METATYPE(LinkFaults::ReplyFault)
 
 namespace {
@@ -490,6 +492,8 @@ void TestBluetoothManager::unaskedFrames()
 
     link.logger.sendStartRecord();
     QVERIFY(started.wait());
+    link.logger.sendStopRecord();
+    QVERIFY(stopped.wait());
     // The payload is not looked at.
     link.logger.sendFrames({{SimulatedLogger::StopRecord, hex("0102030405")}});
     QVERIFY(stopped.wait());
@@ -500,7 +504,7 @@ void TestBluetoothManager::unaskedFrames()
     link.manager.ResetDevice();
     QVERIFY(link.settle());
     QCOMPARE(started.count(), 1);
-    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(stopped.count(), 2);
     QCOMPARE(link.logger.requestCount(SimulatedLogger::ResetDevice), 1);
     QCOMPARE(log.linesStartingWith(codecLinePrefix), QStringList());
 }
@@ -599,8 +603,9 @@ void TestBluetoothManager::replyFaults_data()
 
     QTest::newRow("dropped") << LinkFaults::ReplyFault::Drop << 2 << QStringList();
     QTest::newRow("duplicated") << LinkFaults::ReplyFault::Duplicate << 4 << QStringList();
-    QTest::newRow("bad checksum") << LinkFaults::ReplyFault::CorruptChecksum << 2
-                                  << QStringList{QStringLiteral("(BluetoothManager::readSocket) CTqCom.Proc - Cs error\r\n")};
+    QTest::newRow("bad checksum")
+        << LinkFaults::ReplyFault::CorruptChecksum << 2
+        << QStringList{QStringLiteral("(BluetoothManager::readSocket) CTqCom.Proc - Cs error\r\n")};
 }
 
 void TestBluetoothManager::replyFaults()
@@ -624,25 +629,26 @@ void TestBluetoothManager::replyFaults()
 
 void TestBluetoothManager::deliveryShapes_data()
 {
-    QTest::addColumn<std::function<void(SimulatedLogger &)>>("shape");
+    QTest::addColumn<Shape>("shape");
     QTest::addColumn<QStringList>("log");
 
     QList<int> everyByte;
     for (int i = 1; i < 64; ++i)
         everyByte.append(i);
     QTest::newRow("split at every byte")
-        << std::function<void(SimulatedLogger &)>([everyByte](SimulatedLogger &l) { l.faults().setSplitPoints(everyByte); })
+        << Shape([everyByte](SimulatedLogger &l) { l.faults().setSplitPoints(everyByte); })
         << QStringList();
-    QTest::newRow("split after the start byte and after each escape byte")
-        << std::function<void(SimulatedLogger &)>([](SimulatedLogger &l) { l.faults().setSplitPoints({1, 5, 7, 9, 11}); })
+    // The status frame: 02 FF 06 00, then 04 FB 04 FD 04 FC 04 FB ...
+    QTest::newRow("split after the start byte and after escape bytes")
+        << Shape([](SimulatedLogger &l) { l.faults().setSplitPoints({1, 5, 7, 9, 11}); })
         << QStringList();
     QTest::newRow("replies held and merged into one write")
-        << std::function<void(SimulatedLogger &)>([](SimulatedLogger &l) { l.faults().hold(); }) << QStringList();
+        << Shape([](SimulatedLogger &l) { l.faults().hold(); }) << QStringList();
     QTest::newRow("noise between frames")
-        << std::function<void(SimulatedLogger &)>([](SimulatedLogger &l) { l.faults().setNoise(hex("0304fbaa0003")); })
+        << Shape([](SimulatedLogger &l) { l.faults().setNoise(hex("0304fbaa0003")); })
         << QStringList();
     QTest::newRow("noise with a start byte")
-        << std::function<void(SimulatedLogger &)>([](SimulatedLogger &l) { l.faults().setNoise(hex("02ff06")); })
+        << Shape([](SimulatedLogger &l) { l.faults().setNoise(hex("02ff06")); })
         << QStringList(3, QStringLiteral("(BluetoothManager::readSocket) CTqCom.Proc - Data losted\r\n"));
 }
 
@@ -650,7 +656,6 @@ void TestBluetoothManager::deliveryShapes_data()
 // through whatever the delivery does to them.
 void TestBluetoothManager::deliveryShapes()
 {
-    using Shape = std::function<void(SimulatedLogger &)>;
     QFETCH(Shape, shape);
     QFETCH(QStringList, log);
 

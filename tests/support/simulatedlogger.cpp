@@ -178,11 +178,6 @@ void SimulatedLogger::receive(const QByteArray &bytes)
     sendBurst(replies);
 }
 
-void SimulatedLogger::sendMotion(const LiveMotion &motion)
-{
-    sendMotions({motion});
-}
-
 void SimulatedLogger::sendMotions(const QList<LiveMotion> &motions)
 {
     QList<QByteArray> frames;
@@ -209,11 +204,6 @@ void SimulatedLogger::sendFrames(const QList<WireFrameParser::Frame> &frames)
     for (const WireFrameParser::Frame &frame : frames)
         encoded.append(WireFrameBuilder::frame(frame.command, frame.payload));
     sendBurst(encoded);
-}
-
-void SimulatedLogger::sendRaw(const QByteArray &bytes)
-{
-    deliver({bytes});
 }
 
 void SimulatedLogger::releaseOutput()

@@ -87,19 +87,14 @@ public:
     void setOrientation(quint8 value) { m_orientation = value; }
     quint8 orientation() const { return m_orientation; }
     void setStatus(quint32 errorFlags, quint8 gpsLevel, bool recording);
-    bool isRecording() const { return m_recording; }
     // Answers the command with exactly these bytes instead of the scripted ones.
     void setReplyPayload(quint8 command, const QByteArray &payload);
 
     // Frames sent unasked, each call one burst.
-    void sendMotion(const LiveMotion &motion);
     void sendMotions(const QList<LiveMotion> &motions);
     void sendStartRecord();
     void sendStopRecord();
     void sendFrames(const QList<WireFrameParser::Frame> &frames);
-    void sendRaw(const QByteArray &bytes);
-    // The payload of a live motion record in this logger's form.
-    QByteArray motionPayload(const LiveMotion &motion) const;
 
     LinkFaults &faults() { return m_faults; }
     // Sends what LinkFaults::hold() kept back, as one write.
@@ -121,6 +116,8 @@ private:
     // The reply payload, or nothing when the command gets no answer.
     std::optional<QByteArray> answer(const Request &request);
     QByteArray statusPayload() const;
+    // A live motion record in this logger's form.
+    QByteArray motionPayload(const LiveMotion &motion) const;
     bool olderProtocol() const;
     void sendBurst(const QList<QByteArray> &frames);
     void deliver(const QList<QByteArray> &pieces);
