@@ -1,0 +1,70 @@
+#include "bluetoothmanager.h"
+
+#include <cstring>
+
+void BluetoothManager::write(std::uint8_t cmd, const std::uint8_t *data, std::uint16_t len)
+{
+    if (!socket)
+        return;
+    socket->write(FrameCodec::encode(cmd, data, len));
+}
+
+void BluetoothManager::bWriteByte(Buffer *buffer, std::uint8_t value)
+{
+    FrameCodec::appendEscaped(buffer, value);
+}
+
+void BluetoothManager::readSocket()
+{
+    if (!socket)
+        return;
+    // A copy: a handler may end the link while its bytes are processed.
+    const QByteArray bytes = socket->readAll();
+    codec.receive(bytes.constData(), bytes.size());
+}
+
+bool BluetoothManager::protocolVersionBelow(const char *version) const
+{
+    return std::strncmp(protocolVersion, version, sizeof protocolVersion) < 0;
+}
+
+void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len)
+{
+    switch (cmd) {
+    case LinkCommand::ComVersion:
+        onComVersionReceived(payload, len);
+        break;
+    case LinkCommand::GetProductName:
+        onProductNameReceived(payload, len);
+        break;
+    case LinkCommand::GetFirmwareVersion:
+        OnFirmwareVersionReceived(payload, len);
+        break;
+    case LinkCommand::MotionMeasurement:
+        onMotionMeasurementReceived(payload, len);
+        break;
+    case LinkCommand::SetOrientation:
+    case LinkCommand::GetOrientation:
+        OnOrientationReceived(payload, len);
+        break;
+    case LinkCommand::GetBluetoothFirmwareVersion:
+        OnBluetoothFirmwareVersionReceived(payload, len);
+        break;
+    case LinkCommand::StartRecord:
+        emit startRecord();
+        break;
+    case LinkCommand::StopRecord:
+        emit stopRecord();
+        break;
+    case LinkCommand::PerformCalibration:
+        emit performCalibration();
+        break;
+    case LinkCommand::GetDeviceStatus:
+        if (len == HCOMDEVICESTATUS::wireSize)
+            OnDeviceStatusReceived(payload, len);
+        break;
+    default:
+        // Replies nobody waits for and codes outside the command set.
+        break;
+    }
+}

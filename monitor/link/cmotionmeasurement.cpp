@@ -1,0 +1,3 @@
+#include "cmotionmeasurement.h"
+
+CMotionMeasurement::~CMotionMeasurement() = default;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "linkfaults.h"
+#include "wireframeparser.h"
+
+#include <QBluetoothAddress>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class LinkTransport;
+class PipeTransport;
+
+// A logger at the other end of a PipeTransport. It answers the link's
+// requests from a script (protocol version, product name, firmware versions,
+// orientation, status), sends live motion and recording frames unasked, and
+// passes all its output through LinkFaults. Its frames are built and read by
+// WireFrameBuilder and WireFrameParser, never by the product's codec.
+class SimulatedLogger : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Command codes as the logger knows them.
+    enum Command : quint8 {
+        ComVersion = 0x01,
+        GetProductName = 0x10,
+        GetFirmwareVersion = 0x80,
+        ResetDevice = 0x81,
+        MotionMeasurement = 0x84,
+        StartRecord = 0x88,
+        StopRecord = 0x89,
+        PerformCalibration = 0x90,
+        SetOrientation = 0x91,
+        GetOrientation = 0x92,
+        GetBluetoothFirmwareVersion = 0xF0,
+        GetDeviceStatus = 0xFF,
+    };
+
+    struct Request
+    {
+        quint8 command = 0;
+        QByteArray payload;
+    };
+
+    // One live motion sample as the wire carries it: the raw bytes of the
+    // angle and accelerations, not their scaled values.
+    struct LiveMotion
+    {
+        quint32 timeStamp = 0;
+        float coordX = 0.0f;
+        float coordY = 0.0f;
+        quint16 speed = 0;
+        qint8 angle = 0;
+        qint8 accelX = 0;
+        qint8 accelY = 0; // not sent by loggers below protocol 1.0.0.0
+    };
+
+    explicit SimulatedLogger(QObject *parent = nullptr);
+    ~SimulatedLogger() override;
+
+    // The Bluetooth identity the Monitor sees once connected.
+    void setPeer(const QString &name, const QBluetoothAddress &address);
+    QString peerName() const { return m_peerName; }
+    QBluetoothAddress peerAddress() const { return m_peerAddress; }
+    // An unreachable logger makes every open fail.
+    void setReachable(bool reachable) { m_reachable = reachable; }
+    bool isReachable() const { return m_reachable; }
+
+    // A new transport to this logger, for the link manager's factory.
+    LinkTransport *createTransport();
+    bool isLinked() const { return !m_pipe.isNull(); }
+    // The logger ends the link, as when it is switched off.
+    void dropLink();
+
+    // The script. Texts are sent as given (the protocol version padded with
+    // NULs to its 8 bytes, or cut to them).
+    void setProtocolVersion(const QByteArray &text);
+    void setProductName(const QByteArray &name) { m_productName = name; }
+    void setFirmwareVersion(const QByteArray &text) { m_firmwareVersion = text; }
+    void setBluetoothFirmwareVersion(const QByteArray &text) { m_btFirmwareVersion = text; }
+    void setOrientation(quint8 value) { m_orientation = value; }
+    quint8 orientation() const { return m_orientation; }
+    void setStatus(quint32 errorFlags, quint8 gpsLevel, bool recording);
+    // Answers the command with exactly these bytes instead of the scripted ones.
+    void setReplyPayload(quint8 command, const QByteArray &payload);
+
+    // Frames sent unasked, each call one burst.
+    void sendMotions(const QList<LiveMotion> &motions);
+    void sendStartRecord();
+    void sendStopRecord();
+    void sendFrames(const QList<WireFrameParser::Frame> &frames);
+
+    LinkFaults &faults() { return m_faults; }
+    // Sends what LinkFaults::hold() kept back, as one write.
+    void releaseOutput();
+
+    QList<Request> requests() const { return m_requests; }
+    int requestCount(quint8 command) const;
+    int rejectedFrames() const { return m_parser.rejectedFrames(); }
+
+    // The pipe's side.
+    void attach(PipeTransport *pipe);
+    void detach(PipeTransport *pipe);
+    void receive(const QByteArray &bytes);
+
+signals:
+    void requestReceived(quint8 command, QByteArray payload);
+
+private:
+    // The reply payload, or nothing when the command gets no answer.
+    std::optional<QByteArray> answer(const Request &request);
+    QByteArray statusPayload() const;
+    // A live motion record in this logger's form.
+    QByteArray motionPayload(const LiveMotion &motion) const;
+    bool olderProtocol() const;
+    void sendBurst(const QList<QByteArray> &frames);
+    void deliver(const QList<QByteArray> &pieces);
+
+    QString m_peerName = QStringLiteral("Vrin 12");
+    QBluetoothAddress m_peerAddress{QStringLiteral("00:11:22:33:44:55")};
+    bool m_reachable = true;
+    QPointer<PipeTransport> m_pipe;
+
+    QByteArray m_protocolVersion;
+    QByteArray m_productName = "Vrin";
+    QByteArray m_firmwareVersion = "1.7.2.0";
+    QByteArray m_btFirmwareVersion = "1.3";
+    quint8 m_orientation = 0;
+    quint32 m_errorFlags = 0;
+    quint8 m_gpsLevel = 0;
+    bool m_recording = false;
+    QHash<quint8, QByteArray> m_replyOverrides;
+
+    WireFrameParser m_parser;
+    LinkFaults m_faults;
+    QList<Request> m_requests;
+};
