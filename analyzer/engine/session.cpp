@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <array>
+
 namespace {
 
 constexpr qsizetype dateLength = 10;
@@ -137,20 +139,17 @@ void Session::setLinearSensorDataToAcquisitionPoints()
 
     // A point takes its group of ten samples only when all ten exist;
     // otherwise it gets ten zero samples.
-    const LinearSensorPoint zero;
+    static const std::array<LinearSensorPoint, samplesPerPoint> zeros{};
     const qsizetype frontCount = frontLinearSensorPointList.size();
     const qsizetype rearCount = rearLinearSensorPointList.size();
     const LinearSensorPoint *front = frontLinearSensorPointList.constData();
     const LinearSensorPoint *rear = rearLinearSensorPointList.constData();
     qsizetype first = 0;
     for (PointAcquisition &point : acquisitionList) {
-        const bool frontGroup = frontCount >= first + samplesPerPoint;
-        const bool rearGroup = rearCount >= first + samplesPerPoint;
-        for (int m = 0; m < samplesPerPoint; ++m) {
-            point.addFrontSensorPoint(frontGroup ? front[first + m] : zero);
-            point.addRearSensorPoint(rearGroup ? rear[first + m] : zero);
-        }
-        first += samplesPerPoint;
+        const qsizetype end = first + samplesPerPoint;
+        point.addFrontSensorPoints(frontCount >= end ? front + first : zeros.data(), samplesPerPoint);
+        point.addRearSensorPoints(rearCount >= end ? rear + first : zeros.data(), samplesPerPoint);
+        first = end;
     }
 }
 
