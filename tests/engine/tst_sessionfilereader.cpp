@@ -2,6 +2,7 @@
 #include "sessionfilebuilder.h"
 #include "sessionfilelayout.h"
 #include "sessionfilereader.h"
+#include "testfiles.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -96,11 +97,7 @@ void TestSessionFileReader::init()
 
 QString TestSessionFileReader::write(const QByteArray &bytes, const QString &name)
 {
-    const QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
+    return writeTestFile(*m_dir, name, bytes);
 }
 
 std::unique_ptr<Session> TestSessionFileReader::read(const QByteArray &bytes)

@@ -3,6 +3,7 @@
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessiontrailer.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -23,12 +24,6 @@ namespace {
 const QByteArray emptyBlock(9, '\0');
 // Six empty texts, "Dry", 20 degrees, empty tires and notes, no invalid lap, end marker.
 const QByteArray defaultTrailer = QByteArray::fromHex("000000000000 03447279 14 0000 00 abcdef");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 ino_t inodeOf(const QString &path)
 {
@@ -101,11 +96,7 @@ void TestSessionFileRewriter::init()
 
 QString TestSessionFileRewriter::write(const QByteArray &bytes, const QString &name)
 {
-    const QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
+    return writeTestFile(*m_dir, name, bytes);
 }
 
 void TestSessionFileRewriter::freshFileKeepsTheRecording()
@@ -121,7 +112,7 @@ void TestSessionFileRewriter::freshFileKeepsTheRecording()
     session->setFlagNew(false);
     QVERIFY(session->encodeSessionToTQ1());
 
-    const QByteArray rewritten = readAll(path);
+    const QByteArray rewritten = readTestFile(path);
     QCOMPARE(rewritten.size(), original.size() + defaultTrailer.size());
     QCOMPARE(rewritten.left(flag), original.left(flag));   // items 1 to 8
     QCOMPARE(rewritten.at(flag), char(0));                // item 9
@@ -139,15 +130,15 @@ void TestSessionFileRewriter::rewriteIsIdempotent()
     session->setFlagNew(false);
     session->setInfosDriver("Ann");
     QVERIFY(session->encodeSessionToTQ1());
-    const QByteArray once = readAll(path);
+    const QByteArray once = readTestFile(path);
     QVERIFY(session->encodeSessionToTQ1());
-    QCOMPARE(readAll(path), once);
+    QCOMPARE(readTestFile(path), once);
 
     // A session read back from the rewritten file stores the same bytes again.
     auto again = SessionFileReader::read(path);
     QVERIFY(again);
     QVERIFY(again->encodeSessionToTQ1());
-    QCOMPARE(readAll(path), once);
+    QCOMPARE(readTestFile(path), once);
 }
 
 void TestSessionFileRewriter::unchangedRewriteLeavesTheFileAlone()
@@ -172,7 +163,7 @@ void TestSessionFileRewriter::fileEndingAfterFlagGainsEmptyBlock()
     QVERIFY(session);
     session->setFlagNew(false);
     QVERIFY(session->encodeSessionToTQ1());
-    const QByteArray rewritten = readAll(path);
+    const QByteArray rewritten = readTestFile(path);
     QCOMPARE(rewritten.left(original.size() - 1), original.left(original.size() - 1));
     QCOMPARE(rewritten.at(original.size() - 1), char(0));
     QCOMPARE(rewritten.mid(original.size()), emptyBlock + defaultTrailer);
@@ -191,7 +182,7 @@ void TestSessionFileRewriter::oldTrailerIsReplaced()
     QCOMPARE(session->getInfosEvent(), QString("Track day"));
     QVERIFY(session->encodeSessionToTQ1());
 
-    const QByteArray rewritten = readAll(path);
+    const QByteArray rewritten = readTestFile(path);
     QCOMPARE(rewritten.left(body.size()), body);
     QCOMPARE(rewritten.mid(body.size(), 9), emptyBlock);
     QCOMPARE(rewritten.mid(body.size() + 9), Builder::trailerBytes(old));
@@ -234,7 +225,7 @@ void TestSessionFileRewriter::everyFieldRoundTrips()
     QCOMPARE(back->getFrontLinearSensorPointList(), session->getFrontLinearSensorPointList());
 
     // The temperature byte of -5 is FB.
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = readTestFile(path);
     const QByteArray tail = QByteArray::fromHex("06") + "Slicks";
     const qsizetype tires = bytes.lastIndexOf(tail);
     QVERIFY(tires > 0);
@@ -247,7 +238,7 @@ void TestSessionFileRewriter::accentedEventIsStoredAsUtf8()
     Session session(path);
     session.setInfosEvent("Caf\u00e9");
     QVERIFY(session.encodeSessionToTQ1());
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = readTestFile(path);
     QVERIFY(bytes.contains(QByteArray::fromHex("00 00 05 436166c3a9 00")));
     const auto back = SessionFileReader::read(path);
     QVERIFY(back);
@@ -356,7 +347,7 @@ void TestSessionFileRewriter::notASessionFileIsLeftUnchanged()
     session.setFlagNew(false);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not a session file; left unchanged"));
     QVERIFY(!session.encodeSessionToTQ1());
-    QCOMPARE(readAll(path), bytes);
+    QCOMPARE(readTestFile(path), bytes);
 }
 
 void TestSessionFileRewriter::cutFileIsLeftUnchanged_data()
@@ -394,7 +385,7 @@ void TestSessionFileRewriter::cutFileIsLeftUnchanged()
     session.setFlagNew(false);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is cut short; left unchanged"));
     QVERIFY(!session.encodeSessionToTQ1());
-    QCOMPARE(readAll(path), bytes);
+    QCOMPARE(readTestFile(path), bytes);
 }
 
 void TestSessionFileRewriter::failedWriteLeavesTheOriginal()
@@ -410,7 +401,7 @@ void TestSessionFileRewriter::failedWriteLeavesTheOriginal()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed, the file is left unchanged"));
         QVERIFY(!session->encodeSessionToTQ1());
     }
-    QCOMPARE(readAll(path), original);
+    QCOMPARE(readTestFile(path), original);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"2024-05-14 at 09h05.tq1"});
     // With room again the same rewrite succeeds.
