@@ -5,15 +5,14 @@
 #include "sessiontrailer.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <array>
 
 namespace {
 
 constexpr qsizetype dateLength = 10;
-// Where the hour stood with the untranslated four-character separator " at ":
-// the rule for names that do not hold an "HHhmm" group.
+// A name without an "HHhmm" group keeps the older rule: five characters
+// from index 13.
 constexpr qsizetype legacyHourIndex = 13;
 constexpr qsizetype hourLength = 5;
 constexpr int samplesPerPoint = 10;
@@ -23,10 +22,12 @@ constexpr int sampleIntervalMs = 10; // 100 Hz
 // " à ", ...) and "HHhmm"; the separator's length varies with the language.
 QString hourFromFileName(const QString &fileName)
 {
-    static const QRegularExpression hourGroup(QStringLiteral("\\d\\dh\\d\\d"));
-    const QRegularExpressionMatch match = hourGroup.match(fileName, dateLength);
-    if (match.hasMatch())
-        return match.captured();
+    const auto isDigit = [&](qsizetype i) { return fileName.at(i).isDigit(); };
+    for (qsizetype i = dateLength; i + hourLength <= fileName.size(); ++i) {
+        if (isDigit(i) && isDigit(i + 1) && fileName.at(i + 2) == QLatin1Char('h')
+            && isDigit(i + 3) && isDigit(i + 4))
+            return fileName.mid(i, hourLength);
+    }
     return fileName.mid(legacyHourIndex, hourLength);
 }
 
