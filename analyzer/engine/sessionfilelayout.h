@@ -19,7 +19,6 @@ struct SessionFileLayout
     static constexpr quint64 pointRecordSize = 28;
     static constexpr quint64 chronoRecordSize = 4;
     static constexpr quint64 sampleRecordSize = 12;
-    static constexpr quint64 emptySuspensionBlockSize = 9;
 
     // Item 10, the suspension block, as found after the new-session flag.
     enum class Suspension {
