@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,11 @@ Buffer::Buffer() = default;
 
 Buffer::Buffer(const std::vector<unsigned char> &bytes)
     : m_bytes(bytes)
+{
+}
+
+Buffer::Buffer(std::vector<unsigned char> &&bytes)
+    : m_bytes(std::move(bytes))
 {
 }
 

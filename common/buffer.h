@@ -15,6 +15,8 @@ class Buffer
 public:
     Buffer();
     explicit Buffer(const std::vector<unsigned char> &bytes);
+    // Takes the bytes without copying them (a whole session file is megabytes).
+    explicit Buffer(std::vector<unsigned char> &&bytes);
     ~Buffer();
 
     Buffer(const Buffer &) = default;

@@ -79,43 +79,66 @@ bool PointAcquisition::operator==(const PointAcquisition &other) const
            && rearSensorMax == other.rearSensorMax;
 }
 
-void PointAcquisition::addSensorPoint(QList<LinearSensorPoint> &samples, SensorStatistics stats,
-                                      LinearSensorPoint sample)
+void PointAcquisition::addSensorPoints(QList<LinearSensorPoint> &list, SensorStatistics stats,
+                                       const LinearSensorPoint *samples, qsizetype count)
 {
+    if (count <= 0)
+        return;
     // Same result as recomputing over the whole list from the reset values:
     // the sum is accumulated in list order and the extremes only tighten.
-    if (samples.isEmpty()) {
+    if (list.isEmpty()) {
         stats.sum = 0.0f;
         stats.min = statisticsResetMin;
         stats.max = statisticsResetMax;
         stats.speedMin = statisticsResetMin;
         stats.speedMax = statisticsResetMax;
     }
-    samples.append(sample);
-    stats.sum += sample.position;
-    if (sample.position < stats.min)
-        stats.min = sample.position;
-    if (sample.position > stats.max)
-        stats.max = sample.position;
-    stats.speedMin = std::min(stats.speedMin, sample.speed);
-    stats.speedMax = std::max(stats.speedMax, sample.speed);
+    if (count > 1) // a single sample grows the list geometrically, as append does
+        list.reserve(list.size() + count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const LinearSensorPoint &sample = samples[i];
+        list.append(sample);
+        stats.sum += sample.position;
+        if (sample.position < stats.min)
+            stats.min = sample.position;
+        if (sample.position > stats.max)
+            stats.max = sample.position;
+        stats.speedMin = std::min(stats.speedMin, sample.speed);
+        stats.speedMax = std::max(stats.speedMax, sample.speed);
+    }
     stats.moy = stats.sum / samplesPerPoint;
+}
+
+PointAcquisition::SensorStatistics PointAcquisition::frontStatistics()
+{
+    return {frontSensorSum, frontSensorMoy, frontSensorMin, frontSensorMax, frontSensorSpeedMin,
+            frontSensorSpeedMax};
+}
+
+PointAcquisition::SensorStatistics PointAcquisition::rearStatistics()
+{
+    return {rearSensorSum, rearSensorMoy, rearSensorMin, rearSensorMax, rearSensorSpeedMin,
+            rearSensorSpeedMax};
 }
 
 void PointAcquisition::addFrontSensorPoint(LinearSensorPoint sample)
 {
-    addSensorPoint(frontSensorPoints,
-                   {frontSensorSum, frontSensorMoy, frontSensorMin, frontSensorMax,
-                    frontSensorSpeedMin, frontSensorSpeedMax},
-                   sample);
+    addSensorPoints(frontSensorPoints, frontStatistics(), &sample, 1);
 }
 
 void PointAcquisition::addRearSensorPoint(LinearSensorPoint sample)
 {
-    addSensorPoint(rearSensorPoints,
-                   {rearSensorSum, rearSensorMoy, rearSensorMin, rearSensorMax, rearSensorSpeedMin,
-                    rearSensorSpeedMax},
-                   sample);
+    addSensorPoints(rearSensorPoints, rearStatistics(), &sample, 1);
+}
+
+void PointAcquisition::addFrontSensorPoints(const LinearSensorPoint *samples, qsizetype count)
+{
+    addSensorPoints(frontSensorPoints, frontStatistics(), samples, count);
+}
+
+void PointAcquisition::addRearSensorPoints(const LinearSensorPoint *samples, qsizetype count)
+{
+    addSensorPoints(rearSensorPoints, rearStatistics(), samples, count);
 }
 
 int PointAcquisition::getDataSpeedRounded() const

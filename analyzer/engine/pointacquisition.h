@@ -47,6 +47,9 @@ public:
     QList<LinearSensorPoint> getRearSensorPoints() const { return rearSensorPoints; }
     void addFrontSensorPoint(LinearSensorPoint sample);
     void addRearSensorPoint(LinearSensorPoint sample);
+    // Adds a group of samples as one by one, with one allocation for the group.
+    void addFrontSensorPoints(const LinearSensorPoint *samples, qsizetype count);
+    void addRearSensorPoints(const LinearSensorPoint *samples, qsizetype count);
 
     float getFrontSensorMoy() const { return frontSensorMoy; }
     float getFrontSensorMin() const { return frontSensorMin; }
@@ -80,8 +83,10 @@ private:
         float &speedMin;
         float &speedMax;
     };
-    static void addSensorPoint(QList<LinearSensorPoint> &samples, SensorStatistics stats,
-                               LinearSensorPoint sample);
+    static void addSensorPoints(QList<LinearSensorPoint> &list, SensorStatistics stats,
+                                const LinearSensorPoint *samples, qsizetype count);
+    SensorStatistics frontStatistics();
+    SensorStatistics rearStatistics();
     void copyValues(const PointAcquisition &other);
 
     unsigned int acquisitionNumber = 0;

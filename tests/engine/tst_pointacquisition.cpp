@@ -132,6 +132,20 @@ void TestPointAcquisition::suspensionStatistics()
     QCOMPARE(p.getRearSensorMax(), max);
     QCOMPARE(p.rearSensorSpeedMin, speedMin);
     QCOMPARE(p.rearSensorSpeedMax, speedMax);
+
+    // Added as groups (the front after a first single sample) the same.
+    QList<LinearSensorPoint> samples;
+    for (int i = 0; i < positions.size(); ++i)
+        samples.append({uint(10 * i), positions[i], speeds[i]});
+    PointAcquisition q;
+    q.addFrontSensorPoint(samples.first());
+    q.addFrontSensorPoints(samples.constData() + 1, samples.size() - 1);
+    q.addRearSensorPoints(samples.constData(), samples.size());
+    QCOMPARE(q, p);
+    QCOMPARE(q.frontSensorSpeedMin, speedMin);
+    QCOMPARE(q.frontSensorSpeedMax, speedMax);
+    QCOMPARE(q.rearSensorSpeedMin, speedMin);
+    QCOMPARE(q.rearSensorSpeedMax, speedMax);
 }
 
 void TestPointAcquisition::equality()

@@ -1,0 +1,172 @@
+#include "session.h"
+
+#include "map.h"
+#include "sessionfilerewriter.h"
+#include "sessiontrailer.h"
+
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+constexpr qsizetype dateLength = 10;
+// A name without an "HHhmm" group keeps the older rule: five characters
+// from index 13.
+constexpr qsizetype legacyHourIndex = 13;
+constexpr qsizetype hourLength = 5;
+constexpr int samplesPerPoint = 10;
+constexpr int sampleIntervalMs = 10; // 100 Hz
+
+// Session files are named "yyyy-MM-dd", a translated separator (" at ",
+// " à ", ...) and "HHhmm"; the separator's length varies with the language.
+QString hourFromFileName(const QString &fileName)
+{
+    const auto isDigit = [&](qsizetype i) { return fileName.at(i).isDigit(); };
+    for (qsizetype i = dateLength; i + hourLength <= fileName.size(); ++i) {
+        if (isDigit(i) && isDigit(i + 1) && fileName.at(i + 2) == QLatin1Char('h')
+            && isDigit(i + 3) && isDigit(i + 4))
+            return fileName.mid(i, hourLength);
+    }
+    return fileName.mid(legacyHourIndex, hourLength);
+}
+
+} // namespace
+
+Session::Session(const QString &fileSessionPath)
+    : fileSessionPath(fileSessionPath)
+{
+    const QString fileName = getFileSessionName();
+    sessionDate = fileName.left(dateLength);
+    sessionHour = hourFromFileName(fileName);
+}
+
+// The laps will be owned here once lap cutting exists; until then the list stays empty.
+Session::~Session() = default;
+
+QString Session::getFileSessionName() const
+{
+    return QFileInfo(fileSessionPath).fileName();
+}
+
+// The session has no laps yet, so the texts and marks read from the file stand.
+QString Session::getBestLapStr()
+{
+    return infosBestLap;
+}
+
+QString Session::getIdealTimeStr()
+{
+    return infosIdealTimeStr;
+}
+
+void Session::setInvalidLaps(const QList<int> &lapNumbers)
+{
+    invalidLaps = lapNumbers;
+}
+
+QList<int> Session::invalidLapsToStore() const
+{
+    return invalidLaps;
+}
+
+void Session::setMapInfos(Map *map)
+{
+    if (map == mapInfos)
+        return;
+    mapInfos = map;
+    infosMapName = map ? map->getMapName() : QString();
+    emit mapInfoChanged();
+}
+
+QString Session::getInfosMapName() const
+{
+    return mapInfos ? mapInfos->getMapName() : infosMapName;
+}
+
+void Session::addFrontLinearSensorPoint(LinearSensorPoint sample)
+{
+    frontLinearSensorPointList.append(sample);
+    hasFrontSensorData = true;
+}
+
+void Session::addRearLinearSensorPoint(LinearSensorPoint sample)
+{
+    rearLinearSensorPointList.append(sample);
+    hasRearSensorData = true;
+}
+
+void Session::setLinearSensorPointLists(QList<LinearSensorPoint> front,
+                                        QList<LinearSensorPoint> rear)
+{
+    frontLinearSensorPointList = std::move(front);
+    rearLinearSensorPointList = std::move(rear);
+    hasFrontSensorData = !frontLinearSensorPointList.isEmpty();
+    hasRearSensorData = !rearLinearSensorPointList.isEmpty();
+}
+
+float Session::computeSpeedInMmS(float firstPosition, float secondPosition, int timeMs)
+{
+    return float((secondPosition - firstPosition) / (timeMs / 1000.0));
+}
+
+void Session::computeSuspensionSpeed(QList<LinearSensorPoint> &samples)
+{
+    if (samples.isEmpty())
+        return;
+    LinearSensorPoint *sample = samples.data();
+    const qsizetype count = samples.size();
+    for (qsizetype i = 1; i < count; ++i)
+        sample[i].speed = computeSpeedInMmS(sample[i - 1].position, sample[i].position,
+                                            sampleIntervalMs);
+    if (count >= 2)
+        sample[0].speed = sample[1].speed;
+}
+
+void Session::comptuteFrontSuspensionSpeed()
+{
+    computeSuspensionSpeed(frontLinearSensorPointList);
+}
+
+void Session::comptuteRearSuspensionSpeed()
+{
+    computeSuspensionSpeed(rearLinearSensorPointList);
+}
+
+void Session::setLinearSensorDataToAcquisitionPoints()
+{
+    comptuteFrontSuspensionSpeed();
+    comptuteRearSuspensionSpeed();
+
+    // A point takes its group of ten samples only when all ten exist;
+    // otherwise it gets ten zero samples.
+    static const std::array<LinearSensorPoint, samplesPerPoint> zeros{};
+    const qsizetype frontCount = frontLinearSensorPointList.size();
+    const qsizetype rearCount = rearLinearSensorPointList.size();
+    const LinearSensorPoint *front = frontLinearSensorPointList.constData();
+    const LinearSensorPoint *rear = rearLinearSensorPointList.constData();
+    qsizetype first = 0;
+    for (PointAcquisition &point : acquisitionList) {
+        const qsizetype end = first + samplesPerPoint;
+        point.addFrontSensorPoints(frontCount >= end ? front + first : zeros.data(), samplesPerPoint);
+        point.addRearSensorPoints(rearCount >= end ? rear + first : zeros.data(), samplesPerPoint);
+        first = end;
+    }
+}
+
+bool Session::encodeSessionToTQ1()
+{
+    SessionTrailer trailer;
+    trailer.mapName = infosMapName;
+    trailer.event = infosEvent;
+    trailer.driver = infosDriver;
+    trailer.bestLap = getBestLapStr();
+    trailer.idealTime = getIdealTimeStr();
+    trailer.vehicle = infosVehicle;
+    trailer.trackCondition = infosTrackCondition;
+    trailer.trackTemperature = infosTrackTemp;
+    trailer.tires = infosTires;
+    trailer.notes = infosNotes;
+    trailer.invalidLaps = invalidLapsToStore();
+    return SessionFileRewriter::rewrite(fileSessionPath, flagNew, trailer);
+}

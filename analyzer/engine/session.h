@@ -1,0 +1,137 @@
+#pragma once
+
+#include "linearsensorpoint.h"
+#include "maxacquisition.h"
+#include "pointacquisition.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class Lap;
+class Map;
+
+// One recorded riding session as the Analyzer holds it: the session file's
+// path with the date and hour from its name, the 10 Hz points, the 100 Hz
+// suspension samples, the new-session flag, the information the user edits
+// and what the analysis adds (map, laps, extremes, best sectors).
+//
+// Created by the session-file reader; belongs to one thread at a time.
+class Session : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Session(const QString &fileSessionPath);
+    ~Session() override;
+
+    QString getFileSessionPath() const { return fileSessionPath; }
+    // After the file got a new name; the date and hour texts stay.
+    void setFileSessionPath(const QString &path) { fileSessionPath = path; }
+    QString getFileSessionName() const;
+    QString getSessionDate() const { return sessionDate; }
+    QString getSessionHour() const { return sessionHour; }
+    bool isValid() const { return !acquisitionList.isEmpty(); }
+
+    void addAcquisitionPoint(const PointAcquisition &point) { acquisitionList.append(point); }
+    QList<PointAcquisition> getAcquisitionList() const { return acquisitionList; }
+    // Replaces every point at once (the reader, the filter).
+    void setAcquisitionList(QList<PointAcquisition> points) { acquisitionList = std::move(points); }
+
+    QList<Lap *> getLapList() const { return lapList; }
+    maxAcquisition getAcquisitionMax() const { return acquisitionMax; }
+    void setAcquisitionMax(const maxAcquisition &extremes) { acquisitionMax = extremes; }
+    QList<uint> getBestPartielDuration() const { return bestPartielDuration; }
+    QList<int> getBestPartielNumber() const { return bestPartielNumber; }
+    int getTraveledDistance() const { return traveledDistance; }
+    int getNumBestLap() const { return numBestLap; }
+
+    // The best-lap text the session file keeps.
+    QString getBestLapStr();
+    // The ideal-time text the session file keeps.
+    QString getIdealTimeStr();
+    // The invalid-lap numbers read from the session file.
+    QList<int> getStoredInvalidLaps() const { return invalidLaps; }
+    void setInvalidLaps(const QList<int> &lapNumbers);
+
+    Map *getMapInfos() const { return mapInfos; }
+    void setMapInfos(Map *map);
+    QString getInfosMapName() const;
+
+    void addFrontLinearSensorPoint(LinearSensorPoint sample);
+    void addRearLinearSensorPoint(LinearSensorPoint sample);
+    // Replaces both sample lists at once (the reader: hundreds of thousands of samples).
+    void setLinearSensorPointLists(QList<LinearSensorPoint> front, QList<LinearSensorPoint> rear);
+    QList<LinearSensorPoint> getFrontLinearSensorPointList() const { return frontLinearSensorPointList; }
+    QList<LinearSensorPoint> getRearLinearSensorPointList() const { return rearLinearSensorPointList; }
+    bool getHasLinearSensorData() const { return hasLinearSensorData; }
+    void setHasLinearSensorData(bool value) { hasLinearSensorData = value; }
+    bool getHasFrontSensorData() const { return hasFrontSensorData; }
+    bool getHasRearSensorData() const { return hasRearSensorData; }
+    void comptuteFrontSuspensionSpeed();
+    void comptuteRearSuspensionSpeed();
+    void setLinearSensorDataToAcquisitionPoints();
+    static float computeSpeedInMmS(float firstPosition, float secondPosition, int timeMs);
+
+    bool getFlagNew() const { return flagNew; }
+    void setFlagNew(bool value) { flagNew = value; }
+    void setInfosMapName(const QString &text) { infosMapName = text; }
+    QString getInfosEvent() const { return infosEvent; }
+    void setInfosEvent(const QString &text) { infosEvent = text; }
+    QString getInfosDriver() const { return infosDriver; }
+    void setInfosDriver(const QString &text) { infosDriver = text; }
+    void setInfosBestLap(const QString &text) { infosBestLap = text; }
+    void setInfosIdealTimeStr(const QString &text) { infosIdealTimeStr = text; }
+    QString getInfosVehicle() const { return infosVehicle; }
+    void setInfosVehicle(const QString &text) { infosVehicle = text; }
+    QString getInfosTrackCondition() const { return infosTrackCondition; }
+    void setInfosTrackCondition(const QString &text) { infosTrackCondition = text; }
+    int getInfosTrackTemp() const { return infosTrackTemp; }
+    void setInfosTrackTemp(int degrees) { infosTrackTemp = degrees; }
+    QString getInfosTires() const { return infosTires; }
+    void setInfosTires(const QString &text) { infosTires = text; }
+    QString getInfosNotes() const { return infosNotes; }
+    void setInfosNotes(const QString &text) { infosNotes = text; }
+
+    // Stores the new-session flag and the information back into the session
+    // file, keeping the recording itself. False (and the file untouched) when
+    // the file is not a complete session file or cannot be written.
+    bool encodeSessionToTQ1();
+
+signals:
+    void mapInfoChanged();
+
+private:
+    static void computeSuspensionSpeed(QList<LinearSensorPoint> &samples);
+    QList<int> invalidLapsToStore() const;
+
+    QString fileSessionPath;
+    QString sessionDate;
+    QString sessionHour;
+    QList<PointAcquisition> acquisitionList;
+    maxAcquisition acquisitionMax;
+    int idealTime = -1;
+    QList<uint> bestPartielDuration;
+    QList<int> bestPartielNumber;
+    int traveledDistance = 0;
+    QList<Lap *> lapList;
+    int numBestLap = -1;
+    Map *mapInfos = nullptr;
+    bool flagNew = true;
+    bool hasLinearSensorData = false;
+    bool hasFrontSensorData = false;
+    QList<LinearSensorPoint> frontLinearSensorPointList;
+    bool hasRearSensorData = false;
+    QList<LinearSensorPoint> rearLinearSensorPointList;
+    QString infosMapName;
+    QString infosEvent;
+    QString infosDriver;
+    QString infosBestLap;
+    QString infosIdealTimeStr;
+    QString infosVehicle;
+    QString infosTrackCondition = QStringLiteral("Dry");
+    int infosTrackTemp = 20;
+    QString infosTires;
+    QString infosNotes;
+    QList<int> invalidLaps;
+};

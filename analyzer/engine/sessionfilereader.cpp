@@ -1,0 +1,141 @@
+#include "sessionfilereader.h"
+
+#include "buffer.h"
+#include "session.h"
+#include "sessionfilelayout.h"
+#include "sessiontrailer.h"
+
+#include <QDebug>
+#include <QFile>
+
+namespace {
+
+// The logger's time-stamp counter wraps to 0 after this many milliseconds.
+constexpr quint32 timeStampWrap = 6553500;
+constexpr unsigned char suspensionWithSamples = 1;
+
+std::optional<std::vector<unsigned char>> readWholeFile(const QString &path, const char *caller)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << caller << "cannot open" << path << ":" << file.errorString();
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes(std::size_t(std::max<qint64>(file.size(), 0)));
+    const qint64 read = file.read(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size()));
+    if (read != qint64(bytes.size())) {
+        qWarning().noquote() << caller << "cannot read" << path << ":" << file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QList<PointAcquisition> readPoints(Buffer &buffer, const SessionFileLayout &layout)
+{
+    QList<PointAcquisition> points;
+    points.reserve(layout.pointCount);
+    buffer.setReadOffset(layout.pointsOffset);
+    quint16 wraps = 0;
+    quint32 previous = 0;
+    for (quint32 i = 0; i < layout.pointCount; ++i) {
+        const quint32 raw = buffer.readUInt32_LE();
+        if (raw < previous)
+            ++wraps;
+        previous = raw;
+        PointAcquisition &point = points.emplaceBack();
+        point.setAcquisitionNumber(i + 1);
+        point.setDataTimeStamp(raw + quint32(wraps) * timeStampWrap);
+        point.setDataTimeSec(raw / 1000.0);
+        point.setDataCoordX(buffer.readFloat_LE());
+        point.setDataCoordY(buffer.readFloat_LE());
+        point.setDataSpeed(buffer.readFloat_LE());
+        point.setDataAngle(buffer.readFloat_LE());
+        point.setDataAccelXPH(buffer.readFloat_LE());
+        point.setDataAccelYPH(buffer.readFloat_LE());
+    }
+    return points;
+}
+
+QList<LinearSensorPoint> readSamples(Buffer &buffer, quint64 offset, quint32 count)
+{
+    QList<LinearSensorPoint> samples;
+    samples.reserve(count);
+    buffer.setReadOffset(offset);
+    for (quint32 i = 0; i < count; ++i) {
+        const quint32 timeStamp = buffer.readUInt32_LE();
+        const double position = buffer.readDouble_LE();
+        samples.append({timeStamp, float(position), 0.0f});
+    }
+    return samples;
+}
+
+void applyTrailer(Session &session, const SessionTrailer &trailer)
+{
+    session.setInfosMapName(trailer.mapName);
+    session.setInfosEvent(trailer.event);
+    session.setInfosDriver(trailer.driver);
+    session.setInfosBestLap(trailer.bestLap);
+    session.setInfosIdealTimeStr(trailer.idealTime);
+    session.setInfosVehicle(trailer.vehicle);
+    session.setInfosTrackCondition(trailer.trackCondition);
+    session.setInfosTrackTemp(trailer.trackTemperature);
+    session.setInfosTires(trailer.tires);
+    session.setInfosNotes(trailer.notes);
+    session.setInvalidLaps(trailer.invalidLaps);
+}
+
+} // namespace
+
+std::unique_ptr<Session> SessionFileReader::read(const QString &path)
+{
+    auto bytes = readWholeFile(path, "(SessionFileReader::read)");
+    if (!bytes)
+        return nullptr;
+    const auto layout = SessionFileLayout::scan(*bytes);
+    if (!layout) {
+        qWarning().noquote() << "(SessionFileReader::read)" << path << "is not a session file";
+        return nullptr;
+    }
+    if (layout->isCut())
+        qWarning().noquote() << "(SessionFileReader::read)" << path
+                             << "is cut short; read as far as it goes";
+
+    // The lead byte of the suspension block follows the new-session flag.
+    const bool withSamples = layout->flagOffset
+                             && (layout->suspension == SessionFileLayout::Suspension::Samples
+                                 || layout->suspension == SessionFileLayout::Suspension::Cut)
+                             && (*bytes)[*layout->flagOffset + 1] == suspensionWithSamples;
+
+    Buffer buffer(std::move(*bytes));
+    auto session = std::make_unique<Session>(path);
+    session->setAcquisitionList(readPoints(buffer, *layout));
+    session->setFlagNew(layout->flagNew);
+    if (withSamples) {
+        session->setHasLinearSensorData(true);
+        session->setLinearSensorPointLists(
+            readSamples(buffer, layout->frontOffset, layout->frontCount),
+            readSamples(buffer, layout->rearOffset, layout->rearCount));
+        session->setLinearSensorDataToAcquisitionPoints();
+    }
+    if (layout->hasTrailer()) {
+        buffer.setReadOffset(layout->trailerOffset);
+        applyTrailer(*session, SessionTrailer::decode(buffer));
+    }
+    return session;
+}
+
+bool SessionFileReader::isNew(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "(SessionFileReader::isNew) cannot open" << path << ":"
+                             << file.errorString();
+        return false;
+    }
+    const auto layout = SessionFileLayout::scanUpToFlag(file);
+    if (!layout) {
+        qWarning().noquote() << "(SessionFileReader::isNew)" << path << "is not a session file";
+        return false;
+    }
+    return layout->flagNew;
+}

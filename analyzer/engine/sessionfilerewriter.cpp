@@ -1,0 +1,107 @@
+#include "sessionfilerewriter.h"
+
+#include "buffer.h"
+#include "sessionfilelayout.h"
+#include "sessiontrailer.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+QMutex SessionFileRewriter::s_rewriteLock;
+
+namespace {
+
+void appendEmptySuspensionBlock(Buffer &buffer)
+{
+    buffer.writeUInt8(0);
+    buffer.writeUInt32_LE(0);
+    buffer.writeUInt32_LE(0);
+}
+
+bool sameTail(const std::vector<unsigned char> &bytes, quint64 from,
+              const std::vector<unsigned char> &tail)
+{
+    return bytes.size() - from == tail.size()
+           && std::equal(tail.begin(), tail.end(), bytes.begin() + std::ptrdiff_t(from));
+}
+
+bool writeAtomically(const QString &path, const std::vector<unsigned char> &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot write" << path << ":"
+                             << file.errorString();
+        return false;
+    }
+    const qint64 size = qint64(bytes.size());
+    if (file.write(reinterpret_cast<const char *>(bytes.data()), size) != size) {
+        qWarning().noquote() << "(SessionFileRewriter::rewrite) writing" << path
+                             << "failed, the file is left unchanged:" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qWarning().noquote() << "(SessionFileRewriter::rewrite) saving" << path
+                             << "failed, the file is left unchanged:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const SessionTrailer &trailer)
+{
+    QMutexLocker locker(&s_rewriteLock);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot open" << path << ":"
+                             << file.errorString();
+        return false;
+    }
+    std::vector<unsigned char> bytes(std::size_t(std::max<qint64>(file.size(), 0)));
+    if (file.read(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size()))
+        != qint64(bytes.size())) {
+        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot read" << path << ":"
+                             << file.errorString();
+        return false;
+    }
+    file.close();
+
+    const auto layout = SessionFileLayout::scan(bytes);
+    if (!layout) {
+        qWarning().noquote() << "(SessionFileRewriter::rewrite)" << path
+                             << "is not a session file; left unchanged";
+        return false;
+    }
+    if (layout->isCut()) {
+        qWarning().noquote() << "(SessionFileRewriter::rewrite)" << path
+                             << "is cut short; left unchanged";
+        return false;
+    }
+
+    // Everything from the end of the suspension block on is renewed.
+    Buffer tail;
+    const bool blockMissing = layout->suspension == SessionFileLayout::Suspension::Missing
+                              || layout->suspension == SessionFileLayout::Suspension::OldTrailer;
+    if (blockMissing)
+        appendEmptySuspensionBlock(tail);
+    trailer.encode(tail);
+
+    const quint64 flagOffset = *layout->flagOffset;
+    const unsigned char flagByte = flagNew ? 1 : 0;
+    if (bytes[flagOffset] == flagByte && sameTail(bytes, layout->trailerOffset, tail.getBuffer()))
+        return true;
+
+    Buffer buffer(std::move(bytes));
+    buffer.setWriteOffset(flagOffset);
+    buffer.replaceByteValueAtReadOffset(flagNew);
+    buffer.setWriteOffset(layout->trailerOffset);
+    buffer.removeAllBytesFromWriteOffset();
+    buffer.writeStr(std::string(tail.getBuffer().begin(), tail.getBuffer().end()));
+    return writeAtomically(path, buffer.getBuffer());
+}

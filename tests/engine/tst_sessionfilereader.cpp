@@ -1,0 +1,591 @@
+#include "session.h"
+#include "sessionfilebuilder.h"
+#include "sessionfilelayout.h"
+#include "sessionfilereader.h"
+#include "testfiles.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Builder = SessionFileBuilder;
+Q_DECLARE_METATYPE(Builder::Item)
+
+namespace {
+
+Builder::Point pointAt(quint32 timeStamp)
+{
+    Builder::Point p;
+    p.timeStamp = timeStamp;
+    return p;
+}
+
+QList<Builder::Sample> samples(int count, double firstPosition)
+{
+    QList<Builder::Sample> list;
+    for (int i = 0; i < count; ++i)
+        list.append({quint32(i * 10), firstPosition + i});
+    return list;
+}
+
+// A device that counts the bytes read from it.
+class CountingBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = QBuffer::readData(data, maxSize);
+        if (n > 0)
+            bytesRead += n;
+        return n;
+    }
+};
+
+} // namespace
+
+class TestSessionFileReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void smallestFile();
+    void missingFile();
+    void magicAndVersion_data();
+    void magicAndVersion();
+    void pointFields();
+    void timeStampWrap_data();
+    void timeStampWrap();
+    void fileEndingAfterFlag();
+    void suspensionBlock_data();
+    void suspensionBlock();
+    void emptySuspensionLeavesPointsUntouched();
+    void oldFileStepsBack();
+    void trailerFields();
+    void textWithOutOfRangeWordsReadsBack();
+    void textStopsAtZeroByte();
+    void truncatedTrailer_data();
+    void truncatedTrailer();
+    void countsBeyondTheBytes_data();
+    void countsBeyondTheBytes();
+    void cutInsideBody_data();
+    void cutInsideBody();
+    void peekOnFreshAndRewrittenFiles_data();
+    void peekOnFreshAndRewrittenFiles();
+    void peekAgreesWithFullReadAtEveryCut();
+    void peekSeeksPastThePoints();
+
+private:
+    QString write(const QByteArray &bytes, const QString &name = "2024-05-14 at 09h05.tq1");
+    std::unique_ptr<Session> read(const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSessionFileReader::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestSessionFileReader::write(const QByteArray &bytes, const QString &name)
+{
+    return writeTestFile(*m_dir, name, bytes);
+}
+
+std::unique_ptr<Session> TestSessionFileReader::read(const QByteArray &bytes)
+{
+    return SessionFileReader::read(write(bytes));
+}
+
+void TestSessionFileReader::smallestFile()
+{
+    const QByteArray bytes = QByteArray::fromHex("035451310731 2e302e302e30 00000000");
+    QCOMPARE(bytes.size(), 16);
+    const auto session = read(bytes);
+    QVERIFY(session);
+    QVERIFY(!session->isValid());
+    QVERIFY(!session->getFlagNew());
+    QVERIFY(!session->getHasLinearSensorData());
+    QCOMPARE(session->getInfosTrackCondition(), QString("Dry"));
+    QCOMPARE(session->getInfosTrackTemp(), 20);
+    QCOMPARE(session->getSessionDate(), QString("2024-05-14"));
+    QCOMPARE(session->getSessionHour(), QString("09h05"));
+}
+
+void TestSessionFileReader::missingFile()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open"));
+    QVERIFY(!SessionFileReader::read(m_dir->filePath("none.tq1")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open"));
+    QVERIFY(!SessionFileReader::isNew(m_dir->filePath("none.tq1")));
+}
+
+void TestSessionFileReader::magicAndVersion_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+
+    const auto withHeader = [](const QByteArray &magic, const QByteArray &version) {
+        return Builder().magic(magic).version(version).point(pointAt(100)).bytes();
+    };
+    QTest::newRow("TQ1 1.0.0.0") << withHeader("TQ1", "1.0.0.0") << true;
+    QTest::newRow("lower-case magic") << withHeader("tq1", "1.0.0.0") << false;
+    QTest::newRow("short magic") << withHeader("TQ", "1.0.0.0") << false;
+    QTest::newRow("long magic") << withHeader("TQ1X", "1.0.0.0") << false;
+    QTest::newRow("1.0.0.1") << withHeader("TQ1", "1.0.0.1") << true;
+    QTest::newRow("1.1") << withHeader("TQ1", "1.1") << true;
+    QTest::newRow("2") << withHeader("TQ1", "2") << true;
+    QTest::newRow("1.0.0.0.1") << withHeader("TQ1", "1.0.0.0.1") << true;
+    QTest::newRow("0.9") << withHeader("TQ1", "0.9") << false;
+    QTest::newRow("1.0") << withHeader("TQ1", "1.0") << false;
+    QTest::newRow("1.0.0") << withHeader("TQ1", "1.0.0") << false;
+    QTest::newRow("empty version") << withHeader("TQ1", "") << false;
+    QTest::newRow("negative magic length")
+        << Builder().magic("TQ1", 0x83).bytes() << false;
+    QTest::newRow("negative version length")
+        << Builder().version("1.0.0.0", 0xF0).bytes() << false;
+    QTest::newRow("version past the end") << QByteArray::fromHex("035451310731") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("text file") << QByteArray("hello, this is not a session\n") << false;
+}
+
+void TestSessionFileReader::magicAndVersion()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    if (!accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not a session file"));
+    const auto session = read(bytes);
+    QCOMPARE(bool(session), accepted);
+    if (session)
+        QCOMPARE(session->getAcquisitionList().size(), 1);
+    if (!accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not a session file"));
+    QCOMPARE(SessionFileReader::isNew(write(bytes)), accepted);
+}
+
+void TestSessionFileReader::pointFields()
+{
+    Builder::Point first{100, 0.25f, 47.5f, 123.5f, -42.25f, 0.75f, -0.5f};
+    Builder::Point second{200, -1.5f, -33.0f, 0.0f, 12.0f, -1.25f, 0.125f};
+    const auto session = read(Builder().point(first).point(second).bytes());
+    QVERIFY(session);
+    const auto points = session->getAcquisitionList();
+    QCOMPARE(points.size(), 2);
+    const PointAcquisition &p = points.at(0);
+    QCOMPARE(p.getAcquisitionNumber(), 1u);
+    QCOMPARE(p.getDataTimeStamp(), 100u);
+    QCOMPARE(p.getDataTimeSec(), 0.1);
+    QCOMPARE(p.getDataCoordX(), 0.25);
+    QCOMPARE(p.getDataCoordY(), 47.5);
+    QCOMPARE(p.getDataSpeed(), 123.5);
+    QCOMPARE(p.getDataAngle(), -42.25);
+    QCOMPARE(p.getDataAccelXPH(), 0.75);
+    QCOMPARE(p.getDataAccelYPH(), -0.5);
+    QCOMPARE(p.getDataAccelXPHComputed(), 0.0);
+    // No suspension block was read, so the point keeps its start statistics.
+    QCOMPARE(p.getFrontSensorMin(), 200000.0f);
+    QCOMPARE(points.at(1).getAcquisitionNumber(), 2u);
+    QCOMPARE(points.at(1).getDataCoordY(), -33.0);
+    QVERIFY(session->getFlagNew());
+}
+
+void TestSessionFileReader::timeStampWrap_data()
+{
+    QTest::addColumn<QList<quint32>>("raw");
+    QTest::addColumn<QList<quint32>>("stored");
+
+    QTest::newRow("one wrap") << QList<quint32>{6553400, 6553500, 0, 100}
+                              << QList<quint32>{6553400, 6553500, 6553500, 6553600};
+    QTest::newRow("equal stamps are no wrap") << QList<quint32>{100, 100, 200}
+                                              << QList<quint32>{100, 100, 200};
+    QTest::newRow("two wraps") << QList<quint32>{6553400, 0, 6553400, 100}
+                               << QList<quint32>{6553400, 6553500, 13106900, 13107100};
+    QTest::newRow("starts at zero") << QList<quint32>{0, 100} << QList<quint32>{0, 100};
+}
+
+void TestSessionFileReader::timeStampWrap()
+{
+    QFETCH(QList<quint32>, raw);
+    QFETCH(QList<quint32>, stored);
+    Builder builder;
+    for (quint32 stamp : raw)
+        builder.point(pointAt(stamp));
+    const auto session = read(builder.bytes());
+    QVERIFY(session);
+    const auto points = session->getAcquisitionList();
+    QCOMPARE(points.size(), raw.size());
+    for (int i = 0; i < raw.size(); ++i) {
+        QCOMPARE(points.at(i).getDataTimeStamp(), stored.at(i));
+        QCOMPARE(points.at(i).getDataTimeSec(), raw.at(i) / 1000.0);
+    }
+}
+
+void TestSessionFileReader::fileEndingAfterFlag()
+{
+    const auto session = read(Builder().point(pointAt(0)).endAfter(Builder::NewFlag).bytes());
+    QVERIFY(session);
+    QVERIFY(session->getFlagNew());
+    QVERIFY(!session->getHasLinearSensorData());
+    QCOMPARE(session->getInfosTrackCondition(), QString("Dry"));
+    QCOMPARE(session->getInfosTrackTemp(), 20);
+    QCOMPARE(session->getAcquisitionList().at(0).getFrontSensorPoints().size(), 0);
+}
+
+void TestSessionFileReader::suspensionBlock_data()
+{
+    QTest::addColumn<int>("front");
+    QTest::addColumn<int>("rear");
+    QTest::addColumn<bool>("hasFront");
+    QTest::addColumn<bool>("hasRear");
+
+    QTest::newRow("both sides") << 20 << 20 << true << true;
+    QTest::newRow("front only") << 20 << 0 << true << false;
+    QTest::newRow("rear only") << 0 << 20 << false << true;
+    QTest::newRow("incomplete front group") << 19 << 20 << true << true;
+    QTest::newRow("lead 1, no samples") << 0 << 0 << false << false;
+}
+
+void TestSessionFileReader::suspensionBlock()
+{
+    QFETCH(int, front);
+    QFETCH(int, rear);
+    QFETCH(bool, hasFront);
+    QFETCH(bool, hasRear);
+
+    const QByteArray bytes = Builder()
+                                 .point(pointAt(0))
+                                 .point(pointAt(100))
+                                 .suspensionLeadByte(1)
+                                 .frontSamples(samples(front, 10.0))
+                                 .rearSamples(samples(rear, 500.0))
+                                 .trailer({})
+                                 .bytes();
+    const auto session = read(bytes);
+    QVERIFY(session);
+    QVERIFY(session->getHasLinearSensorData());
+    QCOMPARE(session->getHasFrontSensorData(), hasFront);
+    QCOMPARE(session->getHasRearSensorData(), hasRear);
+    QCOMPARE(session->getFrontLinearSensorPointList().size(), front);
+    QCOMPARE(session->getRearLinearSensorPointList().size(), rear);
+
+    // Positions rise by 1 mm every 10 ms: 100 mm/s for every sample.
+    const auto points = session->getAcquisitionList();
+    for (int b = 0; b < 2; ++b) {
+        const auto frontOfPoint = points.at(b).getFrontSensorPoints();
+        const auto rearOfPoint = points.at(b).getRearSensorPoints();
+        QCOMPARE(frontOfPoint.size(), 10);
+        QCOMPARE(rearOfPoint.size(), 10);
+        const bool frontGroup = front >= 10 * b + 10;
+        const bool rearGroup = rear >= 10 * b + 10;
+        const LinearSensorPoint expectedFront = frontGroup
+            ? LinearSensorPoint{quint32((10 * b + 3) * 10), float(13 + 10 * b), 100.0f}
+            : LinearSensorPoint{};
+        const LinearSensorPoint expectedRear = rearGroup
+            ? LinearSensorPoint{quint32((10 * b + 9) * 10), float(509 + 10 * b), 100.0f}
+            : LinearSensorPoint{};
+        QCOMPARE(frontOfPoint.at(3), expectedFront);
+        QCOMPARE(rearOfPoint.at(9), expectedRear);
+    }
+    // The trailer after the block is read in its place.
+    QCOMPARE(session->getInfosTrackCondition(), QString("Dry"));
+}
+
+void TestSessionFileReader::emptySuspensionLeavesPointsUntouched()
+{
+    const auto session = read(Builder().point(pointAt(0)).trailer({}).bytes());
+    QVERIFY(session);
+    QVERIFY(!session->getHasLinearSensorData());
+    const PointAcquisition p = session->getAcquisitionList().at(0);
+    QVERIFY(p.getFrontSensorPoints().isEmpty());
+    QCOMPARE(p.getFrontSensorMin(), 200000.0f);
+    QCOMPARE(p.getRearSensorMax(), -200000.0f);
+}
+
+void TestSessionFileReader::oldFileStepsBack()
+{
+    Builder::Trailer trailer;
+    trailer.mapName = {"Circuit", std::nullopt};
+    trailer.driver = {"Ann", std::nullopt};
+    trailer.trackTemperature = 31;
+    const QByteArray oldTrailer = Builder::trailerBytes(trailer);
+    // A file from before the suspension block: the trailer follows item 9.
+    const QByteArray bytes = Builder().point(pointAt(0)).endAfter(Builder::NewFlag).bytes()
+                             + oldTrailer;
+    QCOMPARE(oldTrailer.at(0), char(7));
+    const auto session = read(bytes);
+    QVERIFY(session);
+    QVERIFY(!session->getHasLinearSensorData());
+    QCOMPARE(session->getInfosMapName(), QString("Circuit"));
+    QCOMPARE(session->getInfosDriver(), QString("Ann"));
+    QCOMPARE(session->getInfosTrackTemp(), 31);
+}
+
+void TestSessionFileReader::trailerFields()
+{
+    Builder::Trailer trailer;
+    trailer.mapName = {"Le Mans", std::nullopt};
+    trailer.event = {QString("Rallye d'\u00e9t\u00e9").toUtf8(), std::nullopt};
+    trailer.driver = {"Ann", std::nullopt};
+    trailer.bestLap = {"01:42.17", std::nullopt};
+    trailer.idealTime = {"01:40.02", std::nullopt};
+    trailer.vehicle = {"R1", std::nullopt};
+    trailer.trackCondition = {"", std::nullopt};
+    trailer.trackTemperature = -5;
+    trailer.tires = {"Slicks", std::nullopt};
+    trailer.notes = {"Windy", std::nullopt};
+    trailer.invalidLaps = {2, 4};
+    const auto session = read(Builder().point(pointAt(0)).newFlag(0).trailer(trailer).bytes());
+    QVERIFY(session);
+    QVERIFY(!session->getFlagNew());
+    QCOMPARE(session->getInfosMapName(), QString("Le Mans"));
+    QCOMPARE(session->getInfosEvent(), QString("Rallye d'\u00e9t\u00e9"));
+    QCOMPARE(session->getInfosDriver(), QString("Ann"));
+    QCOMPARE(session->getBestLapStr(), QString("01:42.17"));
+    QCOMPARE(session->getIdealTimeStr(), QString("01:40.02"));
+    QCOMPARE(session->getInfosVehicle(), QString("R1"));
+    // An empty stored text stays empty: the default does not come back.
+    QCOMPARE(session->getInfosTrackCondition(), QString(""));
+    QCOMPARE(session->getInfosTrackTemp(), -5);
+    QCOMPARE(session->getInfosTires(), QString("Slicks"));
+    QCOMPARE(session->getInfosNotes(), QString("Windy"));
+    QCOMPARE(session->getStoredInvalidLaps(), (QList<int>{2, 4}));
+}
+
+void TestSessionFileReader::textWithOutOfRangeWordsReadsBack()
+{
+    Builder::Trailer trailer;
+    trailer.event = {"Rear sensor out of range", std::nullopt};
+    trailer.notes = {"Buffer out of range (provided length greater than buffer size)", std::nullopt};
+    const auto session = read(Builder().trailer(trailer).bytes());
+    QVERIFY(session);
+    QCOMPARE(session->getInfosEvent(), QString("Rear sensor out of range"));
+    QCOMPARE(session->getInfosNotes(),
+             QString("Buffer out of range (provided length greater than buffer size)"));
+}
+
+void TestSessionFileReader::textStopsAtZeroByte()
+{
+    Builder::Trailer trailer;
+    trailer.driver = {QByteArray("Ann\0Bob", 7), std::nullopt};
+    const auto session = read(Builder().trailer(trailer).bytes());
+    QVERIFY(session);
+    QCOMPARE(session->getInfosDriver(), QString("Ann"));
+    QCOMPARE(session->getInfosVehicle(), QString());
+}
+
+void TestSessionFileReader::truncatedTrailer_data()
+{
+    QTest::addColumn<QByteArray>("trailer");
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QString>("trackCondition");
+    QTest::addColumn<int>("temperature");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QList<int>>("invalidLaps");
+
+    Builder::Trailer full;
+    full.mapName = {"Magny", std::nullopt};
+    full.trackCondition = {"Wet", std::nullopt};
+    full.trackTemperature = 12;
+    full.notes = {"Rain at noon", std::nullopt};
+    full.invalidLaps = {1, 3, 5};
+    const QByteArray bytes = Builder::trailerBytes(full);
+    // Offsets in the full trailer: map name 0..5, five empty texts 6..10,
+    // condition 11..14, temperature 15, tires 16, notes 17..29, count 30.
+    QTest::newRow("whole") << bytes << "Magny" << "Wet" << 12 << "Rain at noon" << QList<int>{1, 3, 5};
+    QTest::newRow("no end marker") << bytes.left(34) << "Magny" << "Wet" << 12 << "Rain at noon"
+                                   << QList<int>{1, 3, 5};
+    QTest::newRow("two of three laps") << bytes.left(33) << "Magny" << "Wet" << 12
+                                       << "Rain at noon" << QList<int>{1, 3};
+    // A text cut short is left empty and its bytes are read as the next
+    // fields: the notes' "R" (82) becomes the lap count, "ain at" the laps.
+    QTest::newRow("cut in the notes") << bytes.left(25) << "Magny" << "Wet" << 12 << ""
+                                      << QList<int>{'a', 'i', 'n', ' ', 'a', 't'};
+    QTest::newRow("cut after the temperature") << bytes.left(16) << "Magny" << "Wet" << 12 << ""
+                                               << QList<int>{};
+    // A text before the notes is read only with a byte behind it; "W" (87)
+    // then reads as the temperature.
+    QTest::newRow("cut before the temperature") << bytes.left(15) << "Magny" << "" << 87 << ""
+                                                << QList<int>{};
+    QTest::newRow("cut in the condition") << bytes.left(13) << "Magny" << "" << 87 << ""
+                                          << QList<int>{};
+    QTest::newRow("map name only") << bytes.left(6) << "" << "" << 0 << "" << QList<int>{};
+    QTest::newRow("negative lap count") << bytes.left(30) + QByteArray::fromHex("fe0102")
+                                        << "Magny" << "Wet" << 12 << "Rain at noon" << QList<int>{};
+}
+
+void TestSessionFileReader::truncatedTrailer()
+{
+    QFETCH(QByteArray, trailer);
+    QFETCH(QString, mapName);
+    QFETCH(QString, trackCondition);
+    QFETCH(int, temperature);
+    QFETCH(QString, notes);
+    QFETCH(QList<int>, invalidLaps);
+
+    const auto session = read(Builder().point(pointAt(0)).rawTrailer(trailer).bytes());
+    QVERIFY(session);
+    QCOMPARE(session->getAcquisitionList().size(), 1);
+    QCOMPARE(session->getInfosMapName(), mapName);
+    QCOMPARE(session->getInfosTrackCondition(), trackCondition);
+    QCOMPARE(session->getInfosTrackTemp(), temperature);
+    QCOMPARE(session->getInfosNotes(), notes);
+    QCOMPARE(session->getStoredInvalidLaps(), invalidLaps);
+}
+
+void TestSessionFileReader::countsBeyondTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("front");
+    QTest::addColumn<int>("rear");
+
+    const auto base = [] {
+        return Builder().point(pointAt(0)).point(pointAt(100)).frontSamples(samples(20, 0))
+            .rearSamples(samples(20, 0));
+    };
+    // A count is cut to the records the rest of the file can hold; what
+    // follows those records is then missing.
+    const auto fit = [](const Builder &builder, Builder::Item item, int recordSize, int countOffset) {
+        const QByteArray bytes = builder.bytes();
+        return int((bytes.size() - builder.offsetOf(item) - countOffset - 4) / recordSize);
+    };
+    const Builder hugeN = base().pointCount(0xFFFFFFFF);
+    QTest::newRow("N huge") << hugeN.bytes() << fit(hugeN, Builder::Points, 28, 0) << 0 << 0;
+    QTest::newRow("N one too many") << base().pointCount(3).bytes() << 3 << 0 << 0;
+    QTest::newRow("N one too many, nothing after")
+        << base().pointCount(3).endAfter(Builder::Points).bytes() << 2 << 0 << 0;
+    QTest::newRow("M huge") << base().chronoCount(0x7FFFFFFF).bytes() << 2 << 0 << 0;
+    const Builder hugeF = base().frontCount(0x7FFFFFFF);
+    QTest::newRow("F huge") << hugeF.bytes() << 2 << fit(hugeF, Builder::Suspension, 12, 1) << 0;
+    QTest::newRow("R huge") << base().rearCount(0x7FFFFFFF).bytes() << 2 << 20 << 20;
+    QTest::newRow("F negative") << base().frontCount(0xFFFFFFFF).endAfter(Builder::Suspension).bytes()
+                                << 2 << 0 << 0;
+}
+
+void TestSessionFileReader::countsBeyondTheBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, points);
+    QFETCH(int, front);
+    QFETCH(int, rear);
+
+    const auto session = read(bytes);
+    QVERIFY(session);
+    QCOMPARE(session->getAcquisitionList().size(), points);
+    QCOMPARE(session->getFrontLinearSensorPointList().size(), front);
+    QCOMPARE(session->getRearLinearSensorPointList().size(), rear);
+}
+
+void TestSessionFileReader::cutInsideBody_data()
+{
+    QTest::addColumn<Builder::Item>("item");
+    QTest::addColumn<int>("into");
+    QTest::addColumn<int>("points");
+
+    QTest::newRow("in the point count") << Builder::Points << 2 << 0;
+    QTest::newRow("in the second point") << Builder::Points << 4 + 28 + 10 << 1;
+    QTest::newRow("at the chrono count") << Builder::Chronos << 0 << 2;
+    QTest::newRow("in the chrono list") << Builder::Chronos << 6 << 2;
+    QTest::newRow("in the file path") << Builder::FilePath << 2 << 2;
+    QTest::newRow("at the chrono type") << Builder::ChronoType << 0 << 2;
+    QTest::newRow("in the video path") << Builder::VideoFilePath << 1 << 2;
+    QTest::newRow("in the video offset") << Builder::VideoOffset << 7 << 2;
+    QTest::newRow("at the flag") << Builder::NewFlag << 0 << 2;
+}
+
+void TestSessionFileReader::cutInsideBody()
+{
+    QFETCH(Builder::Item, item);
+    QFETCH(int, into);
+    QFETCH(int, points);
+
+    const Builder builder = Builder()
+                                .point(pointAt(0))
+                                .point(pointAt(100))
+                                .chrono(5000)
+                                .chrono(95000)
+                                .filePath({"abc", std::nullopt})
+                                .videoFilePath({"v.mp4", std::nullopt})
+                                .trailer({});
+    const QByteArray bytes = builder.bytes().left(builder.offsetOf(item) + into);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is cut short"));
+    const auto session = read(bytes);
+    QVERIFY(session);
+    QCOMPARE(session->getAcquisitionList().size(), points);
+    QVERIFY(!session->getFlagNew());
+    QVERIFY(!session->getHasLinearSensorData());
+    QCOMPARE(session->getInfosTrackCondition(), QString("Dry"));
+}
+
+void TestSessionFileReader::peekOnFreshAndRewrittenFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("isNew");
+
+    QTest::newRow("fresh") << Builder::ride(50, true).bytes() << true;
+    QTest::newRow("displayed once") << Builder::ride(50, true).newFlag(0).trailer({}).bytes() << false;
+    QTest::newRow("flag byte 2") << Builder::ride(5, false).newFlag(2).bytes() << true;
+    QTest::newRow("no points, fresh") << Builder().bytes() << true;
+    QTest::newRow("with texts and chronos")
+        << Builder::ride(5, false).chrono(1).chrono(2).filePath({"p", std::nullopt})
+               .videoFilePath({"video", std::nullopt}).bytes()
+        << true;
+    QTest::newRow("negative path length")
+        << Builder().filePath({"", 0xFF}).chronoType(0xEE).bytes() << true;
+}
+
+void TestSessionFileReader::peekOnFreshAndRewrittenFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, isNew);
+    const QString path = write(bytes);
+    QCOMPARE(SessionFileReader::isNew(path), isNew);
+    const auto session = SessionFileReader::read(path);
+    QVERIFY(session);
+    QCOMPARE(session->getFlagNew(), isNew);
+}
+
+void TestSessionFileReader::peekAgreesWithFullReadAtEveryCut()
+{
+    const QByteArray bytes = Builder()
+                                 .point(pointAt(0))
+                                 .point(pointAt(100))
+                                 .chrono(7)
+                                 .filePath({"ab", std::nullopt})
+                                 .videoFilePath({"c", std::nullopt})
+                                 .frontSamples(samples(20, 1))
+                                 .trailer({})
+                                 .bytes();
+    for (qsizetype size = 0; size <= bytes.size(); ++size) {
+        const QString path = write(bytes.left(size), QString("cut %1.tq1").arg(size));
+        const auto session = SessionFileReader::read(path);
+        const bool fullFlag = session && session->getFlagNew();
+        QVERIFY2(SessionFileReader::isNew(path) == fullFlag, qPrintable(QString::number(size)));
+    }
+}
+
+void TestSessionFileReader::peekSeeksPastThePoints()
+{
+    const QByteArray bytes = Builder::ride(2000, true).bytes();
+    CountingBuffer device;
+    device.setData(bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const auto layout = SessionFileLayout::scanUpToFlag(device);
+    QVERIFY(layout);
+    QVERIFY(layout->flagNew);
+    QCOMPARE(layout->pointCount, 2000u);
+    QCOMPARE(*layout->flagOffset, quint64(16 + 28 * 2000 + 4 + 1 + 1 + 1 + 8));
+    QVERIFY2(device.bytesRead < 100, qPrintable(QString::number(device.bytesRead)));
+}
+
+QTEST_GUILESS_MAIN(TestSessionFileReader)
+#include "tst_sessionfilereader.moc"
