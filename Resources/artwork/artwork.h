@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The suite's images, drawn from code at build time. Each function returns a
+// null image for a name it does not draw.
+namespace Artwork {
+
+// The check-box, radio-button, dock and tree-branch images of the dark style.
+QImage darkStyleImage(const QString &name);
+// The programs' logos and splitter handles.
+QImage programImage(const QString &name);
+
+} // namespace Artwork
