@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QLatin1String(SuiteBuild::version));
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Analyzer));
-    qInfo() << "(main) Vrin Analyzer" << QApplication::applicationVersion() << "starts";
+    qInfo().noquote() << "(main) Vrin Analyzer" << QApplication::applicationVersion() << "starts";
 
     OrvikAnalyzer window;
     UpdateApp update;

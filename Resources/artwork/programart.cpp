@@ -48,15 +48,15 @@ void drawMark(QPainter &p, const QRectF &box, const QColor &ring, const QColor &
 
 QImage logo()
 {
-    QImage image = blank(240, 90);
+    QImage image = blank(260, 90);
     QPainter p(&image);
     drawMark(p, QRectF(5, 10, 70, 70), Qt::white, accent);
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(30);
+    font.setPixelSize(28);
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(85, 0, 155, 90), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("TARQUELL"));
+    p.drawText(QRectF(85, 0, 175, 90), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("TARQUELL"));
     return image;
 }
 
