@@ -5,6 +5,8 @@
 
 namespace {
 
+using Artwork::blank;
+
 enum class State { Normal, Pressed, Disabled };
 enum class Mark { None, Check, Dash, Dot };
 
@@ -26,13 +28,6 @@ Colors colorsFor(State state)
         break;
     }
     return {QColor(190, 190, 190), QColor(25, 35, 45), Qt::white};
-}
-
-QImage blank(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
 }
 
 QImage indicator(bool round, State state, Mark mark)

@@ -6,14 +6,9 @@
 
 namespace {
 
-const QColor accent(20, 100, 161);
+using Artwork::blank;
 
-QImage blank(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
+const QColor accent(20, 100, 161);
 
 // Grip of a splitter handle: three dots across the handle's middle.
 QImage grip(bool vertical)

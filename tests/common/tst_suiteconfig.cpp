@@ -1,10 +1,10 @@
 #include "suiteconfig.h"
+#include "temporaryhome.h"
 #include "userfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 // Each case runs in a home of its own, as on a machine where neither program
@@ -30,14 +30,14 @@ private slots:
 private:
     QString storedValue(const QString &key) const;
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 };
 
 void TestSuiteConfig::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home.reset();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
 }
 
 QString TestSuiteConfig::storedValue(const QString &key) const
@@ -57,11 +57,8 @@ void TestSuiteConfig::missingFileGivesDefaults()
 
 void TestSuiteConfig::emptyValuesGiveDefaults()
 {
-    QVERIFY(QDir().mkpath(UserFolders::suiteFolder()));
-    QFile file(UserFolders::configIniPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[General]\nmapFiles=\nacquisitionFolder=\nlanguage=\n");
-    file.close();
+    QVERIFY(TemporaryHome::write(UserFolders::configIniPath(),
+                                 "[General]\nmapFiles=\nacquisitionFolder=\nlanguage=\n"));
 
     const SuiteConfig config;
     QCOMPARE(config.mapsFolder(), UserFolders::defaultMapsFolder());

@@ -4,6 +4,7 @@
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
 #include "suitebuild.h"
+#include "temporaryhome.h"
 #include "userfolders.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -26,12 +26,6 @@ const QStringList dialogKeys{
     "showAvgRearSusp",       "showMaxRearSusp",       "showMinFrontSpeedSusp", "showMaxFrontSpeedSusp",
     "showMinRearSpeedSusp",  "showMaxRearSpeedSusp",  "showPartiels",          "showLocalMinMax",
     "showPartielsPoints",    "useGradientCompare"};
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -55,14 +49,14 @@ private slots:
     void progressTexts();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 };
 
 void TestAnalyzerDialogs::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home.reset();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
 }
 
 void TestAnalyzerDialogs::settingsDialogReadsKeys()
@@ -137,7 +131,7 @@ void TestAnalyzerDialogs::settingsCancelledWritesNothing()
 {
     QFETCH(bool, closeButton);
     OrvikAnalyzer window;
-    const QByteArray before = readAll(UserFolders::analyzerConfigPath());
+    const QByteArray before = TemporaryHome::read(UserFolders::analyzerConfigPath());
     QVERIFY(!before.isEmpty());
 
     ModalDialog done([closeButton](QWidget *dialog) {
@@ -150,7 +144,7 @@ void TestAnalyzerDialogs::settingsCancelledWritesNothing()
     });
     window.openConfiguration();
     QVERIFY(done.handled());
-    QCOMPARE(readAll(UserFolders::analyzerConfigPath()), before);
+    QCOMPARE(TemporaryHome::read(UserFolders::analyzerConfigPath()), before);
 }
 
 void TestAnalyzerDialogs::aboutVersion()
@@ -185,11 +179,7 @@ void TestAnalyzerDialogs::aboutWebSite()
     QFETCH(QString, address);
     QFETCH(bool, link);
 
-    QDir().mkpath(UserFolders::suiteFolder());
-    QFile file(UserFolders::configIniPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[General]\n" + config + "\n");
-    file.close();
+    QVERIFY(TemporaryHome::write(UserFolders::configIniPath(), "[General]\n" + config + "\n"));
 
     AboutWidget about;
     const QLabel *webSite = about.findChild<QLabel *>("webSite");

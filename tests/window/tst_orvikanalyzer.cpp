@@ -1,5 +1,6 @@
 #include "displaysettings.h"
 #include "orvikanalyzer.h"
+#include "temporaryhome.h"
 #include "userfolders.h"
 
 #include <QAction>
@@ -16,25 +17,10 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList actionTexts(const OrvikAnalyzer &window)
 {
@@ -74,15 +60,15 @@ private slots:
     void deleteKeyInSessionTree();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     QList<QUrl> m_openedUrls;
 };
 
 void TestOrvikAnalyzer::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home.reset();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
     m_openedUrls.clear();
 }
 
@@ -133,16 +119,16 @@ void TestOrvikAnalyzer::existingSettingsLeftUntouched()
     // nor rewritten, even with a splitter state that does not restore.
     const QByteArray analyzerBytes("[General]\nshowLapType=false\nshowAccel=true\n"
                                    "splitter0Sizes=@ByteArray(not a state)\n; kept comment\n");
-    writeFile(UserFolders::analyzerConfigPath(), analyzerBytes);
+    QVERIFY(TemporaryHome::write(UserFolders::analyzerConfigPath(), analyzerBytes));
     const QString sessions = m_home->path() + "/sessions";
-    writeFile(UserFolders::configIniPath(),
-              "[General]\nacquisitionFolder=" + sessions.toUtf8() + "\nmapFiles=/no/such/maps\n");
+    QVERIFY(TemporaryHome::write(UserFolders::configIniPath(),
+              "[General]\nacquisitionFolder=" + sessions.toUtf8() + "\nmapFiles=/no/such/maps\n"));
 
     {
         OrvikAnalyzer window;
     }
 
-    QCOMPARE(readAll(UserFolders::analyzerConfigPath()), analyzerBytes);
+    QCOMPARE(TemporaryHome::read(UserFolders::analyzerConfigPath()), analyzerBytes);
     const QSettings config(UserFolders::configIniPath(), QSettings::IniFormat);
     QCOMPARE(config.value("acquisitionFolder").toString(), sessions);
     QCOMPARE(config.value("mapFiles").toString(), "/no/such/maps");
@@ -246,7 +232,7 @@ void TestOrvikAnalyzer::loadLanguage()
 
 void TestOrvikAnalyzer::startsInTheLanguageOfConfig()
 {
-    writeFile(UserFolders::configIniPath(), "[General]\nlanguage=fr\n");
+    QVERIFY(TemporaryHome::write(UserFolders::configIniPath(), "[General]\nlanguage=fr\n"));
     OrvikAnalyzer window;
     QCOMPARE(window.languageCode(), "fr");
     auto *tabs = window.findChild<QTabWidget *>("tabWidget");
@@ -312,7 +298,7 @@ void TestOrvikAnalyzer::helpOpensManualOfLanguage()
     QCOMPARE(m_openedUrls[0], QUrl::fromLocalFile(manual));
     QCOMPARE(QFile::exists(manual), exists);
     if (exists)
-        QVERIFY(readAll(manual).startsWith("%PDF-"));
+        QVERIFY(TemporaryHome::read(manual).startsWith("%PDF-"));
     window.loadLanguage(QString());
 }
 

@@ -3,6 +3,7 @@
 #include "installeropener.h"
 #include "installerverifier.h"
 #include "modaldialog.h"
+#include "temporaryhome.h"
 #include "updateapp.h"
 #include "userfolders.h"
 
@@ -14,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSslConfiguration>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -69,12 +69,6 @@ QByteArray feed(const QString &version, const QString &url, const QString &name 
         .toUtf8();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestUpdateApp : public QObject
@@ -104,7 +98,7 @@ private:
     std::unique_ptr<UpdateApp> makeUpdate(const QString &host);
 
     HttpsTestServer m_server;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     InstallerCalls m_calls;
 };
 
@@ -119,9 +113,9 @@ void TestUpdateApp::initTestCase()
 
 void TestUpdateApp::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home.reset();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
     QVERIFY(QDir().mkpath(UserFolders::installerDownloadFolder()));
     m_calls = InstallerCalls{};
 }
@@ -265,7 +259,7 @@ void TestUpdateApp::installerVerifiedAndOpened()
     const QString target = UserFolders::installerDownloadFolder() + "/VrinAnalyzer-1.8.pkg";
     QTRY_COMPARE(m_calls.opened, QStringList{target});
     QCOMPARE(m_calls.verified, QStringList{target});
-    QCOMPARE(readAll(target), installer);
+    QCOMPARE(TemporaryHome::read(target), installer);
     // Only the file, no temporary left beside it.
     QCOMPARE(QDir(UserFolders::installerDownloadFolder()).entryList(QDir::Files),
              QStringList{"VrinAnalyzer-1.8.pkg"});
@@ -283,17 +277,14 @@ void TestUpdateApp::failedVerificationOpensNothing()
     QTRY_COMPARE(m_calls.verified, QStringList{target});
     QTest::qWait(100);
     QVERIFY(m_calls.opened.isEmpty());
-    QCOMPARE(readAll(target), QByteArray("unsigned installer"));
+    QCOMPARE(TemporaryHome::read(target), QByteArray("unsigned installer"));
 }
 
 void TestUpdateApp::installerNotFoundWritesNothing()
 {
     // An error page must not replace the installer already downloaded.
     const QString target = UserFolders::installerDownloadFolder() + "/VrinAnalyzer-1.8.pkg";
-    QFile existing(target);
-    QVERIFY(existing.open(QIODevice::WriteOnly));
-    existing.write("earlier installer");
-    existing.close();
+    QVERIFY(TemporaryHome::write(target, "earlier installer"));
 
     m_server.setResponse(feedPath, {200, feed("1.8.0.0", m_server.url("/files/missing.pkg")), false});
     auto update = makeUpdate(m_server.host());
@@ -301,7 +292,7 @@ void TestUpdateApp::installerNotFoundWritesNothing()
     QTRY_VERIFY(m_server.requests().contains("/files/missing.pkg"));
     QTest::qWait(300);
 
-    QCOMPARE(readAll(target), QByteArray("earlier installer"));
+    QCOMPARE(TemporaryHome::read(target), QByteArray("earlier installer"));
     QCOMPARE(QDir(UserFolders::installerDownloadFolder()).entryList(QDir::Files),
              QStringList{"VrinAnalyzer-1.8.pkg"});
     QVERIFY(m_calls.verified.isEmpty());
