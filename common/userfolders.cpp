@@ -1,5 +1,7 @@
 #include "userfolders.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QStandardPaths>
 
 QString UserFolders::settingsFolder()
@@ -34,12 +36,46 @@ QString UserFolders::defaultAcquisitionFolder()
     return suiteFolder() + QStringLiteral("/RemoteDevice");
 }
 
+QString UserFolders::analyzerConfigPath()
+{
+    return analyzerFolder() + QStringLiteral("/ConfigAnalyzer.ini");
+}
+
+QString UserFolders::analyzerLogPath()
+{
+    return analyzerFolder() + QStringLiteral("/logAnalyzer.txt");
+}
+
+QString UserFolders::monitorLogPath()
+{
+    return monitorFolder() + QStringLiteral("/logMonitor.txt");
+}
+
 QString UserFolders::documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+QString UserFolders::defaultMapsFolder()
+{
+    return documentsFolder() + QStringLiteral("/Map");
+}
+
 QString UserFolders::downloadsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+QString UserFolders::installerDownloadFolder()
+{
+    const QString downloads = downloadsFolder();
+    return downloads.left(downloads.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/Downloads");
+}
+
+bool UserFolders::makePath(const QString &folder)
+{
+    if (QDir().mkpath(folder))
+        return true;
+    qWarning() << "(UserFolders::makePath) Cannot create the folder" << folder;
+    return false;
 }

@@ -18,7 +18,18 @@ public:
     static QString monitorFolder();  // settings folder + "/Tarquell/Vrin Monitor"
     static QString configIniPath();  // suite folder + "/Config.ini"
     static QString defaultAcquisitionFolder(); // suite folder + "/RemoteDevice"
+    static QString analyzerConfigPath(); // Analyzer folder + "/ConfigAnalyzer.ini"
+    static QString analyzerLogPath();    // Analyzer folder + "/logAnalyzer.txt"
+    static QString monitorLogPath();     // Monitor folder + "/logMonitor.txt"
 
     static QString documentsFolder();
+    static QString defaultMapsFolder(); // documents + "/Map"
     static QString downloadsFolder();
+    // Where downloaded installers go: "/Downloads" below the parent of the
+    // downloads location.
+    static QString installerDownloadFolder();
+
+    // Creates folder and every missing parent; false (and one log line) when
+    // it cannot be made.
+    static bool makePath(const QString &folder);
 };

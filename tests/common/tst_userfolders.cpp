@@ -1,6 +1,8 @@
 #include "userfolders.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -11,6 +13,7 @@ class TestUserFolders : public QObject
 private slots:
     void foldersLieBelowHome();
     void sameWithAndWithoutApplicationName();
+    void makePathCreatesParents();
 };
 
 void TestUserFolders::foldersLieBelowHome()
@@ -24,8 +27,24 @@ void TestUserFolders::foldersLieBelowHome()
     QCOMPARE(UserFolders::monitorFolder(), UserFolders::settingsFolder() + "/Tarquell/Vrin Monitor");
     QCOMPARE(UserFolders::defaultAcquisitionFolder(),
              UserFolders::settingsFolder() + "/Tarquell/RemoteDevice");
+    QCOMPARE(UserFolders::analyzerConfigPath(), UserFolders::analyzerFolder() + "/ConfigAnalyzer.ini");
+    QCOMPARE(UserFolders::analyzerLogPath(), UserFolders::analyzerFolder() + "/logAnalyzer.txt");
+    QCOMPARE(UserFolders::monitorLogPath(), UserFolders::monitorFolder() + "/logMonitor.txt");
     QVERIFY(UserFolders::documentsFolder().startsWith(home));
+    QCOMPARE(UserFolders::defaultMapsFolder(), UserFolders::documentsFolder() + "/Map");
     QVERIFY(UserFolders::downloadsFolder().startsWith(home));
+    QCOMPARE(UserFolders::installerDownloadFolder(), home + "/Downloads");
+}
+
+void TestUserFolders::makePathCreatesParents()
+{
+    const QString folder = UserFolders::analyzerFolder();
+    QDir(UserFolders::settingsFolder() + "/Tarquell").removeRecursively();
+    QVERIFY(UserFolders::makePath(folder));
+    QVERIFY(QDir(folder).exists());
+    QVERIFY(UserFolders::makePath(folder));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot create the folder"));
+    QVERIFY(!UserFolders::makePath("/proc/no-folder-here"));
 }
 
 void TestUserFolders::sameWithAndWithoutApplicationName()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The suite's images, drawn from code at build time. Each function returns a
+// null image for a name it does not draw.
+namespace Artwork {
+
+// A transparent image to paint on.
+inline QImage blank(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// The check-box, radio-button, dock and tree-branch images of the dark style.
+QImage darkStyleImage(const QString &name);
+// The programs' logos and splitter handles.
+QImage programImage(const QString &name);
+
+} // namespace Artwork

@@ -1,0 +1,25 @@
+#include "darkstyle.h"
+#include "messagelog.h"
+#include "orvikanalyzer.h"
+#include "suitebuild.h"
+#include "updateapp.h"
+#include "userfolders.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    MessageLog::start(UserFolders::analyzerLogPath());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QLatin1String(SuiteBuild::version));
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Analyzer));
+    qInfo().noquote() << "(main) Vrin Analyzer" << QApplication::applicationVersion() << "starts";
+
+    OrvikAnalyzer window;
+    UpdateApp update;
+    update.checkForUpdate();
+    window.showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QString>
+
+#include <array>
+
+// The display options of ConfigAnalyzer.ini: which laps-table columns, map
+// page markers and comparison style are shown.
+class DisplaySettings
+{
+public:
+    struct Key
+    {
+        QLatin1StringView name;
+        bool defaultValue;
+    };
+
+    // The 24 keys in the order their defaults are written.
+    static const std::array<Key, 24> &keys();
+
+    // Writes every key with its default when the file has no "showLapType"
+    // (a first start, or a removed file). An existing file is never completed
+    // or corrected. Returns true when the defaults were written.
+    static bool writeDefaultsIfMissing(const QString &iniPath);
+};

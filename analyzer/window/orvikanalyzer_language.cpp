@@ -1,0 +1,46 @@
+#include "orvikanalyzer.h"
+
+#include "aboutwidget.h"
+#include "configurationwidget.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLocale>
+#include <QUrl>
+
+void OrvikAnalyzer::loadLanguage(const QString &code)
+{
+    m_languageCode = code;
+    QLocale::setDefault(QLocale(code));
+    switchTranslator(m_translator, m_languagesFolder + QStringLiteral("vrinanalyzer_%1.qm").arg(code));
+    switchTranslator(m_qtTranslator, QCoreApplication::applicationDirPath()
+                                         + QStringLiteral("/translations/")
+                                         + QStringLiteral("qt_%1.qm").arg(code));
+}
+
+void OrvikAnalyzer::switchTranslator(QTranslator &translator, const QString &path)
+{
+    QCoreApplication::removeTranslator(&translator);
+    if (translator.load(path))
+        QCoreApplication::installTranslator(&translator);
+}
+
+void OrvikAnalyzer::openHelp()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(
+        m_languagesFolder + QStringLiteral("VrinAnalyzerMUL_%1.pdf").arg(m_languageCode)));
+}
+
+void OrvikAnalyzer::openContact()
+{
+    AboutWidget about(this);
+    about.exec();
+}
+
+void OrvikAnalyzer::openConfiguration()
+{
+    ConfigurationWidget configuration(this);
+    if (configuration.exec() != QDialog::Accepted)
+        return;
+    configuration.writeSettings();
+}

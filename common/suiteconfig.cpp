@@ -1,0 +1,99 @@
+#include "suiteconfig.h"
+
+#include "userfolders.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+const QString languageKey = QStringLiteral("language");
+const QString mapsFolderKey = QStringLiteral("mapFiles");
+const QString acquisitionFolderKey = QStringLiteral("acquisitionFolder");
+
+} // namespace
+
+SuiteConfig::SuiteConfig()
+    : SuiteConfig(UserFolders::configIniPath())
+{
+}
+
+SuiteConfig::SuiteConfig(const QString &path)
+    : m_path(path)
+{
+}
+
+QString SuiteConfig::path() const
+{
+    return m_path;
+}
+
+QString SuiteConfig::language() const
+{
+    return value(languageKey);
+}
+
+void SuiteConfig::setLanguage(const QString &code) const
+{
+    setValue(languageKey, code);
+}
+
+QString SuiteConfig::mapsFolder() const
+{
+    const QString folder = value(mapsFolderKey);
+    return folder.isEmpty() ? UserFolders::defaultMapsFolder() : folder;
+}
+
+void SuiteConfig::setMapsFolder(const QString &folder) const
+{
+    setValue(mapsFolderKey, folder);
+}
+
+QString SuiteConfig::acquisitionFolder() const
+{
+    const QString folder = value(acquisitionFolderKey);
+    return folder.isEmpty() ? UserFolders::defaultAcquisitionFolder() : folder;
+}
+
+void SuiteConfig::setAcquisitionFolder(const QString &folder) const
+{
+    setValue(acquisitionFolderKey, folder);
+}
+
+QString SuiteConfig::prepareMapsFolder() const
+{
+    const bool stored = !value(mapsFolderKey).isEmpty();
+    const QString folder = mapsFolder();
+    if (!stored && QDir(folder).exists())
+        setMapsFolder(folder);
+    return folder;
+}
+
+QString SuiteConfig::prepareAcquisitionFolder() const
+{
+    const QString folder = acquisitionFolder();
+    if (!QDir(folder).exists()) {
+        const bool made = folder == UserFolders::defaultAcquisitionFolder()
+                              ? UserFolders::makePath(folder)
+                              : QDir().mkdir(folder);
+        if (!made)
+            qWarning() << "(SuiteConfig::prepareAcquisitionFolder) Cannot create" << folder;
+    }
+    setAcquisitionFolder(folder);
+    return folder;
+}
+
+QString SuiteConfig::value(const QString &key) const
+{
+    return QSettings(m_path, QSettings::IniFormat).value(key).toString();
+}
+
+void SuiteConfig::setValue(const QString &key, const QString &value) const
+{
+    QSettings settings(m_path, QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qWarning() << "(SuiteConfig::setValue) Cannot write" << key << "to" << m_path;
+}

@@ -1,0 +1,39 @@
+#include "temporaryhome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TemporaryHome::TemporaryHome()
+    : m_previousHome(qgetenv("HOME"))
+{
+    qputenv("HOME", QFile::encodeName(m_dir.path()));
+}
+
+TemporaryHome::~TemporaryHome()
+{
+    qputenv("HOME", m_previousHome);
+}
+
+bool TemporaryHome::isValid() const
+{
+    return m_dir.isValid();
+}
+
+QString TemporaryHome::path() const
+{
+    return m_dir.path();
+}
+
+QByteArray TemporaryHome::read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TemporaryHome::write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}

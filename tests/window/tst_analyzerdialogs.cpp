@@ -1,0 +1,245 @@
+#include "aboutwidget.h"
+#include "configurationwidget.h"
+#include "downloadinprogress.h"
+#include "modaldialog.h"
+#include "orvikanalyzer.h"
+#include "suitebuild.h"
+#include "temporaryhome.h"
+#include "userfolders.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QStringList dialogKeys{
+    "showLapType",           "showCumulatedTime",     "showMaxSpeed",          "showMinSpeed",
+    "showAngleLeft",         "showAngleRight",        "showAccel",             "showDecel",
+    "showMinFrontSusp",      "showAvgFrontSusp",      "showMaxFrontSusp",      "showMinRearSusp",
+    "showAvgRearSusp",       "showMaxRearSusp",       "showMinFrontSpeedSusp", "showMaxFrontSpeedSusp",
+    "showMinRearSpeedSusp",  "showMaxRearSpeedSusp",  "showPartiels",          "showLocalMinMax",
+    "showPartielsPoints",    "useGradientCompare"};
+
+} // namespace
+
+class TestAnalyzerDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void settingsDialogReadsKeys();
+    void settingsAcceptedWritesAllKeys();
+    void settingsAcceptedUnchangedStillWrites();
+    void settingsCancelledWritesNothing_data();
+    void settingsCancelledWritesNothing();
+    void aboutVersion();
+    void aboutWebSite_data();
+    void aboutWebSite();
+    void aboutFromMenu();
+    void progressCancel();
+    void progressTexts();
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+void TestAnalyzerDialogs::init()
+{
+    m_home.reset();
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+}
+
+void TestAnalyzerDialogs::settingsDialogReadsKeys()
+{
+    {
+        QSettings settings(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
+        settings.setValue("showLapType", true);
+        settings.setValue("showMaxRearSpeedSusp", true);
+        settings.setValue("useGradientCompare", false);
+    }
+    ConfigurationWidget dialog;
+    QVERIFY(dialog.isModal());
+    QCOMPARE(dialog.windowTitle(), "Vrin Analyzer settings");
+    QVERIFY(dialog.findChild<QCheckBox *>("cb_lapType")->isChecked());
+    QVERIFY(dialog.findChild<QCheckBox *>("cb_maxRearSpeedSusp")->isChecked());
+    QVERIFY(!dialog.findChild<QCheckBox *>("cb_gradientCompare")->isChecked());
+    // A missing key reads as false.
+    QVERIFY(!dialog.findChild<QCheckBox *>("cb_accel")->isChecked());
+    QCOMPARE(dialog.findChildren<QCheckBox *>().size(), 22);
+}
+
+void TestAnalyzerDialogs::settingsAcceptedWritesAllKeys()
+{
+    OrvikAnalyzer window;
+    QFile::remove(UserFolders::analyzerConfigPath());
+
+    ModalDialog done([](QWidget *dialog) {
+        dialog->findChild<QCheckBox *>("cb_maxSpeed")->setChecked(true);
+        dialog->findChild<QCheckBox *>("cb_showPartiels")->setChecked(true);
+        QVERIFY(clickButton(dialog, "OK"));
+    });
+    window.openConfiguration();
+    QVERIFY(done.handled());
+
+    const QSettings settings(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
+    QStringList written = settings.allKeys();
+    written.sort();
+    QStringList expected = dialogKeys;
+    expected.sort();
+    QCOMPARE(written, expected);
+    for (const QString &key : dialogKeys) {
+        const bool on = key == "showMaxSpeed" || key == "showPartielsPoints";
+        QCOMPARE(settings.value(key).toString(), on ? "true" : "false");
+    }
+}
+
+void TestAnalyzerDialogs::settingsAcceptedUnchangedStillWrites()
+{
+    OrvikAnalyzer window;
+    {
+        QSettings settings(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
+        settings.remove("showDecel");
+    }
+    ModalDialog done([](QWidget *dialog) { QVERIFY(clickButton(dialog, "OK")); });
+    window.openConfiguration();
+    QVERIFY(done.handled());
+    const QSettings settings(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
+    QCOMPARE(settings.value("showDecel").toString(), "false");
+    QCOMPARE(settings.value("showLapType").toString(), "true");
+    // The two keys without a box keep their values.
+    QCOMPARE(settings.value("showAvgFrontSpeedSusp").toString(), "false");
+}
+
+void TestAnalyzerDialogs::settingsCancelledWritesNothing_data()
+{
+    QTest::addColumn<bool>("closeButton");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("window closed") << true;
+}
+
+void TestAnalyzerDialogs::settingsCancelledWritesNothing()
+{
+    QFETCH(bool, closeButton);
+    OrvikAnalyzer window;
+    const QByteArray before = TemporaryHome::read(UserFolders::analyzerConfigPath());
+    QVERIFY(!before.isEmpty());
+
+    ModalDialog done([closeButton](QWidget *dialog) {
+        dialog->findChild<QCheckBox *>("cb_lapType")->setChecked(false);
+        dialog->findChild<QCheckBox *>("cb_minRearSusp")->setChecked(true);
+        if (closeButton)
+            dialog->close();
+        else
+            QVERIFY(clickButton(dialog, "Cancel"));
+    });
+    window.openConfiguration();
+    QVERIFY(done.handled());
+    QCOMPARE(TemporaryHome::read(UserFolders::analyzerConfigPath()), before);
+}
+
+void TestAnalyzerDialogs::aboutVersion()
+{
+    AboutWidget about;
+    QVERIFY(about.isModal());
+    QCOMPARE(about.windowTitle(), "About Vrin Analyzer");
+    QCOMPARE(about.findChild<QLabel *>("versionLbl")->text(), "Version : 1.7.0.0");
+    QCOMPARE(QString(SuiteBuild::version), "1.7.0.0");
+    QVERIFY(!about.findChild<QLabel *>("image")->pixmap().isNull());
+    const QLabel *mail = about.findChild<QLabel *>("mail");
+    QVERIFY(mail->text().contains(QStringLiteral("href=\"mailto:%1\"").arg(SuiteBuild::contactEmail)));
+    QVERIFY(mail->openExternalLinks());
+}
+
+void TestAnalyzerDialogs::aboutWebSite_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("link");
+    const QString english = QString::fromUtf8(SuiteBuild::webSiteEnglish);
+    const QString french = QString::fromUtf8(SuiteBuild::webSiteFrench);
+    QTest::newRow("en") << QByteArray("language=en") << english << true;
+    QTest::newRow("fr") << QByteArray("language=fr") << french << true;
+    QTest::newRow("de") << QByteArray("language=de") << english << false;
+    QTest::newRow("no language") << QByteArray() << english << false;
+}
+
+void TestAnalyzerDialogs::aboutWebSite()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, address);
+    QFETCH(bool, link);
+
+    QVERIFY(TemporaryHome::write(UserFolders::configIniPath(), "[General]\n" + config + "\n"));
+
+    AboutWidget about;
+    const QLabel *webSite = about.findChild<QLabel *>("webSite");
+    QCOMPARE(webSite->text().contains("href=\"" + address + "\""), link);
+    QVERIFY(webSite->text().contains(address));
+    QVERIFY(webSite->openExternalLinks());
+}
+
+void TestAnalyzerDialogs::aboutFromMenu()
+{
+    OrvikAnalyzer window;
+    QString version;
+    ModalDialog done([&version](QWidget *dialog) {
+        version = dialog->findChild<QLabel *>("versionLbl")->text();
+        QVERIFY(clickButton(dialog, "OK"));
+    });
+    window.openContact();
+    QVERIFY(done.handled());
+    QCOMPARE(version, "Version : 1.7.0.0");
+}
+
+void TestAnalyzerDialogs::progressCancel()
+{
+    DownloadInProgress dialog;
+    QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+    QCOMPARE(dialog.windowTitle(), "Download Vrin Analyzer update");
+    QSignalSpy cancel(&dialog, &DownloadInProgress::cancelUpdate);
+    dialog.show();
+
+    auto *button = dialog.findChild<QPushButton *>("pb_cancel");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(cancel.size(), 1);
+    QCOMPARE(cancel[0][0].toBool(), true);
+    QCOMPARE(dialog.windowTitle(), "Cancellation...");
+    QCOMPARE(dialog.findChild<QLabel *>("lb_nbToConvert")->text(),
+             "Cancellation in progress... Please wait");
+    QVERIFY(!button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(cancel.size(), 1);
+}
+
+void TestAnalyzerDialogs::progressTexts()
+{
+    DownloadInProgress dialog;
+    auto *bar = dialog.findChild<QProgressBar *>("progressBar");
+    QCOMPARE(bar->value(), 0);
+    dialog.updateProgress(42);
+    QCOMPARE(bar->value(), 42);
+    dialog.updateProgress(140);
+    QCOMPARE(bar->value(), 42);
+    dialog.setAdditionnelText("Loading statisitics information");
+    QCOMPARE(dialog.findChild<QLabel *>("lb_nbToConvert")->text(), "Loading statisitics information");
+
+    // Escape closes the dialog without cancelling.
+    QSignalSpy cancel(&dialog, &DownloadInProgress::cancelUpdate);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(cancel.size(), 0);
+}
+
+QTEST_MAIN(TestAnalyzerDialogs)
+#include "tst_analyzerdialogs.moc"

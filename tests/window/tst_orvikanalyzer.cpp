@@ -1,0 +1,318 @@
+#include "displaysettings.h"
+#include "orvikanalyzer.h"
+#include "temporaryhome.h"
+#include "userfolders.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+QStringList actionTexts(const OrvikAnalyzer &window)
+{
+    QStringList texts;
+    const auto actions = window.menuBar()->actions();
+    for (const QAction *action : actions)
+        texts << action->text();
+    return texts;
+}
+
+} // namespace
+
+// Each case starts the window in a home of its own.
+class TestOrvikAnalyzer : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { m_openedUrls << url; }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartWritesDefaults_data();
+    void firstStartWritesDefaults();
+    void existingSettingsLeftUntouched();
+    void layout();
+    void splittersSavedAndRestored();
+    void loadLanguage_data();
+    void loadLanguage();
+    void startsInTheLanguageOfConfig();
+    void sameLanguageTwice();
+    void localeChangeFollowsSystem();
+    void helpOpensManualOfLanguage_data();
+    void helpOpensManualOfLanguage();
+    void deleteKeyInSessionTree();
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    QList<QUrl> m_openedUrls;
+};
+
+void TestOrvikAnalyzer::init()
+{
+    m_home.reset();
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    m_openedUrls.clear();
+}
+
+void TestOrvikAnalyzer::cleanup()
+{
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+void TestOrvikAnalyzer::firstStartWritesDefaults_data()
+{
+    QTest::addColumn<bool>("documentsMap");
+    QTest::newRow("Documents holds Map") << true;
+    QTest::newRow("no Map in Documents") << false;
+}
+
+void TestOrvikAnalyzer::firstStartWritesDefaults()
+{
+    QFETCH(bool, documentsMap);
+    if (documentsMap)
+        QVERIFY(QDir().mkpath(UserFolders::defaultMapsFolder()));
+
+    OrvikAnalyzer window;
+
+    const QSettings analyzer(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
+    QCOMPARE(analyzer.allKeys().size(), 24);
+    int trueCount = 0;
+    for (const DisplaySettings::Key &key : DisplaySettings::keys()) {
+        QVERIFY2(analyzer.contains(key.name), key.name.data());
+        QCOMPARE(analyzer.value(key.name).toString(), key.defaultValue ? "true" : "false");
+        trueCount += key.defaultValue;
+    }
+    QCOMPARE(trueCount, 12);
+    QCOMPARE(analyzer.value("showLapType").toString(), "true");
+    QCOMPARE(analyzer.value("showAvgRearSpeedSusp").toString(), "false");
+
+    const QSettings config(UserFolders::configIniPath(), QSettings::IniFormat);
+    QCOMPARE(config.value("acquisitionFolder").toString(), UserFolders::defaultAcquisitionFolder());
+    QVERIFY(QDir(UserFolders::defaultAcquisitionFolder()).exists());
+    QCOMPARE(config.contains("mapFiles"), documentsMap);
+    if (documentsMap)
+        QCOMPARE(config.value("mapFiles").toString(), UserFolders::defaultMapsFolder());
+    QVERIFY(!config.contains("language"));
+}
+
+void TestOrvikAnalyzer::existingSettingsLeftUntouched()
+{
+    // A file that has showLapType but lacks other keys is neither completed
+    // nor rewritten, even with a splitter state that does not restore.
+    const QByteArray analyzerBytes("[General]\nshowLapType=false\nshowAccel=true\n"
+                                   "splitter0Sizes=@ByteArray(not a state)\n; kept comment\n");
+    QVERIFY(TemporaryHome::write(UserFolders::analyzerConfigPath(), analyzerBytes));
+    const QString sessions = m_home->path() + "/sessions";
+    QVERIFY(TemporaryHome::write(UserFolders::configIniPath(),
+              "[General]\nacquisitionFolder=" + sessions.toUtf8() + "\nmapFiles=/no/such/maps\n"));
+
+    {
+        OrvikAnalyzer window;
+    }
+
+    QCOMPARE(TemporaryHome::read(UserFolders::analyzerConfigPath()), analyzerBytes);
+    const QSettings config(UserFolders::configIniPath(), QSettings::IniFormat);
+    QCOMPARE(config.value("acquisitionFolder").toString(), sessions);
+    QCOMPARE(config.value("mapFiles").toString(), "/no/such/maps");
+    QVERIFY(QDir(sessions).exists());
+}
+
+void TestOrvikAnalyzer::layout()
+{
+    OrvikAnalyzer window;
+    QVERIFY(window.isMaximized());
+    QCOMPARE(window.windowTitle(), "Vrin Analyzer");
+
+    QCOMPARE(actionTexts(window), QStringList({"   Import   ", "   Settings   ", "   Maps   ",
+                                               "   Statistics   ", "   Help   ", "   ?   "}));
+
+    auto *window3 = qobject_cast<QSplitter *>(window.centralWidget());
+    QVERIFY(window3);
+    QCOMPARE(window3->objectName(), "splitter3");
+    QCOMPARE(window3->widget(0), window.findChild<QTreeView *>("tw_arbo"));
+
+    auto *tabs = window.findChild<QTabWidget *>("tabWidget");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(tabs->tabText(0), "Maps and Laps  ");
+    QCOMPARE(tabs->tabText(1), " Session infos  ");
+    QCOMPARE(tabs->widget(0), window.findChild<QSplitter *>("splitter1"));
+    QCOMPARE(tabs->widget(1), window.findChild<QWidget *>("infos"));
+
+    auto *laps = window.findChild<QSplitter *>("splitter0");
+    QCOMPARE(laps->orientation(), Qt::Horizontal);
+    QCOMPARE(laps->widget(0)->objectName(), "tableWidget");
+    QCOMPARE(laps->widget(1)->objectName(), "googleWidget");
+    QCOMPARE(window.findChild<QSplitter *>("splitter1")->orientation(), Qt::Vertical);
+    QTRY_VERIFY(!window.findChild<QWidget *>("line_2"));
+
+    // The areas of the lap views stay empty.
+    QVERIFY(!window.findChild<QTableView *>("tw_tours")->model());
+    QVERIFY(window.findChild<QLayout *>("layout_chartLaps")->isEmpty());
+    QVERIFY(window.findChild<QLayout *>("webview_layout")->isEmpty());
+}
+
+void TestOrvikAnalyzer::splittersSavedAndRestored()
+{
+    QList<QList<int>> moved;
+    {
+        OrvikAnalyzer window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *splitter = window.findChild<QSplitter *>("splitter3");
+        const QList<int> before = splitter->sizes();
+        QSplitterHandle *handle = splitter->handle(1);
+        const QPoint start = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        QTest::mouseMove(handle, start + QPoint(80, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(80, 0));
+        QVERIFY(splitter->sizes() != before);
+
+        const QSettings settings(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
+        for (int i = 0; i < 4; ++i) {
+            const auto *each = window.findChild<QSplitter *>(QStringLiteral("splitter%1").arg(i));
+            QCOMPARE(settings.value(QStringLiteral("splitter%1Sizes").arg(i)).toByteArray(),
+                     each->saveState());
+            moved << each->sizes();
+        }
+    }
+
+    OrvikAnalyzer again;
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    for (int i = 0; i < 4; ++i)
+        QTRY_COMPARE(again.findChild<QSplitter *>(QStringLiteral("splitter%1").arg(i))->sizes(), moved[i]);
+}
+
+void TestOrvikAnalyzer::loadLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("french");
+    QTest::newRow("fr") << "fr" << true;
+    QTest::newRow("empty code") << "" << false;
+    QTest::newRow("no such translation") << "de" << false;
+}
+
+void TestOrvikAnalyzer::loadLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, french);
+
+    OrvikAnalyzer window;
+    window.loadLanguage(code);
+    QCOMPARE(window.languageCode(), code);
+
+    const QString settings = QCoreApplication::translate("OrvikAnalyzer", "   Settings   ");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QCOMPARE(settings != "   Settings   ", french);
+    QCOMPARE(cancel, french ? "Annuler" : "Cancel");
+    QCOMPARE(QLocale().language(), french ? QLocale::French
+                                          : (code.isEmpty() ? QLocale::C : QLocale::German));
+    QTRY_COMPARE(window.menuBar()->actions().at(1)->text(), settings);
+    QVERIFY(!QSettings(UserFolders::configIniPath(), QSettings::IniFormat).contains("language"));
+    window.loadLanguage(QString());
+}
+
+void TestOrvikAnalyzer::startsInTheLanguageOfConfig()
+{
+    QVERIFY(TemporaryHome::write(UserFolders::configIniPath(), "[General]\nlanguage=fr\n"));
+    OrvikAnalyzer window;
+    QCOMPARE(window.languageCode(), "fr");
+    auto *tabs = window.findChild<QTabWidget *>("tabWidget");
+    // The titles a language change gives, translated.
+    QTRY_COMPARE(tabs->tabText(0), QCoreApplication::translate("OrvikAnalyzer", "Maps and Laps"));
+    QCOMPARE(tabs->tabText(1), QCoreApplication::translate("OrvikAnalyzer", "Infos"));
+    QVERIFY(tabs->tabText(0) != "Maps and Laps");
+    QCOMPARE(window.findChild<QCheckBox *>("cb_speed")->text(),
+             QCoreApplication::translate("OrvikAnalyzer", "Speed"));
+    QCOMPARE(window.windowTitle(), "Vrin Analyzer");
+    window.loadLanguage(QString());
+    QTRY_COMPARE(tabs->tabText(0), "Maps and Laps");
+}
+
+void TestOrvikAnalyzer::sameLanguageTwice()
+{
+    OrvikAnalyzer window;
+    window.loadLanguage("fr");
+    window.loadLanguage("fr");
+    QVERIFY(QCoreApplication::translate("OrvikAnalyzer", "   Help   ") != "   Help   ");
+    // Had a second copy of either translator stayed installed, texts would
+    // stay French here.
+    window.loadLanguage(QString());
+    QCOMPARE(QCoreApplication::translate("OrvikAnalyzer", "   Help   "), "   Help   ");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
+void TestOrvikAnalyzer::localeChangeFollowsSystem()
+{
+    OrvikAnalyzer window;
+    window.loadLanguage("fr");
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&window, &change);
+
+    const QString system = QLocale::system().name();
+    const qsizetype underscore = system.lastIndexOf('_');
+    QCOMPARE(window.languageCode(), underscore < 0 ? QString() : system.left(underscore));
+    QVERIFY(!QSettings(UserFolders::configIniPath(), QSettings::IniFormat).contains("language"));
+    window.loadLanguage(QString());
+}
+
+void TestOrvikAnalyzer::helpOpensManualOfLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("fr") << "fr" << true;
+    QTest::newRow("en") << "en" << true;
+    QTest::newRow("empty code") << "" << false;
+}
+
+void TestOrvikAnalyzer::helpOpensManualOfLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, exists);
+
+    QDesktopServices::setUrlHandler("file", this, "openUrl");
+    OrvikAnalyzer window;
+    window.loadLanguage(code);
+    window.openHelp();
+    QCOMPARE(m_openedUrls.size(), 1);
+    const QString manual = QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/languages/VrinAnalyzerMUL_%1.pdf").arg(code);
+    QCOMPARE(m_openedUrls[0], QUrl::fromLocalFile(manual));
+    QCOMPARE(QFile::exists(manual), exists);
+    if (exists)
+        QVERIFY(TemporaryHome::read(manual).startsWith("%PDF-"));
+    window.loadLanguage(QString());
+}
+
+void TestOrvikAnalyzer::deleteKeyInSessionTree()
+{
+    OrvikAnalyzer window;
+    QSignalSpy remove(&window, &OrvikAnalyzer::removeFilesRequested);
+    auto *tree = window.findChild<QTreeView *>("tw_arbo");
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QCOMPARE(remove.size(), 1);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(window.findChild<QTableView *>("tw_tours"), Qt::Key_Delete);
+    QCOMPARE(remove.size(), 1);
+}
+
+QTEST_MAIN(TestOrvikAnalyzer)
+#include "tst_orvikanalyzer.moc"
