@@ -36,7 +36,7 @@ constexpr float longSensorMm = 150.0f;
 
 const Version &firstCompleteVersion()
 {
-    static const Version version(1, 2, 0, 0);
+    static const Version version(QStringLiteral("1.2.0.0"));
     return version;
 }
 
@@ -130,8 +130,12 @@ std::optional<RawSession> TkdFileDecoder::decode(const std::vector<unsigned char
                              + QString::number(bytes.size());
     Buffer buffer(bytes);
     const Version version = readVersion(buffer);
-    if (!isToDecode(version, fileNumber, kpwNumberList))
+    if (!isToDecode(version, fileNumber, kpwNumberList)) {
+        qInfo().noquote() << QStringLiteral("(TkdFileDecoder::decode) version below %1 with a .kpw "
+                                            "twin kept: skipped for the twin")
+                                 .arg(firstCompleteVersion().text);
         return std::nullopt;
+    }
     if (version >= firstCompleteVersion())
         kpwNumberList.removeAll(fileNumber);
 
