@@ -47,15 +47,15 @@ QByteArray storableText(const QString &text)
 }
 
 // Little-endian fields of the session file; floats and doubles as their
-// IEEE 754 bit patterns. Fields are gathered in blocks before they go to
-// the stream: a three-hour session has millions of them.
+// IEEE 754 bit patterns. Fields are gathered in blocks of bytes before they
+// go to the stream (a three-hour session has millions of them), and the
+// stream's status records any block that could not be written.
 class ItemStream
 {
 public:
     explicit ItemStream(QIODevice &device)
         : m_stream(&device)
     {
-        m_stream.setByteOrder(QDataStream::LittleEndian);
         m_block.reserve(blockSize);
     }
 
@@ -89,10 +89,10 @@ private:
             flush();
     }
 
+    // A short write sets the stream's status, and nothing is written after it.
     void flush()
     {
-        if (m_stream.writeRawData(m_block.constData(), int(m_block.size())) != m_block.size())
-            m_stream.setStatus(QDataStream::WriteFailed);
+        m_stream.writeRawData(m_block.constData(), int(m_block.size()));
         m_block.truncate(0);
     }
 
