@@ -53,18 +53,55 @@ Version readVersion(Buffer &buffer)
     return Version(text);
 }
 
-// A record cut short by the end of the file would read as zeros: a point at
-// 0°, 0° and time 0 that the Analyzer takes for a time wrap and a position.
-bool hasWholeBody(const Buffer &buffer, unsigned long long bodySize, unsigned char type)
+unsigned long long bodySizeOf(unsigned char type)
 {
-    if (buffer.remaining() >= bodySize)
-        return true;
-    qWarning().noquote() << QStringLiteral("(TkdFileDecoder::decode) last record of type %1 cut short "
-                                           "(%2 of %3 bytes): dropped")
-                                .arg(type)
-                                .arg(buffer.remaining())
-                                .arg(bodySize);
-    return false;
+    switch (type) {
+    case motionType:
+        return motionBodySize;
+    case frontType150:
+    case rearType75:
+    case rearType150:
+    case frontType75:
+        return suspensionBodySize;
+    default:
+        return 0; // a type without a body: the next byte is read as a type
+    }
+}
+
+bool isFront(unsigned char type)
+{
+    return type == frontType150 || type == frontType75;
+}
+
+float sensorTravelMm(unsigned char type)
+{
+    return type == frontType150 || type == rearType150 ? longSensorMm : shortSensorMm;
+}
+
+struct CutRecord
+{
+    unsigned char type = 0;
+    unsigned long long present = 0;
+    unsigned long long bodySize = 0;
+};
+
+// Hands each whole record after the header to the handler, which takes its
+// body. A record cut short by the end of the file ends the walk: read as
+// zeros it would give a point at 0°, 0° and time 0, which the Analyzer takes
+// for a wrap of the time counter and a position.
+template<typename Handler>
+std::optional<CutRecord> walkRecords(Buffer &buffer, Handler &&handler)
+{
+    while (buffer.isNotEnded()) {
+        const unsigned char type = buffer.readUInt8();
+        const unsigned long long bodySize = bodySizeOf(type);
+        if (bodySize == 0)
+            continue;
+        if (buffer.remaining() < bodySize)
+            return CutRecord{type, buffer.remaining(), bodySize};
+        handler(type, buffer);
+    }
+    return std::nullopt;
 }
 
 CMotionMeasurement readMotion(Buffer &buffer)
@@ -100,6 +137,45 @@ RawSession::StartTime readStartTime(Buffer &buffer)
     start.month = buffer.readUInt8();
     start.year = buffer.readUInt8() + tkdBaseYear;
     return start;
+}
+
+// The records after the header, into the session's lists.
+void readRecords(Buffer &buffer, RawSession &session)
+{
+    // Counted first, so that each list is made once at its size: a
+    // three-hour file holds two million suspension samples.
+    const unsigned long long recordsOffset = buffer.getReadOffset();
+    qsizetype motions = 0;
+    qsizetype frontRecords = 0;
+    qsizetype rearRecords = 0;
+    walkRecords(buffer, [&](unsigned char type, Buffer &records) {
+        if (type == motionType)
+            ++motions;
+        else if (isFront(type))
+            ++frontRecords;
+        else
+            ++rearRecords;
+        records.setReadOffset(records.getReadOffset() + bodySizeOf(type));
+    });
+    session.motionList.reserve(motions);
+    session.frontList.reserve(frontRecords * samplesPerSuspensionRecord);
+    session.rearList.reserve(rearRecords * samplesPerSuspensionRecord);
+
+    buffer.setReadOffset(recordsOffset);
+    const auto cut = walkRecords(buffer, [&](unsigned char type, Buffer &records) {
+        if (type == motionType)
+            session.motionList.append(readMotion(records));
+        else
+            readSuspension(records, sensorTravelMm(type),
+                           isFront(type) ? session.frontList : session.rearList);
+    });
+    if (cut) {
+        qWarning().noquote() << QStringLiteral("(TkdFileDecoder::decode) last record of type %1 cut "
+                                               "short (%2 of %3 bytes): dropped")
+                                    .arg(int(cut->type))
+                                    .arg(cut->present)
+                                    .arg(cut->bodySize);
+    }
 }
 
 } // namespace
@@ -149,30 +225,6 @@ std::optional<RawSession> TkdFileDecoder::decode(const std::vector<unsigned char
                              + TQ1File::dateTextFromTKD(start.second, start.minute, start.hour,
                                                         start.day, start.month, start.year);
 
-    while (buffer.isNotEnded()) {
-        const unsigned char type = buffer.readUInt8();
-        switch (type) {
-        case motionType:
-            if (!hasWholeBody(buffer, motionBodySize, type))
-                return session;
-            session.motionList.append(readMotion(buffer));
-            break;
-        case frontType150:
-        case rearType75:
-        case rearType150:
-        case frontType75: {
-            if (!hasWholeBody(buffer, suspensionBodySize, type))
-                return session;
-            const bool front = type == frontType150 || type == frontType75;
-            const bool longSensor = type == frontType150 || type == rearType150;
-            readSuspension(buffer, longSensor ? longSensorMm : shortSensorMm,
-                           front ? session.frontList : session.rearList);
-            break;
-        }
-        default:
-            // A type without a body: the next byte is read as a type.
-            break;
-        }
-    }
+    readRecords(buffer, session);
     return session;
 }
