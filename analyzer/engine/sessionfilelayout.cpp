@@ -185,10 +185,8 @@ std::optional<SessionFileLayout> walk(ByteSource &source, Depth depth)
     if (!walker.records(Walker::Count::Unsigned, SessionFileLayout::pointRecordSize,
                         layout.pointsOffset, layout.pointCount))
         return layout;
-    quint64 chronoOffset = 0;
-    quint32 chronoCount = 0;
-    if (!walker.records(Walker::Count::Signed, SessionFileLayout::chronoRecordSize, chronoOffset,
-                        chronoCount)
+    if (!walker.records(Walker::Count::Signed, SessionFileLayout::chronoRecordSize,
+                        layout.chronoOffset, layout.chronoCount)
         || walker.text(nullptr) == Walker::Text::Cut || !walker.skip(chronoTypeSize)
         || walker.text(nullptr) == Walker::Text::Cut || !walker.skip(videoOffsetSize))
         return layout;

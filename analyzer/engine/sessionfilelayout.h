@@ -32,6 +32,8 @@ struct SessionFileLayout
     quint64 fileSize = 0;
     quint64 pointsOffset = 0; // first 28-byte point record
     quint32 pointCount = 0;   // complete point records present
+    quint64 chronoOffset = 0; // first 4-byte chrono stamp
+    quint32 chronoCount = 0;  // complete chrono stamps present
     // The new-session byte; missing when the file is cut before it.
     std::optional<quint64> flagOffset;
     bool flagNew = false;

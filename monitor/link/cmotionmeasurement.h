@@ -23,4 +23,7 @@ public:
     float accelYPH = 0.0f; // lateral, g
 };
 
+// Held by the ten thousand in the download's lists: moved in memory as a
+// block when a list grows.
+Q_DECLARE_TYPEINFO(CMotionMeasurement, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(CMotionMeasurement)

@@ -1,7 +1,9 @@
 #include "mapfilebuilder.h"
 
+#include "testfiles.h"
+
+#include <QIODevice>
 #include <QDataStream>
-#include <QFile>
 
 namespace {
 
@@ -107,7 +109,5 @@ QByteArray MapFileBuilder::bytes() const
 
 bool MapFileBuilder::writeTo(const QString &path) const
 {
-    QFile file(path);
-    const QByteArray data = bytes();
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    return writeFileBytes(path, bytes());
 }

@@ -1,32 +1,10 @@
 #include "sessionfilebuilder.h"
 
-#include <QFile>
-#include <QtEndian>
-
-#include <cmath>
+#include "littleendian.h"
+#include "ovalride.h"
+#include "testfiles.h"
 
 namespace {
-
-void appendUInt32(QByteArray &out, quint32 value)
-{
-    char raw[4];
-    qToLittleEndian(value, raw);
-    out.append(raw, sizeof raw);
-}
-
-void appendFloat(QByteArray &out, float value)
-{
-    char raw[4];
-    qToLittleEndian(value, raw);
-    out.append(raw, sizeof raw);
-}
-
-void appendDouble(QByteArray &out, double value)
-{
-    char raw[8];
-    qToLittleEndian(value, raw);
-    out.append(raw, sizeof raw);
-}
 
 void appendText(QByteArray &out, const SessionFileBuilder::Text &text)
 {
@@ -37,10 +15,10 @@ void appendText(QByteArray &out, const SessionFileBuilder::Text &text)
 void appendSamples(QByteArray &out, const QList<SessionFileBuilder::Sample> &samples,
                    std::optional<quint32> count)
 {
-    appendUInt32(out, count.value_or(quint32(samples.size())));
+    appendLittleEndian<quint32>(out, count.value_or(quint32(samples.size())));
     for (const auto &sample : samples) {
-        appendUInt32(out, sample.timeStamp);
-        appendDouble(out, sample.position);
+        appendLittleEndian<quint32>(out, sample.timeStamp);
+        appendLittleEndian<double>(out, sample.position);
     }
 }
 
@@ -106,21 +84,21 @@ QList<QByteArray> SessionFileBuilder::items() const
 
     QByteArray &points = items[Points - 1];
     points.reserve(4 + 28 * m_points.size());
-    appendUInt32(points, m_pointCount.value_or(quint32(m_points.size())));
+    appendLittleEndian<quint32>(points, m_pointCount.value_or(quint32(m_points.size())));
     for (const Point &p : m_points) {
-        appendUInt32(points, p.timeStamp);
+        appendLittleEndian<quint32>(points, p.timeStamp);
         for (float value : {p.longitude, p.latitude, p.speed, p.angle, p.accelX, p.accelY})
-            appendFloat(points, value);
+            appendLittleEndian<float>(points, value);
     }
 
-    appendUInt32(items[Chronos - 1], m_chronoCount.value_or(quint32(m_chronos.size())));
+    appendLittleEndian<quint32>(items[Chronos - 1], m_chronoCount.value_or(quint32(m_chronos.size())));
     for (quint32 stamp : m_chronos)
-        appendUInt32(items[Chronos - 1], stamp);
+        appendLittleEndian<quint32>(items[Chronos - 1], stamp);
 
     appendText(items[FilePath - 1], m_filePath);
     items[ChronoType - 1].append(char(m_chronoType));
     appendText(items[VideoFilePath - 1], m_videoFilePath);
-    appendDouble(items[VideoOffset - 1], m_videoOffset);
+    appendLittleEndian<double>(items[VideoOffset - 1], m_videoOffset);
     items[NewFlag - 1].append(char(m_newFlag));
 
     QByteArray &suspension = items[Suspension - 1];
@@ -162,42 +140,36 @@ qsizetype SessionFileBuilder::offsetOf(Item item) const
 
 bool SessionFileBuilder::writeTo(const QString &path) const
 {
-    QFile file(path);
-    const QByteArray content = bytes();
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    return writeFileBytes(path, bytes());
 }
 
 SessionFileBuilder SessionFileBuilder::ride(int pointCount, bool withSuspension)
 {
-    constexpr double pi = 3.14159265358979323846;
-    constexpr int pointsPerLap = 900; // a 90-second lap
-    constexpr int samplesPerPoint = 10;
     QList<Point> points;
     points.reserve(pointCount);
     for (int i = 0; i < pointCount; ++i) {
-        const double phase = 2.0 * pi * (i % pointsPerLap) / pointsPerLap;
+        const OvalRide::Point ride = OvalRide::point(i);
         Point p;
         p.timeStamp = quint32(i) * 100;
-        p.longitude = float(0.21 + 0.01 * std::cos(phase));
-        p.latitude = float(47.95 + 0.005 * std::sin(phase));
-        p.speed = float(120.0 + 60.0 * std::sin(3.0 * phase));
-        p.angle = float(45.0 * std::sin(2.0 * phase));
-        p.accelX = float(0.8 * std::cos(3.0 * phase));
+        p.longitude = float(ride.longitude);
+        p.latitude = float(ride.latitude);
+        p.speed = float(ride.speed);
+        p.angle = float(ride.angle);
+        p.accelX = float(ride.accelX);
         p.accelY = 0.0f;
         points.append(p);
     }
     SessionFileBuilder builder;
     builder.points(points);
     if (withSuspension) {
-        const int sampleCount = pointCount * samplesPerPoint;
+        const int sampleCount = pointCount * OvalRide::samplesPerPoint;
         QList<Sample> front;
         QList<Sample> rear;
         front.reserve(sampleCount);
         rear.reserve(sampleCount);
         for (int i = 0; i < sampleCount; ++i) {
-            const double phase = 2.0 * pi * i / 250.0;
-            front.append({quint32(i) * 10, 60.0 + 40.0 * std::sin(phase)});
-            rear.append({quint32(i) * 10, 50.0 + 30.0 * std::cos(phase)});
+            front.append({quint32(i) * 10, OvalRide::frontPosition(i)});
+            rear.append({quint32(i) * 10, OvalRide::rearPosition(i)});
         }
         builder.frontSamples(front).rearSamples(rear);
     }

@@ -3,17 +3,25 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+bool writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 QString writeTestFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
 {
     const QString path = folder.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
+    return writeFileBytes(path, bytes) ? path : QString();
 }
 
 QByteArray readTestFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<unsigned char> toByteVector(const QByteArray &bytes)
+{
+    return std::vector<unsigned char>(bytes.cbegin(), bytes.cend());
 }

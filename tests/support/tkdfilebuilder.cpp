@@ -1,0 +1,145 @@
+#include "tkdfilebuilder.h"
+
+#include "littleendian.h"
+#include "ovalride.h"
+
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int baseYear = 2000;
+constexpr double speedFullScale = 399.0;
+constexpr double speedRawMax = 65535.0;
+constexpr double rawFullScale = 127.0;
+constexpr double angleFullScale = 90.0;
+constexpr double accelFullScale = 2.0;
+constexpr double longSensorMm = 150.0;
+constexpr double tenthsPerMm = 10.0;
+
+QByteArray terminatedText(const QByteArray &text, bool terminated)
+{
+    return terminated ? text + '\0' : text;
+}
+
+qint8 clampedRaw(double value)
+{
+    return qint8(std::clamp(qRound(value), -128, 127));
+}
+
+// One suspension record of the ride: the start position on the 150 mm
+// sensor, then the ten deltas that follow the ride's positions as closely
+// as tenths of a millimetre allow.
+TkdFileBuilder::Suspension rideSuspension(quint16 tick, int firstSample, double (*position)(int))
+{
+    TkdFileBuilder::Suspension record;
+    record.tick = tick;
+    record.start = clampedRaw(position(firstSample) * rawFullScale / longSensorMm);
+    double reached = record.start * longSensorMm / rawFullScale;
+    for (int i = 0; i < OvalRide::samplesPerPoint; ++i) {
+        record.deltas[i] = clampedRaw((position(firstSample + i) - reached) * tenthsPerMm);
+        reached += record.deltas[i] / tenthsPerMm;
+    }
+    return record;
+}
+
+} // namespace
+
+TkdFileBuilder::StartTime TkdFileBuilder::StartTime::of(const QDateTime &time)
+{
+    const QDateTime utc = time.toUTC();
+    StartTime start;
+    start.second = quint8(utc.time().second());
+    start.minute = quint8(utc.time().minute());
+    start.hour = quint8(utc.time().hour());
+    start.day = quint8(utc.date().day());
+    start.month = quint8(utc.date().month());
+    start.yearSince2000 = quint8(utc.date().year() - baseYear);
+    return start;
+}
+
+TkdFileBuilder &TkdFileBuilder::version(const QByteArray &text, bool terminated)
+{
+    m_version = text;
+    m_versionTerminated = terminated;
+    return *this;
+}
+
+TkdFileBuilder &TkdFileBuilder::startTime(const StartTime &time)
+{
+    m_startTime = time;
+    return *this;
+}
+
+TkdFileBuilder &TkdFileBuilder::mapName(const QByteArray &utf8, bool terminated)
+{
+    m_mapName = utf8;
+    m_mapNameTerminated = terminated;
+    return *this;
+}
+
+TkdFileBuilder &TkdFileBuilder::motion(const Motion &motion)
+{
+    QByteArray record;
+    record.append(char(MotionType));
+    appendLittleEndian<quint16>(record, motion.tick);
+    appendLittleEndian<float>(record, motion.longitude);
+    appendLittleEndian<float>(record, motion.latitude);
+    appendLittleEndian<quint16>(record, motion.speed);
+    record.append(char(motion.accel));
+    record.append(char(motion.angle));
+    appendRecord(record);
+    return *this;
+}
+
+TkdFileBuilder &TkdFileBuilder::suspension(Type type, const Suspension &suspension)
+{
+    QByteArray record;
+    record.append(char(type));
+    appendLittleEndian<quint16>(record, suspension.tick);
+    record.append(char(suspension.start));
+    for (qint8 delta : suspension.deltas)
+        record.append(char(delta));
+    appendRecord(record);
+    return *this;
+}
+
+TkdFileBuilder &TkdFileBuilder::raw(const QByteArray &bytes)
+{
+    appendRecord(bytes);
+    return *this;
+}
+
+QByteArray TkdFileBuilder::header() const
+{
+    QByteArray out = terminatedText(m_version, m_versionTerminated);
+    for (quint8 byte : {m_startTime.second, m_startTime.minute, m_startTime.hour, m_startTime.day,
+                        m_startTime.month, m_startTime.yearSince2000})
+        out.append(char(byte));
+    out += terminatedText(m_mapName, m_mapNameTerminated);
+    return out;
+}
+
+TkdFileBuilder TkdFileBuilder::ride(int pointCount, bool withSuspension)
+{
+    TkdFileBuilder builder;
+    for (int i = 0; i < pointCount; ++i) {
+        const OvalRide::Point point = OvalRide::point(i);
+        const quint16 tick = quint16(i); // wraps like the logger's counter
+        Motion motion;
+        motion.tick = tick;
+        motion.longitude = float(point.longitude);
+        motion.latitude = float(point.latitude);
+        motion.speed = quint16(std::clamp(qRound(point.speed * speedRawMax / speedFullScale), 0, 65535));
+        motion.accel = clampedRaw(point.accelX * rawFullScale / accelFullScale);
+        motion.angle = clampedRaw(point.angle * rawFullScale / angleFullScale);
+        builder.motion(motion);
+        if (withSuspension) {
+            const int firstSample = i * OvalRide::samplesPerPoint;
+            builder.suspension(Front150, rideSuspension(tick, firstSample, OvalRide::frontPosition));
+            builder.suspension(Rear150, rideSuspension(tick, firstSample, OvalRide::rearPosition));
+        }
+    }
+    return builder;
+}
