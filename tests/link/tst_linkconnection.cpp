@@ -213,8 +213,18 @@ private slots:
     void mapDigest();
 
 private:
+    // The version answers of a simulated logger as scripted by default.
+    static bool holdsScriptedVersions(const BluetoothManager &manager);
+
     QTemporaryDir acquisition;
 };
+
+bool TestLinkConnection::holdsScriptedVersions(const BluetoothManager &manager)
+{
+    return manager.firmwareVersionText == QLatin1String("1.7.2.0")
+           && manager.btFirmwareVersionText == QLatin1String("1.3")
+           && QByteArray(manager.protocolVersion, 8) == QByteArray("2.0.0.0", 8);
+}
 
 void TestLinkConnection::init()
 {
@@ -737,9 +747,7 @@ void TestLinkConnection::teardown()
     manager.launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(0));
     QVERIFY(fleet.settle(0));
-    QCOMPARE(manager.firmwareVersionText, QStringLiteral("1.7.2.0"));
-    QCOMPARE(manager.btFirmwareVersionText, QStringLiteral("1.3"));
-    QCOMPARE(QByteArray(manager.protocolVersion, 8), QByteArray("2.0.0.0", 8));
+    QVERIFY(holdsScriptedVersions(manager));
     for (bool *flag : {&manager._VrinDownloading, &manager.fileDownloadInProgress, &manager.daqListed,
                        &manager.deleteAllRequested, &manager.deleteSessionListed,
                        &manager.deleteDaqListed, &manager._checkMapFileInProgress,
@@ -804,9 +812,7 @@ void TestLinkConnection::nextLoggerNotJudgedByThePrevious()
     manager.launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(0));
     QVERIFY(fleet.settle(0));
-    QCOMPARE(manager.firmwareVersionText, QStringLiteral("1.7.2.0"));
-    QCOMPARE(manager.btFirmwareVersionText, QStringLiteral("1.3"));
-    QCOMPARE(QByteArray(manager.protocolVersion, 8), QByteArray("2.0.0.0", 8));
+    QVERIFY(holdsScriptedVersions(manager));
 
     // The next logger's answers to the version requests are lost: nothing of
     // the first logger's answers stands in for them.
