@@ -1,51 +1,122 @@
 #include "bluetoothmanager.h"
 
 #include "device.h"
-#include "rfcommtransport.h"
+#include "devicefolder.h"
+#include "linkdiscovery.h"
+#include "linktrace.h"
+#include "pairedvrinlist.h"
+#include "servicesearch.h"
+#include "systemlinkdiscovery.h"
+#include "userfolders.h"
 
+#include <QBluetoothServiceInfo>
 #include <QDebug>
+#include <QDir>
 #include <QMetaEnum>
-#include <QTime>
+#include <QSettings>
+#include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
 
-// Trace of the connection flow, timed to the millisecond.
-void trace(const QString &text)
+// The text a logger's service carries in its name, description or provider.
+constexpr char loggerServiceMark[] = "Vrin";
+constexpr char serviceTextSeparator[] = "\n\t";
+
+template<typename Enum>
+const char *enumName(Enum value)
 {
-    qInfo().noquote() << QTime::currentTime().toString(QStringLiteral("hh:mm:ss,zzz")) + text;
+    return QMetaEnum::fromType<Enum>().valueToKey(static_cast<int>(value));
 }
 
 } // namespace
 
 BluetoothManager::BluetoothManager()
-    : BluetoothManager([] { return new RfcommTransport; })
+    : BluetoothManager(std::make_unique<SystemLinkDiscovery>())
 {
 }
 
-BluetoothManager::BluetoothManager(LinkTransportFactory transportFactory)
-    : transportFactory(std::move(transportFactory))
+BluetoothManager::BluetoothManager(std::unique_ptr<LinkDiscovery> discovery)
+    : discovery(std::move(discovery))
+    , configMonitorPath(UserFolders::monitorFolder() + QStringLiteral("/ConfigMonitor.ini"))
+    , configSpecificPath(UserFolders::monitorFolder() + QStringLiteral("/ConfigSpecificMacOS.ini"))
+    , configIniPath(UserFolders::configIniPath())
+    , monitorFolder(UserFolders::monitorFolder())
+    , statusTimer(new QTimer(this))
+    , filesTimer(new QTimer(this))
+    , postConnectTimer(new QTimer(this))
     , codec([this](std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len) {
         onReceived(cmd, payload, len);
     })
 {
+    readUfFirmFile();
+    readUbFirmFile();
+    readUdFirmFile();
+    readUoFirmFile();
+
+    connect(statusTimer, &QTimer::timeout, this, &BluetoothManager::GetDeviceStatus);
+    connect(filesTimer, &QTimer::timeout, this, &BluetoothManager::checkForFilesOnVrin);
+    postConnectTimer->setSingleShot(true);
+    connect(postConnectTimer, &QTimer::timeout, this, &BluetoothManager::checkInitialStatus);
 }
 
 BluetoothManager::~BluetoothManager() = default;
 
-void BluetoothManager::openLink(Device *device, const QBluetoothServiceInfo &service)
+QString BluetoothManager::acquisitionFolder() const
 {
+    // An empty value would put the device folders at the root of the disk.
+    const QString folder = QSettings(configIniPath, QSettings::IniFormat)
+                               .value(QStringLiteral("acquisitionFolder"))
+                               .toString();
+    return folder.isEmpty() ? UserFolders::defaultAcquisitionFolder() : folder;
+}
+
+void BluetoothManager::onVrinSelected(Device *device)
+{
+    linkTrace(QStringLiteral("[BluetoothManager] onVrinSelected  <<<< ")
+              + (device ? device->getMacAddress() : QString()));
     disconnected();
-    chosenDevice = device;
-    openSocket(service);
+    if (device) {
+        chosenDevice = device;
+        linkTrace(QStringLiteral("[BluetoothManager] onVrinSelected  build service discoverry "));
+        discoveryAgent = discovery->createServiceSearch(QBluetoothAddress(device->getMacAddress()),
+                                                        this);
+        connect(discoveryAgent, &ServiceSearch::serviceDiscovered, this,
+                &BluetoothManager::addService);
+        connect(discoveryAgent, &ServiceSearch::errorOccurred, this,
+                &BluetoothManager::errorBluetooth);
+        discoveryAgent->start();
+    }
+    linkTrace(QStringLiteral("[BluetoothManager] onVrinSelected  >>>> "));
+}
+
+void BluetoothManager::addService(const QBluetoothServiceInfo &info)
+{
+    linkTrace(QStringLiteral("[BluetoothManager] addSevrice  <<<< ") + info.serviceDescription());
+    const QString name = info.serviceName();
+    if (name.isEmpty())
+        return;
+    serviceInfoText = name;
+    if (!info.serviceDescription().isEmpty())
+        serviceInfoText += QLatin1String(serviceTextSeparator) + info.serviceDescription();
+    if (!info.serviceProvider().isEmpty())
+        serviceInfoText += QLatin1String(serviceTextSeparator) + info.serviceProvider();
+
+    // Only the first service of an attempt that names the logger is opened.
+    if (socket || !serviceInfoText.contains(QLatin1String(loggerServiceMark)))
+        return;
+    openSocket(info);
+    linkTrace(QStringLiteral("[BluetoothManager] addSevrice  >>>> "));
 }
 
 void BluetoothManager::openSocket(const QBluetoothServiceInfo &service)
 {
     // A child of the manager only so that nothing outlives it; the link's
     // end still deletes it from the event loop.
-    socket = transportFactory();
+    socket = discovery->createTransport(service);
     socket->setParent(this);
     connect(socket, &LinkTransport::readyRead, this, &BluetoothManager::readSocket);
     connect(socket, &LinkTransport::connected, this, &BluetoothManager::connected);
@@ -59,7 +130,7 @@ void BluetoothManager::connected()
     if (!socket || linkHandled)
         return;
     linkHandled = true;
-    trace(QStringLiteral("[BluetoothManager] connected <<<< "));
+    linkTrace(QStringLiteral("[BluetoothManager] connected <<<< "));
 
     const QString peerAddress = socket->peerAddress().toString();
     const QString peerName = socket->peerName();
@@ -68,32 +139,106 @@ void BluetoothManager::connected()
         chosenDevice->setDeviceName(QStringLiteral("Vrin Oxa"));
     }
 
+    QSettings specific(configSpecificPath, QSettings::IniFormat);
+    const QString key = QStringLiteral("PairedVrinList");
+    specific.setValue(key, PairedVrinList::withPeer(specific.value(key).toString(), peerName,
+                                                    peerAddress));
+    specific.sync();
+
     // A peer that is not the logger asked for leaves the transport idle
     // until the next attempt replaces it.
     if (chosenDevice && peerAddress.contains(chosenDevice->getMacAddress(), Qt::CaseInsensitive)) {
         connectedDevice = chosenDevice;
         qInfo().noquote() << QStringLiteral("( BluetoothManager::connected) : conected to ")
                                  + connectedDevice->geNameAndAddress();
-        emit connexionStatus(connectedDevice->getMacAddress(), tr("Connected"));
-        emit connectedVrin(connectedDevice);
+        startLink();
     }
-    trace(QStringLiteral("[BluetoothManager] connected >>>> "));
+    linkTrace(QStringLiteral("[BluetoothManager] connected >>>> "));
+}
+
+void BluetoothManager::startLink()
+{
+    const QString mac = connectedDevice->getMacAddress();
+    QSettings(configMonitorPath, QSettings::IniFormat)
+        .setValue(QStringLiteral("lastVrinConnected"), mac);
+
+    const QString folder = DeviceFolder::locate(acquisitionFolder(),
+                                                connectedDevice->getDeviceName(),
+                                                connectedDevice->getMacAddressForIniFiles());
+    if (!QDir().mkpath(folder)) {
+        qWarning().noquote() << QStringLiteral("(BluetoothManager::connected) Error in trying to create ")
+                                    + folder + QStringLiteral(" repository for device ") + mac;
+    }
+
+    comVersion();
+    GetFirmwareVersion();
+    GetBluetoothFirmwareVersion();
+    GetOrientation();
+    GetDeviceStatus();
+    statusTimer->start(intervals.status);
+    GetDeviceStatus();
+
+    // The window's slots may run dialogs of their own, during which the
+    // link can end: each step goes on only while it lasts.
+    emit connexionStatus(mac, tr("Connected"));
+    if (!connectedDevice)
+        return;
+    emit connectedVrin(connectedDevice);
+    if (connectedDevice)
+        postConnectTimer->start(intervals.postConnect);
 }
 
 void BluetoothManager::disconnected()
 {
-    if (!socket)
-        return;
-    if (connectedDevice) {
-        emit connexionStatus(connectedDevice->getMacAddress(), tr("Disconnected"));
-        emit disconnectVrin(nullptr);
-        connectedDevice = nullptr;
-    }
-    socket->disconnect();
-    socket->close();
-    socket->deleteLater();
-    socket = nullptr;
+    linkTrace(QStringLiteral("[BluetoothManager] disconnected  IN "));
+    statusTimer->stop();
+    filesTimer->stop();
+    postConnectTimer->stop();
+    emit fileDownloading(QString(), -1);
+    clearFlowState();
+    // What the next logger reports is never judged by this one's answers.
+    firmwareVersionText.clear();
+    btFirmwareVersionText.clear();
+    std::fill(std::begin(protocolVersion), std::end(protocolVersion), '\0');
+
+    // Taken first: the signals below may reach code that ends the link again.
+    ServiceSearch *search = std::exchange(discoveryAgent, nullptr);
+    LinkTransport *transport = std::exchange(socket, nullptr);
+    Device *lost = transport ? std::exchange(connectedDevice, nullptr) : nullptr;
     linkHandled = false;
+
+    if (search)
+        search->stop();
+    if (transport) {
+        if (lost) {
+            emit connexionStatus(lost->getMacAddress(), tr("Disconnected"));
+            emit disconnectVrin(nullptr);
+        }
+        transport->disconnect(this);
+        transport->close();
+        transport->deleteLater();
+    }
+    if (search) {
+        search->disconnect(this);
+        search->deleteLater();
+    }
+    linkTrace(QStringLiteral("[BluetoothManager] disconnected OUT "));
+}
+
+void BluetoothManager::clearFlowState()
+{
+    _VrinDownloading = false;
+    fileDownloadInProgress = false;
+    daqListed = false;
+    deleteAllRequested = false;
+    deleteSessionListed = false;
+    deleteDaqListed = false;
+    _checkMapFileInProgress = false;
+    _updateMapFileInProgress = false;
+    _updateVrinFirmInProgress = false;
+    _updateBluetoothFirmInProgress = false;
+    _checkDisplayFirmInProgress = false;
+    _updateDisplayFirmInProgress = false;
 }
 
 void BluetoothManager::onDisconnectedSocket()
@@ -101,11 +246,17 @@ void BluetoothManager::onDisconnectedSocket()
     disconnected();
 }
 
+void BluetoothManager::errorBluetooth(QBluetoothServiceDiscoveryAgent::Error error)
+{
+    qWarning().noquote() << QStringLiteral(
+        "(BluetoothManager::onVrinSelected) QBluetoothServiceDiscoveryAgent error")
+                         << enumName(error);
+}
+
 void BluetoothManager::errorSocket(QBluetoothSocket::SocketError error)
 {
     qWarning().noquote() << QStringLiteral("(BluetoothManager::addService) QBluetoothSocket error")
-                         << QMetaEnum::fromType<QBluetoothSocket::SocketError>().valueToKey(
-                                static_cast<int>(error));
+                         << enumName(error);
 }
 
 void BluetoothManager::setCalibrationInProgress(bool inProgress)

@@ -9,47 +9,101 @@
 #include "linkcommand.h"
 #include "linktransport.h"
 
+#include <QBluetoothServiceDiscoveryAgent>
+#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class Buffer;
+class LinkDiscovery;
 class QBluetoothServiceInfo;
+class QTimer;
+class ServiceSearch;
 
-// The Monitor's link to its loggers: owns the transport to the linked logger,
+// The Monitor's link to its loggers. It knows the paired loggers, decides
+// every 10 seconds which one to link, finds the logger's service, opens one
+// stream to it, runs the post-connect sequence and the 1-second status poll,
 // frames every command, decodes every reply and reports through its signals.
 // Everything runs on the GUI thread.
 //
 // The implementation is split by flow:
-//   bluetoothmanager.cpp           construction and the transport's life
-//   bluetoothmanager_frames.cpp    sending and receiving frames, dispatch
-//   bluetoothmanager_commands.cpp  one sender per command
-//   bluetoothmanager_replies.cpp   version, product, status, orientation and
-//                                  live-motion replies
+//   bluetoothmanager.cpp             construction, one connection attempt,
+//                                    the link's start and its teardown
+//   bluetoothmanager_autoconnect.cpp the paired list, the selected loggers
+//                                    and the connection round robin
+//   bluetoothmanager_frames.cpp      sending and receiving frames, dispatch
+//   bluetoothmanager_commands.cpp    one sender per command
+//   bluetoothmanager_replies.cpp     version, product, status, orientation and
+//                                    live-motion replies
+//   bluetoothmanager_sync.cpp        the session synchronisation cycle
+//   bluetoothmanager_updates.cpp     the post-connect chain, the local
+//                                    firmware files and the map check
 class BluetoothManager : public QObject
 {
     Q_OBJECT
 
 public:
-    // Links loggers over RFCOMM.
+    // The pace of the link, in milliseconds.
+    struct Intervals
+    {
+        int connexion = 10000; // automatic connection step
+        int status = 1000;     // status poll while linked
+        int files = 10000;     // next session check
+        int postConnect = 100; // from the link's start to the post-connect chain
+    };
+
+    // Links loggers through the system's Bluetooth stack.
     BluetoothManager();
-    // Links loggers over the transports the factory makes.
-    explicit BluetoothManager(LinkTransportFactory transportFactory);
+    // Links loggers through the given discovery and its transports.
+    explicit BluetoothManager(std::unique_ptr<LinkDiscovery> discovery);
     ~BluetoothManager() override;
 
-    // Opens a transport to the service for this logger, ending any earlier
-    // link. The logger becomes the linked one once the transport connects to
-    // a peer with its address.
-    void openLink(Device *device, const QBluetoothServiceInfo &service);
+    // Takes effect at the next start of each timer.
+    void setIntervals(const Intervals &value) { intervals = value; }
 
+    // Rebuilds the paired list from the settings and from the devices the
+    // system reports as connected, then restarts automatic connection.
+    void launchDiscoveryAgent();
+    QList<Device *> getVrinApairesList() const { return pairedDevices; }
+    // The paired loggers that take part in automatic connection.
+    QList<Device *> getVrinSelectedList();
     Device *getVrinconnected() const { return connectedDevice; }
     Device *getVrinelected() const { return chosenDevice; }
 
-    // Also re-emits the last reported orientation, for the dialog just opened.
+    // While the window's status tab is open only the logger chosen there is
+    // linked.
+    void setMonitorWindowOpen(bool open) { monitorWindowOpen = open; }
+    // While set, automatic connection does nothing. Also re-emits the last
+    // reported orientation, for the dialog just opened.
     void setCalibrationInProgress(bool inProgress);
     bool getCalibrationInProgress() const { return calibrationInProgress; }
+
+    // Stops automatic connection and ends the link.
+    void stopConnexionTimer();
+    // Links this selected logger next; false when automatic connection never
+    // ran or the logger is not selected.
+    bool forceVrinConnexion(Device *device);
+    // The logger chosen on the status tab (or none); ends the link and tries
+    // again at once.
+    void setVrinSelected(Device *device);
+
+    // Starts deleting every session on the linked logger.
+    void deleteFilesOnVrin();
+    // Starts the map-parameters check; false when it did not start.
+    bool checkForMapFileUdpate();
+    // The first 32 bytes of the file (the digest of a map-parameters file);
+    // empty when it cannot be read.
+    QByteArray getHashCode(const QString &path) const;
+    // Each re-reads its local firmware file; false when the file is missing.
+    bool readUfFirmFile();
+    bool readUbFirmFile();
+    bool readUdFirmFile();
+    bool readUoFirmFile();
 
     // Builds one frame and writes it in one call; nothing without a transport.
     void write(std::uint8_t cmd, const std::uint8_t *data, std::uint16_t len);
@@ -77,6 +131,18 @@ public:
     void GetFileInfo(const char *path);
     void closeDirectory();
 
+public slots:
+    // Starts automatic connection: one step at once, then one per interval.
+    void startConnexionTimer();
+    // One connection attempt to this logger, ending any earlier link.
+    void onVrinSelected(Device *device);
+    // The chain run once a link is up: map and firmware checks, then the
+    // first session check.
+    void checkInitialStatus();
+    // One synchronisation cycle: list the logger's sessions and download
+    // the new ones.
+    void checkForFilesOnVrin();
+
 signals:
     void disconnectVrin(Device *device);
     void connectedVrin(Device *device);
@@ -91,17 +157,40 @@ signals:
     void orientationChanged(HKTORIENTATION orientation);
     void fileDownloading(QString name, int percent);
     void connexionStatus(QString adress, QString status);
+    void infoMessage(QString message);
+    void trayIconMessage(QString message);
 
 private slots:
+    // One automatic connection step.
+    void tryToConnectVrin();
+    void addService(const QBluetoothServiceInfo &info);
     void connected();
-    // Ends the link: the transport is closed and deleted from the event loop.
+    // The link's teardown: timers stopped, every flow's state cleared, the
+    // stream closed and deleted from the event loop.
     void disconnected();
     void onDisconnectedSocket();
+    void errorBluetooth(QBluetoothServiceDiscoveryAgent::Error error);
     void errorSocket(QBluetoothSocket::SocketError error);
     void readSocket();
 
 private:
+    // Tests set the flags of flows that are not running in them.
+    friend class TestLinkConnection;
+
+    struct FirmFileLayout;
+
     void openSocket(const QBluetoothServiceInfo &service);
+    // The linked logger's settings, folder, post-connect commands and poll.
+    void startLink();
+    // An automatic step's attempt: the connection and its status line.
+    void attempt(Device *device);
+    // A synchronisation cycle or an update flow is running on the link.
+    bool flowInProgress() const;
+    void clearFlowState();
+    // The base folder of the device folders, read anew at each use.
+    QString acquisitionFolder() const;
+    bool readFirmFile(const FirmFileLayout &layout);
+
     void onReceived(std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len);
     void sendPath(std::uint8_t cmd, const char *path);
     // Byte-wise comparison of the logger's protocol version with a version text.
@@ -115,25 +204,64 @@ private:
     void onMotionMeasurementReceived(const std::uint8_t *payload, std::uint16_t len);
     void OnDeviceStatusReceived(const std::uint8_t *payload, std::uint16_t len);
 
-    LinkTransportFactory transportFactory;
-    LinkTransport *socket = nullptr;
-    bool linkHandled = false;
+    std::unique_ptr<LinkDiscovery> discovery;
+    Intervals intervals;
 
+    QString configMonitorPath;
+    QString configSpecificPath;
+    QString configIniPath;
+    QString monitorFolder;
+
+    // Every Device made here is a child of this object, so pointers handed
+    // out stay valid for the program's life, across rebuilds of the list.
     QList<Device *> pairedDevices;
+    QList<Device *> selectedDevices;
     Device *connectedDevice = nullptr;
     Device *chosenDevice = nullptr;
+    bool monitorWindowOpen = false;
     bool calibrationInProgress = false;
+
+    ServiceSearch *discoveryAgent = nullptr;
+    LinkTransport *socket = nullptr;
+    bool linkHandled = false;
     QString serviceInfoText;
+
+    QTimer *connexionTimer = nullptr;
+    QTimer *statusTimer;
+    QTimer *filesTimer;
+    QTimer *postConnectTimer;
+    int roundRobinIndex = 0;
 
     FrameCodec codec;
     // The logger's protocol-version text, NUL-padded, not necessarily
-    // NUL-terminated; empty until the logger answers and kept across links.
+    // NUL-terminated; empty until the linked logger answers.
     char protocolVersion[8] = {};
 
     bool deviceRecording = false;
     HKTORIENTATION orientation = ORIENTATION_0;
     QString firmwareVersionText;
     QString btFirmwareVersionText;
+
+    // Session synchronisation and delete-all.
+    bool _VrinDownloading = false;
+    bool fileDownloadInProgress = false;
+    bool daqListed = false;
+    bool deleteAllRequested = false;
+    bool deleteSessionListed = false;
+    bool deleteDaqListed = false;
+
+    // Map and firmware updates.
+    bool _checkMapFileInProgress = false;
+    bool _updateMapFileInProgress = false;
+    bool _updateVrinFirmInProgress = false;
+    bool _updateBluetoothFirmInProgress = false;
+    bool _checkDisplayFirmInProgress = false;
+    bool _updateDisplayFirmInProgress = false;
+    // Version text of each local firmware file, by "VrinFirmware",
+    // "BTFirmware", "DisplayFirmware" and "VrinOxaFirmware".
+    QMap<QString, QString> firmwareVersions;
+    // The upload image of the firmware file read last.
+    QByteArray firmwareImage;
 
     FileUpload upload;
 };

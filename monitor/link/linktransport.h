@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QBluetoothServiceInfo;
 
 // The byte stream under the logger link. The link manager makes one per
@@ -37,6 +35,3 @@ signals:
     void disconnected();
     void errorOccurred(QBluetoothSocket::SocketError error);
 };
-
-// Makes a fresh, unopened transport for each connection attempt.
-using LinkTransportFactory = std::function<LinkTransport *()>;

@@ -1,16 +1,16 @@
 #include "bluetoothmanager.h"
 #include "logcapture.h"
+#include "scripteddiscovery.h"
 #include "simulatedlogger.h"
 #include "wireframebuilder.h"
 
-#include <QBluetoothDeviceInfo>
-#include <QBluetoothServiceInfo>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 using Sender = std::function<void(BluetoothManager &)>;
 using Shape = std::function<void(SimulatedLogger &)>;
@@ -27,15 +27,6 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
-QBluetoothServiceInfo serviceOf(const Device &device)
-{
-    QBluetoothServiceInfo service;
-    service.setDevice(QBluetoothDeviceInfo(QBluetoothAddress(device.getMacAddress()),
-                                           device.getDeviceName(), 0));
-    service.setServiceName(QStringLiteral("Vrin"));
-    return service;
-}
-
 quint32 bitsOf(float value)
 {
     quint32 bits;
@@ -43,23 +34,50 @@ quint32 bitsOf(float value)
     return bits;
 }
 
-// A link manager wired to a simulated logger through the in-process pipe.
+// The status poll never ticks during these tests, so that every request and
+// reply they count is their own.
+BluetoothManager::Intervals withoutPoll()
+{
+    BluetoothManager::Intervals intervals;
+    intervals.status = 3600 * 1000;
+    return intervals;
+}
+
+// A discovery that reaches the logger at the device's address.
+std::unique_ptr<LinkDiscovery> discoveryOf(SimulatedLogger &logger, const Device &device)
+{
+    auto discovery = std::make_unique<ScriptedDiscovery>();
+    discovery->addLogger(QBluetoothAddress(device.getMacAddress()), &logger);
+    return discovery;
+}
+
+// A link manager wired to a simulated logger through scripted discovery
+// and the in-process pipe.
 class LoggerLink
 {
 public:
     LoggerLink()
-        : manager([this] { return logger.createTransport(); })
+        : manager(discoveryOf(logger, device))
     {
+        manager.setIntervals(withoutPoll());
     }
 
-    // Opens the link and waits until the transport is up.
+    // Starts a connection attempt and waits until the transport is up.
     bool open()
     {
-        manager.openLink(&device, serviceOf(device));
+        manager.onVrinSelected(&device);
         return QTest::qWaitFor([this] { return logger.isLinked(); });
     }
 
-    bool openLinked() { return open() && manager.getVrinconnected() == &device; }
+    // Links the logger and lets the post-connect exchange end, so that what
+    // a test then sees is its own.
+    bool openLinked()
+    {
+        if (!open() || manager.getVrinconnected() != &device || !settle())
+            return false;
+        logger.clearRequests();
+        return true;
+    }
 
     // Makes the logger answer the protocol-version request as scripted.
     bool negotiate()
@@ -156,11 +174,11 @@ void TestBluetoothManager::linking()
     SimulatedLogger logger;
     logger.setPeer(peerName, QBluetoothAddress(peerAddress));
     Device device(QStringLiteral("Vrin 12"), deviceAddress, DEVICE_STANDARD);
-    BluetoothManager manager([&logger] { return logger.createTransport(); });
+    BluetoothManager manager(discoveryOf(logger, device));
     QSignalSpy status(&manager, &BluetoothManager::connexionStatus);
     QSignalSpy connectedVrin(&manager, &BluetoothManager::connectedVrin);
 
-    manager.openLink(&device, serviceOf(device));
+    manager.onVrinSelected(&device);
     QVERIFY(QTest::qWaitFor([&] { return logger.isLinked(); }));
 
     QCOMPARE(manager.getVrinelected(), &device);
@@ -183,7 +201,7 @@ void TestBluetoothManager::unreachableLogger()
     LogCapture log;
     LoggerLink link;
     link.logger.setReachable(false);
-    link.manager.openLink(&link.device, serviceOf(link.device));
+    link.manager.onVrinSelected(&link.device);
 
     const QString line = QStringLiteral("(BluetoothManager::addService) QBluetoothSocket error HostNotFoundError");
     QVERIFY(QTest::qWaitFor([&] { return log.lines().contains(line); }));
@@ -440,8 +458,8 @@ void TestBluetoothManager::firmwareVersions()
     QCOMPARE(bluetooth.count(), emitted ? 1 : 0);
     if (emitted) {
         QCOMPARE(firmware.first().first().toString(), text);
-        // No service was discovered on this link: its description is empty.
-        QCOMPARE(bluetooth.first().first().toString(), text + QStringLiteral(" / "));
+        // With the name of the service the link was opened on.
+        QCOMPARE(bluetooth.first().first().toString(), text + QStringLiteral(" / Vrin"));
     }
 }
 
@@ -616,8 +634,8 @@ void TestBluetoothManager::replyFaults()
 
     LogCapture capture;
     LoggerLink link;
-    link.logger.faults().injectReplyFault(fault, 2, SimulatedLogger::GetDeviceStatus);
     QVERIFY(link.openLinked());
+    link.logger.faults().injectReplyFault(fault, 2, SimulatedLogger::GetDeviceStatus);
     QSignalSpy spy(&link.manager, &BluetoothManager::deviceStatusReceived);
 
     for (int i = 0; i < 3; ++i)

@@ -1,11 +1,15 @@
 #include "bluetoothmanager.h"
 #include "logcapture.h"
 #include "rfcommtransport.h"
+#include "userfolders.h"
 
 #include <QBluetoothDeviceInfo>
 #include <QBluetoothLocalDevice>
 #include <QBluetoothServiceInfo>
 #include <QBluetoothUuid>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,22 +36,31 @@ QBluetoothServiceInfo loggerService()
 
 } // namespace
 
-// The production transport on a machine without a Bluetooth adapter: every
-// step fails at once and cleanly.
+// The production transport and discovery on a machine without a Bluetooth
+// adapter: every step fails at once and cleanly, with a diagnostic line, and
+// nothing waits for an answer that cannot come.
 class TestRfcommTransport : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
     void failsWithoutAdapter();
-    void managerStaysUnlinked();
+    void attemptFailsCleanly();
+    void automaticConnectionFailsCleanly();
 };
 
 void TestRfcommTransport::initTestCase()
 {
     if (QBluetoothLocalDevice().isValid())
         QSKIP("This machine has a Bluetooth adapter");
+}
+
+void TestRfcommTransport::init()
+{
+    QFile::remove(UserFolders::monitorFolder() + QStringLiteral("/ConfigSpecificMacOS.ini"));
+    QFile::remove(UserFolders::monitorFolder() + QStringLiteral("/ConfigMonitor.ini"));
 }
 
 void TestRfcommTransport::failsWithoutAdapter()
@@ -65,22 +78,54 @@ void TestRfcommTransport::failsWithoutAdapter()
     transport.close();
 }
 
-void TestRfcommTransport::managerStaysUnlinked()
+void TestRfcommTransport::attemptFailsCleanly()
 {
     LogCapture log;
     BluetoothManager manager;
     Device device(QStringLiteral("Vrin 12"), QStringLiteral("00:11:22:33:44:55"), DEVICE_STANDARD);
     QSignalSpy connectedVrin(&manager, &BluetoothManager::connectedVrin);
 
-    manager.openLink(&device, loggerService());
-    // Without an adapter the socket fails inside the open call.
-    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::addService)")),
-             QStringList{QStringLiteral("(BluetoothManager::addService) QBluetoothSocket error UnknownSocketError")});
+    manager.onVrinSelected(&device);
+    // Without an adapter the discovery fails inside its start.
+    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onVrinSelected)")),
+             QStringList{QStringLiteral(
+                 "(BluetoothManager::onVrinSelected) QBluetoothServiceDiscoveryAgent error InputOutputError")});
     manager.GetDeviceStatus();
     manager.comVersion();
     QTest::qWait(0);
     QCOMPARE(connectedVrin.count(), 0);
     QCOMPARE(manager.getVrinconnected(), nullptr);
+    QCOMPARE(manager.getVrinelected(), &device);
+}
+
+// The whole road from the paired list to an attempt, on the system's stack.
+void TestRfcommTransport::automaticConnectionFailsCleanly()
+{
+    QSettings(UserFolders::monitorFolder() + QStringLiteral("/ConfigSpecificMacOS.ini"),
+              QSettings::IniFormat)
+        .setValue(QStringLiteral("PairedVrinList"), QStringLiteral("Vrin 12 (00:11:22:33:44:55)"));
+    LogCapture log;
+    BluetoothManager manager;
+    QSignalSpy status(&manager, &BluetoothManager::connexionStatus);
+    QSignalSpy tray(&manager, &BluetoothManager::trayIconMessage);
+
+    QElapsedTimer clock;
+    clock.start();
+    manager.launchDiscoveryAgent();
+    QVERIFY(clock.elapsed() < 5000);
+
+    QVERIFY(log.lines().contains(
+        QStringLiteral("(SystemLinkDiscovery::makeDiscoverable) No Bluetooth adapter on this computer")));
+    QCOMPARE(manager.getVrinApairesList().size(), 1);
+    QCOMPARE(tray.count(), 0);
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(status.first(), (QVariantList{QStringLiteral("00:11:22:33:44:55"),
+                                           QStringLiteral("Trying to connect")}));
+    QVERIFY(log.lines().contains(QStringLiteral(
+        "(BluetoothManager::onVrinSelected) QBluetoothServiceDiscoveryAgent error InputOutputError")));
+    QTest::qWait(0);
+    QCOMPARE(manager.getVrinconnected(), nullptr);
+    manager.stopConnexionTimer();
 }
 
 QTEST_GUILESS_MAIN(TestRfcommTransport)

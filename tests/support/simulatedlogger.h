@@ -101,6 +101,8 @@ public:
     void releaseOutput();
 
     QList<Request> requests() const { return m_requests; }
+    // Forgets the requests received so far.
+    void clearRequests() { m_requests.clear(); }
     int requestCount(quint8 command) const;
     int rejectedFrames() const { return m_parser.rejectedFrames(); }
 
