@@ -6,6 +6,7 @@
 #include "linktrace.h"
 #include "pairedvrinlist.h"
 #include "servicesearch.h"
+#include "suiteconfig.h"
 #include "systemlinkdiscovery.h"
 #include "userfolders.h"
 
@@ -67,11 +68,7 @@ BluetoothManager::~BluetoothManager() = default;
 
 QString BluetoothManager::acquisitionFolder() const
 {
-    // An empty value would put the device folders at the root of the disk.
-    const QString folder = QSettings(configIniPath, QSettings::IniFormat)
-                               .value(QStringLiteral("acquisitionFolder"))
-                               .toString();
-    return folder.isEmpty() ? UserFolders::defaultAcquisitionFolder() : folder;
+    return SuiteConfig(configIniPath).acquisitionFolder();
 }
 
 void BluetoothManager::onVrinSelected(Device *device)
