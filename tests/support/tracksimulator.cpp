@@ -14,6 +14,7 @@ constexpr quint32 pointIntervalMs = 100;    // 10 Hz
 constexpr int samplesPerPoint = 10;         // 100 Hz
 constexpr quint32 sampleIntervalMs = 10;
 constexpr double boundsMargin = 0.002;      // degrees around the centre line
+constexpr double sameSpot = 1e-6;           // metres
 
 // A piece of constant acceleration within one stretch of track.
 struct Piece
@@ -70,11 +71,11 @@ TrackSimulator::TrackSimulator(const Track &track, const Ride &ride)
 // Arc 0 is the middle of the main straight: its second half, the first
 // turn, the back straight, the second turn, then the main straight's first
 // half back to the line.
-QList<TrackSimulator::Phase> TrackSimulator::baseLap() const
+QList<TrackSimulator::Phase> TrackSimulator::baseLap(double pace) const
 {
     const double straight = m_track.straightLength;
     const double turnLength = M_PI * m_track.turnRadius;
-    const double turn = m_ride.turnSpeed / kmhPerMetrePerSecond;
+    const double turn = pace * m_ride.turnSpeed / kmhPerMetrePerSecond;
     const double top = m_ride.topSpeed / kmhPerMetrePerSecond;
     const QList<Piece> pieces =
         straightPieces(straight, turn, top, m_ride.acceleration, m_ride.braking);
@@ -109,18 +110,13 @@ double TrackSimulator::lapTo(int r) const
 
 void TrackSimulator::buildPhases()
 {
-    const QList<Phase> lap = baseLap();
     double time = 0.0;
     double distance = 0.0;
     for (int r = 0; r <= m_ride.laps + 1; ++r) {
         m_lapStartDistance.append(distance);
         const double from = lapFrom(r);
         const double to = lapTo(r);
-        // Speeds scaled by the pace and accelerations by its square keep the
-        // profile's shape over the same distances, with every time divided
-        // by the pace.
-        const double pace = m_ride.pace.value(r, 1.0);
-        for (const Phase &base : lap) {
+        for (const Phase &base : baseLap(m_ride.pace.value(r, 1.0))) {
             const double start = std::max(base.arc, from);
             const double end = std::min(base.arc + base.length, to);
             if (end <= start)
@@ -128,8 +124,8 @@ void TrackSimulator::buildPhases()
             Phase phase;
             phase.arc = start;
             phase.length = end - start;
-            phase.speed = pace * speedAfter(base.speed, base.accel, start - base.arc);
-            phase.accel = pace * pace * base.accel;
+            phase.speed = speedAfter(base.speed, base.accel, start - base.arc);
+            phase.accel = base.accel;
             phase.time = time;
             phase.distance = distance;
             m_phases.append(phase);
@@ -343,7 +339,9 @@ QList<QList<double>> TrackSimulator::sectorTimes() const
         for (int k = 0; k < m_track.sectorCount; ++k) {
             const double from = distanceOf(r, k == 0 ? 0.0 : sectorEndArc(k - 1));
             const double to = distanceOf(r, sectorEndArc(k));
-            sectors.append(from < 0.0 || to < 0.0 ? -1.0 : timeAt(to) - timeAt(from));
+            // A landmark met right where the ride starts or ends is not passed.
+            const bool inFull = from > sameSpot && to >= 0.0 && to < m_rideDistance - sameSpot;
+            sectors.append(inFull ? timeAt(to) - timeAt(from) : -1.0);
         }
         laps.append(sectors);
     }

@@ -20,7 +20,8 @@
 // the centre line. The speed profile is made of constant-acceleration pieces
 // (accelerate out of a turn up to the top speed, brake into the next turn,
 // hold the turn speed through it), so every crossing time is known in closed
-// form.
+// form. The straights must be long enough for the top speed to be reached
+// before the line and kept past it.
 //
 // Points come from the true position at their time stamps; nothing is
 // interpolated. The session file stores coordinates as single-precision
@@ -48,12 +49,16 @@ public:
         double turnSpeed = 80.0;   // km/h through the turns
         double acceleration = 4.0; // m/s²
         double braking = 9.0;      // m/s²
-        // Speed factor of each ridden lap, the out lap first; a missing entry
-        // is 1. A lap's times are divided by its factor.
+        // Turn-speed factor of each ridden lap, the out lap first; a missing
+        // entry is 1. The top speed stays, so the speed never jumps at the
+        // line, where the rider is at top speed.
         QList<double> pace;
         int laps = 3;             // complete laps between the out lap and the in lap
         double startArc = 0.25;   // the ride starts this share of a lap after the line
-        double endArc = 0.5;      // and ends this share of a lap after its last crossing
+        // The ride ends this share of a lap after its last crossing. Past the
+        // last sector landmark, or just short of any, the analysis closes a
+        // sector at the ride's last point.
+        double endArc = 0.5;
         int pointsWithoutFix = 0; // leading points recorded before the GPS has a fix
         bool suspension = false;  // 100 Hz front and rear samples, ten a point
         quint32 firstTimeStamp = 0;
@@ -98,7 +103,8 @@ public:
     // The time of every complete lap, in order.
     QList<double> lapTimes() const;
     // For every ridden lap (the out lap first, the in lap last), the time of
-    // each sector; -1 for a sector not ridden from its start to its end.
+    // each sector; -1 for a sector not ridden from its start to its end (its
+    // landmarks passed within the ride, not on its first or last spot).
     QList<QList<double>> sectorTimes() const;
     // The sum over the sectors of the best time each was ridden in full.
     double idealTime() const;
@@ -120,7 +126,7 @@ private:
         double accel = 0.0; // m/s²
     };
 
-    QList<Phase> baseLap() const;
+    QList<Phase> baseLap(double pace) const;
     void buildPhases();
     void buildPoints();
     State stateAt(double rideMs) const;
