@@ -117,7 +117,8 @@ void Lap::computeSuspension()
 // Each sector closes at the point nearest its landmark within one track
 // width, at the crossing interpolated towards the next point; the sector
 // after the last numbered landmark has none and closes at the lap's last
-// point. Sectors cut earlier beyond the last one closed here stay.
+// point. Sectors cut earlier beyond the last one closed here stay. The
+// closings are found first, so that each sector's points are copied once.
 void Lap::computeSectors()
 {
     const Map *map = parentSession ? parentSession->getMapInfos() : nullptr;
@@ -128,49 +129,50 @@ void Lap::computeSectors()
     const qsizetype interpolated = map->getLandmarksVectors().size();
     const double width = map->getTrackWidth();
 
-    // A point without a fix lies nowhere, so it closes no sector; and a lap
-    // that does not begin at the start line (the session's first lap, or one
-    // cut at a point without a fix) has no whole first sector.
-    const bool partialFirstSector =
-        numLap == 1 || !Utils::coordinateOf(lapPoints.constFirst()).isValid();
-
-    int k = 0;
+    QList<Utils::Cut> closings;
     int holdOff = 0;
-    QGeoCoordinate end = sectorEnd(landmarks, k);
-    QList<PointAcquisition> openSector;
+    QGeoCoordinate end = sectorEnd(landmarks, 0);
     const qsizetype count = lapPoints.size();
     QGeoCoordinate position = Utils::coordinateOf(lapPoints.constFirst());
     double distance = position.distanceTo(end);
-    for (qsizetype i = 0; i < count && k < sectorCount; ++i) {
+    for (qsizetype i = 0; i < count && closings.size() < sectorCount; ++i) {
         const PointAcquisition &point = lapPoints.at(i);
         const bool hasNext = i + 1 < count;
-        const QGeoCoordinate next =
-            hasNext ? Utils::coordinateOf(lapPoints.at(i + 1)) : QGeoCoordinate();
+        QGeoCoordinate next = hasNext ? Utils::coordinateOf(lapPoints.at(i + 1)) : QGeoCoordinate();
         double nextDistance = hasNext ? next.distanceTo(end) : noSuccessorDistance;
         holdOff = std::max(holdOff - 1, 0);
-        openSector.append(point);
 
+        // A point without a fix lies nowhere, so it closes no sector.
         if (distance < width && distance < nextDistance && holdOff == 0 && position.isValid()) {
-            const qsizetype size = openSector.size();
-            if (hasNext && k < interpolated && position.distanceTo(next) > 0.0) {
-                const unsigned int earliest = size >= 2 ? openSector.at(size - 2).getDataTimeStamp()
-                                                        : point.getDataTimeStamp();
-                openSector.last() =
-                    Utils::triangulate(point, lapPoints.at(i + 1), position, next, end, earliest);
-            }
-            PointAcquisition crossing = openSector.constLast();
-            if (k == 0 && partialFirstSector)
-                openSector.clear();
-            partiels.insert(k, std::move(openSector));
-            openSector = {std::move(crossing)};
-            ++k;
+            const int k = int(closings.size());
+            const unsigned int earliest = Utils::earliestCrossingStamp(lapPoints, i, closings);
+            closings.append({i, hasNext && k < interpolated && position.distanceTo(next) > 0.0
+                                    ? Utils::triangulate(point, lapPoints.at(i + 1), position,
+                                                         next, end, earliest)
+                                    : point});
             holdOff = holdOffPoints;
-            end = sectorEnd(landmarks, k);
+            end = sectorEnd(landmarks, k + 1);
             if (hasNext)
                 nextDistance = next.distanceTo(end);
         }
-        position = next;
+        position = std::move(next);
         distance = nextDistance;
+    }
+
+    // A lap that does not begin at the start line (the session's first lap,
+    // or one cut at a point without a fix) has no whole first sector.
+    const bool partialFirstSector =
+        numLap == 1 || !Utils::coordinateOf(lapPoints.constFirst()).isValid();
+    const PointAcquisition *first = nullptr;
+    qsizetype from = 0;
+    for (qsizetype k = 0; k < closings.size(); ++k) {
+        const Utils::Cut &closing = closings.at(k);
+        partiels.insert(int(k), k == 0 && partialFirstSector
+                                    ? QList<PointAcquisition>()
+                                    : Utils::cutRun(first, lapPoints, from, closing.index,
+                                                    closing.crossing));
+        first = &closing.crossing;
+        from = closing.index + 1;
     }
 }
 
