@@ -33,6 +33,8 @@ void Session::computeLaps()
         return;
 
     retireLaps({});
+    // The best lap found before is no index of the new list.
+    numBestLap = -1;
     traveledDistance = 0;
     const QGeoCoordinate start = mapInfos->getStartLandmark();
     const double radius = lapCutWidths * mapInfos->getTrackWidth();

@@ -5,7 +5,8 @@
 #include <QGeoCoordinate>
 #include <QList>
 
-// Small numeric helpers of lap cutting and the filter.
+// Static helpers of lap and sector cutting, and the float clamps of the
+// Kalman filter.
 class Utils
 {
 public:

@@ -393,19 +393,25 @@ void TestLapCutting::noLaps_data()
     QTest::newRow("never near the start") << "far";
 }
 
+// Cut again against such a map, a session that had laps has none, and no
+// best lap.
 void TestLapCutting::noLaps()
 {
     QFETCH(QString, map);
-    const TrackSimulator simulator({}, threeLaps());
-    const QGeoCoordinate start = simulator.positionAt(0.0);
+    CutRide ride({}, threeLaps());
+    QVERIFY(ride.isValid());
+    QCOMPARE(ride.session->getNumBestLap(), 2);
+    const QGeoCoordinate start = ride.simulator.positionAt(0.0);
     Map hand = map == "no start" ? mapWith(QGeoCoordinate(), 12.0)
         : map == "no width"      ? mapWith(start, 0.0)
                                  : mapWith(start.atDistanceAndAzimuth(3000.0, 0.0), 12.0);
-    auto session = simulatedSession(simulator);
+    Session *session = ride.session.get();
+    const TrackSimulator &simulator = ride.simulator;
     session->setMapInfos(&hand);
     session->computeLaps();
     QVERIFY(session->getLapList().isEmpty());
     QCOMPARE(session->getNumBestLap(), -1);
+    QCOMPARE(session->getBestLapStr(), QString());
     // Each step is truncated to whole metres.
     const qsizetype steps = session->getAcquisitionList().size() - 1;
     const double ridden = 4.25 * simulator.trackLength();
