@@ -23,6 +23,18 @@ QString valueText(double value, int decimals, const char *unit, bool shown)
     return shown ? QString::number(value, 'f', decimals) + QLatin1String(unit) : noValue;
 }
 
+// A suspension position: none without data or while it holds its start value.
+QString positionText(float value, int decimals, bool available, float startValue)
+{
+    return valueText(value, decimals, " mm", available && value != startValue);
+}
+
+// A suspension speed: none without data, at its start value or at exactly 0.
+QString speedText(float value, int decimals, bool available, float startValue)
+{
+    return valueText(value, decimals, " mm/s", available && value != startValue && value != 0.0f);
+}
+
 QJsonArray pointArray(const QList<PointAcquisition> &points)
 {
     QJsonArray array;
@@ -120,14 +132,12 @@ QString Lap::getDecelMaxToString(int decimals) const
 
 QString Lap::getFrontSuspensionMinToString(int decimals) const
 {
-    return valueText(frontSuspensionMin, decimals, " mm",
-                     frontSuspensionAvailable && frontSuspensionMin != FLT_MAX);
+    return positionText(frontSuspensionMin, decimals, frontSuspensionAvailable, FLT_MAX);
 }
 
 QString Lap::getFrontSuspensionMaxToString(int decimals) const
 {
-    return valueText(frontSuspensionMax, decimals, " mm",
-                     frontSuspensionAvailable && frontSuspensionMax != -FLT_MAX);
+    return positionText(frontSuspensionMax, decimals, frontSuspensionAvailable, -FLT_MAX);
 }
 
 QString Lap::getFrontSuspensionAvgToString(int decimals) const
@@ -137,14 +147,12 @@ QString Lap::getFrontSuspensionAvgToString(int decimals) const
 
 QString Lap::getRearSuspensionMinToString(int decimals) const
 {
-    return valueText(rearSuspensionMin, decimals, " mm",
-                     rearSuspensionAvailable && rearSuspensionMin != FLT_MAX);
+    return positionText(rearSuspensionMin, decimals, rearSuspensionAvailable, FLT_MAX);
 }
 
 QString Lap::getRearSuspensionMaxToString(int decimals) const
 {
-    return valueText(rearSuspensionMax, decimals, " mm",
-                     rearSuspensionAvailable && rearSuspensionMax != -FLT_MAX);
+    return positionText(rearSuspensionMax, decimals, rearSuspensionAvailable, -FLT_MAX);
 }
 
 QString Lap::getRearSuspensionAvgToString(int decimals) const
@@ -154,42 +162,32 @@ QString Lap::getRearSuspensionAvgToString(int decimals) const
 
 QString Lap::getFrontSpeedSuspensionMinToString(int decimals) const
 {
-    return valueText(frontSpeedSuspensionMin, decimals, " mm/s",
-                     frontSuspensionAvailable && frontSpeedSuspensionMin != noSpeedMin
-                         && frontSpeedSuspensionMin != 0.0f);
+    return speedText(frontSpeedSuspensionMin, decimals, frontSuspensionAvailable, noSpeedMin);
 }
 
 QString Lap::getFrontSpeedSuspensionAvgToString(int decimals) const
 {
-    return valueText(frontSpeedSuspensionAvg, decimals, " mm/s",
-                     frontSuspensionAvailable && frontSpeedSuspensionAvg != 0.0f);
+    return speedText(frontSpeedSuspensionAvg, decimals, frontSuspensionAvailable, 0.0f);
 }
 
 QString Lap::getFrontSpeedSuspensionMaxToString(int decimals) const
 {
-    return valueText(frontSpeedSuspensionMax, decimals, " mm/s",
-                     frontSuspensionAvailable && frontSpeedSuspensionMax != noSpeedMax
-                         && frontSpeedSuspensionMax != 0.0f);
+    return speedText(frontSpeedSuspensionMax, decimals, frontSuspensionAvailable, noSpeedMax);
 }
 
 QString Lap::getRearSpeedSuspensionMinToString(int decimals) const
 {
-    return valueText(rearSpeedSuspensionMin, decimals, " mm/s",
-                     rearSuspensionAvailable && rearSpeedSuspensionMin != noSpeedMin
-                         && rearSpeedSuspensionMin != 0.0f);
+    return speedText(rearSpeedSuspensionMin, decimals, rearSuspensionAvailable, noSpeedMin);
 }
 
 QString Lap::getRearSpeedSuspensionAvgToString(int decimals) const
 {
-    return valueText(rearSpeedSuspensionAvg, decimals, " mm/s",
-                     rearSuspensionAvailable && rearSpeedSuspensionAvg != 0.0f);
+    return speedText(rearSpeedSuspensionAvg, decimals, rearSuspensionAvailable, 0.0f);
 }
 
 QString Lap::getRearSpeedSuspensionMaxToString(int decimals) const
 {
-    return valueText(rearSpeedSuspensionMax, decimals, " mm/s",
-                     rearSuspensionAvailable && rearSpeedSuspensionMax != noSpeedMax
-                         && rearSpeedSuspensionMax != 0.0f);
+    return speedText(rearSpeedSuspensionMax, decimals, rearSuspensionAvailable, noSpeedMax);
 }
 
 QJsonObject Lap::toJSObject() const

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -19,70 +20,43 @@ constexpr int noLap = -1;
 
 using Slot = PointAcquisition maxAcquisition::*;
 
+// The value a kind of extreme compares: a getter or a field of the point,
+// widened to double (exact for every int and float).
+template <auto member>
+double valueOf(const PointAcquisition &point)
+{
+    if constexpr (std::is_member_function_pointer_v<decltype(member)>)
+        return double((point.*member)());
+    else
+        return double(point.*member);
+}
+
 struct Extreme
 {
     Slot slot;
-    bool (*beats)(const PointAcquisition &point, const PointAcquisition &held);
+    double (*value)(const PointAcquisition &point);
+    bool highest;
 };
 
-// Strict comparisons: on equal values the earlier point keeps the slot.
 const std::array<Extreme, 14> extremes{{
-    {&maxAcquisition::maxSpeedPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getDataSpeedRounded() > h.getDataSpeedRounded();
-     }},
-    {&maxAcquisition::minSpeedPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getDataSpeedRounded() < h.getDataSpeedRounded();
-     }},
-    {&maxAcquisition::maxAccelPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getDataAccelXPHComputed() > h.getDataAccelXPHComputed();
-     }},
-    {&maxAcquisition::maxDecelPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getDataAccelXPHComputed() < h.getDataAccelXPHComputed();
-     }},
-    {&maxAcquisition::maxAngleRightPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getDataAngleRounded() > h.getDataAngleRounded();
-     }},
-    {&maxAcquisition::maxAngleLeftPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getDataAngleRounded() < h.getDataAngleRounded();
-     }},
-    {&maxAcquisition::minFrontSuspensionPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getFrontSensorMin() < h.getFrontSensorMin();
-     }},
-    {&maxAcquisition::maxFrontSuspensionPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getFrontSensorMax() > h.getFrontSensorMax();
-     }},
-    {&maxAcquisition::minRearSuspensionPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getRearSensorMin() < h.getRearSensorMin();
-     }},
-    {&maxAcquisition::maxRearSuspensionPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.getRearSensorMax() > h.getRearSensorMax();
-     }},
-    {&maxAcquisition::minFrontSuspensionSpeedPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.frontSensorSpeedMin < h.frontSensorSpeedMin;
-     }},
-    {&maxAcquisition::maxFrontSuspensionSpeedPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.frontSensorSpeedMax > h.frontSensorSpeedMax;
-     }},
-    {&maxAcquisition::minRearSuspensionSpeedPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.rearSensorSpeedMin < h.rearSensorSpeedMin;
-     }},
-    {&maxAcquisition::maxRearSuspensionSpeedPoint,
-     [](const PointAcquisition &p, const PointAcquisition &h) {
-         return p.rearSensorSpeedMax > h.rearSensorSpeedMax;
-     }},
+    {&maxAcquisition::maxSpeedPoint, valueOf<&PointAcquisition::getDataSpeedRounded>, true},
+    {&maxAcquisition::minSpeedPoint, valueOf<&PointAcquisition::getDataSpeedRounded>, false},
+    {&maxAcquisition::maxAccelPoint, valueOf<&PointAcquisition::getDataAccelXPHComputed>, true},
+    {&maxAcquisition::maxDecelPoint, valueOf<&PointAcquisition::getDataAccelXPHComputed>, false},
+    {&maxAcquisition::maxAngleRightPoint, valueOf<&PointAcquisition::getDataAngleRounded>, true},
+    {&maxAcquisition::maxAngleLeftPoint, valueOf<&PointAcquisition::getDataAngleRounded>, false},
+    {&maxAcquisition::minFrontSuspensionPoint, valueOf<&PointAcquisition::getFrontSensorMin>, false},
+    {&maxAcquisition::maxFrontSuspensionPoint, valueOf<&PointAcquisition::getFrontSensorMax>, true},
+    {&maxAcquisition::minRearSuspensionPoint, valueOf<&PointAcquisition::getRearSensorMin>, false},
+    {&maxAcquisition::maxRearSuspensionPoint, valueOf<&PointAcquisition::getRearSensorMax>, true},
+    {&maxAcquisition::minFrontSuspensionSpeedPoint, valueOf<&PointAcquisition::frontSensorSpeedMin>,
+     false},
+    {&maxAcquisition::maxFrontSuspensionSpeedPoint, valueOf<&PointAcquisition::frontSensorSpeedMax>,
+     true},
+    {&maxAcquisition::minRearSuspensionSpeedPoint, valueOf<&PointAcquisition::rearSensorSpeedMin>,
+     false},
+    {&maxAcquisition::maxRearSuspensionSpeedPoint, valueOf<&PointAcquisition::rearSensorSpeedMax>,
+     true},
 }};
 
 struct Attachment
@@ -117,7 +91,11 @@ void Session::computeMaxValues()
     // leaders are followed by address and copied once at the end.
     const PointAcquisition none;
     std::array<const PointAcquisition *, extremes.size()> leaders;
-    leaders.fill(&none);
+    std::array<double, extremes.size()> leading;
+    for (std::size_t e = 0; e < extremes.size(); ++e) {
+        leaders[e] = &none;
+        leading[e] = extremes[e].value(none);
+    }
     QList<QList<PointAcquisition>> searched;
     for (const Lap *lap : std::as_const(lapList)) {
         if (!lap->isValid())
@@ -125,8 +103,12 @@ void Session::computeMaxValues()
         const QList<PointAcquisition> &points = searched.emplaceBack(lap->getLapPoints());
         for (const PointAcquisition &point : points) {
             for (std::size_t e = 0; e < extremes.size(); ++e) {
-                if (extremes[e].beats(point, *leaders[e]))
+                // Strict: on equal values the earlier point keeps the slot.
+                const double value = extremes[e].value(point);
+                if (extremes[e].highest ? value > leading[e] : value < leading[e]) {
                     leaders[e] = &point;
+                    leading[e] = value;
+                }
             }
         }
     }
