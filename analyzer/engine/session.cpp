@@ -72,6 +72,12 @@ QString Session::getIdealTimeStr()
 void Session::setInvalidLaps(const QList<int> &lapNumbers)
 {
     invalidLaps = lapNumbers;
+    markStoredInvalidLaps();
+}
+
+// The other laps keep their validity.
+void Session::markStoredInvalidLaps()
+{
     for (Lap *lap : std::as_const(lapList)) {
         if (invalidLaps.contains(int(lap->getNumLap())))
             lap->setValidity(false);
@@ -98,10 +104,7 @@ void Session::setLapList(const QList<Lap *> &laps)
 {
     retireLaps(laps);
     lapList = laps;
-    for (Lap *lap : std::as_const(lapList)) {
-        if (invalidLaps.contains(int(lap->getNumLap())))
-            lap->setValidity(false);
-    }
+    markStoredInvalidLaps();
 }
 
 void Session::retireLaps(const QList<Lap *> &kept)

@@ -133,6 +133,7 @@ private:
     static void computeSuspensionSpeed(QList<LinearSensorPoint> &samples);
     QList<int> invalidLapsToStore() const;
     void retireLaps(const QList<Lap *> &kept);
+    void markStoredInvalidLaps();
     void addLap(unsigned int number, QList<PointAcquisition> points, bool final);
 
     QString fileSessionPath;
