@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "lap.h"
 #include "map.h"
 #include "sessionfilerewriter.h"
 #include "sessiontrailer.h"
@@ -41,33 +42,85 @@ Session::Session(const QString &fileSessionPath)
     sessionHour = hourFromFileName(fileName);
 }
 
-// The laps will be owned here once lap cutting exists; until then the list stays empty.
-Session::~Session() = default;
+Session::~Session()
+{
+    qDeleteAll(lapList);
+    qDeleteAll(retiredLaps);
+}
 
 QString Session::getFileSessionName() const
 {
     return QFileInfo(fileSessionPath).fileName();
 }
 
-// The session has no laps yet, so the texts and marks read from the file stand.
+// Without a best lap the text read from the file stands.
 QString Session::getBestLapStr()
 {
+    if (numBestLap >= 0 && numBestLap < lapList.size())
+        infosBestLap = lapList.at(numBestLap)->getDurationLapStr();
     return infosBestLap;
 }
 
+// Without an ideal time the text read from the file stands.
 QString Session::getIdealTimeStr()
 {
+    if (idealTime >= 0)
+        infosIdealTimeStr = Lap::getStrValue(unsigned(idealTime));
     return infosIdealTimeStr;
 }
 
 void Session::setInvalidLaps(const QList<int> &lapNumbers)
 {
     invalidLaps = lapNumbers;
+    markStoredInvalidLaps();
 }
 
+// The other laps keep their validity.
+void Session::markStoredInvalidLaps()
+{
+    for (Lap *lap : std::as_const(lapList)) {
+        if (invalidLaps.contains(int(lap->getNumLap())))
+            lap->setValidity(false);
+    }
+}
+
+QList<int> Session::getInvalidLaps() const
+{
+    QList<int> numbers;
+    for (const Lap *lap : lapList) {
+        if (!lap->isValid())
+            numbers.append(int(lap->getNumLap()));
+    }
+    return numbers;
+}
+
+// Marks stored earlier survive a rewrite made while the session has no laps.
 QList<int> Session::invalidLapsToStore() const
 {
-    return invalidLaps;
+    return lapList.isEmpty() ? invalidLaps : getInvalidLaps();
+}
+
+void Session::setLapList(const QList<Lap *> &laps)
+{
+    retireLaps(laps);
+    lapList = laps;
+    markStoredInvalidLaps();
+}
+
+void Session::retireLaps(const QList<Lap *> &kept)
+{
+    retiredLaps.removeIf([&kept](Lap *lap) { return kept.contains(lap); });
+    for (Lap *lap : std::as_const(lapList)) {
+        if (!kept.contains(lap))
+            retiredLaps.append(lap);
+    }
+    lapList.clear();
+}
+
+void Session::releaseRetiredLaps()
+{
+    qDeleteAll(retiredLaps);
+    retiredLaps.clear();
 }
 
 void Session::setMapInfos(Map *map)

@@ -39,6 +39,15 @@ public:
     void setAcquisitionList(QList<PointAcquisition> points) { acquisitionList = std::move(points); }
 
     QList<Lap *> getLapList() const { return lapList; }
+    // Takes the laps over; those of the previous list that it does not hold
+    // are retired (see releaseRetiredLaps). Laps whose numbers the file
+    // stores as invalid are marked invalid.
+    void setLapList(const QList<Lap *> &laps);
+    // Frees the laps that computing laps again (or setLapList) took out of
+    // the list. The views may still point at them until they are rebuilt, so
+    // their owner calls this once it has let go of every such pointer; the
+    // session frees them anyway when it is destroyed.
+    void releaseRetiredLaps();
     maxAcquisition getAcquisitionMax() const { return acquisitionMax; }
     void setAcquisitionMax(const maxAcquisition &extremes) { acquisitionMax = extremes; }
     QList<uint> getBestPartielDuration() const { return bestPartielDuration; }
@@ -52,7 +61,26 @@ public:
     QString getIdealTimeStr();
     // The invalid-lap numbers read from the session file.
     QList<int> getStoredInvalidLaps() const { return invalidLaps; }
+    // Stores the numbers and marks the laps holding them invalid.
     void setInvalidLaps(const QList<int> &lapNumbers);
+    // The numbers of the laps currently marked invalid, in lap order.
+    QList<int> getInvalidLaps() const;
+
+    // Cuts the points into laps and sectors against the map's landmarks,
+    // then marks the best values (the session extremes are left to
+    // computeMaxValues). Without a map with landmarks, or without points,
+    // the laps stay as they are.
+    void computeLaps();
+    // The session extremes over the valid laps.
+    void computeMaxValues();
+    // Hands each session extreme to the first valid lap holding it.
+    void computeBestValues();
+    // The cumulated times and the best lap: the shortest complete and valid
+    // lap, none (-1) when no lap is both.
+    void computeBestLap();
+    // The best time of each sector (the first eight) with the lap holding
+    // it, and the ideal time, their sum (-1 when no sector has a best).
+    void computeBestPartiels();
 
     Map *getMapInfos() const { return mapInfos; }
     void setMapInfos(Map *map);
@@ -104,6 +132,9 @@ signals:
 private:
     static void computeSuspensionSpeed(QList<LinearSensorPoint> &samples);
     QList<int> invalidLapsToStore() const;
+    void retireLaps(const QList<Lap *> &kept);
+    void markStoredInvalidLaps();
+    void addLap(unsigned int number, QList<PointAcquisition> points, bool final);
 
     QString fileSessionPath;
     QString sessionDate;
@@ -134,4 +165,6 @@ private:
     QString infosTires;
     QString infosNotes;
     QList<int> invalidLaps;
+    // Laps taken out of lapList that views may still show.
+    QList<Lap *> retiredLaps;
 };

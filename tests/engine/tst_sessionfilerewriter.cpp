@@ -1,15 +1,19 @@
+#include "lap.h"
+#include "mapfilereader.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessiontrailer.h"
 #include "testfiles.h"
+#include "tracksimulator.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <csignal>
@@ -73,6 +77,8 @@ private slots:
     void accentedEventIsStoredAsUtf8();
     void textsWithOutOfRangeWordsSurvive();
     void invalidLapsReadFromTheFileSurvive();
+    void analysisResultsAreStored();
+    void storedBestLapTextStaysWithoutABestLap();
     void limits_data();
     void limits();
     void notASessionFileIsLeftUnchanged_data();
@@ -85,6 +91,10 @@ private slots:
 
 private:
     QString write(const QByteArray &bytes, const QString &name = "2024-05-14 at 09h05.tq1");
+    // A simulated ride of five laps, lap 3 the fastest, stored with the
+    // texts and marks of an earlier analysis, read back and cut into laps.
+    std::unique_ptr<Session> analysedRide(const QList<qint8> &storedInvalidLaps);
+    std::optional<Map> m_map;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -273,6 +283,67 @@ void TestSessionFileRewriter::invalidLapsReadFromTheFileSurvive()
     QCOMPARE(back->getStoredInvalidLaps(), (QList<int>{3, 5}));
     QCOMPARE(back->getBestLapStr(), QString("01:39.90"));
     QCOMPARE(back->getInfosDriver(), QString("Ann"));
+}
+
+std::unique_ptr<Session> TestSessionFileRewriter::analysedRide(const QList<qint8> &storedInvalidLaps)
+{
+    TrackSimulator::Ride ride;
+    ride.pace = {1.0, 1.0, 1.02, 0.98, 1.0};
+    const TrackSimulator simulator({}, ride);
+    const QString mapPath = m_dir->filePath("Simulated.map");
+    if (!simulator.mapFile().writeTo(mapPath))
+        return nullptr;
+    m_map = MapFileReader(MapForm::Analyzer).read(mapPath, m_dir->path());
+
+    Builder::Trailer trailer;
+    trailer.bestLap = {"09:59.99", std::nullopt};
+    trailer.idealTime = {"09:00.00", std::nullopt};
+    trailer.invalidLaps = storedInvalidLaps;
+    auto session = SessionFileReader::read(write(simulator.sessionFile().trailer(trailer).bytes()));
+    if (!session || !m_map)
+        return nullptr;
+    session->setMapInfos(&*m_map);
+    session->computeLaps();
+    return session;
+}
+
+// Before the trailer is built the best-lap text is refreshed from the
+// computed best lap, and the invalid laps are those of the current laps.
+void TestSessionFileRewriter::analysisResultsAreStored()
+{
+    auto session = analysedRide({4});
+    QVERIFY(session);
+    const QList<Lap *> laps = session->getLapList();
+    QCOMPARE(laps.size(), 5);
+    laps.at(1)->setValidity(false); // as the laps table does
+    session->computeMaxValues();
+    session->computeBestValues();
+    session->computeBestLap();
+    session->computeBestPartiels();
+    QCOMPARE(session->getNumBestLap(), 2);
+    QVERIFY(session->encodeSessionToTQ1());
+
+    const auto back = SessionFileReader::read(session->getFileSessionPath());
+    QVERIFY(back);
+    QCOMPARE(back->getBestLapStr(), laps.at(2)->getDurationLapStr());
+    QVERIFY(back->getBestLapStr() != QString("09:59.99"));
+    QCOMPARE(back->getIdealTimeStr(), session->getIdealTimeStr());
+    QVERIFY(back->getIdealTimeStr() != QString("09:00.00"));
+    QCOMPARE(back->getStoredInvalidLaps(), (QList<int>{2, 4}));
+}
+
+// With no lap both complete and valid there is no best lap, and the text
+// stored earlier is kept.
+void TestSessionFileRewriter::storedBestLapTextStaysWithoutABestLap()
+{
+    auto session = analysedRide({2, 3, 4});
+    QVERIFY(session);
+    QCOMPARE(session->getNumBestLap(), -1);
+    QVERIFY(session->encodeSessionToTQ1());
+    const auto back = SessionFileReader::read(session->getFileSessionPath());
+    QVERIFY(back);
+    QCOMPARE(back->getBestLapStr(), QString("09:59.99"));
+    QCOMPARE(back->getStoredInvalidLaps(), (QList<int>{2, 3, 4}));
 }
 
 void TestSessionFileRewriter::limits_data()

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "maxvaluetype.h"
+#include "pointacquisition.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <cfloat>
+#include <utility>
+
+class Session;
+
+// One lap of a session: its points between two crossings of the start line
+// (or from the session's first point, or to its last), the figures computed
+// from them, its sectors, its local speed extremes and the marks the
+// session's best-value computations set on it.
+//
+// Laps cut from a session are owned by it; copies made by the views are
+// owned by the views. A lap never owns its parent session.
+class Lap
+{
+public:
+    using MaxValue = std::pair<maxValueType, PointAcquisition>;
+
+    // The time of a sector the lap does not have (callers compare it with -1).
+    static constexpr unsigned int noDuration = 0xFFFFFFFFu;
+
+    Lap() = default;
+    explicit Lap(Session *session);
+    // A copy of every figure, flag, point list and the parent session; the
+    // best-sector marks are not copied.
+    explicit Lap(const Lap *other);
+
+    unsigned int getNumLap() const { return numLap; }
+    void setNumLap(unsigned int number) { numLap = number; }
+    unsigned int getDuration() const { return duration; }
+    void setDuration(unsigned int ms) { duration = ms; }
+    unsigned int getCumulDuration() const { return cumulDuration; }
+    void setCumulDuration(unsigned int ms) { cumulDuration = ms; }
+    int getVitesseMax() const { return vitesseMax; }
+    void setVitesseMax(int kmh) { vitesseMax = kmh; }
+    int getVitesseMin() const { return vitesseMin; }
+    void setVitesseMin(int kmh) { vitesseMin = kmh; }
+    int getAngleMaxDroit() const { return angleMaxDroit; }
+    // The largest left lean as a positive number of degrees.
+    int getAngleMaxGauche() const;
+    double getAccelMax() const { return accelMax; }
+    void setAccelMax(double g) { accelMax = g; }
+    // The largest deceleration as a positive number of g.
+    double getDecelMax() const;
+    void setDecelMax(double g) { decelMax = g; }
+    float getFrontSuspensionMax() const { return frontSuspensionMax; }
+    float getFrontSuspensionMin() const { return frontSuspensionMin; }
+    float getFrontSuspensionAverage() const { return frontSuspensionAverage; }
+    float getRearSuspensionMax() const { return rearSuspensionMax; }
+    float getRearSuspensionMin() const { return rearSuspensionMin; }
+    float getRearSuspensionAverage() const { return rearSuspensionAverage; }
+    float getFrontSpeedSuspensionMin() const { return frontSpeedSuspensionMin; }
+    float getFrontSpeedSuspensionAvg() const { return frontSpeedSuspensionAvg; }
+    float getFrontSpeedSuspensionMax() const { return frontSpeedSuspensionMax; }
+    float getRearSpeedSuspensionMin() const { return rearSpeedSuspensionMin; }
+    float getRearSpeedSuspensionAvg() const { return rearSpeedSuspensionAvg; }
+    float getRearSpeedSuspensionMax() const { return rearSpeedSuspensionMax; }
+    bool isComplete() const { return complete; }
+    void setIsComplete(bool value) { complete = value; }
+    bool isBestLap() const { return bestLap; }
+    void setBestLap(bool value) { bestLap = value; }
+    bool isValid() const { return valid; }
+    void setValidity(bool value) { valid = value; }
+    void setFrontSuspensionAvailable(bool value) { frontSuspensionAvailable = value; }
+    void setRearSuspensionAvailable(bool value) { rearSuspensionAvailable = value; }
+    double getLapLength() const { return lapLength; }
+    Session *getParentSession() const { return parentSession; }
+
+    QList<PointAcquisition> getLapPoints() const { return lapPoints; }
+    // Replaces the points, then computes the figures, sectors, local speed
+    // extremes and the length.
+    void setLapPoints(QList<PointAcquisition> points);
+    // Appends one point and computes the figures again (not the length).
+    void addLapPoint(const PointAcquisition &point);
+
+    QList<MaxValue> getMaxValuesList() const { return maxValuesList; }
+    void addMaxValue(const MaxValue &value) { maxValuesList.append(value); }
+    void clearMaxValueList() { maxValuesList.clear(); }
+    void setMaxValuesList(const QList<MaxValue> &values) { maxValuesList = values; }
+
+    QMap<int, QList<PointAcquisition>> getPartiels() const { return partiels; }
+    // The time of sector j; noDuration when the lap has no such sector or it
+    // holds no point.
+    unsigned int getDurationPartiel(int j) const;
+    // The time of sector j as a duration text; empty when the lap has none.
+    QString getDurationPartielStr(int j) const;
+    void setBestPartiel(int j, bool flag) { bestPartiels.insert(j, flag); }
+    bool isBestPartiel(int j) const { return bestPartiels.value(j, false); }
+
+    QList<PointAcquisition> getMaxSpeeds() const { return maxSpeeds; }
+    QList<PointAcquisition> getMinSpeeds() const { return minSpeeds; }
+
+    // Minutes, seconds and hundredths ("mm:ss.zz", hours in front from one
+    // hour on), carried to the next second from 995 ms so that the
+    // hundredths never read 100.
+    static QString getStrValue(unsigned int ms);
+    QString getDurationLapStr() const { return getStrValue(duration); }
+    QString getCumulDurationLapStr() const { return getStrValue(cumulDuration); }
+
+    QString getAccelMaxToString(int decimals) const;
+    QString getDecelMaxToString(int decimals) const;
+    QString getFrontSuspensionMinToString(int decimals) const;
+    QString getFrontSuspensionMaxToString(int decimals) const;
+    QString getFrontSuspensionAvgToString(int decimals) const;
+    QString getRearSuspensionMinToString(int decimals) const;
+    QString getRearSuspensionMaxToString(int decimals) const;
+    QString getRearSuspensionAvgToString(int decimals) const;
+    QString getFrontSpeedSuspensionMinToString(int decimals) const;
+    QString getFrontSpeedSuspensionAvgToString(int decimals) const;
+    QString getFrontSpeedSuspensionMaxToString(int decimals) const;
+    QString getRearSpeedSuspensionMinToString(int decimals) const;
+    QString getRearSpeedSuspensionAvgToString(int decimals) const;
+    QString getRearSpeedSuspensionMaxToString(int decimals) const;
+
+    // The lap for the map page: its points (the first once more at the end,
+    // to close the drawn line), its local speed extremes, the landmarks of
+    // its session's map (none without one), the acceleration extremes and
+    // whether it is complete.
+    QJsonObject toJSObject() const;
+
+    // The figures, sectors and local speed extremes from the points. Sectors
+    // need the parent session's map; without one the sectors stay as they
+    // are.
+    void computeLapInfos();
+    // The length of the points' open polyline.
+    void computeLapLength();
+
+private:
+    void computeFigures();
+    void computeSuspension();
+    void computeSectors();
+    void computeLocalSpeedExtremes();
+
+    QList<PointAcquisition> lapPoints;
+    QList<MaxValue> maxValuesList;
+    QMap<int, QList<PointAcquisition>> partiels;
+    QMap<int, bool> bestPartiels;
+    QList<PointAcquisition> maxSpeeds;
+    QList<PointAcquisition> minSpeeds;
+    Session *parentSession = nullptr;
+    bool bestLap = false;
+    bool complete = false;
+    bool valid = true;
+    double lapLength = 0.0;
+    unsigned int numLap = 1;
+    unsigned int duration = 0;
+    unsigned int cumulDuration = 0;
+    int vitesseMax = 0;
+    int vitesseMin = 1000;
+    int angleMaxDroit = 0;
+    int angleMaxGauche = 0;
+    double accelMax = 0.0;
+    double decelMax = 0.0;
+    bool frontSuspensionAvailable = false;
+    bool rearSuspensionAvailable = false;
+    float frontSuspensionMax = -FLT_MAX;
+    float frontSuspensionMin = FLT_MAX;
+    float frontSuspensionAverage = 0.0f;
+    float rearSuspensionMax = -FLT_MAX;
+    float rearSuspensionMin = FLT_MAX;
+    float rearSuspensionAverage = 0.0f;
+    float frontSpeedSuspensionMin = 250000.0f;
+    float frontSpeedSuspensionAvg = 0.0f;
+    float frontSpeedSuspensionMax = -250000.0f;
+    float rearSpeedSuspensionMin = 250000.0f;
+    float rearSpeedSuspensionAvg = 0.0f;
+    float rearSpeedSuspensionMax = -250000.0f;
+};

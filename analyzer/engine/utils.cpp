@@ -1,0 +1,65 @@
+#include "utils.h"
+
+#include <algorithm>
+#include <cmath>
+
+PointAcquisition Utils::triangulate(const PointAcquisition &a, const PointAcquisition &b,
+                                    const QGeoCoordinate &ca, const QGeoCoordinate &cb,
+                                    const QGeoCoordinate &landmark, unsigned int earliestStamp)
+{
+    const double d1 = ca.distanceTo(landmark);
+    const double d2 = cb.distanceTo(landmark);
+    const double f = ca.distanceTo(cb);
+    double r = f > 0.0 ? (d1 * d1 + f * f - d2 * d2) / (2.0 * f * f) : 0.0;
+    if (!std::isfinite(r))
+        r = 0.0;
+
+    // Stamps in double: a float holds whole milliseconds only up to about
+    // four and a half hours.
+    const double ta = a.getDataTimeStamp();
+    const double tb = b.getDataTimeStamp();
+    const double earliest = std::min(double(earliestStamp), ta);
+    const double span = tb - ta;
+    const double lowest = span > 0.0 ? (earliest - ta) / span : 0.0;
+    r = std::clamp(r, lowest, 1.0);
+    const double stamp = std::clamp(ta + span * r, std::min(earliest, tb), std::max(ta, tb));
+
+    PointAcquisition crossing(a);
+    crossing.setDataTimeStamp(static_cast<unsigned int>(stamp));
+    crossing.setDataTimeSec(double(a.getDataTimeStamp() / 1000));
+    crossing.setDataCoordX(a.getDataCoordX() + (b.getDataCoordX() - a.getDataCoordX()) * r);
+    crossing.setDataCoordY(a.getDataCoordY() + (b.getDataCoordY() - a.getDataCoordY()) * r);
+    return crossing;
+}
+
+PointAcquisition Utils::triangulate(const PointAcquisition &a, const PointAcquisition &b,
+                                    const QGeoCoordinate &ca, const QGeoCoordinate &cb,
+                                    const QGeoCoordinate &landmark)
+{
+    return triangulate(a, b, ca, cb, landmark, a.getDataTimeStamp());
+}
+
+QList<PointAcquisition> Utils::cutRun(const PointAcquisition *first,
+                                      const QList<PointAcquisition> &points, qsizetype from,
+                                      qsizetype to, const PointAcquisition &last)
+{
+    QList<PointAcquisition> run;
+    run.reserve((first ? 1 : 0) + std::max<qsizetype>(to - from, 0) + 1);
+    if (first)
+        run.append(*first);
+    for (qsizetype i = from; i < to; ++i)
+        run.append(points.at(i));
+    run.append(last);
+    return run;
+}
+
+unsigned int Utils::earliestCrossingStamp(const QList<PointAcquisition> &points, qsizetype i,
+                                          const QList<Cut> &cuts)
+{
+    const qsizetype runStart = cuts.isEmpty() ? 0 : cuts.constLast().index;
+    if (i == runStart)
+        return points.at(i).getDataTimeStamp();
+    if (!cuts.isEmpty() && i - 1 == runStart)
+        return cuts.constLast().crossing.getDataTimeStamp();
+    return points.at(i - 1).getDataTimeStamp();
+}

@@ -1,0 +1,358 @@
+#include "lap.h"
+#include "linetrack.h"
+#include "session.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr unsigned int noBest = 10000000;
+
+// Bare laps of the given durations, numbered from 1, handed to the session.
+QList<Lap *> lapsOfDurations(Session &session, const QList<unsigned int> &durations,
+                             const QList<bool> &complete, const QList<bool> &valid)
+{
+    QList<Lap *> laps;
+    for (qsizetype i = 0; i < durations.size(); ++i) {
+        Lap *lap = laps.emplaceBack(new Lap(&session));
+        lap->setNumLap(unsigned(i + 1));
+        lap->setDuration(durations.at(i));
+        lap->setIsComplete(complete.at(i));
+        lap->setValidity(valid.at(i));
+    }
+    session.setLapList(laps);
+    return laps;
+}
+
+// Laps on the line track with the given sector times, one after the other,
+// numbered from 1 and handed to the session.
+QList<Lap *> lapsOfSectors(Session &session, const LineTrack &track,
+                           const QList<QList<unsigned int>> &sectorTimes)
+{
+    QList<Lap *> laps;
+    unsigned int stamp = 0;
+    for (qsizetype i = 0; i < sectorTimes.size(); ++i) {
+        Lap *lap = laps.emplaceBack(track.lap(&session, unsigned(i + 1), sectorTimes.at(i), stamp));
+        stamp += lap->getDuration();
+    }
+    session.setLapList(laps);
+    return laps;
+}
+
+QList<bool> bestLapFlags(const QList<Lap *> &laps)
+{
+    QList<bool> flags;
+    for (const Lap *lap : laps)
+        flags.append(lap->isBestLap());
+    return flags;
+}
+
+QList<maxValueType> kindsOf(const Lap *lap)
+{
+    QList<maxValueType> kinds;
+    for (const auto &value : lap->getMaxValuesList())
+        kinds.append(value.first);
+    return kinds;
+}
+
+} // namespace
+
+class TestBestValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bestLap_data();
+    void bestLap();
+    void noBestLapKeepsTheStoredText();
+    void bestSectorsAndIdealTime();
+    void idealTimeText_data();
+    void idealTimeText();
+    void noSectorTimeKeepsTheStoredIdealText();
+    void onlyTheFirstEightSectors();
+    void mapTakenAway();
+    void extremesGoToTheFirstValidLapHoldingThem();
+    void extremesWithoutLaps();
+    void invalidLaps();
+};
+
+void TestBestValues::bestLap_data()
+{
+    QTest::addColumn<QList<unsigned int>>("durations");
+    QTest::addColumn<QList<bool>>("complete");
+    QTest::addColumn<QList<bool>>("valid");
+    QTest::addColumn<int>("best");
+
+    const QList<bool> inner{false, true, true, true, false};
+    const QList<bool> all(5, true);
+    QTest::newRow("shortest complete and valid")
+        << QList<unsigned int>{50000, 81000, 80500, 80900, 20000} << inner << all << 2;
+    QTest::newRow("equal times: the earlier")
+        << QList<unsigned int>{50000, 80500, 80500, 81000, 20000} << inner << all << 1;
+    QTest::newRow("invalid shortest passed over")
+        << QList<unsigned int>{50000, 81000, 80500, 80900, 20000} << inner
+        << QList<bool>{true, true, false, true, true} << 3;
+    QTest::newRow("only complete lap invalid")
+        << QList<unsigned int>{50000, 80500, 20000} << QList<bool>{false, true, false}
+        << QList<bool>{true, false, true} << -1;
+    QTest::newRow("no complete lap") << QList<unsigned int>{50000, 20000}
+                                     << QList<bool>{false, false} << QList<bool>{true, true}
+                                     << -1;
+    QTest::newRow("ten million ms is never best")
+        << QList<unsigned int>{50000, noBest, 20000} << QList<bool>{false, true, false}
+        << QList<bool>(3, true) << -1;
+}
+
+void TestBestValues::bestLap()
+{
+    QFETCH(QList<unsigned int>, durations);
+    QFETCH(QList<bool>, complete);
+    QFETCH(QList<bool>, valid);
+    QFETCH(int, best);
+
+    Session session("s.tq1");
+    session.setInfosBestLap("01:59.99");
+    const QList<Lap *> laps = lapsOfDurations(session, durations, complete, valid);
+    laps.first()->setBestLap(true); // a mark left from an earlier run
+    session.computeBestLap();
+
+    QCOMPARE(session.getNumBestLap(), best);
+    QList<bool> flags(laps.size(), false);
+    if (best >= 0)
+        flags[best] = true;
+    QCOMPARE(bestLapFlags(laps), flags);
+    // Cumulated over every lap, invalid and incomplete ones included.
+    unsigned int sum = 0;
+    for (qsizetype i = 0; i < laps.size(); ++i) {
+        sum += durations.at(i);
+        QCOMPARE(laps.at(i)->getCumulDuration(), sum);
+    }
+    QCOMPARE(session.getBestLapStr(),
+             best >= 0 ? Lap::getStrValue(durations.at(best)) : QString("01:59.99"));
+}
+
+// Once a best lap was found, invalidating it leaves the session without one:
+// no lap is marked and the best-lap text stays as it was last stored.
+void TestBestValues::noBestLapKeepsTheStoredText()
+{
+    Session session("s.tq1");
+    const QList<Lap *> laps = lapsOfDurations(session, {50000, 80500, 20000},
+                                              {false, true, false}, {true, true, true});
+    session.computeBestLap();
+    QCOMPARE(session.getBestLapStr(), QString("01:20.50"));
+    laps.at(1)->setValidity(false);
+    session.computeBestLap();
+    QCOMPARE(session.getNumBestLap(), -1);
+    QCOMPARE(bestLapFlags(laps), (QList<bool>{false, false, false}));
+    QCOMPARE(session.getBestLapStr(), QString("01:20.50"));
+}
+
+void TestBestValues::bestSectorsAndIdealTime()
+{
+    LineTrack track(3);
+    Session session("s.tq1");
+    session.setMapInfos(track.map());
+    // Lap 1 has no first sector; it and the final lap compete with the others.
+    const QList<Lap *> laps = lapsOfSectors(session, track,
+                                            {{25000, 19000, 30500},
+                                             {30500, 19500, 31000},
+                                             {30100, 19200, 29900},
+                                             {30100, 19600, 30000},
+                                             {29000, 19100, 31000}});
+    laps.at(4)->setValidity(false);
+    session.computeBestPartiels();
+
+    QCOMPARE(session.getBestPartielDuration(),
+             (QList<uint>{30100, 19000, 29900, noBest, noBest, noBest, noBest, noBest}));
+    QCOMPARE(session.getBestPartielNumber(), (QList<int>{2, 0, 2, -1, -1, -1, -1, -1}));
+    const QList<QList<bool>> marks{{false, true, false},
+                                   {false, false, false},
+                                   {true, false, true},
+                                   {false, false, false},
+                                   {false, false, false}};
+    for (qsizetype i = 0; i < laps.size(); ++i) {
+        for (int j = 0; j < 3; ++j)
+            QCOMPARE(laps.at(i)->isBestPartiel(j), marks.at(i).at(j));
+    }
+    QCOMPARE(session.getIdealTimeStr(), QString("01:19.00"));
+
+    // Invalidating the holder of two bests hands them on, ties to the earlier lap.
+    laps.at(2)->setValidity(false);
+    session.computeBestPartiels();
+    QCOMPARE(session.getBestPartielNumber().mid(0, 3), (QList<int>{3, 0, 3}));
+    QVERIFY(!laps.at(2)->isBestPartiel(0));
+    QCOMPARE(session.getIdealTimeStr(), QString("01:19.10"));
+}
+
+void TestBestValues::idealTimeText_data()
+{
+    QTest::addColumn<QList<unsigned int>>("sectors");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("1 min 30 s") << QList<unsigned int>{30000, 30000, 30000} << "01:30.00";
+    QTest::newRow("1 min 29.996 s carries") << QList<unsigned int>{30000, 29998, 29998}
+                                            << "01:30.00";
+    QTest::newRow("1 min 29.994 s") << QList<unsigned int>{30000, 29997, 29997} << "01:29.99";
+}
+
+void TestBestValues::idealTimeText()
+{
+    QFETCH(QList<unsigned int>, sectors);
+    QFETCH(QString, text);
+    LineTrack track(3);
+    Session session("s.tq1");
+    session.setMapInfos(track.map());
+    session.setInfosIdealTimeStr("from the file");
+    lapsOfSectors(session, track, {{40000, 40000, 40000}, sectors, {40000, 40000, 40000}});
+    session.computeBestPartiels();
+    QCOMPARE(session.getIdealTimeStr(), text);
+}
+
+void TestBestValues::noSectorTimeKeepsTheStoredIdealText()
+{
+    LineTrack track(3);
+    Session session("s.tq1");
+    session.setMapInfos(track.map());
+    session.setInfosIdealTimeStr("01:31.00");
+    const QList<Lap *> laps = lapsOfSectors(session, track, {{30000, 30000, 30000}});
+    laps.first()->setNumLap(2);
+    laps.first()->setValidity(false);
+    session.computeBestPartiels();
+    QCOMPARE(session.getBestPartielDuration(), QList<uint>(8, noBest));
+    QCOMPARE(session.getBestPartielNumber(), QList<int>(8, -1));
+    QCOMPARE(session.getIdealTimeStr(), QString("01:31.00"));
+}
+
+// The best-sector lists hold eight sectors; a map with more keeps them to
+// the first eight.
+void TestBestValues::onlyTheFirstEightSectors()
+{
+    LineTrack track(11);
+    Session session("s.tq1");
+    session.setMapInfos(track.map());
+    QList<unsigned int> sectors;
+    for (unsigned int k = 0; k < 11; ++k)
+        sectors.append(5000 + 100 * k);
+    const QList<Lap *> laps = lapsOfSectors(session, track, {sectors, sectors});
+    QCOMPARE(laps.at(1)->getPartiels().size(), 11);
+    QCOMPARE(laps.at(1)->getDurationPartiel(10), 6000u);
+    session.computeBestPartiels();
+    QCOMPARE(session.getBestPartielDuration(),
+             (QList<uint>{5000, 5100, 5200, 5300, 5400, 5500, 5600, 5700}));
+    QCOMPARE(session.getBestPartielNumber(), (QList<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+    QVERIFY(!laps.at(0)->isBestPartiel(8));
+    QVERIFY(!laps.at(1)->isBestPartiel(10));
+    QCOMPARE(session.getIdealTimeStr(), Lap::getStrValue(8 * 5000 + 2800));
+}
+
+// The map choice can take the map away and keep the laps: there are no
+// sectors then, the lists hold nothing and the stored texts stand.
+void TestBestValues::mapTakenAway()
+{
+    LineTrack track(3);
+    Session session("s.tq1");
+    session.setMapInfos(track.map());
+    const QList<Lap *> laps = lapsOfSectors(session, track,
+                                            {{30000, 20000, 30000}, {30000, 19000, 31000}});
+    laps.at(1)->setIsComplete(true);
+    session.computeBestLap();
+    session.computeBestPartiels();
+    QCOMPARE(session.getIdealTimeStr(), QString("01:19.00"));
+
+    session.setMapInfos(nullptr);
+    session.computeLaps();
+    QCOMPARE(session.getLapList(), laps);
+    session.computeMaxValues();
+    session.computeBestValues();
+    session.computeBestLap();
+    session.computeBestPartiels();
+    QCOMPARE(session.getBestPartielDuration(), QList<uint>(8, noBest));
+    QCOMPARE(session.getBestPartielNumber(), QList<int>(8, -1));
+    for (const Lap *lap : laps) {
+        for (int j = 0; j < 3; ++j)
+            QVERIFY(!lap->isBestPartiel(j));
+    }
+    QCOMPARE(session.getIdealTimeStr(), QString("01:19.00"));
+    QCOMPARE(session.getNumBestLap(), 1);
+    QCOMPARE(session.getBestLapStr(), QString("01:20.00"));
+}
+
+void TestBestValues::extremesGoToTheFirstValidLapHoldingThem()
+{
+    LineTrack track(3);
+    Session session("s.tq1"); // no map: the sectors play no part here
+    const QList<unsigned int> sectors{30000, 20000, 30000};
+    QList<PointAcquisition> first = track.points(sectors, 0, 1);
+    QList<PointAcquisition> second = track.points(sectors, 80000, 101);
+    QList<PointAcquisition> third = track.points(sectors, 160000, 201);
+    first[4].setDataAccelXPHComputed(0.7);
+    // Laps share their boundary point.
+    first.last().setDataAngle(55.0);
+    second.first() = first.last();
+    // 200.4 and 199.6 both read 200: the earlier point keeps the extreme.
+    second[12].setDataSpeed(200.4);
+    third[3].setDataSpeed(199.6);
+    third[7].setDataAngle(-48.0);
+    third[8].setDataAccelXPHComputed(-1.2);
+
+    QList<Lap *> laps;
+    for (const auto &points : {first, second, third}) {
+        Lap *lap = laps.emplaceBack(new Lap(&session));
+        lap->setNumLap(unsigned(laps.size()));
+        lap->setLapPoints(points);
+    }
+    session.setLapList(laps);
+    session.computeMaxValues();
+    session.computeBestValues();
+
+    QCOMPARE(session.getAcquisitionMax().maxSpeedPoint, second.at(12));
+    QCOMPARE(kindsOf(laps.at(0)), (QList<maxValueType>{MAX_ACCEL, MAX_ANGLE_RIGHT}));
+    QCOMPARE(kindsOf(laps.at(1)), (QList<maxValueType>{MAX_SPEED}));
+    QCOMPARE(kindsOf(laps.at(2)), (QList<maxValueType>{MAX_DECEL, MAX_ANGLE_LEFT}));
+    QCOMPARE(laps.at(0)->getMaxValuesList().at(1).second, first.last());
+    // Ridden above 10 km/h throughout: the minimum speed stays the default
+    // point and goes to no lap; so do the suspension extremes without samples.
+    QCOMPARE(session.getAcquisitionMax().minSpeedPoint, PointAcquisition());
+
+    laps.at(0)->setValidity(false);
+    session.computeMaxValues();
+    session.computeBestValues();
+    QVERIFY(laps.at(0)->getMaxValuesList().isEmpty());
+    QCOMPARE(kindsOf(laps.at(1)), (QList<maxValueType>{MAX_SPEED, MAX_ANGLE_RIGHT}));
+    QCOMPARE(session.getAcquisitionMax().maxAccelPoint, PointAcquisition());
+}
+
+void TestBestValues::extremesWithoutLaps()
+{
+    Session session("s.tq1");
+    session.computeMaxValues();
+    session.computeBestValues();
+    session.computeBestLap();
+    session.computeBestPartiels();
+    QCOMPARE(session.getAcquisitionMax().maxRearSuspensionSpeedPoint, PointAcquisition());
+    QCOMPARE(session.getNumBestLap(), -1);
+    QCOMPARE(session.getBestPartielNumber(), QList<int>(8, -1));
+    QVERIFY(session.getIdealTimeStr().isEmpty());
+}
+
+void TestBestValues::invalidLaps()
+{
+    Session session("s.tq1");
+    session.setInvalidLaps({2, 4});
+    QVERIFY(session.getInvalidLaps().isEmpty());
+    QCOMPARE(session.getStoredInvalidLaps(), (QList<int>{2, 4}));
+
+    // Laps handed over take the stored marks.
+    const QList<Lap *> laps = lapsOfDurations(session, {1, 2, 3, 4, 5}, QList<bool>(5, false),
+                                              QList<bool>(5, true));
+    QCOMPARE(session.getInvalidLaps(), (QList<int>{2, 4}));
+    laps.at(1)->setValidity(true);
+    laps.at(3)->setValidity(true);
+    session.setInvalidLaps({3, 5});
+    QCOMPARE(session.getInvalidLaps(), (QList<int>{3, 5}));
+    session.setInvalidLaps({1});
+    QCOMPARE(session.getInvalidLaps(), (QList<int>{1, 3, 5}));
+}
+
+QTEST_GUILESS_MAIN(TestBestValues)
+#include "tst_bestvalues.moc"

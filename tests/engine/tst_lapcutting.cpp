@@ -1,0 +1,531 @@
+#include "lap.h"
+#include "simulatedsession.h"
+#include "sessionfilereader.h"
+#include "utils.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Measured against the simulator's exact crossing times: each boundary
+// stamp is truncated to whole milliseconds, so a time between two of them is
+// off by less than 1 ms where the rider crosses at a steady speed (the start
+// line lies where the top speed is held). Under acceleration the crossing,
+// interpolated linearly between 10 Hz points, adds up to about 0.4 ms at
+// each end (9 m/s² of braking at the second sector landmark).
+constexpr double lapTolerance = 1.0;   // ms
+constexpr double sectorTolerance = 2.0; // ms
+constexpr unsigned int oneDay = 86400000;
+
+TrackSimulator::Ride threeLaps()
+{
+    TrackSimulator::Ride ride;
+    ride.pace = {1.0, 1.0, 1.02, 0.98, 1.0};
+    return ride;
+}
+
+// A simulated ride cut into laps against its own track map.
+class CutRide
+{
+public:
+    CutRide(const TrackSimulator::Track &track, const TrackSimulator::Ride &ride,
+            bool throughFiles = false, const SessionFileBuilder::Trailer *trailer = nullptr)
+        : simulator(track, ride)
+    {
+        map = simulatedMap(simulator, m_folder);
+        if (throughFiles) {
+            SessionFileBuilder file = simulator.sessionFile();
+            if (trailer)
+                file.trailer(*trailer);
+            const QString path = m_folder.filePath("2026-05-01 at 09h05.tq1");
+            file.writeTo(path);
+            session = SessionFileReader::read(path);
+        } else {
+            session = simulatedSession(simulator);
+        }
+        if (session && map) {
+            session->setMapInfos(&*map);
+            session->computeLaps();
+        }
+    }
+
+    bool isValid() const { return session && map; }
+    QList<Lap *> laps() const { return session->getLapList(); }
+
+    TrackSimulator simulator;
+    std::optional<Map> map;
+    std::unique_ptr<Session> session;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// The truly best time of sector k over every lap that rode it in full.
+double bestOf(const QList<QList<double>> &sectorTimes, int k)
+{
+    double best = -1.0;
+    for (const QList<double> &lap : sectorTimes) {
+        if (lap.at(k) >= 0.0 && (best < 0.0 || lap.at(k) < best))
+            best = lap.at(k);
+    }
+    return best;
+}
+
+PointAcquisition pointAt(const QGeoCoordinate &position, unsigned int stamp)
+{
+    PointAcquisition point;
+    point.setAcquisitionNumber(stamp / 100);
+    point.setDataTimeStamp(stamp);
+    point.setDataCoordX(position.longitude());
+    point.setDataCoordY(position.latitude());
+    point.setDataSpeed(60.0);
+    return point;
+}
+
+Map mapWith(const QGeoCoordinate &start, double width)
+{
+    Map map;
+    map.setMapFileName("/Hand.map");
+    if (start.isValid())
+        map.addRepereMark("Start", start);
+    map.addRepereMark("Time0", start.isValid() ? start.atDistanceAndAzimuth(500.0, 0.0)
+                                               : QGeoCoordinate(47.0, 2.0));
+    map.setNbRepereMarks(start.isValid() ? 2 : 1);
+    map.setTrackWidth(width);
+    map.addTrackPoint(QGeoCoordinate(47.0, 2.0));
+    map.addTrackPoint(QGeoCoordinate(47.01, 2.0));
+    map.computeMapLength();
+    return map;
+}
+
+} // namespace
+
+class TestLapCutting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lapsAndTheirBoundaries();
+    void completeness_data();
+    void completeness();
+    void timesMatchTheTruth_data();
+    void timesMatchTheTruth();
+    void sectorNumbering_data();
+    void sectorNumbering();
+    void invalidLapsFromTheFile();
+    void lastPointNeverCuts();
+    void travelledDistanceTruncatesEachStep_data();
+    void travelledDistanceTruncatesEachStep();
+    void lapsLeftAsTheyWere_data();
+    void lapsLeftAsTheyWere();
+    void noLaps_data();
+    void noLaps();
+    void jitterAtTheLine();
+    void leadingPointsWithoutFix();
+    void moreThanEightSectors();
+    void lapsComputedAgainAreRetired();
+};
+
+void TestLapCutting::lapsAndTheirBoundaries()
+{
+    const CutRide ride({}, threeLaps());
+    QVERIFY(ride.isValid());
+    const QList<Lap *> laps = ride.laps();
+    QCOMPARE(laps.size(), 5);
+    const QList<double> crossings = ride.simulator.lineCrossings();
+    for (qsizetype i = 0; i < laps.size(); ++i) {
+        const Lap *lap = laps.at(i);
+        QCOMPARE(lap->getNumLap(), unsigned(i + 1));
+        QCOMPARE(lap->getParentSession(), ride.session.get());
+        QVERIFY(lap->isValid());
+        QCOMPARE(lap->isComplete(), i >= 1 && i <= 3);
+        if (i + 1 == laps.size())
+            break;
+        // The interpolated crossing ends one lap and starts the next.
+        const PointAcquisition boundary = lap->getLapPoints().constLast();
+        QCOMPARE(laps.at(i + 1)->getLapPoints().constFirst(), boundary);
+        QVERIFY(std::abs(boundary.getDataTimeStamp() - crossings.at(i)) < 1.0);
+        QVERIFY(boundary.getDataTimeStamp() % 100 != 0);
+        QVERIFY(Utils::coordinateOf(boundary).distanceTo(ride.map->getStartLandmark()) < 0.05);
+    }
+    QCOMPARE(laps.constFirst()->getLapPoints().constFirst(),
+             ride.session->getAcquisitionList().constFirst());
+    QCOMPARE(laps.constLast()->getLapPoints().constLast(),
+             ride.session->getAcquisitionList().constLast());
+}
+
+// A lap is complete when its length is within 10 % of the map's (the map's
+// centre line is drawn over a share of a lap, or past a whole one).
+void TestLapCutting::completeness_data()
+{
+    QTest::addColumn<double>("mapLengthFactor");
+    QTest::addColumn<bool>("complete");
+
+    QTest::newRow("same length") << 1.0 << true;
+    QTest::newRow("map 8 % shorter") << 0.92 << true;
+    QTest::newRow("map 10 % shorter") << 0.90 << false;
+    QTest::newRow("map 10 % longer") << 1.10 << true;
+    QTest::newRow("map 12 % longer") << 1.12 << false;
+}
+
+void TestLapCutting::completeness()
+{
+    QFETCH(double, mapLengthFactor);
+    QFETCH(bool, complete);
+    TrackSimulator::Track track;
+    track.mapLengthFactor = mapLengthFactor;
+    const CutRide ride(track, threeLaps());
+    QVERIFY(ride.isValid());
+    QVERIFY(std::abs(ride.map->getMapLength() - mapLengthFactor * ride.simulator.trackLength())
+            < 1.0);
+    const QList<Lap *> laps = ride.laps();
+    QCOMPARE(laps.size(), 5);
+    QVERIFY(!laps.constFirst()->isComplete());
+    QVERIFY(!laps.constLast()->isComplete());
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(laps.at(i)->isComplete(), complete);
+    QCOMPARE(ride.session->getNumBestLap(), complete ? 2 : -1);
+}
+
+void TestLapCutting::timesMatchTheTruth_data()
+{
+    QTest::addColumn<bool>("throughFiles");
+    QTest::addColumn<int>("pointsWithoutFix");
+    QTest::addColumn<bool>("suspension");
+
+    QTest::newRow("in memory") << false << 0 << false;
+    QTest::newRow("through the files, single-precision coordinates") << true << 0 << true;
+    QTest::newRow("leading points without a fix") << false << 25 << false;
+    QTest::newRow("through the files without a fix at first") << true << 40 << false;
+}
+
+void TestLapCutting::timesMatchTheTruth()
+{
+    QFETCH(bool, throughFiles);
+    QFETCH(int, pointsWithoutFix);
+    QFETCH(bool, suspension);
+
+    TrackSimulator::Ride rideSettings;
+    rideSettings.laps = 8;
+    rideSettings.pace = {1.0, 1.0, 0.97, 1.01, 1.03, 0.99, 1.02, 0.96, 1.015, 1.0};
+    rideSettings.pointsWithoutFix = pointsWithoutFix;
+    rideSettings.suspension = suspension;
+    const CutRide ride({}, rideSettings, throughFiles);
+    QVERIFY(ride.isValid());
+
+    // Leading points without a fix are cut off as a lap of their own.
+    const int first = pointsWithoutFix > 0 ? 1 : 0;
+    const QList<Lap *> laps = ride.laps();
+    const QList<QList<double>> sectors = ride.simulator.sectorTimes();
+    const QList<double> lapTimes = ride.simulator.lapTimes();
+    QCOMPARE(laps.size(), sectors.size() + first);
+
+    for (qsizetype r = 0; r < sectors.size(); ++r) {
+        const Lap *lap = laps.at(first + r);
+        if (r >= 1 && r <= lapTimes.size()) {
+            QVERIFY2(std::abs(lap->getDuration() - lapTimes.at(r - 1)) < lapTolerance,
+                     qPrintable(QString("lap %1: %2 ms, truly %3 ms")
+                                    .arg(r).arg(lap->getDuration()).arg(lapTimes.at(r - 1))));
+        }
+        for (int k = 0; k < 3; ++k) {
+            const double truth = sectors.at(r).at(k);
+            const unsigned int measured = lap->getDurationPartiel(k);
+            if (truth < 0.0) {
+                QCOMPARE(measured, Lap::noDuration);
+                continue;
+            }
+            QVERIFY2(std::abs(measured - truth) < sectorTolerance,
+                     qPrintable(QString("lap %1 sector %2: %3 ms, truly %4 ms")
+                                    .arg(r).arg(k).arg(measured).arg(truth)));
+        }
+    }
+
+    const auto fastest = std::min_element(lapTimes.cbegin(), lapTimes.cend());
+    const int bestLap = first + 1 + int(fastest - lapTimes.cbegin());
+    QCOMPARE(ride.session->getNumBestLap(), bestLap);
+    QVERIFY(laps.at(bestLap)->isBestLap());
+    QCOMPARE(ride.session->getBestLapStr(), laps.at(bestLap)->getDurationLapStr());
+
+    const QList<uint> best = ride.session->getBestPartielDuration();
+    double ideal = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY(std::abs(best.at(k) - bestOf(sectors, k)) < sectorTolerance);
+        ideal += best.at(k);
+    }
+    QVERIFY(std::abs(ideal - ride.simulator.idealTime()) < 3 * sectorTolerance);
+    QCOMPARE(ride.session->getIdealTimeStr(), Lap::getStrValue(unsigned(ideal)));
+}
+
+void TestLapCutting::sectorNumbering_data()
+{
+    QTest::addColumn<int>("firstNumber");
+    QTest::addColumn<int>("sectorsPerLap");
+
+    QTest::newRow("numbered from 0") << 0 << 3;
+    // No landmark holds 0: sector 0 runs to the lap's end and no other is cut.
+    QTest::newRow("numbered from 1") << 1 << 1;
+}
+
+void TestLapCutting::sectorNumbering()
+{
+    QFETCH(int, firstNumber);
+    QFETCH(int, sectorsPerLap);
+    TrackSimulator::Track track;
+    track.firstSectorNumber = firstNumber;
+    const CutRide ride(track, threeLaps());
+    QVERIFY(ride.isValid());
+    const QList<Lap *> laps = ride.laps();
+    QCOMPARE(laps.size(), 5);
+    const QList<QList<double>> truth = ride.simulator.sectorTimes();
+    for (int i = 1; i <= 3; ++i) {
+        const Lap *lap = laps.at(i);
+        QCOMPARE(lap->getPartiels().size(), sectorsPerLap);
+        if (sectorsPerLap == 1) {
+            QCOMPARE(lap->getDurationPartiel(0), lap->getDuration());
+            continue;
+        }
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(std::abs(lap->getDurationPartiel(k) - truth.at(i).at(k)) < sectorTolerance);
+    }
+}
+
+void TestLapCutting::invalidLapsFromTheFile()
+{
+    SessionFileBuilder::Trailer trailer;
+    trailer.invalidLaps = {2, 5};
+    const CutRide ride({}, threeLaps(), true, &trailer);
+    QVERIFY(ride.isValid());
+    const QList<Lap *> laps = ride.laps();
+    QCOMPARE(laps.size(), 5);
+    QCOMPARE(ride.session->getInvalidLaps(), (QList<int>{2, 5}));
+    QVERIFY(!laps.at(1)->isValid());
+    QVERIFY(!laps.at(4)->isValid());
+    // Lap 3 is the fastest; lap 2 would come next but is invalid.
+    QCOMPARE(ride.session->getNumBestLap(), 2);
+    laps.at(2)->setValidity(false);
+    ride.session->computeBestLap();
+    QCOMPARE(ride.session->getNumBestLap(), 3);
+    QCOMPARE(ride.session->getInvalidLaps(), (QList<int>{2, 3, 5}));
+}
+
+// The ride ends on the line: its last point is the nearest to the start
+// landmark but has no successor, so the last lap stays open.
+void TestLapCutting::lastPointNeverCuts()
+{
+    TrackSimulator::Ride settings = threeLaps();
+    settings.endArc = 0.0;
+    const CutRide ride({}, settings);
+    QVERIFY(ride.isValid());
+    const QList<Lap *> laps = ride.laps();
+    QCOMPARE(laps.size(), 4);
+    const Lap *last = laps.constLast();
+    QVERIFY(!last->isComplete());
+    QVERIFY(last->getDuration() < ride.simulator.lapTimes().constLast());
+    QVERIFY(last->getDuration() + 100 > ride.simulator.lapTimes().constLast());
+}
+
+void TestLapCutting::travelledDistanceTruncatesEachStep_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("distance");
+
+    QTest::newRow("ten steps of 0.9 m") << 0.9 << 0;
+    QTest::newRow("ten steps of 1.5 m") << 1.5 << 10;
+}
+
+void TestLapCutting::travelledDistanceTruncatesEachStep()
+{
+    QFETCH(double, step);
+    QFETCH(int, distance);
+    const QGeoCoordinate start(47.0, 2.0);
+    Map map = mapWith(start, 12.0);
+    Session session("s.tq1");
+    const QGeoCoordinate far = start.atDistanceAndAzimuth(2000.0, 90.0);
+    for (int i = 0; i <= 10; ++i)
+        session.addAcquisitionPoint(pointAt(far.atDistanceAndAzimuth(i * step, 0.0), 100u * i));
+    session.setMapInfos(&map);
+    session.computeLaps();
+    QVERIFY(session.getLapList().isEmpty());
+    QCOMPARE(session.getTraveledDistance(), distance);
+}
+
+// No map, a map without landmarks or a session without points leaves the
+// laps cut earlier as they were.
+void TestLapCutting::lapsLeftAsTheyWere_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("no map") << "no map";
+    QTest::newRow("map without landmarks") << "no landmarks";
+    QTest::newRow("no points") << "no points";
+}
+
+void TestLapCutting::lapsLeftAsTheyWere()
+{
+    QFETCH(QString, change);
+    CutRide ride({}, threeLaps());
+    QVERIFY(ride.isValid());
+    Session &session = *ride.session;
+    const QList<Lap *> laps = session.getLapList();
+    const int distance = session.getTraveledDistance();
+    Map empty;
+    if (change == "no map")
+        session.setMapInfos(nullptr);
+    else if (change == "no landmarks")
+        session.setMapInfos(&empty);
+    else
+        session.setAcquisitionList({});
+    session.computeLaps();
+    QCOMPARE(session.getLapList(), laps);
+    QCOMPARE(session.getTraveledDistance(), distance);
+}
+
+void TestLapCutting::noLaps_data()
+{
+    QTest::addColumn<QString>("map");
+    QTest::newRow("map without start landmark") << "no start";
+    QTest::newRow("track width 0") << "no width";
+    QTest::newRow("never near the start") << "far";
+}
+
+// Cut again against such a map, a session that had laps has none, and no
+// best lap.
+void TestLapCutting::noLaps()
+{
+    QFETCH(QString, map);
+    CutRide ride({}, threeLaps());
+    QVERIFY(ride.isValid());
+    QCOMPARE(ride.session->getNumBestLap(), 2);
+    const QGeoCoordinate start = ride.simulator.positionAt(0.0);
+    Map hand = map == "no start" ? mapWith(QGeoCoordinate(), 12.0)
+        : map == "no width"      ? mapWith(start, 0.0)
+                                 : mapWith(start.atDistanceAndAzimuth(3000.0, 0.0), 12.0);
+    Session *session = ride.session.get();
+    const TrackSimulator &simulator = ride.simulator;
+    session->setMapInfos(&hand);
+    session->computeLaps();
+    QVERIFY(session->getLapList().isEmpty());
+    QCOMPARE(session->getNumBestLap(), -1);
+    QCOMPARE(session->getBestLapStr(), QString());
+    // Each step is truncated to whole metres.
+    const qsizetype steps = session->getAcquisitionList().size() - 1;
+    const double ridden = 4.25 * simulator.trackLength();
+    QVERIFY(session->getTraveledDistance() <= ridden);
+    QVERIFY(session->getTraveledDistance() > ridden - steps);
+}
+
+// A rider idling at the line: two points 0.1 m apart, 3.0 and 3.1 m past it.
+// The crossing's foot then lies 30 steps back; unheld, its stamp fell before
+// the lap's first point and the lap lasted 49.7 days.
+void TestLapCutting::jitterAtTheLine()
+{
+    const QGeoCoordinate start(47.0, 2.0);
+    Map map = mapWith(start, 12.0);
+    Session session("s.tq1");
+    session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(30.0, 180.0), 9000));
+    session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(10.0, 180.0), 10000));
+    session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(3.0, 0.0), 10100));
+    session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(3.1, 0.0), 10200));
+    for (int i = 1; i <= 5; ++i)
+        session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(3.1 + 20.0 * i, 0.0),
+                                            10200u + 100u * i));
+    session.setMapInfos(&map);
+    session.computeLaps();
+
+    const QList<Lap *> laps = session.getLapList();
+    QCOMPARE(laps.size(), 2);
+    for (const Lap *lap : laps)
+        QVERIFY(lap->getDuration() < oneDay);
+    const PointAcquisition crossing = laps.at(0)->getLapPoints().constLast();
+    QCOMPARE(laps.at(1)->getLapPoints().constFirst(), crossing);
+    // Held at the point before it.
+    QCOMPARE(crossing.getDataTimeStamp(), 10000u);
+    QCOMPARE(laps.at(0)->getDuration(), 1000u);
+    QCOMPARE(laps.at(1)->getDuration(), 700u);
+    QVERIFY(std::abs(Utils::coordinateOf(crossing).distanceTo(start) - 2.9) < 0.01);
+}
+
+// The last point without a fix cuts a lap (its distance to the start is
+// 0), so the out lap begins there, nowhere on the track: it has no first
+// sector, as lap 1 has none. Closing sector 0 at that point would have
+// given it a time of 0 ms and taken a whole sector out of the ideal time.
+void TestLapCutting::leadingPointsWithoutFix()
+{
+    TrackSimulator::Ride settings = threeLaps();
+    settings.pointsWithoutFix = 30;
+    const CutRide ride({}, settings);
+    QVERIFY(ride.isValid());
+    const QList<Lap *> laps = ride.laps();
+    QCOMPARE(laps.size(), 6);
+    const QList<PointAcquisition> points = ride.session->getAcquisitionList();
+    QCOMPARE(laps.at(0)->getLapPoints(), points.mid(0, 30));
+    QCOMPARE(laps.at(1)->getLapPoints().constFirst(), points.at(29));
+    QVERIFY(laps.at(0)->getPartiels().isEmpty());
+    QCOMPARE(laps.at(1)->getDurationPartiel(0), Lap::noDuration);
+    const QList<QList<double>> truth = ride.simulator.sectorTimes();
+    QVERIFY(std::abs(laps.at(1)->getDurationPartiel(1) - truth.at(0).at(1)) < sectorTolerance);
+    QVERIFY(std::abs(ride.session->getBestPartielDuration().at(0) - bestOf(truth, 0))
+            < sectorTolerance);
+    QCOMPARE(ride.session->getNumBestLap(), 3);
+}
+
+// The best-sector lists hold eight sectors; the ninth and tenth are cut but
+// take no part in the best values.
+void TestLapCutting::moreThanEightSectors()
+{
+    TrackSimulator::Track track;
+    track.sectorCount = 10;
+    TrackSimulator::Ride settings = threeLaps();
+    settings.endArc = 0.45; // not on a landmark
+    const CutRide ride(track, settings);
+    QVERIFY(ride.isValid());
+    const QList<Lap *> laps = ride.laps();
+    QCOMPARE(laps.size(), 5);
+    const QList<QList<double>> truth = ride.simulator.sectorTimes();
+    QCOMPARE(laps.at(2)->getPartiels().size(), 10);
+    QVERIFY(std::abs(laps.at(2)->getDurationPartiel(9) - truth.at(2).at(9)) < sectorTolerance);
+    const QList<uint> best = ride.session->getBestPartielDuration();
+    QCOMPARE(best.size(), 8);
+    unsigned int ideal = 0;
+    for (int k = 0; k < 8; ++k) {
+        QVERIFY(std::abs(best.at(k) - bestOf(truth, k)) < sectorTolerance);
+        ideal += best.at(k);
+    }
+    QCOMPARE(ride.session->getIdealTimeStr(), Lap::getStrValue(ideal));
+    QVERIFY(!laps.at(2)->isBestPartiel(8));
+}
+
+// Views may still show laps cut earlier: computing laps again keeps them
+// alive until the owner releases them (or the session goes).
+void TestLapCutting::lapsComputedAgainAreRetired()
+{
+    CutRide ride({}, threeLaps());
+    QVERIFY(ride.isValid());
+    Session &session = *ride.session;
+    const QList<Lap *> earlier = session.getLapList();
+    session.computeLaps();
+    const QList<Lap *> current = session.getLapList();
+    QCOMPARE(current.size(), earlier.size());
+    for (qsizetype i = 0; i < earlier.size(); ++i) {
+        QVERIFY(!current.contains(earlier.at(i)));
+        QCOMPARE(earlier.at(i)->getNumLap(), unsigned(i + 1));
+        QCOMPARE(earlier.at(i)->getDuration(), current.at(i)->getDuration());
+    }
+    session.releaseRetiredLaps();
+    QCOMPARE(current.constLast()->getNumLap(), 5u);
+
+    // Laps handed over again stay owned once; the others are retired and
+    // freed with the session.
+    session.setLapList(current.mid(1, 2));
+    session.setLapList(current.mid(0, 3));
+    session.computeLaps();
+    QCOMPARE(session.getLapList().size(), 5);
+}
+
+QTEST_GUILESS_MAIN(TestLapCutting)
+#include "tst_lapcutting.moc"

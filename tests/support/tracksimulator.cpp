@@ -1,0 +1,364 @@
+#include "tracksimulator.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double gravity = 9.80665;         // m/s² in one g
+constexpr double kmhPerMetrePerSecond = 3.6;
+constexpr double msPerSecond = 1000.0;
+constexpr quint32 pointIntervalMs = 100;    // 10 Hz
+constexpr int samplesPerPoint = 10;         // 100 Hz
+constexpr quint32 sampleIntervalMs = 10;
+constexpr double boundsMargin = 0.002;      // degrees around the centre line
+constexpr double sameSpot = 1e-6;           // metres
+
+// A piece of constant acceleration within one stretch of track.
+struct Piece
+{
+    double from;
+    double length;
+    double speed;
+    double accel;
+};
+
+// Out of a turn at the turn speed, up to the top speed (or as far as the
+// braking allows), and down to the turn speed again by the straight's end.
+QList<Piece> straightPieces(double length, double turn, double top, double accel, double braking)
+{
+    top = std::max(top, turn);
+    double accelEnd = (top * top - turn * turn) / (2.0 * accel);
+    double brakeStart = length - (top * top - turn * turn) / (2.0 * braking);
+    if (accelEnd > brakeStart) {
+        accelEnd = brakeStart = braking * length / (accel + braking);
+        top = std::sqrt(turn * turn + 2.0 * accel * accelEnd);
+    }
+    QList<Piece> pieces{{0.0, accelEnd, turn, accel}};
+    if (brakeStart > accelEnd)
+        pieces.append({accelEnd, brakeStart - accelEnd, top, 0.0});
+    pieces.append({brakeStart, length - brakeStart, top, -braking});
+    return pieces;
+}
+
+double speedAfter(double speed, double accel, double distance)
+{
+    return std::sqrt(std::max(0.0, speed * speed + 2.0 * accel * distance));
+}
+
+// Seconds to ride a distance from a speed at a constant acceleration; the
+// mean-speed form stays exact when the acceleration is 0.
+double secondsFor(double speed, double accel, double distance)
+{
+    if (distance <= 0.0)
+        return 0.0;
+    return 2.0 * distance / (speed + speedAfter(speed, accel, distance));
+}
+
+} // namespace
+
+TrackSimulator::TrackSimulator(const Track &track, const Ride &ride)
+    : m_track(track)
+    , m_ride(ride)
+    , m_length(2.0 * track.straightLength + 2.0 * M_PI * track.turnRadius)
+{
+    buildPhases();
+    buildPoints();
+}
+
+// Arc 0 is the middle of the main straight: its second half, the first
+// turn, the back straight, the second turn, then the main straight's first
+// half back to the line.
+QList<TrackSimulator::Phase> TrackSimulator::baseLap(double pace) const
+{
+    const double straight = m_track.straightLength;
+    const double turnLength = M_PI * m_track.turnRadius;
+    const double turn = pace * m_ride.turnSpeed / kmhPerMetrePerSecond;
+    const double top = m_ride.topSpeed / kmhPerMetrePerSecond;
+    const QList<Piece> pieces =
+        straightPieces(straight, turn, top, m_ride.acceleration, m_ride.braking);
+
+    QList<Phase> lap;
+    const auto addStraight = [&](double arc, double from, double to) {
+        for (const Piece &piece : pieces) {
+            const double start = std::max(piece.from, from);
+            const double end = std::min(piece.from + piece.length, to);
+            if (end > start)
+                lap.append({arc + start - from, end - start,
+                            speedAfter(piece.speed, piece.accel, start - piece.from), piece.accel});
+        }
+    };
+    addStraight(0.0, straight / 2.0, straight);
+    lap.append({straight / 2.0, turnLength, turn, 0.0});
+    addStraight(straight / 2.0 + turnLength, 0.0, straight);
+    lap.append({1.5 * straight + turnLength, turnLength, turn, 0.0});
+    addStraight(1.5 * straight + 2.0 * turnLength, 0.0, straight / 2.0);
+    return lap;
+}
+
+double TrackSimulator::lapFrom(int r) const
+{
+    return r == 0 ? m_ride.startArc * m_length : 0.0;
+}
+
+double TrackSimulator::lapTo(int r) const
+{
+    return r == m_ride.laps + 1 ? m_ride.endArc * m_length : m_length;
+}
+
+void TrackSimulator::buildPhases()
+{
+    double time = 0.0;
+    double distance = 0.0;
+    for (int r = 0; r <= m_ride.laps + 1; ++r) {
+        m_lapStartDistance.append(distance);
+        const double from = lapFrom(r);
+        const double to = lapTo(r);
+        for (const Phase &base : baseLap(m_ride.pace.value(r, 1.0))) {
+            const double start = std::max(base.arc, from);
+            const double end = std::min(base.arc + base.length, to);
+            if (end <= start)
+                continue;
+            Phase phase;
+            phase.arc = start;
+            phase.length = end - start;
+            phase.speed = speedAfter(base.speed, base.accel, start - base.arc);
+            phase.accel = base.accel;
+            phase.time = time;
+            phase.distance = distance;
+            m_phases.append(phase);
+            time += msPerSecond * secondsFor(phase.speed, phase.accel, phase.length);
+            distance += phase.length;
+        }
+    }
+    m_rideDistance = distance;
+    m_rideTime = time;
+}
+
+TrackSimulator::State TrackSimulator::stateAt(double rideMs) const
+{
+    rideMs = std::clamp(rideMs, 0.0, m_rideTime);
+    auto phase = std::upper_bound(m_phases.cbegin(), m_phases.cend(), rideMs,
+                                  [](double t, const Phase &p) { return t < p.time; });
+    --phase;
+    const double seconds = std::min((rideMs - phase->time) / msPerSecond,
+                                    secondsFor(phase->speed, phase->accel, phase->length));
+    return {phase->distance + phase->speed * seconds + phase->accel * seconds * seconds / 2.0,
+            std::max(0.0, phase->speed + phase->accel * seconds), phase->accel};
+}
+
+double TrackSimulator::timeAt(double distance) const
+{
+    distance = std::clamp(distance, 0.0, m_rideDistance);
+    auto phase = std::upper_bound(m_phases.cbegin(), m_phases.cend(), distance,
+                                  [](double d, const Phase &p) { return d < p.distance; });
+    --phase;
+    return phase->time
+           + msPerSecond * secondsFor(phase->speed, phase->accel, distance - phase->distance);
+}
+
+double TrackSimulator::distanceOf(int r, double arc) const
+{
+    if (r < 0 || r > m_ride.laps + 1 || arc < lapFrom(r) || arc > lapTo(r))
+        return -1.0;
+    return m_lapStartDistance.at(r) + arc - lapFrom(r);
+}
+
+QGeoCoordinate TrackSimulator::positionAt(double arc) const
+{
+    const double straight = m_track.straightLength;
+    const double radius = m_track.turnRadius;
+    const double turnLength = M_PI * radius;
+    arc = std::fmod(arc, m_length);
+    if (arc < 0.0)
+        arc += m_length;
+
+    // Along the main straight (forward) and to its right, in metres from the
+    // start landmark.
+    double forward = 0.0;
+    double right = 0.0;
+    if (arc < straight / 2.0) {
+        forward = arc;
+    } else if (arc < straight / 2.0 + turnLength) {
+        const double angle = (arc - straight / 2.0) / radius;
+        forward = straight / 2.0 + radius * std::sin(angle);
+        right = radius - radius * std::cos(angle);
+    } else if (arc < 1.5 * straight + turnLength) {
+        forward = straight / 2.0 - (arc - straight / 2.0 - turnLength);
+        right = 2.0 * radius;
+    } else if (arc < 1.5 * straight + 2.0 * turnLength) {
+        const double angle = (arc - 1.5 * straight - turnLength) / radius;
+        forward = -straight / 2.0 - radius * std::sin(angle);
+        right = radius + radius * std::cos(angle);
+    } else {
+        forward = arc - m_length;
+    }
+
+    // The plane is laid on the earth by distance and azimuth from the start.
+    const double heading = qDegreesToRadians(m_track.heading);
+    const double east = forward * std::sin(heading) + right * std::cos(heading);
+    const double north = forward * std::cos(heading) - right * std::sin(heading);
+    const double distance = std::hypot(east, north);
+    if (distance == 0.0)
+        return m_track.start;
+    return m_track.start.atDistanceAndAzimuth(distance,
+                                              qRadiansToDegrees(std::atan2(east, north)));
+}
+
+double TrackSimulator::leanAngle(double arc, double speed) const
+{
+    const double straight = m_track.straightLength;
+    const double turnLength = M_PI * m_track.turnRadius;
+    arc = std::fmod(arc, m_length);
+    const bool inTurn = (arc >= straight / 2.0 && arc < straight / 2.0 + turnLength)
+                        || (arc >= 1.5 * straight + turnLength
+                            && arc < 1.5 * straight + 2.0 * turnLength);
+    if (!inTurn)
+        return 0.0;
+    return qRadiansToDegrees(std::atan(speed * speed / (m_track.turnRadius * gravity)));
+}
+
+void TrackSimulator::buildPoints()
+{
+    const int count = int(m_rideTime / pointIntervalMs) + 1;
+    const double startArc = lapFrom(0);
+    m_points.reserve(count);
+    if (m_ride.suspension) {
+        m_front.reserve(qsizetype(count) * samplesPerPoint);
+        m_rear.reserve(qsizetype(count) * samplesPerPoint);
+    }
+    for (int k = 0; k < count; ++k) {
+        const quint32 rideMs = quint32(k) * pointIntervalMs;
+        const State state = stateAt(rideMs);
+        const double arc = startArc + state.distance;
+        Point point;
+        point.timeStamp = m_ride.firstTimeStamp + rideMs;
+        point.hasFix = k >= m_ride.pointsWithoutFix;
+        point.angle = leanAngle(arc, state.speed);
+        point.accelX = state.accel / gravity;
+        if (point.hasFix) {
+            const QGeoCoordinate position = positionAt(arc);
+            point.latitude = position.latitude();
+            point.longitude = position.longitude();
+            point.speed = state.speed * kmhPerMetrePerSecond;
+        } else {
+            point.latitude = point.longitude = noFixCoordinate;
+        }
+        m_points.append(point);
+
+        if (!m_ride.suspension)
+            continue;
+        // The fork dives under braking and the shock squats under power,
+        // with a ripple from the road.
+        for (int m = 0; m < samplesPerPoint; ++m) {
+            const quint32 sampleMs = rideMs + quint32(m) * sampleIntervalMs;
+            const double accelG = stateAt(sampleMs).accel / gravity;
+            const double seconds = sampleMs / msPerSecond;
+            const quint32 stamp = m_ride.firstTimeStamp + sampleMs;
+            m_front.append({stamp, 80.0 - 25.0 * accelG + 4.0 * std::sin(2.0 * M_PI * seconds / 0.37)});
+            m_rear.append({stamp, 60.0 + 15.0 * accelG + 3.0 * std::sin(2.0 * M_PI * seconds / 0.53)});
+        }
+    }
+}
+
+double TrackSimulator::sectorEndArc(int k) const
+{
+    return k >= m_track.sectorCount - 1 ? m_length : (k + 1) * m_length / m_track.sectorCount;
+}
+
+QString TrackSimulator::sectorLandmarkName(int k) const
+{
+    return QStringLiteral("Time%1").arg(m_track.firstSectorNumber + k);
+}
+
+SessionFileBuilder TrackSimulator::sessionFile() const
+{
+    QList<SessionFileBuilder::Point> points;
+    points.reserve(m_points.size());
+    for (const Point &p : m_points)
+        points.append({p.timeStamp, float(p.longitude), float(p.latitude), float(p.speed),
+                       float(p.angle), float(p.accelX), 0.0f});
+    SessionFileBuilder builder;
+    builder.points(points);
+    if (m_ride.suspension)
+        builder.frontSamples(m_front).rearSamples(m_rear);
+    return builder;
+}
+
+MapFileBuilder TrackSimulator::mapFile() const
+{
+    const double drawn = m_track.mapLengthFactor * m_length;
+    QList<QGeoCoordinate> line;
+    for (double arc = 0.0; arc < drawn; arc += m_track.centreLineStep)
+        line.append(positionAt(arc));
+    line.append(positionAt(drawn));
+
+    double north = -90.0, south = 90.0, west = 180.0, east = -180.0;
+    for (const QGeoCoordinate &c : std::as_const(line)) {
+        north = std::max(north, c.latitude());
+        south = std::min(south, c.latitude());
+        west = std::min(west, c.longitude());
+        east = std::max(east, c.longitude());
+    }
+
+    MapFileBuilder builder;
+    builder.bounds(QGeoCoordinate(north + boundsMargin, west - boundsMargin),
+                   QGeoCoordinate(south - boundsMargin, east + boundsMargin));
+    builder.landmark(QStringLiteral("Start"), m_track.start);
+    for (int k = 0; k + 1 < m_track.sectorCount; ++k)
+        builder.landmark(sectorLandmarkName(k), positionAt(sectorEndArc(k)));
+    builder.trackWidth(m_track.trackWidth);
+    builder.trackPoints(line);
+    return builder;
+}
+
+QList<double> TrackSimulator::lineCrossings() const
+{
+    QList<double> crossings;
+    for (int r = 1; r <= m_ride.laps + 1; ++r)
+        crossings.append(m_ride.firstTimeStamp + timeAt(m_lapStartDistance.at(r)));
+    return crossings;
+}
+
+QList<double> TrackSimulator::lapTimes() const
+{
+    const QList<double> crossings = lineCrossings();
+    QList<double> times;
+    for (qsizetype i = 1; i < crossings.size(); ++i)
+        times.append(crossings.at(i) - crossings.at(i - 1));
+    return times;
+}
+
+QList<QList<double>> TrackSimulator::sectorTimes() const
+{
+    QList<QList<double>> laps;
+    for (int r = 0; r <= m_ride.laps + 1; ++r) {
+        QList<double> sectors;
+        for (int k = 0; k < m_track.sectorCount; ++k) {
+            const double from = distanceOf(r, k == 0 ? 0.0 : sectorEndArc(k - 1));
+            const double to = distanceOf(r, sectorEndArc(k));
+            // A landmark met right where the ride starts or ends is not passed.
+            const bool inFull = from > sameSpot && to >= 0.0 && to < m_rideDistance - sameSpot;
+            sectors.append(inFull ? timeAt(to) - timeAt(from) : -1.0);
+        }
+        laps.append(sectors);
+    }
+    return laps;
+}
+
+double TrackSimulator::idealTime() const
+{
+    const QList<QList<double>> laps = sectorTimes();
+    double sum = 0.0;
+    for (int k = 0; k < m_track.sectorCount; ++k) {
+        double best = -1.0;
+        for (const QList<double> &sectors : laps) {
+            if (sectors.at(k) >= 0.0 && (best < 0.0 || sectors.at(k) < best))
+                best = sectors.at(k);
+        }
+        sum += std::max(best, 0.0);
+    }
+    return sum;
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "mapfilebuilder.h"
+#include "sessionfilebuilder.h"
+
+#include <QGeoCoordinate>
+#include <QList>
+#include <QString>
+
+// A rider lapping an oval race track, for tests and benchmarks. It gives the
+// track as a `.map` file (a start landmark and numbered sector landmarks),
+// the ride as a `.tq1` session file (10 Hz points, optional 100 Hz
+// suspension samples, optional leading points without a GPS fix), and the
+// truth the analysis must find again: when the rider crossed each landmark,
+// hence every lap and sector time, exact to a fraction of a millisecond.
+//
+// The track is two straights joined by two half circles, ridden clockwise.
+// Arc position 0 is the start landmark, in the middle of the main straight;
+// sector landmark k lies at (k + 1) / sectorCount of a lap. The rider keeps to
+// the centre line. The speed profile is made of constant-acceleration pieces
+// (accelerate out of a turn up to the top speed, brake into the next turn,
+// hold the turn speed through it), so every crossing time is known in closed
+// form. The straights must be long enough for the top speed to be reached
+// before the line and kept past it.
+//
+// Points come from the true position at their time stamps; nothing is
+// interpolated. The session file stores coordinates as single-precision
+// floats, which at mid latitudes is about 0.4 m of latitude: tests that want
+// the finest times build their points from points() (doubles).
+class TrackSimulator
+{
+public:
+    struct Track
+    {
+        QGeoCoordinate start{47.25, 2.07}; // the start landmark; far apart starts give far apart tracks
+        double heading = 90.0;             // of the main straight, degrees from north
+        double straightLength = 1100.0;    // metres, each straight
+        double turnRadius = 130.0;         // metres, each half circle
+        double trackWidth = 12.0;          // metres
+        int sectorCount = 3;               // sectors of a lap, one more than sector landmarks
+        int firstSectorNumber = 0;         // the number in the first sector landmark's name
+        double mapLengthFactor = 1.0;      // laps the map's centre line covers
+        double centreLineStep = 5.0;       // metres between the map's track points
+    };
+
+    struct Ride
+    {
+        double topSpeed = 220.0;   // km/h on the straights
+        double turnSpeed = 80.0;   // km/h through the turns
+        double acceleration = 4.0; // m/s²
+        double braking = 9.0;      // m/s²
+        // Turn-speed factor of each ridden lap, the out lap first; a missing
+        // entry is 1. The top speed stays, so the speed never jumps at the
+        // line, where the rider is at top speed.
+        QList<double> pace;
+        int laps = 3;             // complete laps between the out lap and the in lap
+        double startArc = 0.25;   // the ride starts this share of a lap after the line
+        // The ride ends this share of a lap after its last crossing. Past the
+        // last sector landmark, or just short of any, the analysis closes a
+        // sector at the ride's last point.
+        double endArc = 0.5;
+        int pointsWithoutFix = 0; // leading points recorded before the GPS has a fix
+        bool suspension = false;  // 100 Hz front and rear samples, ten a point
+        quint32 firstTimeStamp = 0;
+    };
+
+    struct Point
+    {
+        quint32 timeStamp = 0; // ms
+        bool hasFix = true;
+        double latitude = 0.0; // degrees; the largest float without a fix
+        double longitude = 0.0;
+        double speed = 0.0;    // km/h; 0 without a fix
+        double angle = 0.0;    // degrees, right lean positive
+        double accelX = 0.0;   // g, longitudinal
+    };
+
+    // What the logger stores for a coordinate without a fix.
+    static constexpr double noFixCoordinate = 3.4028234663852886e38;
+
+    TrackSimulator(const Track &track, const Ride &ride);
+
+    const Track &track() const { return m_track; }
+    const Ride &ride() const { return m_ride; }
+
+    double trackLength() const { return m_length; }
+    // The centre line at an arc position (metres after the start landmark).
+    QGeoCoordinate positionAt(double arc) const;
+    // Arc position of the end of sector k (the start line for the last one).
+    double sectorEndArc(int k) const;
+    // Name of the landmark that ends sector k, for k below sectorCount - 1.
+    QString sectorLandmarkName(int k) const;
+
+    const QList<Point> &points() const { return m_points; }
+    QList<SessionFileBuilder::Sample> frontSamples() const { return m_front; }
+    QList<SessionFileBuilder::Sample> rearSamples() const { return m_rear; }
+    SessionFileBuilder sessionFile() const;
+    MapFileBuilder mapFile() const;
+
+    // The truth, in the clock of the time stamps (ms, fractional).
+    // Every crossing of the start line, in order.
+    QList<double> lineCrossings() const;
+    // The time of every complete lap, in order.
+    QList<double> lapTimes() const;
+    // For every ridden lap (the out lap first, the in lap last), the time of
+    // each sector; -1 for a sector not ridden from its start to its end (its
+    // landmarks passed within the ride, not on its first or last spot).
+    QList<QList<double>> sectorTimes() const;
+    // The sum over the sectors of the best time each was ridden in full.
+    double idealTime() const;
+
+private:
+    struct Phase
+    {
+        double arc = 0.0;    // where it starts, within its lap
+        double length = 0.0; // metres
+        double speed = 0.0;  // m/s at its start
+        double accel = 0.0;  // m/s²
+        double time = 0.0;   // ms after the ride's start, at its start
+        double distance = 0.0; // metres after the ride's start, at its start
+    };
+    struct State
+    {
+        double distance = 0.0;
+        double speed = 0.0; // m/s
+        double accel = 0.0; // m/s²
+    };
+
+    QList<Phase> baseLap(double pace) const;
+    void buildPhases();
+    void buildPoints();
+    State stateAt(double rideMs) const;
+    // Ride time (ms) at a distance after the ride's start.
+    double timeAt(double distance) const;
+    // Distance after the ride's start of an arc position in ridden lap r;
+    // negative when lap r does not run through it.
+    double distanceOf(int r, double arc) const;
+    double lapFrom(int r) const;
+    double lapTo(int r) const;
+    double leanAngle(double arc, double speed) const;
+
+    Track m_track;
+    Ride m_ride;
+    double m_length = 0.0;
+    QList<Phase> m_phases;
+    QList<double> m_lapStartDistance; // distance after the ride's start where ridden lap r begins
+    double m_rideDistance = 0.0;
+    double m_rideTime = 0.0; // ms
+    QList<Point> m_points;
+    QList<SessionFileBuilder::Sample> m_front;
+    QList<SessionFileBuilder::Sample> m_rear;
+};
