@@ -1,0 +1,69 @@
+#include "tgmbuilder.h"
+
+#include "chronoparamitem.h"
+#include "mapfilereader.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDirIterator>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+TgmBuilder::Content TgmBuilder::build(const QString &mapsFolder)
+{
+    const MapFileReader reader(MapForm::Monitor);
+    QList<ChronoParamItem> items;
+    // Without QDir::Hidden the walk skips hidden files and hidden folders.
+    QDirIterator it(mapsFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QLatin1String(".map")))
+            continue;
+        const Map map = reader.read(path, mapsFolder).value_or(Map(MapForm::Monitor));
+        items.append(ChronoParamItem(map.getMapName(), map.getAllLandmarks(), map.getTrackWidth(),
+                                     map.getMarkerMagneticCount(),
+                                     map.getMarkerMagneticStartIndex()));
+    }
+
+    Content content;
+    if (items.isEmpty())
+        return content;
+    std::sort(items.begin(), items.end());
+    content.records.reserve(items.size() * ChronoParamItem::recordSize);
+    for (const ChronoParamItem &item : std::as_const(items))
+        content.records += item.toByteArray();
+    content.digest = QCryptographicHash::hash(content.records, QCryptographicHash::Sha256);
+    content.mapCount = int(items.size());
+    return content;
+}
+
+bool TgmBuilder::write(const QString &path, const Content &content)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = content.fileBytes();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning().noquote() << "(TgmBuilder::write) cannot write" << path << ":"
+                             << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray TgmBuilder::storedDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(digestSize);
+}
+
+bool TgmBuilder::isWellFormed(const QByteArray &fileBytes)
+{
+    if (fileBytes.size() < digestSize
+        || (fileBytes.size() - digestSize) % ChronoParamItem::recordSize != 0)
+        return false;
+    return QCryptographicHash::hash(fileBytes.mid(digestSize), QCryptographicHash::Sha256)
+           == fileBytes.left(digestSize);
+}
