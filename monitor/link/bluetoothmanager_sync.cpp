@@ -46,8 +46,9 @@ void BluetoothManager::checkForFilesOnVrin()
     _newFilesToDownloadList.clear();
     if (!getFilesListOnVrin(rootFolder)) {
         _VrinDownloading = false;
-        // Asked again once the recording has ended.
-        if (socket && deviceRecording && !filesTimer->isActive())
+        // Refused for now (the logger records, its protocol version is not
+        // known yet, an update runs): asked again while the link lasts.
+        if (socket && connectedDevice && !filesTimer->isActive())
             filesTimer->start(intervals.files);
     }
     linkTrace(QStringLiteral("[BluetoothManager] checkForFilesOnVrin => OUT "));
@@ -249,6 +250,8 @@ void BluetoothManager::endCycle()
 {
     closeDirectory();
     _newFilesToDownloadList.clear();
+    // The last raw file is not kept in memory until the next cycle.
+    download.start();
     fileDownloadInProgress = false;
     daqListed = false;
     _VrinDownloading = false;
