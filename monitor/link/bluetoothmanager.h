@@ -224,7 +224,8 @@ private:
 
     // The synchronisation cycle.
     // Sends OpenDirectory for the path unless the logger records, another
-    // flow runs or the logger is not selected (and no delete-all waits).
+    // flow or request runs, its protocol is below 1.0.0.0 (or not known
+    // yet), or it is not selected and no delete-all waits.
     bool getFilesListOnVrin(std::string path);
     void onOpenDirectory();
     void onReadDirectory(const std::uint8_t *data, std::uint16_t length);

@@ -3,7 +3,7 @@
 // bookkeeping of file-system requests.
 //
 // Session names depend on the local time zone: the process runs at UTC+2
-// (TZ set in initMain, before anything reads local time).
+// (set in initMain, before anything reads local time).
 
 #include "downloadregistry.h"
 #include "fatdatetime.h"
@@ -12,6 +12,7 @@
 #include "filerequesttracker.h"
 #include "littleendian.h"
 #include "logcapture.h"
+#include "processtimezone.h"
 #include "sessionname.h"
 #include "testfiles.h"
 #include "tq1file.h"
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
 
 Q_DECLARE_METATYPE(FatDateTime)
 
@@ -58,8 +58,7 @@ class TestRemoteFiles : public QObject
 public:
     static void initMain()
     {
-        qputenv("TZ", "<+02>-2");
-        tzset();
+        setProcessTimeZone("<+02>-2");
     }
 
 private slots:

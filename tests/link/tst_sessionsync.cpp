@@ -3,13 +3,14 @@
 // delete-all, end to end against a simulated logger and its file system.
 //
 // Session names depend on the local time zone: the process runs at UTC+2
-// (TZ set in initMain, before anything reads local time).
+// (set in initMain, before anything reads local time).
 
 #include "bluetoothmanager.h"
 #include "eventwait.h"
 #include "kpwfilebuilder.h"
 #include "littleendian.h"
 #include "logcapture.h"
+#include "processtimezone.h"
 #include "rawsession.h"
 #include "scripteddiscovery.h"
 #include "simulatedlogger.h"
@@ -29,7 +30,6 @@
 #include <QtEndian>
 
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 using FS = SimulatedFileSystem;
@@ -258,8 +258,7 @@ class TestSessionSync : public QObject
 public:
     static void initMain()
     {
-        qputenv("TZ", "<+02>-2");
-        tzset();
+        setProcessTimeZone("<+02>-2");
     }
 
 private slots:
