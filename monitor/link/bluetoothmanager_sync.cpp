@@ -60,7 +60,8 @@ bool BluetoothManager::getFilesListOnVrin(std::string path)
     const bool updating = _checkMapFileInProgress || _updateMapFileInProgress
                           || _updateVrinFirmInProgress || _updateBluetoothFirmInProgress
                           || _checkDisplayFirmInProgress || _updateDisplayFirmInProgress;
-    if (deviceRecording || updating || !socket || fileDownloadInProgress || !requests.isIdle()
+    if (deviceRecording || updating || !socket || !connectedDevice || fileDownloadInProgress
+        || !requests.isIdle()
         || protocolVersionBelow(listingProtocol)) {
         linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT 1"));
         return false;

@@ -272,6 +272,7 @@ private slots:
     void paging_data();
     void paging();
     void offsetReask();
+    void noProgressEndsTheLink();
     void olderReadForm();
     void zeroSizeFile();
     void takenNameGetsNumber();
@@ -501,6 +502,28 @@ void TestSessionSync::offsetReask()
             offsets.append(qFromLittleEndian<quint32>(request.payload.constData()));
     }
     QCOMPARE(offsets, (QList<quint32>{0, 600, 600}));
+    QCOMPARE(rig.session(nameAt(7)), sessionOf(QStringLiteral("KPW"), bytes));
+    QCOMPARE(rig.registry(), QList<quint32>{7});
+}
+
+// A logger that keeps answering at the wrong offset is not asked forever:
+// the link ends, and the next one fetches the file whole.
+void TestSessionSync::noProgressEndsTheLink()
+{
+    Rig rig;
+    rig.relinkAfterDrops();
+    rig.logger.fileSystem().setChunkSize(600);
+    const QByteArray bytes = kpw(80).left(1000);
+    rig.add({FS::root, "0007.KPW", bytes, utc(17, 10, 7)});
+    for (int i = 0; i < 4; ++i)
+        rig.logger.fileSystem().answerWrongOffset(2, -88);
+    LogCapture log;
+    QVERIFY(rig.link());
+    QVERIFY(waitUntil([&] { return rig.drops == 1; }));
+    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte in 4 replies")).size(),
+             1);
+    QVERIFY(rig.sessions().isEmpty());
+    QVERIFY(rig.waitCycles(1));
     QCOMPARE(rig.session(nameAt(7)), sessionOf(QStringLiteral("KPW"), bytes));
     QCOMPARE(rig.registry(), QList<quint32>{7});
 }
