@@ -62,9 +62,16 @@ BluetoothManager::BluetoothManager(std::unique_ptr<LinkDiscovery> discovery)
     connect(filesTimer, &QTimer::timeout, this, &BluetoothManager::checkForFilesOnVrin);
     postConnectTimer->setSingleShot(true);
     connect(postConnectTimer, &QTimer::timeout, this, &BluetoothManager::checkInitialStatus);
+    connect(&requests, &FileRequestTracker::timedOut, this, &BluetoothManager::onRequestTimedOut);
 }
 
 BluetoothManager::~BluetoothManager() = default;
+
+void BluetoothManager::setIntervals(const Intervals &value)
+{
+    intervals = value;
+    requests.setTimeout(value.reply);
+}
 
 QString BluetoothManager::acquisitionFolder() const
 {
@@ -224,6 +231,10 @@ void BluetoothManager::disconnected()
 
 void BluetoothManager::clearFlowState()
 {
+    requests.clear();
+    _newFilesToDownloadList.clear();
+    filesToDeleteList.clear();
+    pendingDeletes.clear();
     _VrinDownloading = false;
     fileDownloadInProgress = false;
     daqListed = false;

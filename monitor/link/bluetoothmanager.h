@@ -2,6 +2,9 @@
 
 #include "cmotionmeasurement.h"
 #include "device.h"
+#include "filedownload.h"
+#include "fileinfo.h"
+#include "filerequesttracker.h"
 #include "fileupload.h"
 #include "framecodec.h"
 #include "hcomdevicestatus.h"
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Buffer;
 class LinkDiscovery;
@@ -40,7 +44,13 @@ class ServiceSearch;
 //   bluetoothmanager_commands.cpp    one sender per command
 //   bluetoothmanager_replies.cpp     version, product, status, orientation and
 //                                    live-motion replies
-//   bluetoothmanager_sync.cpp        the session synchronisation cycle
+//   bluetoothmanager_sync.cpp        the synchronisation cycle: listings,
+//                                    the download registry, new sessions
+//   bluetoothmanager_download.cpp    one session's download and its saving
+//   bluetoothmanager_delete.cpp      deleting every session on the logger
+//   bluetoothmanager_transfers.cpp   the file-system requests outstanding,
+//                                    their watchdog and the shared replies
+//                                    of file transfers
 //   bluetoothmanager_updates.cpp     the post-connect chain, the local
 //                                    firmware files and the map check
 class BluetoothManager : public QObject
@@ -55,6 +65,9 @@ public:
         int status = 1000;     // status poll while linked
         int files = 10000;     // next session check
         int postConnect = 100; // from the link's start to the post-connect chain
+        // Longest wait for the reply to a file-system request; past it the
+        // link ends, and the next link starts its flows afresh.
+        int reply = FileRequestTracker::defaultTimeout;
     };
 
     // Links loggers through the system's Bluetooth stack.
@@ -64,7 +77,7 @@ public:
     ~BluetoothManager() override;
 
     // Takes effect at the next start of each timer.
-    void setIntervals(const Intervals &value) { intervals = value; }
+    void setIntervals(const Intervals &value);
 
     // Rebuilds the paired list from the settings and from the devices the
     // system reports as connected, then restarts automatic connection.
@@ -92,7 +105,8 @@ public:
     // again at once.
     void setVrinSelected(Device *device);
 
-    // Starts deleting every session on the linked logger.
+    // Deletes every session on the linked logger, at the end of the next
+    // listing of its root folder (at once when the link is idle).
     void deleteFilesOnVrin();
     // Starts the map-parameters check; false when it did not start.
     bool checkForMapFileUdpate();
@@ -129,6 +143,7 @@ public:
     void DeleteFile(const char *path);
     void MoveFile(const char *source, const char *target);
     void GetFileInfo(const char *path);
+    // Forgets the listing of the cycle and sends CloseDirectory.
     void closeDirectory();
 
 public slots:
@@ -140,7 +155,7 @@ public slots:
     // first session check.
     void checkInitialStatus();
     // One synchronisation cycle: list the logger's sessions and download
-    // the new ones.
+    // the new ones. Does nothing while a cycle or a file transfer runs.
     void checkForFilesOnVrin();
 
 signals:
@@ -176,6 +191,9 @@ private slots:
 private:
     // Tests set the flags of flows that are not running in them.
     friend class TestLinkConnection;
+    friend class TestSessionSync;
+
+    using Flow = FileRequestTracker::Flow;
 
     struct FirmFileLayout;
 
@@ -203,6 +221,59 @@ private:
     void OnOrientationReceived(const std::uint8_t *payload, std::uint16_t len);
     void onMotionMeasurementReceived(const std::uint8_t *payload, std::uint16_t len);
     void OnDeviceStatusReceived(const std::uint8_t *payload, std::uint16_t len);
+
+    // The synchronisation cycle.
+    // Sends OpenDirectory for the path unless the logger records, another
+    // flow or request runs, its protocol is below 1.0.0.0 (or not known
+    // yet), or it is not selected and no delete-all waits.
+    bool getFilesListOnVrin(std::string path);
+    void onOpenDirectory();
+    void onReadDirectory(const std::uint8_t *data, std::uint16_t length);
+    void askDirectoryEntries();
+    void collectEntry(const FileInfo &entry);
+    void endOfListing();
+    void readAlreadyDownloadedFiles();
+    // Keeps the raw files not downloaded yet, in ascending number, then
+    // goes on with the cycle.
+    void checkForNewFiles();
+    // Records the current file's number; false when it could not be stored.
+    bool writeDownloadFile();
+    // Ends the cycle; the next one starts when filesTimer fires.
+    void endCycle();
+    // The logger's folder below the acquisition folder.
+    QString deviceFolder() const;
+    QString registryPath() const;
+
+    // One session's download.
+    // Lists "0:/DAQ" once per cycle, then opens the next file to fetch, or
+    // ends the cycle.
+    void downloadNewFilesOnVrin();
+    QString convertDateToFilename(const FileInfo &entry) const;
+    // The free session-file path for sessionName, which it may extend.
+    QString fileAutoRename();
+    bool isTkdValidToDownload() const;
+    // Decodes, saves and records the file read whole; false when the
+    // session could not be saved or recorded.
+    bool saveDownloadedSession();
+
+    // Deleting every session.
+    void deleteAllFilesOnVrin();
+    void deleteNextFile();
+    void finishDeleteAll();
+
+    // The file-system requests and the shared replies of file transfers.
+    // Marks the reply to the request about to be sent as awaited; false
+    // when there is no link to send it on.
+    bool expectReply(Flow flow, std::uint8_t command);
+    void onRequestTimedOut(Flow flow, std::uint8_t command);
+    // Whether a file-system reply is the one awaited; one line when not.
+    bool isAwaited(std::uint8_t command);
+    void OnCreateFileReceived(const std::uint8_t *data, std::uint16_t length);
+    void OnReadFileReceived(const std::uint8_t *data, std::uint16_t length);
+    void OnCloseFileReceived(const std::uint8_t *data, std::uint16_t length);
+    void onDeleteFileReceived();
+    // Asks for the next chunk of the open file, or closes it once whole.
+    void requestNextChunk(Flow flow);
 
     std::unique_ptr<LinkDiscovery> discovery;
     Intervals intervals;
@@ -243,12 +314,33 @@ private:
     QString btFirmwareVersionText;
 
     // Session synchronisation and delete-all.
+    FileRequestTracker requests;
     bool _VrinDownloading = false;
     bool fileDownloadInProgress = false;
     bool daqListed = false;
     bool deleteAllRequested = false;
     bool deleteSessionListed = false;
     bool deleteDaqListed = false;
+    // Entries of the cycle's listings; once filtered, the raw files still to
+    // download, lowest number first.
+    QList<FileInfo> _newFilesToDownloadList;
+    // Entries of "0:/SESSION" and "0:/DAQ" listed by the Oxa delete flow.
+    QList<FileInfo> filesToDeleteList;
+    // Name fields still to send DeleteFile for, one at a time.
+    QList<QByteArray> pendingDeletes;
+    QList<std::int32_t> kpwNumberList;
+    QList<std::int32_t> tkdNumberList;
+    QList<std::uint32_t> downloadedNumberList;
+    // Entries of the open directory consumed so far.
+    std::int32_t dirIndex = 0;
+
+    // The raw file being downloaded and the session made of it.
+    std::int32_t currentFileNumber = 0;
+    QString currentSuffix;
+    QString sessionName;
+    QString sessionFilePath;
+    FileDownload download;
+    bool tkdChecked = false;
 
     // Map and firmware updates.
     bool _checkMapFileInProgress = false;

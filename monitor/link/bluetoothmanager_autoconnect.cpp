@@ -139,7 +139,7 @@ void BluetoothManager::attempt(Device *device)
 
 bool BluetoothManager::flowInProgress() const
 {
-    return _VrinDownloading || fileDownloadInProgress || _updateMapFileInProgress
+    return !requests.isIdle() || _VrinDownloading || fileDownloadInProgress || _updateMapFileInProgress
            || _updateVrinFirmInProgress || _updateBluetoothFirmInProgress
            || _checkDisplayFirmInProgress || _updateDisplayFirmInProgress
            || _checkMapFileInProgress;

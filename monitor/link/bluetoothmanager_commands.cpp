@@ -141,11 +141,6 @@ void BluetoothManager::GetFileInfo(const char *path)
     sendPath(LinkCommand::GetFileInfo, path);
 }
 
-void BluetoothManager::closeDirectory()
-{
-    write(LinkCommand::CloseDirectory, nullptr, 0);
-}
-
 void BluetoothManager::sendPath(std::uint8_t cmd, const char *path)
 {
     // The path with its NUL.

@@ -50,10 +50,14 @@ void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload,
     case LinkCommand::GetBluetoothFirmwareVersion:
         OnBluetoothFirmwareVersionReceived(payload, len);
         break;
+    // Known at once, not at the next status reply: no listing starts while
+    // a file is being recorded.
     case LinkCommand::StartRecord:
+        deviceRecording = true;
         emit startRecord();
         break;
     case LinkCommand::StopRecord:
+        deviceRecording = false;
         emit stopRecord();
         break;
     case LinkCommand::PerformCalibration:
@@ -62,6 +66,31 @@ void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload,
     case LinkCommand::GetDeviceStatus:
         if (len == HCOMDEVICESTATUS::wireSize)
             OnDeviceStatusReceived(payload, len);
+        break;
+    // File-system replies: only the one awaited is taken.
+    case LinkCommand::OpenDirectory:
+        if (isAwaited(cmd))
+            onOpenDirectory();
+        break;
+    case LinkCommand::ReadDirectory:
+        if (isAwaited(cmd))
+            onReadDirectory(payload, len);
+        break;
+    case LinkCommand::CreateFile:
+        if (isAwaited(cmd))
+            OnCreateFileReceived(payload, len);
+        break;
+    case LinkCommand::ReadFile:
+        if (isAwaited(cmd))
+            OnReadFileReceived(payload, len);
+        break;
+    case LinkCommand::CloseFile:
+        if (isAwaited(cmd))
+            OnCloseFileReceived(nullptr, 0);
+        break;
+    case LinkCommand::DeleteFile:
+        if (isAwaited(cmd))
+            onDeleteFileReceived();
         break;
     default:
         // Replies nobody waits for and codes outside the command set.

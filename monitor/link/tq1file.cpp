@@ -1,7 +1,8 @@
 #include "tq1file.h"
 
+#include "sessionname.h"
+
 #include <QDataStream>
-#include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -124,16 +125,9 @@ void TQ1File::setLinearSensorList(QList<CLinearSensorMeasurement> front,
 
 QString TQ1File::dateTextFromTKD(int sec, int min, int hour, int day, int month, int year)
 {
-    const QDate date(year == 0 ? tkdBaseYear : year, month, day);
-    const QTime time(hour, min, sec, 0);
-    // An invalid time would be taken for midnight.
-    if (!date.isValid() || !time.isValid())
-        return {};
-    const QDateTime local = QDateTime(date, time, Qt::UTC).toLocalTime();
-    return QString("%1-%2-%3").arg(local.toString("yyyy"), local.toString("MM"),
-                                   local.toString("dd"))
-           + tr(" at ")
-           + QString("%4h%5").arg(local.toString("HH"), local.toString("mm"));
+    return SessionName::text(SessionName::utcTime(year == 0 ? tkdBaseYear : year, month, day, hour,
+                                                  min, sec),
+                             tr(" at "));
 }
 
 void TQ1File::setDateFromTKD(int sec, int min, int hour, int day, int month, int year)

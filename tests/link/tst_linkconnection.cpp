@@ -578,11 +578,21 @@ void TestLinkConnection::postConnectSequence()
     const QList<quint8> sequence{0x01, 0x80, 0xF0, 0x92, 0xFF, 0xFF};
     QCOMPARE(commands.mid(0, sequence.size()), sequence);
     QCOMPARE(logger.requests().first().payload, QByteArray("2.0.0.0", 8));
-    // Then the product name, asked once the protocol version came back, and
-    // the poll.
+    // Then the product name, asked once the protocol version came back, the
+    // poll and the session check's file-system requests, opening "0:/" first.
     QList<quint8> rest = commands.mid(sequence.size());
     QCOMPARE(rest.removeAll(quint8(0x10)), 1);
+    QList<quint8> fileSystem;
+    rest.removeIf([&fileSystem](quint8 command) {
+        const bool fs = command >= SimulatedFileSystem::OpenDirectory
+                        && command <= SimulatedFileSystem::GetFileInfo;
+        if (fs)
+            fileSystem.append(command);
+        return fs;
+    });
     QCOMPARE(rest, QList<quint8>(rest.size(), quint8(0xFF)));
+    if (!fileSystem.isEmpty())
+        QCOMPARE(fileSystem.first(), quint8(SimulatedFileSystem::OpenDirectory));
 
     QCOMPARE(connectedVrin.last().first().value<Device *>(), fleet.paired(0));
     QVERIFY(QDir(acquisition.filePath(QStringLiteral("Vrin 1 (%1)").arg(dotted(0)))).exists());

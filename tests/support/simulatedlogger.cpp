@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,7 @@ void SimulatedLogger::dropLink()
 void SimulatedLogger::attach(PipeTransport *pipe)
 {
     m_pipe = pipe;
+    m_fileSystem.endSession();
 }
 
 void SimulatedLogger::detach(PipeTransport *pipe)
@@ -151,8 +153,60 @@ std::optional<QByteArray> SimulatedLogger::answer(const Request &request)
         return statusPayload();
     default:
         // ResetDevice and anything unknown get no answer.
-        return std::nullopt;
+        return m_fileSystem.answer(request.command, request.payload);
     }
+}
+
+void SimulatedLogger::startRecordingAfterListing(const QString &listedFolder,
+                                                 const QString &recordingFolder,
+                                                 const SimulatedFileSystem::File &recording,
+                                                 bool announced)
+{
+    m_recordingStart = RecordingStart{listedFolder, recordingFolder, recording, announced};
+}
+
+QList<QByteArray> SimulatedLogger::recordingAfterListing()
+{
+    if (!m_recordingStart || !m_fileSystem.listingEnded()
+        || m_fileSystem.currentFolder().compare(m_recordingStart->listedFolder, Qt::CaseInsensitive) != 0)
+        return {};
+    const RecordingStart start = *std::exchange(m_recordingStart, std::nullopt);
+    SimulatedFileSystem::File file = start.file;
+    file.listedSize = 0;
+    m_fileSystem.addFile(start.recordingFolder, file);
+    m_recordingFile = {start.recordingFolder, file.name};
+    m_recording = true;
+    if (!start.announced)
+        return {};
+    return {WireFrameBuilder::frame(StartRecord)};
+}
+
+void SimulatedLogger::stopRecording()
+{
+    if (m_recordingFile) {
+        const QString path = m_recordingFile->first + QLatin1Char('/') + QString::fromLatin1(m_recordingFile->second);
+        if (std::optional<SimulatedFileSystem::File> file = m_fileSystem.file(path)) {
+            file->listedSize.reset();
+            m_fileSystem.addFile(m_recordingFile->first, *file);
+        }
+        m_recordingFile.reset();
+    }
+    sendStopRecord();
+}
+
+void SimulatedLogger::disconnectAfterRequests(int n, std::optional<quint8> command)
+{
+    m_disconnect = Disconnect{n, command};
+}
+
+bool SimulatedLogger::hangsUpAt(const Request &request)
+{
+    if (!m_disconnect || (m_disconnect->command && *m_disconnect->command != request.command))
+        return false;
+    if (--m_disconnect->remaining > 0)
+        return false;
+    m_disconnect.reset();
+    return true;
 }
 
 void SimulatedLogger::receive(const QByteArray &bytes)
@@ -162,10 +216,17 @@ void SimulatedLogger::receive(const QByteArray &bytes)
         const Request request{frame.command, frame.payload};
         m_requests.append(request);
         emit requestReceived(request.command, request.payload);
+        if (hangsUpAt(request)) {
+            sendBurst(replies);
+            dropLink();
+            return;
+        }
 
         std::optional<QByteArray> payload = answer(request);
         if (!payload)
             continue;
+        if (request.command == SimulatedFileSystem::ReadDirectory)
+            replies.append(recordingAfterListing());
         if (m_replyOverrides.contains(request.command))
             payload = m_replyOverrides.value(request.command);
         const LinkFaults::ReplyPlan plan = m_faults.planReply(request.command);

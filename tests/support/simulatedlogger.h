@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linkfaults.h"
+#include "simulatedfilesystem.h"
 #include "wireframeparser.h"
 
 #include <QBluetoothAddress>
@@ -18,9 +19,10 @@ class PipeTransport;
 
 // A logger at the other end of a PipeTransport. It answers the link's
 // requests from a script (protocol version, product name, firmware versions,
-// orientation, status), sends live motion and recording frames unasked, and
-// passes all its output through LinkFaults. Its frames are built and read by
-// WireFrameBuilder and WireFrameParser, never by the product's codec.
+// orientation, status) and from its file system, sends live motion and
+// recording frames unasked, and passes all its output through LinkFaults.
+// Its frames are built and read by WireFrameBuilder and WireFrameParser,
+// never by the product's codec.
 class SimulatedLogger : public QObject
 {
     Q_OBJECT
@@ -96,6 +98,20 @@ public:
     void sendStopRecord();
     void sendFrames(const QList<WireFrameParser::Frame> &frames);
 
+    // Its files; they outlive the links.
+    SimulatedFileSystem &fileSystem() { return m_fileSystem; }
+
+    // When the listing of the folder ends, the logger starts recording into
+    // the file (shown with size 0 while it is written) in its folder. When
+    // announced, a StartRecord frame goes before the listing's last reply.
+    void startRecordingAfterListing(const QString &listedFolder, const QString &recordingFolder,
+                                    const SimulatedFileSystem::File &recording, bool announced);
+    // The recording ends: the file shows its size, StopRecord goes out.
+    void stopRecording();
+    // The n-th request from now (of the command, or of any) is not answered:
+    // the logger ends the link as it arrives.
+    void disconnectAfterRequests(int n, std::optional<quint8> command = {});
+
     LinkFaults &faults() { return m_faults; }
     // Sends what LinkFaults::hold() kept back, as one write.
     void releaseOutput();
@@ -117,6 +133,11 @@ signals:
 private:
     // The reply payload, or nothing when the command gets no answer.
     std::optional<QByteArray> answer(const Request &request);
+    // Whether this request ends the link (disconnectAfterRequests).
+    bool hangsUpAt(const Request &request);
+    // Starts the recording armed for the listing just answered; the frames
+    // to send before the reply.
+    QList<QByteArray> recordingAfterListing();
     QByteArray statusPayload() const;
     // A live motion record in this logger's form.
     QByteArray motionPayload(const LiveMotion &motion) const;
@@ -138,6 +159,23 @@ private:
     quint8 m_gpsLevel = 0;
     bool m_recording = false;
     QHash<quint8, QByteArray> m_replyOverrides;
+
+    SimulatedFileSystem m_fileSystem;
+    struct RecordingStart
+    {
+        QString listedFolder;
+        QString recordingFolder;
+        SimulatedFileSystem::File file;
+        bool announced;
+    };
+    std::optional<RecordingStart> m_recordingStart;
+    std::optional<std::pair<QString, QByteArray>> m_recordingFile; // folder, name
+    struct Disconnect
+    {
+        int remaining;
+        std::optional<quint8> command;
+    };
+    std::optional<Disconnect> m_disconnect;
 
     WireFrameParser m_parser;
     LinkFaults m_faults;

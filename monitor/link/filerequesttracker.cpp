@@ -1,0 +1,29 @@
+#include "filerequesttracker.h"
+
+FileRequestTracker::FileRequestTracker(QObject *parent)
+    : QObject(parent)
+{
+    m_watchdog.setSingleShot(true);
+    connect(&m_watchdog, &QTimer::timeout, this, &FileRequestTracker::onTimeout);
+}
+
+void FileRequestTracker::expect(Flow flow, std::uint8_t command)
+{
+    m_pending = Pending{flow, command};
+    m_watchdog.start(m_timeout);
+}
+
+void FileRequestTracker::clear()
+{
+    m_pending.reset();
+    m_watchdog.stop();
+}
+
+void FileRequestTracker::onTimeout()
+{
+    if (!m_pending)
+        return;
+    const Pending lost = *m_pending;
+    clear();
+    emit timedOut(lost.flow, lost.command);
+}

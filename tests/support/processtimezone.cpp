@@ -1,0 +1,9 @@
+#include "processtimezone.h"
+
+#include <ctime>
+
+void setProcessTimeZone(const QByteArray &zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
