@@ -24,4 +24,8 @@ public:
     CMatrix H; // observation
     CMatrix R; // measurement noise covariance
     CMatrix Q; // process noise covariance
+
+private:
+    bool hasTwoStateShape(const CMatrix &z) const;
+    CMatrix &updateTwoState(const CMatrix &z);
 };

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -46,7 +47,38 @@ QList<Measurement> steady(int count, double speed = 100.0)
     return QList<Measurement>(count, {speed, 0.0});
 }
 
+// One step as the matrix operations give it, each product and sum a new
+// matrix: what Update must give to the bit, whatever shortcut it takes.
+void matrixStep(CKalmanFilter &f, const CMatrix &z)
+{
+    f.x = f.A * f.x + f.B * f.u;
+    f.P = f.A * f.P * f.A.Transpose() + f.Q;
+    if (!std::isfinite(z(0, 0)) || !std::isfinite(z(1, 0)))
+        return;
+    const CMatrix s = f.H * f.P * f.H.Transpose() + f.R;
+    const CMatrix k = f.P * f.H.Transpose() * s.Inverse();
+    const CMatrix y = z - f.H * f.x;
+    f.x = f.x + k * y;
+    f.P = (CMatrix::Identity(f.P.RowCount()) - k * f.H) * f.P;
+}
+
+// Same shape and the same bits in every element (NaN included).
+bool sameBits(const CMatrix &a, const CMatrix &b)
+{
+    if (a.RowCount() != b.RowCount() || a.ColumnCount() != b.ColumnCount())
+        return false;
+    for (unsigned i = 0; i < a.RowCount(); ++i) {
+        for (unsigned j = 0; j < a.ColumnCount(); ++j) {
+            if (std::bit_cast<quint32>(a(i, j)) != std::bit_cast<quint32>(b(i, j)))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CMatrix)
 
 class TestKalmanFilter : public QObject
 {
@@ -54,6 +86,8 @@ class TestKalmanFilter : public QObject
 
 private slots:
     void scalarFilter();
+    void twoStateStepsMatchTheMatrixOperations_data();
+    void twoStateStepsMatchTheMatrixOperations();
     void referenceSpeeds();
     void clamps_data();
     void clamps();
@@ -86,6 +120,71 @@ void TestKalmanFilter::scalarFilter()
     filter.Update({{2}});
     QVERIFY(qAbs(filter.x(0, 0) - 4.0f / 3.0f) < 1e-6f);
     QVERIFY(qAbs(filter.P(0, 0) - 1.0f / 3.0f) < 1e-6f);
+}
+
+void TestKalmanFilter::twoStateStepsMatchTheMatrixOperations_data()
+{
+    QTest::addColumn<CMatrix>("a");
+    QTest::addColumn<CMatrix>("b");
+    QTest::addColumn<CMatrix>("h");
+    QTest::addColumn<CMatrix>("r");
+    QTest::addColumn<CMatrix>("q");
+    QTest::addColumn<CMatrix>("p");
+    QTest::addColumn<int>("steps");
+
+    QTest::newRow("speed filter")
+        << CMatrix({{1, speedPerAccelStep}, {0, 1}}) << CMatrix({{0}, {0}})
+        << CMatrix({{1, 0}, {0, 1}}) << CMatrix({{125, 0}, {0, 1}})
+        << CMatrix({{0.125f, 0}, {0, 0.01f}}) << CMatrix({{1250, 0}, {0, 0.01f}}) << 36000;
+    // The lower row of S is the larger: the inverse exchanges the rows.
+    QTest::newRow("pivoting") << CMatrix({{0.9f, 0.3f}, {-0.2f, 0.95f}})
+                              << CMatrix({{0.5f}, {-0.25f}}) << CMatrix({{0.1f, 0.2f}, {3, 1}})
+                              << CMatrix({{0.5f, 0.1f}, {0.1f, 0.7f}})
+                              << CMatrix({{0.01f, 0}, {0, 0.02f}})
+                              << CMatrix({{2, 0.3f}, {0.3f, 1}}) << 2000;
+    // Both rows of S start with the same value: the upper row stays the pivot.
+    QTest::newRow("equal pivots") << CMatrix({{1, 0.1f}, {0, 1}}) << CMatrix({{0}, {0}})
+                                  << CMatrix({{1, 1}, {1, 1}}) << CMatrix({{0.5f, 0.1f}, {0.5f, 0.7f}})
+                                  << CMatrix({{0.01f, 0}, {0, 0.02f}})
+                                  << CMatrix({{2, 0.3f}, {0.3f, 1}}) << 50;
+    // S is 0: the inverse is the identity with its rows in pivot order.
+    QTest::newRow("singular") << CMatrix({{1, 0.1f}, {0, 1}}) << CMatrix({{0}, {0}})
+                              << CMatrix(2, 2) << CMatrix(2, 2) << CMatrix(2, 2)
+                              << CMatrix({{1, 0}, {0, 1}}) << 50;
+}
+
+void TestKalmanFilter::twoStateStepsMatchTheMatrixOperations()
+{
+    QFETCH(CMatrix, a);
+    QFETCH(CMatrix, b);
+    QFETCH(CMatrix, h);
+    QFETCH(CMatrix, r);
+    QFETCH(CMatrix, q);
+    QFETCH(CMatrix, p);
+    QFETCH(int, steps);
+
+    CKalmanFilter filter;
+    filter.A = a;
+    filter.B = b;
+    filter.u = {{0.5f}};
+    filter.H = h;
+    filter.R = r;
+    filter.Q = q;
+    filter.P = p;
+    filter.x = {{0}, {0}};
+    CKalmanFilter reference = filter;
+
+    for (int i = 0; i < steps; ++i) {
+        float speed = 100.0f + 60.0f * std::sin(i * 0.013f) + float((i * 7919) % 13) - 6.0f;
+        const float accel = 0.8f * std::cos(i * 0.013f) + 0.01f * float((i * 104729) % 11);
+        if (i % 997 == 500)
+            speed = std::numeric_limits<float>::quiet_NaN();
+        const CMatrix z({{speed}, {accel}});
+        filter.Update(z);
+        matrixStep(reference, z);
+        QVERIFY2(sameBits(filter.x, reference.x) && sameBits(filter.P, reference.P),
+                 qPrintable(QString("step %1").arg(i)));
+    }
 }
 
 void TestKalmanFilter::referenceSpeeds()
