@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int oneHourLaps = 43; // with the out and in laps, about 3,600 s
 constexpr int farMaps = 99;
 
 // The Analyzer sends its debug lines to its log file; here they would only
@@ -39,13 +38,7 @@ public:
     LoadRoad()
     {
         qInstallMessageHandler(discardMessage);
-        TrackSimulator::Ride ride;
-        ride.laps = oneHourLaps;
-        ride.endArc = 0.25;
-        ride.suspension = true;
-        for (int r = 0; r < oneHourLaps + 2; ++r)
-            ride.pace.append(0.96 + 0.002 * ((r * 7) % 41));
-        const TrackSimulator simulator({}, ride);
+        const TrackSimulator simulator({}, TrackSimulator::oneHourRide(true));
         m_original = m_folder.filePath("original.tq1");
         m_shown = m_folder.filePath("2026-05-01 at 09h05.tq1");
         if (!simulator.sessionFile().writeTo(m_original))
@@ -57,7 +50,6 @@ public:
         const MapFileReader reader(MapForm::Analyzer);
         for (int i = 0; i < farMaps + 1; ++i) {
             const QString path = QString("%1/Track%2.map").arg(mapsFolder).arg(i);
-            QFile::remove(path);
             const bool written =
                 QDir().mkpath(mapsFolder)
                 && (i == farMaps / 2 ? simulator.mapFile() : farTrack(i).mapFile()).writeTo(path);
@@ -68,9 +60,8 @@ public:
             m_mapList.append(m_maps.back().get());
         }
 
-        const std::unique_ptr<Session> session = SessionFileReader::read(m_original);
         QFile file(m_original);
-        if (!session || !file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly))
             return;
         const QByteArray bytes = file.readAll();
         const auto layout =
@@ -124,6 +115,16 @@ const LoadRoad &road()
 {
     static const LoadRoad instance;
     return instance;
+}
+
+// The one-hour session as read, or null with the benchmark skipped.
+std::unique_ptr<Session> readOrSkip(benchmark::State &state, const QString &path)
+{
+    std::unique_ptr<Session> session =
+        road().ready() && !path.isEmpty() ? SessionFileReader::read(path) : nullptr;
+    if (!session)
+        state.SkipWithError("the session was not read");
+    return session;
 }
 
 // The points as read, not shared with any other list, so that filtering
@@ -188,12 +189,9 @@ BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Filter(benchmark::State &state)
 {
     const LoadRoad &r = road();
-    const std::unique_ptr<Session> session =
-        r.ready() ? SessionFileReader::read(r.original()) : nullptr;
-    if (!session) {
-        state.SkipWithError("the session was not read");
+    const std::unique_ptr<Session> session = readOrSkip(state, r.original());
+    if (!session)
         return;
-    }
     const QList<PointAcquisition> read = session->getAcquisitionList();
     for (auto _ : state) {
         state.PauseTiming();
@@ -208,12 +206,9 @@ BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DetectMap(benchmark::State &state)
 {
     const LoadRoad &r = road();
-    const std::unique_ptr<Session> session =
-        r.ready() ? SessionFileReader::read(r.original()) : nullptr;
-    if (!session) {
-        state.SkipWithError("the session was not read");
+    const std::unique_ptr<Session> session = readOrSkip(state, r.original());
+    if (!session)
         return;
-    }
     const MapChooser chooser;
     for (auto _ : state) {
         const QList<Map *> candidates = chooser.detectCandidates(session.get(), r.maps());
@@ -229,12 +224,9 @@ BENCHMARK(BM_DetectMap)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_AssignMap(benchmark::State &state)
 {
     const LoadRoad &r = road();
-    const std::unique_ptr<Session> session =
-        r.ready() ? SessionFileReader::read(r.original()) : nullptr;
-    if (!session) {
-        state.SkipWithError("the session was not read");
+    const std::unique_ptr<Session> session = readOrSkip(state, r.original());
+    if (!session)
         return;
-    }
     session->applyKalmanFilter();
     const MapChooser chooser;
     const QList<Map *> candidates = chooser.detectCandidates(session.get(), r.maps());
@@ -252,12 +244,10 @@ BENCHMARK(BM_AssignMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Rewrite(benchmark::State &state)
 {
     const LoadRoad &r = road();
-    const QString path = r.ready() ? r.freshCopy() : QString();
-    const std::unique_ptr<Session> session = SessionFileReader::read(path);
-    if (!session) {
-        state.SkipWithError("the session was not read");
+    const std::unique_ptr<Session> session =
+        readOrSkip(state, r.ready() ? r.freshCopy() : QString());
+    if (!session)
         return;
-    }
     session->applyKalmanFilter();
     const MapChooser chooser;
     chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), r.maps()));
