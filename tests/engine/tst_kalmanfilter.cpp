@@ -174,10 +174,12 @@ void TestKalmanFilter::twoStateStepsMatchTheMatrixOperations()
     filter.x = {{0}, {0}};
     CKalmanFilter reference = filter;
 
-    for (int i = 0; i < steps; ++i) {
-        float speed = 100.0f + 60.0f * std::sin(i * 0.013f) + float((i * 7919) % 13) - 6.0f;
-        const float accel = 0.8f * std::cos(i * 0.013f) + 0.01f * float((i * 104729) % 11);
-        if (i % 997 == 500)
+    for (unsigned i = 0; i < unsigned(steps); ++i) {
+        // A slow swing with some jitter, and now and then a damaged record.
+        const float jitter = float((i * 7919u) % 13u) - 6.0f;
+        float speed = 100.0f + 60.0f * std::sin(float(i) * 0.013f) + jitter;
+        const float accel = 0.8f * std::cos(float(i) * 0.013f) + 0.01f * float((i * 104729u) % 11u);
+        if (i % 997u == 500u)
             speed = std::numeric_limits<float>::quiet_NaN();
         const CMatrix z({{speed}, {accel}});
         filter.Update(z);
