@@ -19,20 +19,12 @@
 
 namespace {
 
-constexpr int oneHourLaps = 43; // with the out and in laps, about 3,600 s
-
 class OneHourRide
 {
 public:
     explicit OneHourRide(bool suspension)
     {
-        TrackSimulator::Ride ride;
-        ride.laps = oneHourLaps;
-        ride.endArc = 0.25;
-        ride.suspension = suspension;
-        for (int r = 0; r < oneHourLaps + 2; ++r)
-            ride.pace.append(0.96 + 0.002 * ((r * 7) % 41));
-        const TrackSimulator simulator({}, ride);
+        const TrackSimulator simulator({}, TrackSimulator::oneHourRide(suspension));
         const QString mapPath = m_folder.filePath("Simulated.map");
         const QString sessionPath = m_folder.filePath("2026-05-01 at 09h05.tq1");
         if (!simulator.mapFile().writeTo(mapPath) || !simulator.sessionFile().writeTo(sessionPath))

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <limits>
+
 // One 10 Hz motion point of a session with its ten front and ten rear
 // suspension samples. Held by value in point lists although it is a QObject:
 // a copy gets a fresh, parentless QObject base.
@@ -21,6 +23,11 @@ public:
     ~PointAcquisition() override = default;
 
     bool operator==(const PointAcquisition &other) const;
+
+    // What the logger records in both coordinates of a point taken before
+    // the GPS had a fix: the largest single-precision float.
+    static constexpr double noFixCoordinate = std::numeric_limits<float>::max();
+    bool hasFix() const { return dataCoordX != noFixCoordinate && dataCoordY != noFixCoordinate; }
 
     unsigned int getAcquisitionNumber() const { return acquisitionNumber; }
     void setAcquisitionNumber(unsigned int value) { acquisitionNumber = value; }

@@ -35,8 +35,17 @@ public:
 
     void addAcquisitionPoint(const PointAcquisition &point) { acquisitionList.append(point); }
     QList<PointAcquisition> getAcquisitionList() const { return acquisitionList; }
-    // Replaces every point at once (the reader, the filter).
-    void setAcquisitionList(QList<PointAcquisition> points) { acquisitionList = std::move(points); }
+    // Replaces every point at once; the new points count as not filtered.
+    void setAcquisitionList(QList<PointAcquisition> points)
+    {
+        acquisitionList = std::move(points);
+        kalmanFiltered = false;
+    }
+
+    // Smooths the speed and computes the filtered longitudinal acceleration
+    // of every point. Does nothing once the points have been filtered.
+    void applyKalmanFilter();
+    bool isKalmanFiltered() const { return kalmanFiltered; }
 
     QList<Lap *> getLapList() const { return lapList; }
     // Takes the laps over; those of the previous list that it does not hold
@@ -140,6 +149,7 @@ private:
     QString sessionDate;
     QString sessionHour;
     QList<PointAcquisition> acquisitionList;
+    bool kalmanFiltered = false;
     maxAcquisition acquisitionMax;
     int idealTime = -1;
     QList<uint> bestPartielDuration;

@@ -59,6 +59,18 @@ double secondsFor(double speed, double accel, double distance)
 
 } // namespace
 
+TrackSimulator::Ride TrackSimulator::oneHourRide(bool suspension)
+{
+    constexpr int oneHourLaps = 43;
+    Ride ride;
+    ride.laps = oneHourLaps;
+    ride.endArc = 0.25;
+    ride.suspension = suspension;
+    for (int r = 0; r < oneHourLaps + 2; ++r)
+        ride.pace.append(0.96 + 0.002 * ((r * 7) % 41));
+    return ride;
+}
+
 TrackSimulator::TrackSimulator(const Track &track, const Ride &ride)
     : m_track(track)
     , m_ride(ride)

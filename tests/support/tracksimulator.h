@@ -80,6 +80,11 @@ public:
 
     TrackSimulator(const Track &track, const Ride &ride);
 
+    // About an hour on the default track (43 complete laps between the out
+    // and the in lap, some 36,000 points), the turn speed varying from lap
+    // to lap: the session the benchmarks measure.
+    static Ride oneHourRide(bool suspension);
+
     const Track &track() const { return m_track; }
     const Ride &ride() const { return m_ride; }
 

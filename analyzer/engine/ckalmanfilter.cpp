@@ -1,0 +1,215 @@
+#include "ckalmanfilter.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+bool isFinite(const CMatrix &m)
+{
+    for (unsigned i = 0; i < m.RowCount(); ++i) {
+        for (unsigned j = 0; j < m.ColumnCount(); ++j) {
+            if (!std::isfinite(m(i, j)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The speed filter's shapes (two states, both measured, one control input)
+// on plain arrays. Every element is computed with the same float operations
+// in the same order as the CMatrix operations do it: sums of products from
+// 0 upwards, and the inverse through the same pivoted LU steps. The results
+// are therefore the same to the bit, without making some twenty matrices a
+// step.
+namespace twostate {
+
+using Mat = std::array<std::array<float, 2>, 2>;
+using Vec = std::array<float, 2>;
+
+bool hasShape(const CMatrix &m, int rows, int cols)
+{
+    return m.RowCount() == rows && m.ColumnCount() == cols;
+}
+
+Mat mat(const CMatrix &m)
+{
+    return {{{m(0, 0), m(0, 1)}, {m(1, 0), m(1, 1)}}};
+}
+
+Vec vec(const CMatrix &m)
+{
+    return {m(0, 0), m(1, 0)};
+}
+
+float dot(float a0, float b0, float a1, float b1)
+{
+    float s = 0.0f;
+    s += a0 * b0;
+    s += a1 * b1;
+    return s;
+}
+
+Mat operator*(const Mat &a, const Mat &b)
+{
+    Mat r;
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j)
+            r[i][j] = dot(a[i][0], b[0][j], a[i][1], b[1][j]);
+    }
+    return r;
+}
+
+Vec operator*(const Mat &a, const Vec &v)
+{
+    return {dot(a[0][0], v[0], a[0][1], v[1]), dot(a[1][0], v[0], a[1][1], v[1])};
+}
+
+// A 2 x 1 matrix times a 1 x 1 matrix.
+Vec scaled(const Vec &v, float u)
+{
+    Vec r;
+    for (int i = 0; i < 2; ++i) {
+        float s = 0.0f;
+        s += v[i] * u;
+        r[i] = s;
+    }
+    return r;
+}
+
+Mat operator+(const Mat &a, const Mat &b)
+{
+    return {{{a[0][0] + b[0][0], a[0][1] + b[0][1]}, {a[1][0] + b[1][0], a[1][1] + b[1][1]}}};
+}
+
+Mat operator-(const Mat &a, const Mat &b)
+{
+    return {{{a[0][0] - b[0][0], a[0][1] - b[0][1]}, {a[1][0] - b[1][0], a[1][1] - b[1][1]}}};
+}
+
+Vec operator+(const Vec &a, const Vec &b)
+{
+    return {a[0] + b[0], a[1] + b[1]};
+}
+
+Vec operator-(const Vec &a, const Vec &b)
+{
+    return {a[0] - b[0], a[1] - b[1]};
+}
+
+Mat transposed(const Mat &a)
+{
+    return {{{a[0][0], a[1][0]}, {a[0][1], a[1][1]}}};
+}
+
+constexpr Mat identity{{{1.0f, 0.0f}, {0.0f, 1.0f}}};
+
+// CMatrix::Inverse: LU with partial pivoting, then the identity solved; a
+// singular matrix gives the identity with its rows in pivot order.
+Mat inverse(const Mat &a)
+{
+    Mat lu = a;
+    std::array<int, 2> pivot{0, 1};
+    // Column 0: nothing to subtract yet.
+    float c0 = lu[0][0];
+    float c1 = lu[1][0];
+    c0 -= 0.0f;
+    c1 -= 0.0f;
+    lu[0][0] = c0;
+    lu[1][0] = c1;
+    if (std::abs(c1) > std::abs(c0)) {
+        std::swap(lu[0], lu[1]);
+        std::swap(pivot[0], pivot[1]);
+    }
+    if (lu[0][0] != 0.0f)
+        lu[1][0] /= lu[0][0];
+    // Column 1.
+    c0 = lu[0][1];
+    c1 = lu[1][1];
+    c0 -= 0.0f;
+    lu[0][1] = c0;
+    float s = 0.0f;
+    s += lu[1][0] * c0;
+    c1 -= s;
+    lu[1][1] = c1;
+
+    Mat x{identity[pivot[0]], identity[pivot[1]]};
+    if (lu[0][0] == 0.0f || lu[1][1] == 0.0f)
+        return x;
+    for (int c = 0; c < 2; ++c) {
+        x[1][c] -= x[0][c] * lu[1][0];
+        x[1][c] /= lu[1][1];
+        x[0][c] -= x[1][c] * lu[0][1];
+        x[0][c] /= lu[0][0];
+    }
+    return x;
+}
+
+void store(const Mat &from, CMatrix &to)
+{
+    for (unsigned i = 0; i < 2; ++i) {
+        for (unsigned j = 0; j < 2; ++j)
+            to(i, j) = from[i][j];
+    }
+}
+
+void store(const Vec &from, CMatrix &to)
+{
+    to(0, 0) = from[0];
+    to(1, 0) = from[1];
+}
+
+} // namespace twostate
+
+} // namespace
+
+bool CKalmanFilter::hasTwoStateShape(const CMatrix &z) const
+{
+    using twostate::hasShape;
+    return hasShape(P, 2, 2) && hasShape(x, 2, 1) && hasShape(A, 2, 2) && hasShape(B, 2, 1)
+           && hasShape(u, 1, 1) && hasShape(H, 2, 2) && hasShape(R, 2, 2) && hasShape(Q, 2, 2)
+           && hasShape(z, 2, 1);
+}
+
+CMatrix &CKalmanFilter::Update(const CMatrix &z)
+{
+    if (hasTwoStateShape(z))
+        return updateTwoState(z);
+
+    x = A * x + B * u;
+    P = A * P * A.Transpose() + Q;
+    if (!isFinite(z))
+        return x;
+
+    const CMatrix hT = H.Transpose();
+    const CMatrix s = H * P * hT + R;
+    const CMatrix k = P * hT * s.Inverse();
+    const CMatrix y = z - H * x;
+    x = x + k * y;
+    P = (CMatrix::Identity(P.RowCount()) - k * H) * P;
+    return x;
+}
+
+// The steps of Update above, in the same order.
+CMatrix &CKalmanFilter::updateTwoState(const CMatrix &z)
+{
+    using namespace twostate;
+    const Mat a = mat(A);
+    const Mat h = mat(H);
+    Vec state = a * vec(x) + scaled(vec(B), u(0, 0));
+    Mat p = a * mat(P) * transposed(a) + mat(Q);
+    store(state, x);
+    store(p, P);
+    if (!isFinite(z))
+        return x;
+
+    const Mat hT = transposed(h);
+    const Mat s = h * p * hT + mat(R);
+    const Mat k = p * hT * inverse(s);
+    const Vec y = vec(z) - h * state;
+    state = state + k * y;
+    p = (identity - k * h) * p;
+    store(state, x);
+    store(p, P);
+    return x;
+}

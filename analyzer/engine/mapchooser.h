@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QGeoCoordinate>
+#include <QList>
+
+#include <optional>
+
+class Map;
+class Session;
+
+// The automatic choice of a session's track map, in two stages: the
+// candidate maps whose start landmark lies near the session's first GPS fix,
+// then the assignment of one of them by the length of a reference lap.
+//
+// The main window and the statistics worker make the same choice with a few
+// rules of their own, selected by the variant:
+// - Analyzer: the candidates ordered by distance, one map per whole metre;
+//   the reference lap is the first complete lap, else the last lap; the best
+//   length difference is kept exact. Both stages write debug lines.
+// - StatisticsWorker: the candidates in map-list order, the list emptied
+//   whenever a map more than 500 m nearer than the last one taken comes up;
+//   the reference lap is the second lap; the bound on the difference is
+//   kept in whole metres. Nothing is logged.
+//
+// Stateless: one chooser may serve several threads, on different sessions.
+// The maps must stay alive while a call runs; the candidate list only
+// refers to them.
+class MapChooser
+{
+public:
+    enum class Variant { Analyzer, StatisticsWorker };
+
+    explicit MapChooser(Variant variant = Variant::Analyzer);
+
+    // The maps of the list whose start landmark lies between 1 m and 1000 m
+    // from the session's first point with a fix; empty without a session or
+    // without any fix.
+    QList<Map *> detectCandidates(const Session *session, const QList<Map *> &maps) const;
+
+    // Assigns the first candidate that cuts a lap, or among several the one
+    // whose length is closest to the reference lap, and computes laps,
+    // extremes and best values again. An empty list leaves the session
+    // without a map (its laps stay as they were).
+    void assignMap(Session *session, QList<Map *> candidates) const;
+
+private:
+    QList<Map *> nearestByDistance(const QGeoCoordinate &position,
+                                   const QList<Map *> &maps) const;
+    // The reference length, or nothing when the session has no reference lap.
+    std::optional<double> referenceLength(const Session &session) const;
+    Map *closestByLength(const QList<Map *> &candidates, double length) const;
+
+    Variant m_variant;
+};

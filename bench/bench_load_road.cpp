@@ -1,0 +1,303 @@
+// The load road of one session as the Analyzer runs it the first time a
+// session is shown: read a one-hour session with suspension (about 36,000
+// points and 360,000 samples per side, 9.6 MB), smooth its speed, find its
+// map among 100 (one near, the rest spread over Europe), cut its laps and
+// compute its extremes and best values, and rewrite its file (new flag
+// cleared, information trailer renewed). One benchmark per stage, the whole
+// road, and a minimal reference: read the file and copy its 28-byte point
+// records into a plain array, the least any reader must do.
+
+#include "mapchooser.h"
+#include "mapfilereader.h"
+#include "session.h"
+#include "sessionfilelayout.h"
+#include "sessionfilereader.h"
+#include "tracksimulator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int farMaps = 99;
+
+// The Analyzer sends its debug lines to its log file; here they would only
+// clutter the figures.
+void discardMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+class LoadRoad
+{
+public:
+    LoadRoad()
+    {
+        qInstallMessageHandler(discardMessage);
+        const TrackSimulator simulator({}, TrackSimulator::oneHourRide(true));
+        m_original = m_folder.filePath("original.tq1");
+        m_shown = m_folder.filePath("2026-05-01 at 09h05.tq1");
+        if (!simulator.sessionFile().writeTo(m_original))
+            return;
+
+        // The near map sits in the middle of the list, as a user's maps
+        // folder sorts it.
+        const QString mapsFolder = m_folder.filePath("Map");
+        const MapFileReader reader(MapForm::Analyzer);
+        for (int i = 0; i < farMaps + 1; ++i) {
+            const QString path = QString("%1/Track%2.map").arg(mapsFolder).arg(i);
+            const bool written =
+                QDir().mkpath(mapsFolder)
+                && (i == farMaps / 2 ? simulator.mapFile() : farTrack(i).mapFile()).writeTo(path);
+            std::optional<Map> map = written ? reader.read(path, mapsFolder) : std::nullopt;
+            if (!map)
+                return;
+            m_maps.push_back(std::make_unique<Map>(std::move(*map)));
+            m_mapList.append(m_maps.back().get());
+        }
+
+        QFile file(m_original);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = file.readAll();
+        const auto layout =
+            SessionFileLayout::scan(std::vector<unsigned char>(bytes.cbegin(), bytes.cend()));
+        if (!layout)
+            return;
+        m_pointsOffset = layout->pointsOffset;
+        m_pointCount = layout->pointCount;
+        m_size = bytes.size();
+        m_ready = true;
+    }
+
+    bool ready() const { return m_ready; }
+    const QList<Map *> &maps() const { return m_mapList; }
+    qint64 size() const { return m_size; }
+    quint64 pointsOffset() const { return m_pointsOffset; }
+    quint32 pointCount() const { return m_pointCount; }
+    QString original() const { return m_original; }
+
+    // The file as the logger's download left it: new, without trailer.
+    QString freshCopy() const
+    {
+        QFile::remove(m_shown);
+        return QFile::copy(m_original, m_shown) ? m_shown : QString();
+    }
+
+private:
+    // Tracks on a grid from Portugal to Poland and from Sicily to Denmark,
+    // none within 100 km of the ridden one.
+    static TrackSimulator farTrack(int i)
+    {
+        TrackSimulator::Track track;
+        track.start = QGeoCoordinate(37.0 + 2.0 * (i % 11), -8.0 + 4.0 * (i / 11) + 0.5);
+        TrackSimulator::Ride ride;
+        ride.laps = 1;
+        return TrackSimulator(track, ride);
+    }
+
+    QTemporaryDir m_folder;
+    QString m_original;
+    QString m_shown;
+    std::vector<std::unique_ptr<Map>> m_maps;
+    QList<Map *> m_mapList;
+    quint64 m_pointsOffset = 0;
+    quint32 m_pointCount = 0;
+    qint64 m_size = 0;
+    bool m_ready = false;
+};
+
+const LoadRoad &road()
+{
+    static const LoadRoad instance;
+    return instance;
+}
+
+// The one-hour session as read, or null with the benchmark skipped.
+std::unique_ptr<Session> readOrSkip(benchmark::State &state, const QString &path)
+{
+    std::unique_ptr<Session> session =
+        road().ready() && !path.isEmpty() ? SessionFileReader::read(path) : nullptr;
+    if (!session)
+        state.SkipWithError("the session was not read");
+    return session;
+}
+
+// The points as read, not shared with any other list, so that filtering
+// them costs what it costs on a freshly read session.
+void restorePoints(Session &session, const QList<PointAcquisition> &read)
+{
+    QList<PointAcquisition> points = read;
+    points.detach();
+    session.setAcquisitionList(std::move(points));
+}
+
+void BM_ReadReference(benchmark::State &state)
+{
+    struct PointRecord
+    {
+        char bytes[SessionFileLayout::pointRecordSize];
+    };
+    const LoadRoad &r = road();
+    if (!r.ready()) {
+        state.SkipWithError("the simulated files were not made");
+        return;
+    }
+    std::vector<PointRecord> records(r.pointCount());
+    for (auto _ : state) {
+        QFile file(r.original());
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the session file was not read");
+            break;
+        }
+        const QByteArray bytes = file.readAll();
+        const char *from = bytes.constData() + r.pointsOffset();
+        for (PointRecord &record : records) {
+            std::memcpy(record.bytes, from, sizeof record.bytes);
+            from += sizeof record.bytes;
+        }
+        benchmark::DoNotOptimize(records.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * r.size());
+}
+BENCHMARK(BM_ReadReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Read(benchmark::State &state)
+{
+    const LoadRoad &r = road();
+    if (!r.ready()) {
+        state.SkipWithError("the simulated files were not made");
+        return;
+    }
+    std::unique_ptr<Session> session;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+        session = SessionFileReader::read(r.original());
+        benchmark::DoNotOptimize(session.get());
+    }
+    state.SetBytesProcessed(state.iterations() * r.size());
+}
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Filter(benchmark::State &state)
+{
+    const LoadRoad &r = road();
+    const std::unique_ptr<Session> session = readOrSkip(state, r.original());
+    if (!session)
+        return;
+    const QList<PointAcquisition> read = session->getAcquisitionList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        restorePoints(*session, read);
+        state.ResumeTiming();
+        session->applyKalmanFilter();
+    }
+    state.SetItemsProcessed(state.iterations() * read.size());
+}
+BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DetectMap(benchmark::State &state)
+{
+    const LoadRoad &r = road();
+    const std::unique_ptr<Session> session = readOrSkip(state, r.original());
+    if (!session)
+        return;
+    const MapChooser chooser;
+    for (auto _ : state) {
+        const QList<Map *> candidates = chooser.detectCandidates(session.get(), r.maps());
+        if (candidates.size() != 1) {
+            state.SkipWithError("the near map was not found alone");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_DetectMap)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The assignment of the one candidate: laps, extremes and best values.
+void BM_AssignMap(benchmark::State &state)
+{
+    const LoadRoad &r = road();
+    const std::unique_ptr<Session> session = readOrSkip(state, r.original());
+    if (!session)
+        return;
+    session->applyKalmanFilter();
+    const MapChooser chooser;
+    const QList<Map *> candidates = chooser.detectCandidates(session.get(), r.maps());
+    for (auto _ : state) {
+        state.PauseTiming();
+        session->setMapInfos(nullptr);
+        session->releaseRetiredLaps();
+        state.ResumeTiming();
+        chooser.assignMap(session.get(), candidates);
+    }
+    state.counters["laps"] = double(session->getLapList().size());
+}
+BENCHMARK(BM_AssignMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Rewrite(benchmark::State &state)
+{
+    const LoadRoad &r = road();
+    const std::unique_ptr<Session> session =
+        readOrSkip(state, r.ready() ? r.freshCopy() : QString());
+    if (!session)
+        return;
+    session->applyKalmanFilter();
+    const MapChooser chooser;
+    chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), r.maps()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.freshCopy();
+        state.ResumeTiming();
+        session->setFlagNew(false);
+        if (!session->encodeSessionToTQ1()) {
+            state.SkipWithError("the rewrite failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * r.size());
+}
+BENCHMARK(BM_Rewrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A session shown for the first time: read, filtered, given its map, cut,
+// and written back.
+void BM_LoadRoad(benchmark::State &state)
+{
+    const LoadRoad &r = road();
+    if (!r.ready()) {
+        state.SkipWithError("the simulated files were not made");
+        return;
+    }
+    const MapChooser chooser;
+    std::unique_ptr<Session> session;
+    for (auto _ : state) {
+        // The Analyzer keeps the session it showed: freeing it is no part
+        // of the road.
+        state.PauseTiming();
+        session.reset();
+        const QString path = r.freshCopy();
+        state.ResumeTiming();
+        session = SessionFileReader::read(path);
+        if (!session) {
+            state.SkipWithError("the session was not read");
+            break;
+        }
+        session->applyKalmanFilter();
+        chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), r.maps()));
+        session->setFlagNew(false);
+        if (!session->encodeSessionToTQ1()) {
+            state.SkipWithError("the rewrite failed");
+            break;
+        }
+    }
+    state.counters["laps"] = session ? double(session->getLapList().size()) : 0.0;
+}
+BENCHMARK(BM_LoadRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,496 @@
+#include "lap.h"
+#include "logcapture.h"
+#include "mapchooser.h"
+#include "simulatedsession.h"
+
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(MapChooser::Variant)
+
+namespace {
+
+using Variant = MapChooser::Variant;
+
+const QGeoCoordinate firstFix(47.25, 2.07);
+constexpr double noStart = -1.0; // a map without start landmark
+constexpr double trackWidth = 12.0;
+
+PointAcquisition pointAt(const QGeoCoordinate &position)
+{
+    PointAcquisition point;
+    point.setDataCoordX(position.longitude());
+    point.setDataCoordY(position.latitude());
+    return point;
+}
+
+PointAcquisition pointWithoutFix()
+{
+    PointAcquisition point;
+    point.setDataCoordX(PointAcquisition::noFixCoordinate);
+    point.setDataCoordY(PointAcquisition::noFixCoordinate);
+    return point;
+}
+
+// Maps made in memory: a start landmark, a track width, and a straight centre
+// line of the given length, so that the map's length is known to a fraction
+// of a millimetre.
+class Maps
+{
+public:
+    Map *add(const QString &name, const QGeoCoordinate &start, double length = 3000.0,
+             const QGeoCoordinate &sectorLandmark = {}, const QString &sectorName = {})
+    {
+        auto map = std::make_unique<Map>();
+        map->setMapFileName("/Europe/" + name + ".map");
+        if (start.isValid())
+            map->addRepereMark("Start", start);
+        if (sectorLandmark.isValid())
+            map->addRepereMark(sectorName, sectorLandmark);
+        map->setNbRepereMarks(sectorLandmark.isValid() ? 2 : 1);
+        map->setTrackWidth(trackWidth);
+        const QGeoCoordinate from = start.isValid() ? start : firstFix;
+        map->addTrackPoint(from);
+        map->addTrackPoint(from.atDistanceAndAzimuth(length, 0.0));
+        map->computeMapLength();
+        m_maps.push_back(std::move(map));
+        m_list.append(m_maps.back().get());
+        return m_list.constLast();
+    }
+
+    // A map whose start landmark lies d metres (and a half, so that the
+    // whole metres are d) from the position.
+    Map *at(double d, const QGeoCoordinate &position = firstFix)
+    {
+        const QString name = QString("M%1").arg(m_list.size());
+        if (d == noStart)
+            return add(name, QGeoCoordinate());
+        return add(name, position.atDistanceAndAzimuth(d + 0.5, 37.0 * m_list.size()));
+    }
+
+    const QList<Map *> &list() const { return m_list; }
+
+private:
+    std::vector<std::unique_ptr<Map>> m_maps;
+    QList<Map *> m_list;
+};
+
+QList<int> indicesOf(const QList<Map *> &candidates, const QList<Map *> &maps)
+{
+    QList<int> indices;
+    for (Map *map : candidates)
+        indices.append(int(maps.indexOf(map)));
+    return indices;
+}
+
+// A ride of three complete laps on an oval whose laps measure about 4080 m,
+// and maps sharing its start landmark, so that every one of them cuts the
+// same laps and only their lengths differ.
+class RideOnOval
+{
+public:
+    RideOnOval()
+        : simulator(track(), ride())
+        , session(simulatedSession(simulator))
+    {
+    }
+
+    static TrackSimulator::Track track()
+    {
+        TrackSimulator::Track t;
+        t.straightLength = (4080.0 - 2.0 * M_PI * t.turnRadius) / 2.0;
+        t.trackWidth = trackWidth;
+        return t;
+    }
+
+    // A map with a sector landmark cuts laps of two sectors, one without
+    // laps of a single sector.
+    // Starts just after the line, well within 1000 m of it.
+    static TrackSimulator::Ride ride()
+    {
+        TrackSimulator::Ride r;
+        r.startArc = 0.05;
+        return r;
+    }
+
+    Map *map(const QString &name, double length, bool withSector = false)
+    {
+        return maps.add(name, simulator.track().start, length,
+                        withSector ? simulator.positionAt(simulator.sectorEndArc(0))
+                                   : QGeoCoordinate(),
+                        simulator.sectorLandmarkName(0));
+    }
+    // A map that cuts no lap: its start landmark lies off the track.
+    Map *mapOffTheTrack(const QString &name, double length)
+    {
+        return maps.add(name, simulator.track().start.atDistanceAndAzimuth(500.0, 0.0), length);
+    }
+
+    // The length of the first complete lap, the reference of both variants
+    // here (the second lap, after the out lap).
+    double referenceLength()
+    {
+        auto probe = simulatedSession(simulator);
+        Map *probeMap = map("Probe", simulator.trackLength());
+        MapChooser().assignMap(probe.get(), {probeMap});
+        return probe->getLapList().at(1)->getLapLength();
+    }
+
+    TrackSimulator simulator;
+    std::unique_ptr<Session> session;
+    Maps maps;
+};
+
+} // namespace
+
+class TestMapChooser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void candidateOrder_data();
+    void candidateOrder();
+    void candidateLogLines();
+    void firstFixIsUsed();
+    void noFixNoCandidates();
+    void closestLength_data();
+    void closestLength();
+    void referenceLapOfEachVariant();
+    void wholeMetreBoundOfTheWorker();
+    void equalDifferencesKeepTheNearer_data();
+    void equalDifferencesKeepTheNearer();
+    void firstCandidateCutsNoLap_data();
+    void firstCandidateCutsNoLap();
+    void lastCandidateStaysWithoutLaps();
+    void noCandidateWithinBound_data();
+    void noCandidateWithinBound();
+    void emptyListClearsTheMap();
+    void lapOfZeroLengthEndsTheChoice_data();
+    void lapOfZeroLengthEndsTheChoice();
+    void nearMapAmongFarOnes();
+
+private:
+    static void addVariantRows();
+};
+
+void TestMapChooser::addVariantRows()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::newRow("analyzer") << Variant::Analyzer;
+    QTest::newRow("statistics worker") << Variant::StatisticsWorker;
+}
+
+void TestMapChooser::candidateOrder_data()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::addColumn<QList<double>>("distances"); // whole metres, in map-list order
+    QTest::addColumn<QList<int>>("candidates");   // indices into the map list
+
+    const auto both = [](const char *name, const QList<double> &distances,
+                         const QList<int> &analyzer, const QList<int> &worker) {
+        QTest::addRow("%s, analyzer", name) << Variant::Analyzer << distances << analyzer;
+        QTest::addRow("%s, worker", name) << Variant::StatisticsWorker << distances << worker;
+    };
+    // The window compares with the last map taken, not with the nearest.
+    both("900 300 850", {900, 300, 850}, {1, 0}, {1});
+    both("300 700 900", {300, 700, 900}, {0, 1, 2}, {0, 1, 2});
+    both("300 850 900", {300, 850, 900}, {0}, {0});
+    both("900 100 700", {900, 100, 700}, {1, 0}, {1});
+    both("1000 m is near, 1001 m is not", {1001, 1000}, {1}, {1});
+    both("less than 1 m counts as no start", {0, 400}, {1}, {1});
+    both("no start landmark", {noStart, 400}, {1}, {1});
+    both("equal distances", {400, 400, 200}, {2, 1}, {0, 1, 2});
+    both("nothing near", {1500, 250000}, {}, {});
+}
+
+void TestMapChooser::candidateOrder()
+{
+    QFETCH(Variant, variant);
+    QFETCH(QList<double>, distances);
+    QFETCH(QList<int>, candidates);
+
+    Maps maps;
+    for (double d : distances)
+        maps.at(d);
+    Session session("/data/2024-05-14 at 09h05.tq1");
+    session.setAcquisitionList({pointAt(firstFix)});
+
+    const QList<Map *> found = MapChooser(variant).detectCandidates(&session, maps.list());
+    QCOMPARE(indicesOf(found, maps.list()), candidates);
+}
+
+void TestMapChooser::candidateLogLines()
+{
+    Maps maps;
+    maps.at(900);
+    maps.at(300);
+    maps.at(850);
+    Session session("/data/2024-05-14 at 09h05.tq1");
+    session.setAcquisitionList({pointAt(firstFix)});
+
+    {
+        LogCapture log;
+        MapChooser(Variant::Analyzer).detectCandidates(&session, maps.list());
+        QCOMPARE(log.lines(),
+                 QStringList({R"(Add MAP NAME:  "M0"  distance :  900  min distance :  2147483647)",
+                              R"(Add MAP NAME:  "M1"  distance :  300  min distance :  900)"}));
+    }
+    LogCapture log;
+    MapChooser(Variant::StatisticsWorker).detectCandidates(&session, maps.list());
+    QVERIFY(log.lines().isEmpty());
+}
+
+// The points recorded before the GPS had a fix are passed over; only the
+// first point with a fix counts, not the later ones.
+void TestMapChooser::firstFixIsUsed()
+{
+    const QGeoCoordinate later = firstFix.atDistanceAndAzimuth(5000.0, 90.0);
+    Maps maps;
+    maps.at(600, later);
+    maps.at(600, firstFix);
+    Session session("/data/2024-05-14 at 09h05.tq1");
+    session.setAcquisitionList({pointWithoutFix(), pointWithoutFix(), pointAt(firstFix),
+                                pointAt(later)});
+
+    for (Variant variant : {Variant::Analyzer, Variant::StatisticsWorker})
+        QCOMPARE(MapChooser(variant).detectCandidates(&session, maps.list()),
+                 QList<Map *>({maps.list().at(1)}));
+}
+
+void TestMapChooser::noFixNoCandidates()
+{
+    Maps maps;
+    maps.at(600);
+    Session session("/data/2024-05-14 at 09h05.tq1");
+    session.setAcquisitionList({pointWithoutFix(), pointWithoutFix()});
+    const MapChooser chooser;
+    QVERIFY(chooser.detectCandidates(&session, maps.list()).isEmpty());
+
+    Session empty("/data/2024-05-14 at 10h05.tq1");
+    QVERIFY(chooser.detectCandidates(&empty, maps.list()).isEmpty());
+    QVERIFY(chooser.detectCandidates(nullptr, maps.list()).isEmpty());
+}
+
+void TestMapChooser::closestLength_data()
+{
+    addVariantRows();
+}
+
+// Maps of 4000 m and 4100 m against a first complete lap of about 4080 m:
+// the first one cuts the laps, the second one is closer and cuts them again.
+void TestMapChooser::closestLength()
+{
+    QFETCH(Variant, variant);
+    RideOnOval ride;
+    Map *short4000 = ride.map("Short", 4000.0);
+    Map *long4100 = ride.map("Long", 4100.0, true);
+
+    LogCapture log;
+    MapChooser(variant).assignMap(ride.session.get(), {short4000, long4100});
+
+    QCOMPARE(ride.session->getMapInfos(), long4100);
+    QCOMPARE(ride.session->getInfosMapName(), QString("Long"));
+    const QList<Lap *> laps = ride.session->getLapList();
+    QCOMPARE(laps.size(), 5);
+    // Cut again with the chosen map: only it has a sector landmark.
+    QCOMPARE(laps.at(1)->getPartiels().size(), 2);
+    QVERIFY(qAbs(laps.at(1)->getLapLength() - 4080.0) < 1.0);
+
+    const QStringList phase2 = log.linesStartingWith("PHASE 2");
+    if (variant == Variant::StatisticsWorker) {
+        QVERIFY(phase2.isEmpty());
+        return;
+    }
+    QCOMPARE(phase2.size(), 2);
+    QVERIFY2(phase2.at(0).startsWith(R"(PHASE 2 : MAP :  "Short"  diff :  79.99)"),
+             qPrintable(phase2.at(0)));
+    QVERIFY2(phase2.at(1).startsWith(R"(PHASE 2 : MAP :  "Long"  diff :  20.0)"),
+             qPrintable(phase2.at(1)));
+}
+
+// A first candidate far too short for the track leaves no lap complete: the
+// window then measures against the last lap (the half-lap in-lap, about
+// 2040 m), the worker against the second lap whatever it is.
+void TestMapChooser::referenceLapOfEachVariant()
+{
+    RideOnOval windowRide;
+    Map *tooShort = windowRide.map("TooShort", 2000.0);
+    Map *right = windowRide.map("Right", 4100.0);
+    MapChooser(Variant::Analyzer).assignMap(windowRide.session.get(), {tooShort, right});
+    QCOMPARE(windowRide.session->getMapInfos(), tooShort);
+
+    RideOnOval workerRide;
+    tooShort = workerRide.map("TooShort", 2000.0);
+    right = workerRide.map("Right", 4100.0);
+    MapChooser(Variant::StatisticsWorker).assignMap(workerRide.session.get(), {tooShort, right});
+    QCOMPARE(workerRide.session->getMapInfos(), right);
+}
+
+// Differences of 20.7 m and 20.3 m: the window keeps the exact best
+// difference, the worker only its whole metres (20), which 20.3 does not beat.
+void TestMapChooser::wholeMetreBoundOfTheWorker()
+{
+    for (Variant variant : {Variant::Analyzer, Variant::StatisticsWorker}) {
+        RideOnOval ride;
+        const double reference = ride.referenceLength();
+        Map *first = ride.map("First", reference + 20.7);
+        Map *second = ride.map("Second", reference - 20.3);
+        MapChooser(variant).assignMap(ride.session.get(), {first, second});
+        QCOMPARE(ride.session->getMapInfos(), variant == Variant::Analyzer ? second : first);
+    }
+}
+
+void TestMapChooser::equalDifferencesKeepTheNearer_data()
+{
+    addVariantRows();
+}
+
+void TestMapChooser::equalDifferencesKeepTheNearer()
+{
+    QFETCH(Variant, variant);
+    RideOnOval ride;
+    Map *nearer = ride.map("Nearer", 4000.0);
+    Map *farther = ride.map("Farther", 4000.0, true);
+    MapChooser(variant).assignMap(ride.session.get(), {nearer, farther});
+    QCOMPARE(ride.session->getMapInfos(), nearer);
+    QCOMPARE(ride.session->getLapList().at(1)->getPartiels().size(), 1);
+}
+
+void TestMapChooser::firstCandidateCutsNoLap_data()
+{
+    addVariantRows();
+}
+
+// The first candidate is dropped and the choice made again with the others:
+// first the shortest of them (the reference is then 0 m), then the nearer
+// one, whose laps show that the third is the closest in length.
+void TestMapChooser::firstCandidateCutsNoLap()
+{
+    QFETCH(Variant, variant);
+    RideOnOval ride;
+    const double reference = ride.referenceLength();
+    Map *offTrack = ride.mapOffTheTrack("OffTrack", 100.0);
+    Map *nearer = ride.map("Nearer", reference + 50.0);
+    Map *closest = ride.map("Closest", reference + 10.0, true);
+
+    LogCapture log;
+    MapChooser(variant).assignMap(ride.session.get(), {offTrack, nearer, closest});
+
+    QCOMPARE(ride.session->getMapInfos(), closest);
+    QCOMPARE(ride.session->getLapList().size(), 5);
+    QCOMPARE(ride.session->getLapList().at(1)->getPartiels().size(), 2);
+    QCOMPARE(log.linesStartingWith("PHASE 2").size(), variant == Variant::Analyzer ? 4 : 0);
+}
+
+void TestMapChooser::lastCandidateStaysWithoutLaps()
+{
+    RideOnOval ride;
+    Map *offTrack = ride.mapOffTheTrack("OffTrack", 4000.0);
+    MapChooser().assignMap(ride.session.get(), {offTrack});
+    QCOMPARE(ride.session->getMapInfos(), offTrack);
+    QVERIFY(ride.session->getLapList().isEmpty());
+}
+
+void TestMapChooser::noCandidateWithinBound_data()
+{
+    addVariantRows();
+}
+
+// Every candidate differs by 100 km or more: the session is left without a
+// map, with the laps the first candidate cut.
+void TestMapChooser::noCandidateWithinBound()
+{
+    QFETCH(Variant, variant);
+    RideOnOval ride;
+    Map *first = ride.map("First", 150000.0);
+    Map *second = ride.map("Second", 200000.0);
+    MapChooser(variant).assignMap(ride.session.get(), {first, second});
+    QCOMPARE(ride.session->getMapInfos(), nullptr);
+    QCOMPARE(ride.session->getLapList().size(), 5);
+}
+
+void TestMapChooser::emptyListClearsTheMap()
+{
+    RideOnOval ride;
+    Map *map = ride.map("Only", 4080.0);
+    const MapChooser chooser;
+    chooser.assignMap(ride.session.get(), {map});
+    QCOMPARE(ride.session->getLapList().size(), 5);
+
+    chooser.assignMap(ride.session.get(), {});
+    QCOMPARE(ride.session->getMapInfos(), nullptr);
+    QVERIFY(ride.session->getInfosMapName().isEmpty());
+    QCOMPARE(ride.session->getLapList().size(), 5);
+
+    chooser.assignMap(nullptr, {map});
+}
+
+void TestMapChooser::lapOfZeroLengthEndsTheChoice_data()
+{
+    addVariantRows();
+}
+
+// A GPS dropout at the start line: the last point without a fix before a
+// fix cuts a lap, so the second lap holds no two successive fixes and
+// measures 0 m. Taken as a reference of 0 m with no candidate dropped, the
+// worker's choice would swap between its first and its shortest candidate
+// for ever; it ends once the shortest is assigned.
+void TestMapChooser::lapOfZeroLengthEndsTheChoice()
+{
+    QFETCH(Variant, variant);
+    const QGeoCoordinate start(0.0, 10.0);
+    const auto along = [&start](double metres) {
+        return pointAt(start.atDistanceAndAzimuth(metres, metres < 0 ? 270.0 : 90.0));
+    };
+    QList<PointAcquisition> points;
+    for (int i = 0; i < 19; ++i)
+        points.append(along(-10.0 * (19 - i) - 5.0)); // approaching the line
+    for (int i = 19; i <= 40; ++i)
+        points.append(pointWithoutFix()); // the lap is cut at the last of them
+    points.append(along(100.0));
+    for (int i = 42; i <= 50; ++i)
+        points.append(pointWithoutFix()); // cut again at the last of them
+    for (int i = 51; i <= 70; ++i)
+        points.append(along(100.0 + 10.0 * (i - 50)));
+    for (int i = 0; i < points.size(); ++i) {
+        points[i].setAcquisitionNumber(unsigned(i + 1));
+        points[i].setDataTimeStamp(unsigned(100 * i));
+    }
+    Session session("/data/2024-05-14 at 09h05.tq1");
+    session.setAcquisitionList(points);
+
+    Maps maps;
+    Map *longer = maps.add("Longer", start, 5000.0);
+    Map *shorter = maps.add("Shorter", start, 1000.0);
+    MapChooser(variant).assignMap(&session, {longer, shorter});
+
+    const QList<Lap *> laps = session.getLapList();
+    QCOMPARE(laps.size(), 3);
+    QCOMPARE(laps.at(1)->getLapLength(), 0.0);
+    QCOMPARE(session.getMapInfos(), shorter);
+}
+
+// The load road's case: one map near the first fix among maps of far away
+// tracks.
+void TestMapChooser::nearMapAmongFarOnes()
+{
+    RideOnOval ride;
+    Maps &maps = ride.maps;
+    for (int i = 0; i < 5; ++i)
+        maps.at(50000.0 * (i + 1), ride.simulator.track().start);
+    Map *near = ride.map("Near", ride.simulator.trackLength(), true);
+    maps.at(800000.0, ride.simulator.track().start);
+
+    const MapChooser chooser;
+    const QList<Map *> candidates = chooser.detectCandidates(ride.session.get(), maps.list());
+    QCOMPARE(candidates, QList<Map *>({near}));
+    chooser.assignMap(ride.session.get(), candidates);
+    QCOMPARE(ride.session->getMapInfos(), near);
+    QCOMPARE(ride.session->getLapList().size(), 5);
+    QVERIFY(ride.session->getNumBestLap() >= 1);
+}
+
+QTEST_GUILESS_MAIN(TestMapChooser)
+#include "tst_mapchooser.moc"
