@@ -197,10 +197,11 @@ void BluetoothManager::startLink()
 
 void BluetoothManager::onVersionsTimedOut()
 {
+    QList<std::uint8_t> commands = postConnect.missing();
+    std::sort(commands.begin(), commands.end());
     QStringList missing;
-    for (std::uint8_t command : postConnect.missing())
+    for (std::uint8_t command : std::as_const(commands))
         missing.append(QString::number(command));
-    std::sort(missing.begin(), missing.end());
     qWarning().noquote() << QStringLiteral("(BluetoothManager::checkInitialStatus) No reply to the "
                                            "commands %1 within %2 ms: the link is ended")
                                 .arg(missing.join(QStringLiteral(", ")))

@@ -323,6 +323,9 @@ private:
     void updateVrinFirm();
     void updateBluetoothFirm();
     void updateDisplayFirm();
+    // Uploads the firmware image just read; without one, clears the flag
+    // of its flow and goes on with the chain from the next step.
+    void uploadFirmware(Flow flow, bool &inProgress, ChainStep next);
     void startUpload(const UploadKind &kind, const QByteArray &data);
     // Sends the next chunk, or CloseFile once the logger has it all.
     void sendUploadStep(Flow flow, const QString &label);

@@ -71,27 +71,13 @@ void BluetoothManager::updateVrinFirm()
         readUoFirmFile();
     else
         readUfFirmFile();
-    if (firmwareImage.isEmpty()) {
-        qWarning().noquote() << QStringLiteral(
-            "(BluetoothManager::updateVrinFirm) No firmware image to upload: nothing is uploaded");
-        _updateVrinFirmInProgress = false;
-        continueChain(ChainStep::BluetoothFirmware);
-        return;
-    }
-    startUpload(*uploadKind(Flow::LoggerFirmware), firmwareImage);
+    uploadFirmware(Flow::LoggerFirmware, _updateVrinFirmInProgress, ChainStep::BluetoothFirmware);
 }
 
 void BluetoothManager::updateBluetoothFirm()
 {
     readUbFirmFile();
-    if (firmwareImage.isEmpty()) {
-        qWarning().noquote() << QStringLiteral(
-            "(BluetoothManager::updateBluetoothFirm) No firmware image to upload: nothing is uploaded");
-        _updateBluetoothFirmInProgress = false;
-        continueChain(ChainStep::Display);
-        return;
-    }
-    startUpload(*uploadKind(Flow::BluetoothFirmware), firmwareImage);
+    uploadFirmware(Flow::BluetoothFirmware, _updateBluetoothFirmInProgress, ChainStep::Display);
 }
 
 void BluetoothManager::updateDisplayFirm()
@@ -99,14 +85,22 @@ void BluetoothManager::updateDisplayFirm()
     _checkDisplayFirmInProgress = false;
     _updateDisplayFirmInProgress = true;
     readUdFirmFile();
+    uploadFirmware(Flow::DisplayUpload, _updateDisplayFirmInProgress, ChainStep::Sessions);
+}
+
+void BluetoothManager::uploadFirmware(Flow flow, bool &inProgress, ChainStep next)
+{
+    const UploadKind &kind = *uploadKind(flow);
+    // The file was missing or refused as it was read again.
     if (firmwareImage.isEmpty()) {
-        qWarning().noquote() << QStringLiteral(
-            "(BluetoothManager::updateDisplayFirm) No firmware image to upload: nothing is uploaded");
-        _updateDisplayFirmInProgress = false;
-        continueChain(ChainStep::Sessions);
+        qInfo().noquote() << QStringLiteral("(BluetoothManager::%1) No firmware image to upload: nothing is "
+                                            "uploaded")
+                                 .arg(QLatin1String(kind.starter));
+        inProgress = false;
+        continueChain(next);
         return;
     }
-    startUpload(*uploadKind(Flow::DisplayUpload), firmwareImage);
+    startUpload(kind, firmwareImage);
 }
 
 void BluetoothManager::startUpload(const UploadKind &kind, const QByteArray &data)

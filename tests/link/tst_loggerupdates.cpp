@@ -204,6 +204,7 @@ private slots:
     void postConnectGateTimeout();
 
     void noMapOnLogger();
+    void equalDigests_data();
     void equalDigests();
     void loggerCopyDiffers_data();
     void loggerCopyDiffers();
@@ -397,23 +398,40 @@ void TestLoggerUpdates::noMapOnLogger()
 // Equal digests, nothing newer, a standard logger: the map read and
 // compared, the firmware checks without a request, the display firmware
 // read and compared, then the sessions.
+void TestLoggerUpdates::equalDigests_data()
+{
+    QTest::addColumn<QByteArray>("localFirmware");
+    QTest::addColumn<QStringList>("firmwareRequests");
+    QTest::addColumn<bool>("sameLine");
+
+    QTest::newRow("nothing newer") << QByteArray("1.7.2.0") << QStringList() << true;
+    // Checked, but a firmware already waits on the logger.
+    QTest::newRow("newer firmware") << QByteArray("1.8.0.0") << QStringList{"GetFileInfo 0:/Firm.cin"} << false;
+}
+
 void TestLoggerUpdates::equalDigests()
 {
+    QFETCH(QByteArray, localFirmware);
+    QFETCH(QStringList, firmwareRequests);
+    QFETCH(bool, sameLine);
     const QByteArray local = tgmFile(3, 'k');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.7.2.0", image(300)).writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", localFirmware, image(300)).writeTo(monitorFile("Uf")));
     QVERIFY(FirmwareFileBuilder("Display Firmware", "1.0.0.1", image(300)).writeTo(monitorFile("Ud")));
     Rig rig;
     rig.addOnLogger("Map.tgm", local);
     rig.addOnLogger("Ud.dat", QByteArray("1.0.0.1") + '\0' + image(100));
+    rig.addOnLogger("Firm.cin", image(50));
     LogCapture log;
     QVERIFY(rig.linkAndRunChain());
 
-    QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 01 0:/Map.tgm", "ReadFile 0",
-                                       "CloseFile", "GetFileInfo 0:/Ud.dat", "CreateFile 01 0:/Ud.dat",
-                                       "ReadFile 0", "CloseFile", "OpenDirectory 0:/"}));
-    QVERIFY(log.lines().contains(QStringLiteral("(BluetoothManager::OnCloseFileReceived) Checking Map File done, "
-                                                "hashcode are the same, no update needed")));
+    QCOMPARE(rig.chain(), QStringList({"GetFileInfo 0:/Map.tgm", "CreateFile 01 0:/Map.tgm", "ReadFile 0", "CloseFile"})
+                              + firmwareRequests
+                              + QStringList({"GetFileInfo 0:/Ud.dat", "CreateFile 01 0:/Ud.dat", "ReadFile 0",
+                                             "CloseFile", "OpenDirectory 0:/"}));
+    QCOMPARE(log.lines().contains(QStringLiteral("(BluetoothManager::OnCloseFileReceived) Checking Map File done, "
+                                                 "hashcode are the same, no update needed")),
+             sameLine);
     QVERIFY(rig.progress.isEmpty());
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
     QVERIFY(noUpdateFlag(*rig.manager));
