@@ -48,7 +48,6 @@ BluetoothManager::BluetoothManager(std::unique_ptr<LinkDiscovery> discovery)
     , monitorFolder(UserFolders::monitorFolder())
     , statusTimer(new QTimer(this))
     , filesTimer(new QTimer(this))
-    , postConnectTimer(new QTimer(this))
     , codec([this](std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len) {
         onReceived(cmd, payload, len);
     })
@@ -60,8 +59,8 @@ BluetoothManager::BluetoothManager(std::unique_ptr<LinkDiscovery> discovery)
 
     connect(statusTimer, &QTimer::timeout, this, &BluetoothManager::GetDeviceStatus);
     connect(filesTimer, &QTimer::timeout, this, &BluetoothManager::checkForFilesOnVrin);
-    postConnectTimer->setSingleShot(true);
-    connect(postConnectTimer, &QTimer::timeout, this, &BluetoothManager::checkInitialStatus);
+    connect(&postConnect, &PostConnectGate::ready, this, &BluetoothManager::checkInitialStatus);
+    connect(&postConnect, &PostConnectGate::timedOut, this, &BluetoothManager::onVersionsTimedOut);
     connect(&requests, &FileRequestTracker::timedOut, this, &BluetoothManager::onRequestTimedOut);
 }
 
@@ -71,6 +70,7 @@ void BluetoothManager::setIntervals(const Intervals &value)
 {
     intervals = value;
     requests.setTimeout(value.reply);
+    postConnect.setTimeout(value.reply);
 }
 
 QString BluetoothManager::acquisitionFolder() const
@@ -174,6 +174,9 @@ void BluetoothManager::startLink()
                                     + folder + QStringLiteral(" repository for device ") + mac;
     }
 
+    // The chain judges this logger by these answers only.
+    postConnect.start({LinkCommand::ComVersion, LinkCommand::GetFirmwareVersion,
+                       LinkCommand::GetBluetoothFirmwareVersion});
     comVersion();
     GetFirmwareVersion();
     GetBluetoothFirmwareVersion();
@@ -189,7 +192,21 @@ void BluetoothManager::startLink()
         return;
     emit connectedVrin(connectedDevice);
     if (connectedDevice)
-        postConnectTimer->start(intervals.postConnect);
+        postConnect.open();
+}
+
+void BluetoothManager::onVersionsTimedOut()
+{
+    QList<std::uint8_t> commands = postConnect.missing();
+    std::sort(commands.begin(), commands.end());
+    QStringList missing;
+    for (std::uint8_t command : std::as_const(commands))
+        missing.append(QString::number(command));
+    qWarning().noquote() << QStringLiteral("(BluetoothManager::checkInitialStatus) No reply to the "
+                                           "commands %1 within %2 ms: the link is ended")
+                                .arg(missing.join(QStringLiteral(", ")))
+                                .arg(intervals.reply);
+    disconnected();
 }
 
 void BluetoothManager::disconnected()
@@ -197,7 +214,7 @@ void BluetoothManager::disconnected()
     linkTrace(QStringLiteral("[BluetoothManager] disconnected  IN "));
     statusTimer->stop();
     filesTimer->stop();
-    postConnectTimer->stop();
+    postConnect.clear();
     emit fileDownloading(QString(), -1);
     clearFlowState();
     // What the next logger reports is never judged by this one's answers.
@@ -247,6 +264,9 @@ void BluetoothManager::clearFlowState()
     _updateBluetoothFirmInProgress = false;
     _checkDisplayFirmInProgress = false;
     _updateDisplayFirmInProgress = false;
+    mapCheckPending = false;
+    localMapHash.clear();
+    upload.start({});
 }
 
 void BluetoothManager::onDisconnectedSocket()

@@ -11,6 +11,7 @@
 #include "hktorientation.h"
 #include "linkcommand.h"
 #include "linktransport.h"
+#include "postconnectgate.h"
 
 #include <QBluetoothServiceDiscoveryAgent>
 #include <QByteArray>
@@ -32,7 +33,8 @@ class ServiceSearch;
 // The Monitor's link to its loggers. It knows the paired loggers, decides
 // every 10 seconds which one to link, finds the logger's service, opens one
 // stream to it, runs the post-connect sequence and the 1-second status poll,
-// frames every command, decodes every reply and reports through its signals.
+// brings the logger's map-parameters file and firmware up to date, frames
+// every command, decodes every reply and reports through its signals.
 // Everything runs on the GUI thread.
 //
 // The implementation is split by flow:
@@ -51,8 +53,11 @@ class ServiceSearch;
 //   bluetoothmanager_transfers.cpp   the file-system requests outstanding,
 //                                    their watchdog and the shared replies
 //                                    of file transfers
-//   bluetoothmanager_updates.cpp     the post-connect chain, the local
-//                                    firmware files and the map check
+//   bluetoothmanager_updates.cpp     the post-connect chain, its checks, the
+//                                    version tests and the local firmware
+//                                    and map files
+//   bluetoothmanager_uploads.cpp     uploads to the logger and the installs
+//                                    that follow them
 class BluetoothManager : public QObject
 {
     Q_OBJECT
@@ -64,9 +69,9 @@ public:
         int connexion = 10000; // automatic connection step
         int status = 1000;     // status poll while linked
         int files = 10000;     // next session check
-        int postConnect = 100; // from the link's start to the post-connect chain
-        // Longest wait for the reply to a file-system request; past it the
-        // link ends, and the next link starts its flows afresh.
+        // Longest wait for the reply to a file-system request, and for the
+        // version replies the post-connect chain starts on; past it the link
+        // ends, and the next link starts its flows afresh.
         int reply = FileRequestTracker::defaultTimeout;
     };
 
@@ -108,16 +113,26 @@ public:
     // Deletes every session on the linked logger, at the end of the next
     // listing of its root folder (at once when the link is idle).
     void deleteFilesOnVrin();
-    // Starts the map-parameters check; false when it did not start.
+    // Starts the map-parameters check; false when it did not start. Asked
+    // while the link is busy, the check runs once the running flow is over.
     bool checkForMapFileUdpate();
     // The first 32 bytes of the file (the digest of a map-parameters file);
-    // empty when it cannot be read.
+    // empty when it cannot be read or is shorter.
     QByteArray getHashCode(const QString &path) const;
-    // Each re-reads its local firmware file; false when the file is missing.
+    // Each re-reads its local firmware file, parsed by its header; false
+    // when the file is missing. A refused file leaves no image to upload.
     bool readUfFirmFile();
     bool readUbFirmFile();
     bool readUdFirmFile();
     bool readUoFirmFile();
+
+    // Whether a logger running this firmware can take a firmware update
+    // (1.5 or later).
+    static bool checkCurrentFirmVersion(const QString &version);
+    // 1 when newVersion is newer than current, -1 when older, 0 when equal
+    // or either has fewer than three numbers. The fourth number counts only
+    // when both have one.
+    static int checkVersionNumbers(const QString &newVersion, const QString &current);
 
     // Builds one frame and writes it in one call; nothing without a transport.
     void write(std::uint8_t cmd, const std::uint8_t *data, std::uint16_t len);
@@ -151,8 +166,8 @@ public slots:
     void startConnexionTimer();
     // One connection attempt to this logger, ending any earlier link.
     void onVrinSelected(Device *device);
-    // The chain run once a link is up: map and firmware checks, then the
-    // first session check.
+    // The chain run once a link is up and the logger has told its versions:
+    // map and firmware checks, then the first session check.
     void checkInitialStatus();
     // One synchronisation cycle: list the logger's sessions and download
     // the new ones. Does nothing while a cycle or a file transfer runs.
@@ -192,10 +207,14 @@ private:
     // Tests set the flags of flows that are not running in them.
     friend class TestLinkConnection;
     friend class TestSessionSync;
+    friend class TestLoggerUpdates;
 
     using Flow = FileRequestTracker::Flow;
 
     struct FirmFileLayout;
+    struct UploadKind;
+    // The steps of the post-connect chain, in their order.
+    enum class ChainStep { Map, LoggerFirmware, BluetoothFirmware, Display, Sessions };
 
     void openSocket(const QBluetoothServiceInfo &service);
     // The linked logger's settings, folder, post-connect commands and poll.
@@ -266,14 +285,54 @@ private:
     // when there is no link to send it on.
     bool expectReply(Flow flow, std::uint8_t command);
     void onRequestTimedOut(Flow flow, std::uint8_t command);
+    void onVersionsTimedOut();
     // Whether a file-system reply is the one awaited; one line when not.
     bool isAwaited(std::uint8_t command);
     void OnCreateFileReceived(const std::uint8_t *data, std::uint16_t length);
     void OnReadFileReceived(const std::uint8_t *data, std::uint16_t length);
     void OnCloseFileReceived(const std::uint8_t *data, std::uint16_t length);
     void onDeleteFileReceived();
-    // Asks for the next chunk of the open file, or closes it once whole.
-    void requestNextChunk(Flow flow);
+    void OnWriteFileReceived(const std::uint8_t *data, std::uint16_t length);
+    void onMoveFileReceived();
+    void onFileInfoReceived(const std::uint8_t *data, std::uint16_t length);
+
+    // The post-connect chain and its checks.
+    // Runs the chain from this step on, up to the first step that waits
+    // for the logger.
+    void continueChain(ChainStep from);
+    // The map check itself; false when it did not start.
+    bool startMapCheck();
+    // Runs the map check asked for while the link was busy; true when it
+    // started.
+    bool runPendingMapCheck();
+    bool checkForFirmUpdate();
+    bool checkForBTFirmUpdate();
+    bool checkForDisplayFirmUpdate();
+    // Opens a logger's file to read it whole for a check.
+    void openForCheck(Flow flow, const char *path);
+    void onMapCheckRead();
+    void onDisplayCheckRead();
+    const char *loggerFirmwareTarget() const;
+    // The whole local Map.tgm; empty (with a line) when it cannot be read.
+    QByteArray readTGMMapFile();
+
+    // Uploads and installs.
+    // The upload of the flow; null for a flow that uploads nothing.
+    static const UploadKind *uploadKind(Flow flow);
+    void updateTGMMapFile();
+    void updateVrinFirm();
+    void updateBluetoothFirm();
+    void updateDisplayFirm();
+    // Uploads the firmware image just read; without one, clears the flag
+    // of its flow and goes on with the chain from the next step.
+    void uploadFirmware(Flow flow, bool &inProgress, ChainStep next);
+    void startUpload(const UploadKind &kind, const QByteArray &data);
+    // Sends the next chunk, or CloseFile once the logger has it all.
+    void sendUploadStep(Flow flow, const QString &label);
+    void onUploadCreated(Flow flow);
+    void onUpdateFileClosed(Flow flow);
+    void onUploadReplaced(Flow flow);
+    void onUploadInstalled(Flow flow);
 
     std::unique_ptr<LinkDiscovery> discovery;
     Intervals intervals;
@@ -300,7 +359,7 @@ private:
     QTimer *connexionTimer = nullptr;
     QTimer *statusTimer;
     QTimer *filesTimer;
-    QTimer *postConnectTimer;
+    PostConnectGate postConnect;
     int roundRobinIndex = 0;
 
     FrameCodec codec;
@@ -352,8 +411,13 @@ private:
     // Version text of each local firmware file, by "VrinFirmware",
     // "BTFirmware", "DisplayFirmware" and "VrinOxaFirmware".
     QMap<QString, QString> firmwareVersions;
-    // The upload image of the firmware file read last.
+    // The upload image of the firmware file read last; empty when that file
+    // was missing or refused.
     QByteArray firmwareImage;
+    // The digest of the local Map.tgm, taken when the map check starts.
+    QByteArray localMapHash;
+    // A map check asked for while another flow ran.
+    bool mapCheckPending = false;
 
     FileUpload upload;
 };

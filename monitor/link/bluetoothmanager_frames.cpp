@@ -33,12 +33,15 @@ void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload,
     switch (cmd) {
     case LinkCommand::ComVersion:
         onComVersionReceived(payload, len);
+        postConnect.received(cmd);
         break;
     case LinkCommand::GetProductName:
         onProductNameReceived(payload, len);
+        postConnect.received(cmd);
         break;
     case LinkCommand::GetFirmwareVersion:
         OnFirmwareVersionReceived(payload, len);
+        postConnect.received(cmd);
         break;
     case LinkCommand::MotionMeasurement:
         onMotionMeasurementReceived(payload, len);
@@ -49,6 +52,7 @@ void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload,
         break;
     case LinkCommand::GetBluetoothFirmwareVersion:
         OnBluetoothFirmwareVersionReceived(payload, len);
+        postConnect.received(cmd);
         break;
     // Known at once, not at the next status reply: no listing starts while
     // a file is being recorded.
@@ -88,9 +92,21 @@ void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload,
         if (isAwaited(cmd))
             OnCloseFileReceived(nullptr, 0);
         break;
+    case LinkCommand::WriteFile:
+        if (isAwaited(cmd))
+            OnWriteFileReceived(payload, len);
+        break;
     case LinkCommand::DeleteFile:
         if (isAwaited(cmd))
             onDeleteFileReceived();
+        break;
+    case LinkCommand::MoveFile:
+        if (isAwaited(cmd))
+            onMoveFileReceived();
+        break;
+    case LinkCommand::GetFileInfo:
+        if (isAwaited(cmd))
+            onFileInfoReceived(payload, len);
         break;
     default:
         // Replies nobody waits for and codes outside the command set.

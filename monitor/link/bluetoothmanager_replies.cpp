@@ -50,8 +50,11 @@ void BluetoothManager::onComVersionReceived(const std::uint8_t *payload, std::ui
     if (len != protocolVersionSize)
         return;
     std::memcpy(protocolVersion, payload, protocolVersionSize);
-    if (std::strncmp(protocolVersion, productNameProtocol, sizeof protocolVersion) == 0)
+    if (std::strncmp(protocolVersion, productNameProtocol, sizeof protocolVersion) == 0) {
+        // The edition it names decides which firmware the logger gets.
+        postConnect.await(LinkCommand::GetProductName);
         GetProductName();
+    }
     else if (connectedDevice)
         connectedDevice->setType(DEVICE_STANDARD);
 }

@@ -34,6 +34,11 @@ bool namesKind(const FileInfo &entry, const char *extension)
 void BluetoothManager::checkForFilesOnVrin()
 {
     linkTrace(QStringLiteral("[BluetoothManager] checkForFilesOnVrin => IN "));
+    // A map check asked for during the last flow goes first.
+    if (runPendingMapCheck()) {
+        linkTrace(QStringLiteral("[BluetoothManager] checkForFilesOnVrin => OUT "));
+        return;
+    }
     // A second start would empty the list of the cycle under way.
     if (_VrinDownloading || fileDownloadInProgress || !requests.isIdle()) {
         qInfo().noquote() << QStringLiteral(

@@ -16,7 +16,8 @@ namespace {
 // Loggers below this protocol send a chunk without its offset.
 constexpr char offsetProtocol[] = "1.0.0.0";
 constexpr std::uint16_t minimumReplySize = 4;
-// Replies in a row that bring no byte of the file before the link is ended.
+// Replies in a row that bring no byte of the file, or ask for no byte past
+// those asked for before, before the link is ended.
 constexpr int maxStalledReplies = 3;
 
 QString commandText(std::uint8_t command)
@@ -59,6 +60,10 @@ void BluetoothManager::OnCreateFileReceived(const std::uint8_t *data, std::uint1
         return;
     const Flow flow = requests.flow();
     requests.clear();
+    if (uploadKind(flow)) {
+        onUploadCreated(flow);
+        return;
+    }
     download.setExpectedSize(qFromLittleEndian<std::uint32_t>(data));
     // A file of size 0 is whole at once.
     if (download.isComplete()) {
@@ -128,8 +133,10 @@ void BluetoothManager::OnCloseFileReceived(const std::uint8_t *, std::uint16_t)
 {
     const Flow flow = requests.flow();
     requests.clear();
-    if (flow != Flow::Download)
+    if (flow != Flow::Download) {
+        onUpdateFileClosed(flow);
         return;
+    }
     if (!saveDownloadedSession()) {
         // Ends the cycle unrecorded: the next one fetches this file first.
         const QString name = sessionName;
@@ -147,4 +154,31 @@ void BluetoothManager::onDeleteFileReceived()
     requests.clear();
     if (flow == Flow::DeleteAll)
         deleteNextFile();
+    else if (uploadKind(flow))
+        onUploadReplaced(flow);
+}
+
+void BluetoothManager::OnWriteFileReceived(const std::uint8_t *data, std::uint16_t length)
+{
+    if (length < minimumReplySize)
+        return;
+    const Flow flow = requests.flow();
+    requests.clear();
+    upload.setOffset(qFromLittleEndian<std::uint32_t>(data));
+    if (upload.stalledReplies() > maxStalledReplies) {
+        qWarning().noquote() << QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in %1 "
+                                               "replies at offset %2: the link is ended")
+                                    .arg(upload.stalledReplies())
+                                    .arg(upload.offset());
+        disconnected();
+        return;
+    }
+    sendUploadStep(flow, QString());
+}
+
+void BluetoothManager::onMoveFileReceived()
+{
+    const Flow flow = requests.flow();
+    requests.clear();
+    onUploadInstalled(flow);
 }

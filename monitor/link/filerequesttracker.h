@@ -7,7 +7,7 @@
 #include <optional>
 
 // The logger's file-system requests of the link (directory listing, file
-// transfers, deletions), kept one at a time: which request is outstanding,
+// transfers, deletions, the map and firmware updates), kept one at a time: which request is outstanding,
 // for which flow, and how long it may take. The logger's replies carry no
 // more than their command code, so a reply is taken only when its code is
 // the one awaited; anything else is a reply nobody waits for. A request that
@@ -22,6 +22,12 @@ public:
         Listing,   // a directory listing of a synchronisation cycle
         Download,  // a session's raw file read from the logger
         DeleteAll, // the deletion of every session on the logger
+        MapCheck,          // the logger's Map.tgm looked up and read for its digest
+        MapUpload,         // Map.tgm uploaded and installed
+        LoggerFirmware,    // the logger's firmware looked up, uploaded, installed
+        BluetoothFirmware, // the Bluetooth module's firmware, likewise
+        DisplayCheck,      // the display firmware looked up and read for its version
+        DisplayUpload,     // the display firmware uploaded and installed
     };
     Q_ENUM(Flow)
 

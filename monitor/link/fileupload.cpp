@@ -10,6 +10,19 @@ void FileUpload::start(const QByteArray &data)
 {
     uploadData = data;
     uploadOffset = 0;
+    furthestOffset = 0;
+    stalled = 0;
+}
+
+void FileUpload::setOffset(std::uint32_t offset)
+{
+    if (offset > furthestOffset) {
+        furthestOffset = offset;
+        stalled = 0;
+    } else {
+        ++stalled;
+    }
+    uploadOffset = offset;
 }
 
 std::uint32_t FileUpload::percent() const

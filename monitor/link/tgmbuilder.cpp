@@ -59,6 +59,15 @@ QByteArray TgmBuilder::storedDigest(const QString &path)
     return file.read(digestSize);
 }
 
+QByteArray TgmBuilder::wholeFileDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return isWellFormed(bytes) ? bytes.left(digestSize) : QByteArray();
+}
+
 bool TgmBuilder::isWellFormed(const QByteArray &fileBytes)
 {
     if (fileBytes.size() < digestSize

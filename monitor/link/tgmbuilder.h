@@ -32,6 +32,10 @@ public:
     // is none or it cannot be read.
     static QByteArray storedDigest(const QString &path);
 
+    // The digest of an existing file when the file is whole (see
+    // isWellFormed); empty otherwise.
+    static QByteArray wholeFileDigest(const QString &path);
+
     // True when bytes are a whole Map.tgm: a digest followed by whole
     // records, the digest matching them.
     static bool isWellFormed(const QByteArray &fileBytes);

@@ -87,17 +87,23 @@ public:
     }
 
     // Returns once every reply to what was sent before, and to what those
-    // replies made the manager send, has been handled: two calibration
-    // round trips, the second sent after the first came back.
+    // replies made the manager send, has been handled: calibration round
+    // trips, each sent after the last came back, until two in a row go
+    // with no other request (a request sent during one reaches the logger
+    // before the next one's ping).
     bool settle()
     {
+        constexpr int maxRounds = 10;
         QSignalSpy pings(&manager, &BluetoothManager::performCalibration);
-        for (int round = 1; round <= 2; ++round) {
+        int quietRounds = 0;
+        for (int round = 1; round <= maxRounds && quietRounds < 2; ++round) {
+            const qsizetype before = logger.requests().size();
             manager.PerformCalibration(false);
             if (!QTest::qWaitFor([&] { return pings.count() == round; }))
                 return false;
+            quietRounds = logger.requests().size() == before + 1 ? quietRounds + 1 : 0;
         }
-        return true;
+        return quietRounds == 2;
     }
 
     SimulatedLogger logger;

@@ -4,6 +4,7 @@
 #include "scripteddiscovery.h"
 #include "servicesearch.h"
 #include "simulatedlogger.h"
+#include "testfiles.h"
 #include "userfolders.h"
 
 #include <QDir>
@@ -215,6 +216,9 @@ private slots:
 private:
     // The version answers of a simulated logger as scripted by default.
     static bool holdsScriptedVersions(const BluetoothManager &manager);
+    // Waits until the logger is linked and its post-connect chain has run
+    // to the end of the first session check.
+    static bool waitServed(Fleet &fleet, int logger);
 
     QTemporaryDir acquisition;
 };
@@ -224,6 +228,15 @@ bool TestLinkConnection::holdsScriptedVersions(const BluetoothManager &manager)
     return manager.firmwareVersionText == QLatin1String("1.7.2.0")
            && manager.btFirmwareVersionText == QLatin1String("1.3")
            && QByteArray(manager.protocolVersion, 8) == QByteArray("2.0.0.0", 8);
+}
+
+bool TestLinkConnection::waitServed(Fleet &fleet, int logger)
+{
+    const BluetoothManager &manager = *fleet.manager;
+    return QTest::qWaitFor([&] {
+        return fleet.isLinkedTo(logger) && fleet.logger(logger).isLinked() && !manager.postConnect.isPending()
+               && manager.filesTimer->isActive() && !manager.flowInProgress();
+    });
 }
 
 void TestLinkConnection::init()
@@ -369,7 +382,7 @@ void TestLinkConnection::roundRobin()
         if (step > 0)
             fleet.manager->tryToConnectVrin();
         const int expected = order.at(step);
-        QVERIFY2(fleet.waitLinked(expected), qPrintable(QStringLiteral("step %1").arg(step)));
+        QVERIFY2(waitServed(fleet, expected), qPrintable(QStringLiteral("step %1").arg(step)));
         QCOMPARE(status.last(), (QVariantList{address(expected), QStringLiteral("Connected")}));
         QVERIFY(status.contains(QVariantList{address(expected), QStringLiteral("Trying to connect")}));
         QCOMPARE(settingValue(configMonitor(), QStringLiteral("lastVrinConnected")).toString(),
@@ -406,7 +419,7 @@ void TestLinkConnection::busyFlowKeepsTheLink()
         {QStringLiteral("fileDownloadInProgress"), &manager.fileDownloadInProgress},
     };
     manager.launchDiscoveryAgent();
-    QVERIFY(fleet.waitLinked(2));
+    QVERIFY(waitServed(fleet, 2));
 
     QStringList expectedLines;
     for (const auto &[name, member] : flags) {
@@ -563,7 +576,6 @@ void TestLinkConnection::postConnectSequence()
     Fleet fleet;
     BluetoothManager::Intervals intervals = Fleet::driven();
     intervals.status = 20;
-    intervals.postConnect = 30;
     fleet.setIntervals(intervals);
     SimulatedLogger &logger = fleet.logger(0);
     QSignalSpy connectedVrin(fleet.manager.get(), &BluetoothManager::connectedVrin);
@@ -579,20 +591,23 @@ void TestLinkConnection::postConnectSequence()
     QCOMPARE(commands.mid(0, sequence.size()), sequence);
     QCOMPARE(logger.requests().first().payload, QByteArray("2.0.0.0", 8));
     // Then the product name, asked once the protocol version came back, the
-    // poll and the session check's file-system requests, opening "0:/" first.
+    // poll and the chain's file-system requests: the display check first (no
+    // map synchronisation, no local firmware), then the session check,
+    // opening "0:/".
     QList<quint8> rest = commands.mid(sequence.size());
     QCOMPARE(rest.removeAll(quint8(0x10)), 1);
-    QList<quint8> fileSystem;
-    rest.removeIf([&fileSystem](quint8 command) {
-        const bool fs = command >= SimulatedFileSystem::OpenDirectory
-                        && command <= SimulatedFileSystem::GetFileInfo;
-        if (fs)
-            fileSystem.append(command);
-        return fs;
-    });
+    const auto isFileSystem = [](quint8 command) {
+        return command >= SimulatedFileSystem::OpenDirectory && command <= SimulatedFileSystem::GetFileInfo;
+    };
+    rest.removeIf(isFileSystem);
     QCOMPARE(rest, QList<quint8>(rest.size(), quint8(0xFF)));
-    if (!fileSystem.isEmpty())
-        QCOMPARE(fileSystem.first(), quint8(SimulatedFileSystem::OpenDirectory));
+    QTRY_VERIFY(logger.requestCount(SimulatedFileSystem::OpenDirectory) == 1);
+    QList<quint8> fileSystem;
+    for (const SimulatedLogger::Request &request : logger.requests()) {
+        if (isFileSystem(request.command))
+            fileSystem.append(request.command);
+    }
+    QCOMPARE(fileSystem.mid(0, 2), (QList<quint8>{SimulatedFileSystem::GetFileInfo, SimulatedFileSystem::OpenDirectory}));
 
     QCOMPARE(connectedVrin.last().first().value<Device *>(), fleet.paired(0));
     QVERIFY(QDir(acquisition.filePath(QStringLiteral("Vrin 1 (%1)").arg(dotted(0)))).exists());
@@ -607,7 +622,7 @@ void TestLinkConnection::postConnectSequence()
         });
     };
     QTRY_COMPARE(checks(), 1);
-    QTest::qWait(intervals.postConnect * 2);
+    QVERIFY(fleet.settle(0));
     QCOMPARE(checks(), 1);
 }
 
@@ -615,18 +630,18 @@ void TestLinkConnection::postConnectChainOnlyWhileLinked()
 {
     storePaired(pairedEntry(0));
     Fleet fleet;
-    BluetoothManager::Intervals intervals = Fleet::driven();
-    intervals.postConnect = 200;
-    fleet.setIntervals(intervals);
     LogCapture log;
+    // The version replies are held back until the link has ended.
+    fleet.logger(0).faults().hold();
     fleet.manager->launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(0));
+    QVERIFY(QTest::qWaitFor([&] { return fleet.logger(0).requestCount(SimulatedLogger::GetOrientation) == 1; }));
 
-    // Ended before the chain's time: the chain never runs for it.
-    QVERIFY(fleet.manager->postConnectTimer->isActive());
+    QVERIFY(fleet.manager->postConnect.isPending());
     fleet.manager->stopConnexionTimer();
-    QVERIFY(!fleet.manager->postConnectTimer->isActive());
-    QTest::qWait(intervals.postConnect * 3 / 2);
+    QVERIFY(!fleet.manager->postConnect.isPending());
+    fleet.logger(0).releaseOutput();
+    QTest::qWait(50);
     for (const QString &line : log.lines())
         QVERIFY2(!line.contains(QLatin1String("checkForFilesOnVrin")), qPrintable(line));
 }
@@ -891,35 +906,33 @@ void TestLinkConnection::renamedLoggerKeepsItsFolder()
 
 void TestLinkConnection::localFirmwareFiles_data()
 {
-    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("version");
     QTest::addColumn<QByteArray>("image");
 
     const QByteArray body("\x01\x02\x03image", 8);
-    QTest::newRow("Uf") << int(FirmwareFileBuilder::Uf) << "VrinFirmware" << body;
-    QTest::newRow("Ub") << int(FirmwareFileBuilder::Ub) << "BTFirmware" << body;
+    // Texts of other lengths than the usual ones: each field is found by
+    // its length byte.
+    QTest::newRow("Uf") << "VrinFirmware" << QByteArray("Vrin Firmware") << QByteArray("1.8.0.0") << body;
+    QTest::newRow("Ub") << "BTFirmware" << QByteArray("BT") << QByteArray("1.8.0.0.1") << body;
     // The display image goes with its version and a NUL in front.
-    QTest::newRow("Ud") << int(FirmwareFileBuilder::Ud) << "DisplayFirmware"
-                        << QByteArray("1.8.0.0", 7) + '\0' + body;
-    QTest::newRow("Uo") << int(FirmwareFileBuilder::Uo) << "VrinOxaFirmware" << body;
+    QTest::newRow("Ud") << "DisplayFirmware" << QByteArray("Display Firmware") << QByteArray("1.10.0.12")
+                        << QByteArray("1.10.0.12") + '\0' + body;
+    QTest::newRow("Uo") << "VrinOxaFirmware" << QByteArray() << QByteArray("2.1.0.0") << body;
 }
 
 void TestLinkConnection::localFirmwareFiles()
 {
-    QFETCH(int, kind);
     QFETCH(QString, key);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, version);
     QFETCH(QByteArray, image);
 
-    const auto fileKind = FirmwareFileBuilder::Kind(kind);
     const QString letters = QString::fromLatin1(QTest::currentDataTag());
     const QString path = UserFolders::monitorFolder() + QLatin1Char('/') + letters;
-    const QByteArray version = fileKind == FirmwareFileBuilder::Ub ? QByteArray("1.8.0.0.1")
-                                                                   : QByteArray("1.8.0.0");
-    QVERIFY(QDir().mkpath(UserFolders::monitorFolder()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(FirmwareFileBuilder::build(fileKind, version, QByteArray("\x01\x02\x03image", 8)));
-    file.close();
+    const QByteArray body("\x01\x02\x03image", 8);
+    QVERIFY(FirmwareFileBuilder(name, version, body).writeTo(path));
 
     // Read at construction.
     Fleet fleet;
@@ -928,34 +941,35 @@ void TestLinkConnection::localFirmwareFiles()
     QCOMPARE(manager.firmwareVersions.size(), 1);
 
     const auto read = [&] {
-        switch (fileKind) {
-        case FirmwareFileBuilder::Uf:
+        if (letters == QLatin1String("Uf"))
             return manager.readUfFirmFile();
-        case FirmwareFileBuilder::Ub:
+        if (letters == QLatin1String("Ub"))
             return manager.readUbFirmFile();
-        case FirmwareFileBuilder::Ud:
+        if (letters == QLatin1String("Ud"))
             return manager.readUdFirmFile();
-        case FirmwareFileBuilder::Uo:
-            return manager.readUoFirmFile();
-        }
-        return false;
+        return manager.readUoFirmFile();
     };
     QVERIFY(read());
     QCOMPARE(manager.firmwareImage, image);
 
-    // A file cut inside its header: the version known stays, no image.
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(FirmwareFileBuilder::build(fileKind, "9.9.9.9", {}).left(FirmwareFileBuilder::imageOffset(fileKind) - 1));
-    file.close();
-    {
+    // A file that is not whole: refused, the version known stays, no image.
+    const QByteArray whole = FirmwareFileBuilder(name, "9.9.9.9", body).bytes();
+    const QList<std::pair<QByteArray, QString>> refused{
+        {whole.left(name.size() + 3), QStringLiteral("version field beyond the header (%1 bytes)").arg(name.size() + 3)},
+        {whole.left(name.size()), QStringLiteral("name field beyond the header (%1 bytes)").arg(name.size())},
+        {FirmwareFileBuilder(name, "9.9.9.9", body).versionLengthByte(200).bytes(),
+         QStringLiteral("version field beyond the header (%1 bytes)").arg(whole.size())},
+        {FirmwareFileBuilder(name, "9.9.9.9", {}).bytes(), QStringLiteral("no image after the header")},
+    };
+    for (const auto &[bytes, reason] : refused) {
+        QVERIFY(writeFileBytes(path, bytes));
         LogCapture log;
         QVERIFY(read());
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("(BluetoothManager::read%1FirmFile) %1 Firm file too short: %2 bytes")
-                                              .arg(letters)
-                                              .arg(FirmwareFileBuilder::imageOffset(fileKind) - 1)});
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("(BluetoothManager::read%1FirmFile) %1 Firm file refused: %2")
+                                              .arg(letters, reason)});
+        QCOMPARE(manager.firmwareVersions.value(key), QString::fromLatin1(version));
+        QVERIFY(manager.firmwareImage.isEmpty());
     }
-    QCOMPARE(manager.firmwareVersions.value(key), QString::fromLatin1(version));
-    QVERIFY(manager.firmwareImage.isEmpty());
 
     // Gone: said so, version kept.
     QVERIFY(QFile::remove(path));
@@ -981,6 +995,9 @@ void TestLinkConnection::mapDigest()
     QCOMPARE(fleet.manager->getHashCode(file.fileName()), digest);
     QVERIFY(fleet.manager->getHashCode(folder.filePath(QStringLiteral("none.tgm"))).isEmpty());
     QVERIFY(fleet.manager->getHashCode(folder.path()).isEmpty());
+    // A file cut inside its digest has none.
+    QVERIFY(writeFileBytes(file.fileName(), digest.left(31)));
+    QVERIFY(fleet.manager->getHashCode(file.fileName()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLinkConnection)

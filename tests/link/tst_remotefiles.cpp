@@ -10,6 +10,7 @@
 #include "filedownload.h"
 #include "fileinfo.h"
 #include "filerequesttracker.h"
+#include "fileupload.h"
 #include "littleendian.h"
 #include "logcapture.h"
 #include "processtimezone.h"
@@ -77,6 +78,7 @@ private slots:
     void registryFailures();
     void chunkedRead();
     void stalledRead();
+    void chunkedWrite();
     void requestBookkeeping();
     void requestWatchdog();
 };
@@ -297,6 +299,39 @@ void TestRemoteFiles::stalledRead()
     QCOMPARE(download.stalledReplies(), 2);
     QVERIFY(download.accept(0, &byte, 1));
     QCOMPARE(download.stalledReplies(), 0);
+}
+
+// The requests of an upload follow the offsets the logger asks for.
+void TestRemoteFiles::chunkedWrite()
+{
+    QByteArray bytes(1200, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i % 251);
+    FileUpload upload;
+    upload.start(bytes);
+    QCOMPARE(upload.nextRequest(), littleEndianBytes<quint32>(0) + bytes.left(512));
+    QCOMPARE(upload.percent(), 0u);
+
+    upload.setOffset(512);
+    QCOMPARE(upload.percent(), 42u);
+    QCOMPARE(upload.stalledReplies(), 0);
+    // Asked again: the same chunk, counted as no progress.
+    upload.setOffset(512);
+    QCOMPARE(upload.nextRequest(), littleEndianBytes<quint32>(512) + bytes.mid(512, 512));
+    QCOMPARE(upload.stalledReplies(), 1);
+    upload.setOffset(1024);
+    QCOMPARE(upload.stalledReplies(), 0);
+    QCOMPARE(upload.percent(), 85u);
+    QCOMPARE(upload.nextRequest(), littleEndianBytes<quint32>(1024) + bytes.mid(1024));
+    QVERIFY(!upload.isComplete());
+
+    upload.setOffset(1200);
+    QVERIFY(upload.isComplete());
+    QVERIFY(upload.nextRequest().isEmpty());
+    // Its own copy: what the caller does with its array changes nothing.
+    bytes.fill('x');
+    upload.setOffset(0);
+    QCOMPARE(upload.nextRequest().mid(4, 3), QByteArray("\x00\x01\x02", 3));
 }
 
 void TestRemoteFiles::requestBookkeeping()

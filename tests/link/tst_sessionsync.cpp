@@ -913,7 +913,9 @@ void TestSessionSync::strayReplies()
     LogCapture log;
     rig.logger.sendFrames(stray);
     QVERIFY(rig.settle());
-    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onReceived) Reply")).size(), 7);
+    // One line for each.
+    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onReceived) Reply")).size(),
+             stray.size());
     QCOMPARE(rig.fileSystemRequests(), 0);
     QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
     QCOMPARE(rig.registry(), (QList<quint32>{1, 2, 3}));

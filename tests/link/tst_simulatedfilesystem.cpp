@@ -109,9 +109,13 @@ void TestSimulatedFileSystem::writingAFile()
     // The same offset again writes the same place.
     QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(0) + "abc"), littleEndianBytes<quint32>(3));
     QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(3) + "de"), littleEndianBytes<quint32>(5));
+    // A write lost on the way: not written, and asked for again.
+    fs.loseWrite(1, 5);
+    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(5) + "fg"), littleEndianBytes<quint32>(5));
+    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(5) + "f"), littleEndianBytes<quint32>(6));
     QVERIFY(!fs.file(QStringLiteral("0:/Map.tmp")));
     ask(fs, FS::CloseFile);
-    QCOMPARE(fs.file(QStringLiteral("0:/Map.tmp"))->bytes, QByteArray("abcde"));
+    QCOMPARE(fs.file(QStringLiteral("0:/Map.tmp"))->bytes, QByteArray("abcdef"));
 }
 
 void TestSimulatedFileSystem::deleteMoveAndInfo()
@@ -129,6 +133,11 @@ void TestSimulatedFileSystem::deleteMoveAndInfo()
     QCOMPARE(ask(fs, FS::MoveFile, QByteArray("0:/0002.TKD\0" "0:/SESSION/A.TLN\0", 29)), QByteArray(1, '\0'));
     QCOMPARE(fs.fileNames(FS::session), QStringList{"A.TLN"});
     QCOMPARE(fs.file(QStringLiteral("0:/SESSION/A.TLN"))->bytes, QByteArray("root twin"));
+    // Never onto an existing file.
+    QCOMPARE(ask(fs, FS::MoveFile, QByteArray("0:/0001.KPW\0" "0:/SESSION/A.TLN\0", 29)),
+             QByteArray(1, char(FS::resultExists)));
+    QCOMPARE(fs.file(QStringLiteral("0:/SESSION/A.TLN"))->bytes, QByteArray("root twin"));
+    QVERIFY(fs.file(QStringLiteral("0:/0001.KPW")));
 
     const QByteArray info = ask(fs, FS::GetFileInfo, QByteArray("0:/0001.KPW\0", 12));
     QCOMPARE(info.size(), 1 + entrySize);

@@ -355,6 +355,15 @@ void TestTgmBuilder::wellFormedFile()
     QByteArray flipped = bytes;
     flipped[bytes.size() - 1] = char(flipped.at(bytes.size() - 1) ^ 1);
     QVERIFY(!TgmBuilder::isWellFormed(flipped));
+
+    // The digest of a file on disk only when the file is whole.
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/Map.tgm";
+    QVERIFY(writeFileBytes(path, bytes));
+    QCOMPARE(TgmBuilder::wholeFileDigest(path), bytes.left(TgmBuilder::digestSize));
+    QVERIFY(writeFileBytes(path, bytes.left(bytes.size() - 1)));
+    QVERIFY(TgmBuilder::wholeFileDigest(path).isEmpty());
+    QVERIFY(TgmBuilder::wholeFileDigest(folder.path() + "/missing.tgm").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTgmBuilder)

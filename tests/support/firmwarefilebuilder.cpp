@@ -1,37 +1,43 @@
 #include "firmwarefilebuilder.h"
 
-namespace {
+#include "testfiles.h"
 
-struct Layout
+FirmwareFileBuilder::FirmwareFileBuilder(const QByteArray &name, const QByteArray &version,
+                                         const QByteArray &image)
+    : m_name(name)
+    , m_version(version)
+    , m_image(image)
 {
-    int versionOffset;
-    int versionLength;
-};
-
-// Uf and Ud: version at 10..16; Ub: 8..16; Uo: 9..15. The image follows.
-constexpr Layout layouts[] = {{10, 7}, {8, 9}, {10, 7}, {9, 7}};
-constexpr char headerMarker = '\xA5';
-
-} // namespace
-
-int FirmwareFileBuilder::versionOffset(Kind kind)
-{
-    return layouts[kind].versionOffset;
 }
 
-int FirmwareFileBuilder::versionLength(Kind kind)
+FirmwareFileBuilder &FirmwareFileBuilder::nameLengthByte(quint8 value)
 {
-    return layouts[kind].versionLength;
+    m_nameLengthByte = value;
+    return *this;
 }
 
-int FirmwareFileBuilder::imageOffset(Kind kind)
+FirmwareFileBuilder &FirmwareFileBuilder::versionLengthByte(quint8 value)
 {
-    return versionOffset(kind) + versionLength(kind);
+    m_versionLengthByte = value;
+    return *this;
 }
 
-QByteArray FirmwareFileBuilder::build(Kind kind, const QByteArray &version, const QByteArray &image)
+QByteArray FirmwareFileBuilder::bytes() const
 {
-    QByteArray file(versionOffset(kind), headerMarker);
-    file += version.left(versionLength(kind)).leftJustified(versionLength(kind), '\0');
-    return file + image;
+    QByteArray file;
+    file.append(char(m_nameLengthByte.value_or(quint8(m_name.size()))));
+    file.append(m_name);
+    file.append(char(m_versionLengthByte.value_or(quint8(m_version.size()))));
+    file.append(m_version);
+    return file + m_image;
+}
+
+int FirmwareFileBuilder::imageOffset() const
+{
+    return 2 + int(m_name.size() + m_version.size());
+}
+
+bool FirmwareFileBuilder::writeTo(const QString &path) const
+{
+    return writeFileBytes(path, bytes());
 }

@@ -1,19 +1,32 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
-// The local firmware files "Uf", "Ub", "Ud" and "Uo" as the update feed
-// writes them: a header whose last bytes are the version text, then the
-// image. Only the offsets matter to the link; the header's leading bytes
-// are filled with a marker.
+#include <optional>
+
+// The local firmware files "Uf", "Ub", "Ud" and "Uo" as the update component
+// writes them: a length byte and the feed item's name, a length byte and the
+// version text, then the firmware image to the end of the file. Either
+// length byte can be set to a value that disagrees with its text, and the
+// result can be cut anywhere with left().
 class FirmwareFileBuilder
 {
 public:
-    enum Kind { Uf, Ub, Ud, Uo };
+    FirmwareFileBuilder(const QByteArray &name, const QByteArray &version, const QByteArray &image);
 
-    // The version is cut or NUL-padded to its field.
-    static QByteArray build(Kind kind, const QByteArray &version, const QByteArray &image);
-    static int versionOffset(Kind kind);
-    static int versionLength(Kind kind);
-    static int imageOffset(Kind kind);
+    FirmwareFileBuilder &nameLengthByte(quint8 value);
+    FirmwareFileBuilder &versionLengthByte(quint8 value);
+
+    QByteArray bytes() const;
+    // Where the image starts in bytes().
+    int imageOffset() const;
+    bool writeTo(const QString &path) const;
+
+private:
+    QByteArray m_name;
+    QByteArray m_version;
+    QByteArray m_image;
+    std::optional<quint8> m_nameLengthByte;
+    std::optional<quint8> m_versionLengthByte;
 };

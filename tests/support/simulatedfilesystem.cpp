@@ -122,6 +122,11 @@ void SimulatedFileSystem::answerWrongOffset(int n, qint64 shift)
     m_wrongOffsets.append({n, shift});
 }
 
+void SimulatedFileSystem::loseWrite(int n, quint32 offset)
+{
+    m_lostWrites.append({n, offset});
+}
+
 void SimulatedFileSystem::endSession()
 {
     m_openDirectory.reset();
@@ -265,6 +270,13 @@ QByteArray SimulatedFileSystem::writeFile(const QByteArray &payload)
     const quint32 offset = readUInt32(payload);
     if (!m_openFile || !m_openFile->writing)
         return littleEndianBytes<quint32>(0);
+    for (auto it = m_lostWrites.begin(); it != m_lostWrites.end(); ++it) {
+        if (--it->remaining == 0) {
+            const quint32 asked = it->offset;
+            m_lostWrites.erase(it);
+            return littleEndianBytes<quint32>(asked);
+        }
+    }
     const QByteArray data = payload.mid(4);
     QByteArray &bytes = m_openFile->bytes;
     // The logger writes where it is told; a gap would read as zeros.
@@ -300,6 +312,9 @@ QByteArray SimulatedFileSystem::moveFile(const QByteArray &payload)
     std::optional<File> moved = file(source);
     if (!moved || !folder(split(target).first))
         return QByteArray(1, char(resultNoFile));
+    // As FatFs: a rename never replaces a file.
+    if (file(target))
+        return QByteArray(1, char(resultExists));
     removeFile(source);
     moved->name = split(target).second;
     addFile(split(target).first, *moved);

@@ -13,8 +13,9 @@
 // "0:/", "0:/DAQ" and "0:/SESSION", each with its files (name, size shown in
 // the listing, FAT date and time, bytes), and its side of the file-system
 // commands: directory listing in pages, reading a file in chunks (in the
-// older form without offsets too), writing, closing, deleting, moving and
-// file information. Written from the wire layouts (22-byte directory
+// older form without offsets too), writing at the offsets it asks for,
+// closing, deleting, moving (never onto an existing file) and file
+// information. Written from the wire layouts (22-byte directory
 // entries, FatFs result codes), not from the product's code.
 class SimulatedFileSystem
 {
@@ -36,6 +37,7 @@ public:
     static constexpr quint8 resultOk = 0;
     static constexpr quint8 resultNoFile = 4;
     static constexpr quint8 resultNoPath = 5;
+    static constexpr quint8 resultExists = 8;
     static constexpr quint8 directoryAttribute = 0x10;
     static constexpr quint8 archiveAttribute = 0x20;
 
@@ -73,6 +75,9 @@ public:
     // The n-th ReadFile reply from now carries the chunk at the offset asked
     // plus shift, under that offset.
     void answerWrongOffset(int n, qint64 shift);
+    // The n-th WriteFile from now is lost: its chunk is not written and the
+    // reply asks for offset instead.
+    void loseWrite(int n, quint32 offset);
 
     // The reply payload to a file-system command; nothing for another command.
     std::optional<QByteArray> answer(quint8 command, const QByteArray &payload);
@@ -130,4 +135,10 @@ private:
         qint64 shift;
     };
     QList<WrongOffset> m_wrongOffsets;
+    struct LostWrite
+    {
+        int remaining;
+        quint32 offset;
+    };
+    QList<LostWrite> m_lostWrites;
 };

@@ -100,6 +100,7 @@ public:
 
     // Its files; they outlive the links.
     SimulatedFileSystem &fileSystem() { return m_fileSystem; }
+    const SimulatedFileSystem &fileSystem() const { return m_fileSystem; }
 
     // When the listing of the folder ends, the logger starts recording into
     // the file (shown with size 0 while it is written) in its folder. When

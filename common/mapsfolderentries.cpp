@@ -1,0 +1,17 @@
+#include "mapsfolderentries.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+QStringList mapsFolderEntries(const QString &mapsFolder)
+{
+    const QDir folder(mapsFolder);
+    if (mapsFolder.isEmpty() || !folder.exists())
+        return {};
+    // The folder's own "." entry stands for the folder itself.
+    QStringList entries{QDir::cleanPath(folder.absolutePath())};
+    QDirIterator it(mapsFolder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(QDir::cleanPath(it.next()));
+    return entries;
+}

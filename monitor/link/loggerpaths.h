@@ -1,0 +1,18 @@
+#pragma once
+
+// The files the map and firmware updates read and write on the logger.
+namespace LoggerPath {
+
+constexpr char map[] = "0:/Map.tgm";
+constexpr char mapUpload[] = "0:/Map.tmp";
+// Firmware waiting for its install: a standard logger's own or its
+// Bluetooth module's, and an Oxa logger's own.
+constexpr char standardFirmware[] = "0:/Firm.cin";
+constexpr char oxaFirmware[] = "0:/Oxa.cin";
+constexpr char firmwareUpload[] = "0:/Firm.tmp";
+constexpr char bluetoothUpload[] = "0:/BT.tmp";
+// The display firmware; it begins with its version text and a NUL.
+constexpr char displayFirmware[] = "0:/Ud.dat";
+constexpr char displayUpload[] = "0:/Ud.tmp";
+
+} // namespace LoggerPath
