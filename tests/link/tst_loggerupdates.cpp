@@ -9,6 +9,7 @@
 #include "firmwarefilebuilder.h"
 #include "kpwfilebuilder.h"
 #include "logcapture.h"
+#include "pairedloggerrig.h"
 #include "mapfilebuilder.h"
 #include "mapparametersupdater.h"
 #include "postconnectgate.h"
@@ -35,19 +36,11 @@ using FS = SimulatedFileSystem;
 
 namespace {
 
-constexpr char loggerMac[] = "00:11:22:33:44:55";
-constexpr int hour = 3600 * 1000;
+constexpr auto loggerMac = PairedLoggerRig::loggerMac;
 constexpr int recordSize = 111;
 
-QString monitorFile(const QString &name)
-{
-    return UserFolders::monitorFolder() + QLatin1Char('/') + name;
-}
-
-void setting(const QString &file, const QString &key, const QVariant &value)
-{
-    QSettings(file, QSettings::IniFormat).setValue(key, value);
-}
+constexpr auto monitorFile = &PairedLoggerRig::monitorFile;
+constexpr auto setting = &PairedLoggerRig::setting;
 
 void setMapSynchro(const QString &value)
 {
@@ -118,22 +111,12 @@ QString describe(const SimulatedLogger::Request &request)
 // and the link manager; what the manager reports is recorded. The timers
 // stay still: the post-connect chain runs once, up to the end of the first
 // session check.
-class Rig
+class Rig : public PairedLoggerRig
 {
 public:
     explicit Rig(const QByteArray &productName = "Vrin")
+        : PairedLoggerRig(QStringLiteral("Vrin 12"), productName)
     {
-        setting(monitorFile(QStringLiteral("ConfigSpecificMacOS.ini")), QStringLiteral("PairedVrinList"),
-                QStringLiteral("Vrin 12 (%1)").arg(loggerMac));
-        logger.setPeer(QStringLiteral("Vrin 12"), QBluetoothAddress(QString::fromLatin1(loggerMac)));
-        logger.setProductName(productName);
-        auto scripted = std::make_unique<ScriptedDiscovery>();
-        scripted->addLogger(QBluetoothAddress(QString::fromLatin1(loggerMac)), &logger);
-        manager = std::make_unique<BluetoothManager>(std::move(scripted));
-        intervals.connexion = hour;
-        intervals.status = hour;
-        intervals.files = hour;
-        manager->setIntervals(intervals);
         QObject::connect(manager.get(), &BluetoothManager::fileDownloading, &context,
                          [this](const QString &name, int percent) {
                              if (percent >= 0)
@@ -177,9 +160,6 @@ public:
     }
     QStringList writes() const { return chain().filter(QStringLiteral("WriteFile")); }
 
-    SimulatedLogger logger;
-    std::unique_ptr<BluetoothManager> manager;
-    BluetoothManager::Intervals intervals;
     QList<std::pair<QString, int>> progress;
     int cycles = 0;
 

@@ -10,6 +10,7 @@
 #include "kpwfilebuilder.h"
 #include "littleendian.h"
 #include "logcapture.h"
+#include "pairedloggerrig.h"
 #include "processtimezone.h"
 #include "rawsession.h"
 #include "scripteddiscovery.h"
@@ -37,8 +38,7 @@ Q_DECLARE_METATYPE(LinkFaults::ReplyFault)
 
 namespace {
 
-constexpr char loggerMac[] = "00:11:22:33:44:55";
-constexpr int hour = 3600 * 1000;
+constexpr auto loggerMac = PairedLoggerRig::loggerMac;
 
 // A raw file on the logger and the session the download makes of it.
 struct Recording
@@ -99,29 +99,15 @@ QByteArray pathOf(const SimulatedLogger::Request &request)
     return field.left(field.indexOf('\0'));
 }
 
-void setting(const QString &file, const QString &key, const QVariant &value)
-{
-    QSettings(file, QSettings::IniFormat).setValue(key, value);
-}
-
 // One simulated logger paired and selected, the link manager, and a record
 // of what the manager reports. The timers stay still unless a test
 // shortens them; the post-connect chain starts the first cycle.
-class Rig
+class Rig : public PairedLoggerRig
 {
 public:
     explicit Rig(const QString &peerName = QStringLiteral("Vrin 12"))
+        : PairedLoggerRig(peerName)
     {
-        setting(UserFolders::monitorFolder() + QStringLiteral("/ConfigSpecificMacOS.ini"),
-                QStringLiteral("PairedVrinList"), peerName + QStringLiteral(" (%1)").arg(loggerMac));
-        logger.setPeer(peerName, QBluetoothAddress(QString::fromLatin1(loggerMac)));
-        auto scripted = std::make_unique<ScriptedDiscovery>();
-        scripted->addLogger(QBluetoothAddress(QString::fromLatin1(loggerMac)), &logger);
-        manager = std::make_unique<BluetoothManager>(std::move(scripted));
-        intervals.connexion = hour;
-        intervals.status = hour;
-        intervals.files = hour;
-        manager->setIntervals(intervals);
         QObject::connect(manager.get(), &BluetoothManager::fileDownloading, &context,
                          [this](const QString &name, int percent) { progress.append({name, percent}); });
         QObject::connect(manager.get(), &BluetoothManager::disconnectVrin, &context, [this] { ++drops; });
@@ -132,7 +118,7 @@ public:
     {
         intervals.connexion = 20;
         intervals.reply = replyTimeout;
-        manager->setIntervals(intervals);
+        applyIntervals();
     }
 
     void add(const Recording &recording)
@@ -210,9 +196,6 @@ public:
             .toString();
     }
 
-    SimulatedLogger logger;
-    std::unique_ptr<BluetoothManager> manager;
-    BluetoothManager::Intervals intervals;
     QList<std::pair<QString, int>> progress;
     int drops = 0;
 
@@ -303,7 +286,8 @@ void TestSessionSync::init()
     QFile::remove(UserFolders::monitorFolder() + QStringLiteral("/ConfigSpecificMacOS.ini"));
     QVERIFY(QDir(acquisitionDir.path()).removeRecursively());
     QVERIFY(QDir().mkpath(acquisitionDir.path()));
-    setting(UserFolders::configIniPath(), QStringLiteral("acquisitionFolder"), acquisitionDir.path());
+    PairedLoggerRig::setting(UserFolders::configIniPath(), QStringLiteral("acquisitionFolder"),
+                             acquisitionDir.path());
 }
 
 void TestSessionSync::localTimeZone()
