@@ -24,15 +24,7 @@ public:
         const QGeoCoordinate centre(47.95, 0.21);
         for (int m = 0; m < mapCount; ++m) {
             const QGeoCoordinate origin = centre.atDistanceAndAzimuth(5000.0 * m, 45.0);
-            QList<QGeoCoordinate> points;
-            points.reserve(pointsPerMap);
-            for (int i = 0; i < pointsPerMap; ++i)
-                points.append(origin.atDistanceAndAzimuth(600.0, 360.0 * i / pointsPerMap));
-            MapFileBuilder()
-                .landmark("Start", points.first())
-                .landmark("Time1", points.at(pointsPerMap / 3))
-                .landmark("Time2", points.at(2 * pointsPerMap / 3))
-                .trackPoints(points)
+            MapFileBuilder::circularTrack(origin, 600.0, pointsPerMap)
                 .writeTo(QString("%1/Circuit %2.map").arg(m_dir.path()).arg(m));
         }
         // A large file that is not a map (a video, an archive) lying in the folder.

@@ -21,15 +21,7 @@ public:
         const QGeoCoordinate centre(46.0, 2.0);
         for (int m = 0; m < mapCount; ++m) {
             const QGeoCoordinate origin = centre.atDistanceAndAzimuth(3000.0 * m, 7.0 * m);
-            QList<QGeoCoordinate> points;
-            points.reserve(pointsPerMap);
-            for (int i = 0; i < pointsPerMap; ++i)
-                points.append(origin.atDistanceAndAzimuth(900.0, 360.0 * i / pointsPerMap));
-            MapFileBuilder()
-                .landmark("Start", points.first())
-                .landmark("Time1", points.at(pointsPerMap / 3))
-                .landmark("Time2", points.at(2 * pointsPerMap / 3))
-                .trackPoints(points)
+            MapFileBuilder::circularTrack(origin, 900.0, pointsPerMap)
                 .magneticCount(1)
                 .magneticStartIndex(0)
                 .writeTo(QString("%1/Track %2.map").arg(m_dir.path()).arg(m, 3, 10, QChar('0')));

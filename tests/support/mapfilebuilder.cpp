@@ -79,6 +79,23 @@ MapFileBuilder &MapFileBuilder::magneticStartIndex(qint32 index)
 
 MapFileBuilder &MapFileBuilder::trailer(const QByteArray &bytes) { m_trailer = bytes; return *this; }
 
+MapFileBuilder MapFileBuilder::circularTrack(const QGeoCoordinate &centre, double radius,
+                                             int pointCount)
+{
+    QList<QGeoCoordinate> points;
+    points.reserve(pointCount);
+    for (int i = 0; i < pointCount; ++i)
+        points.append(centre.atDistanceAndAzimuth(radius, 360.0 * i / pointCount));
+    MapFileBuilder builder;
+    if (points.isEmpty())
+        return builder;
+    builder.landmark("Start", points.first())
+        .landmark("Time1", points.at(pointCount / 3))
+        .landmark("Time2", points.at(2 * pointCount / 3))
+        .trackPoints(points);
+    return builder;
+}
+
 QByteArray MapFileBuilder::bytes() const
 {
     QByteArray data;
