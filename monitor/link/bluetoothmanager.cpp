@@ -217,10 +217,12 @@ void BluetoothManager::disconnected()
     postConnect.clear();
     emit fileDownloading(QString(), -1);
     clearFlowState();
-    // What the next logger reports is never judged by this one's answers.
+    // What the next logger reports is never judged by this one's answers:
+    // a recording this one reported would hold back the next link's updates.
     firmwareVersionText.clear();
     btFirmwareVersionText.clear();
     std::fill(std::begin(protocolVersion), std::end(protocolVersion), '\0');
+    deviceRecording = false;
 
     // Taken first: the signals below may reach code that ends the link again.
     ServiceSearch *search = std::exchange(discoveryAgent, nullptr);

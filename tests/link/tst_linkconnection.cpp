@@ -780,6 +780,7 @@ void TestLinkConnection::teardown()
                        &manager._updateBluetoothFirmInProgress, &manager._checkDisplayFirmInProgress,
                        &manager._updateDisplayFirmInProgress})
         *flag = true;
+    manager.deviceRecording = true;
     manager.filesTimer->start(Fleet::hour);
     QVERIFY(manager.statusTimer->isActive());
     SignalRecord record(manager);
@@ -803,6 +804,7 @@ void TestLinkConnection::teardown()
     QVERIFY(manager.firmwareVersionText.isEmpty());
     QVERIFY(manager.btFirmwareVersionText.isEmpty());
     QCOMPARE(QByteArray(manager.protocolVersion, 8), QByteArray(8, '\0'));
+    QVERIFY(!manager.deviceRecording);
     QVERIFY(QTest::qWaitFor([&] { return !fleet.logger(0).isLinked(); }));
 
     // A second teardown has nothing left to report but the progress reset.
