@@ -223,6 +223,7 @@ void BluetoothManager::disconnected()
     btFirmwareVersionText.clear();
     std::fill(std::begin(protocolVersion), std::end(protocolVersion), '\0');
     deviceRecording = false;
+    codec.reset();
 
     // Taken first: the signals below may reach code that ends the link again.
     ServiceSearch *search = std::exchange(discoveryAgent, nullptr);
