@@ -270,6 +270,11 @@ void BluetoothManager::clearFlowState()
     mapCheckPending = false;
     localMapHash.clear();
     upload.start({});
+    // A raw file cut off is fetched whole by a later link.
+    download.start();
+    sessionName.clear();
+    sessionFilePath.clear();
+    currentSuffix.clear();
 }
 
 void BluetoothManager::onDisconnectedSocket()
