@@ -135,6 +135,7 @@ public:
     static int checkVersionNumbers(const QString &newVersion, const QString &current);
 
     // Builds one frame and writes it in one call; nothing without a transport.
+    // A frame the transport does not take ends the link.
     void write(std::uint8_t cmd, const std::uint8_t *data, std::uint16_t len);
     void bWriteByte(Buffer *buffer, std::uint8_t value);
 

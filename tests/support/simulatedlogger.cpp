@@ -55,6 +55,12 @@ void SimulatedLogger::dropLink()
     m_pipe.clear();
 }
 
+void SimulatedLogger::breakStream()
+{
+    if (m_pipe)
+        m_pipe->refuseWrites();
+}
+
 void SimulatedLogger::attach(PipeTransport *pipe)
 {
     m_pipe = pipe;
