@@ -212,6 +212,12 @@ private:
 
     using Flow = FileRequestTracker::Flow;
 
+    // Replies in a row that bring nothing new (no byte of a file read, no
+    // offset past those asked for before, no entry of a listing) before the
+    // link is ended: a logger that never makes progress is not served
+    // forever.
+    static constexpr int maxStalledReplies = 3;
+
     struct FirmFileLayout;
     struct UploadKind;
     // The steps of the post-connect chain, in their order.
@@ -286,6 +292,8 @@ private:
     // when there is no link to send it on.
     bool expectReply(Flow flow, std::uint8_t command);
     void onRequestTimedOut(Flow flow, std::uint8_t command);
+    // Ends the link with one line: what made no progress.
+    void endStalledLink(const QString &what);
     void onVersionsTimedOut();
     // Whether a file-system reply is the one awaited; one line when not.
     bool isAwaited(std::uint8_t command);
@@ -393,6 +401,8 @@ private:
     QList<std::uint32_t> downloadedNumberList;
     // Entries of the open directory consumed so far.
     std::int32_t dirIndex = 0;
+    // Replies in a row to the open directory that held no entry.
+    int emptyListingReplies = 0;
 
     // The raw file being downloaded and the session made of it.
     std::int32_t currentFileNumber = 0;

@@ -90,6 +90,7 @@ void BluetoothManager::onOpenDirectory()
     requests.clear();
     linkTrace(QStringLiteral("[BluetoothManager] onOpenDirectory => IN "));
     dirIndex = 0;
+    emptyListingReplies = 0;
     _VrinDownloading = true;
     askDirectoryEntries();
     linkTrace(QStringLiteral("[BluetoothManager] onOpenDirectory => OUT "));
@@ -118,6 +119,17 @@ void BluetoothManager::onReadDirectory(const std::uint8_t *data, std::uint16_t l
         return;
     }
     requests.clear();
+    if (length - indexSize < FileInfo::wireSize) {
+        if (++emptyListingReplies > maxStalledReplies) {
+            endStalledLink(QStringLiteral("(BluetoothManager::onReadDirectory) No entry in %1 replies at "
+                                          "index %2")
+                               .arg(emptyListingReplies)
+                               .arg(dirIndex));
+            return;
+        }
+    } else {
+        emptyListingReplies = 0;
+    }
 
     for (int at = indexSize; at + FileInfo::wireSize <= length; at += FileInfo::wireSize) {
         const FileInfo entry = FileInfo::fromEntry(data + at);

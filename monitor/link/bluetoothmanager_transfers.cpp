@@ -16,9 +16,6 @@ namespace {
 // Loggers below this protocol send a chunk without its offset.
 constexpr char offsetProtocol[] = "1.0.0.0";
 constexpr std::uint16_t minimumReplySize = 4;
-// Replies in a row that bring no byte of the file, or ask for no byte past
-// those asked for before, before the link is ended.
-constexpr int maxStalledReplies = 3;
 
 QString commandText(std::uint8_t command)
 {
@@ -42,6 +39,12 @@ bool BluetoothManager::isAwaited(std::uint8_t command)
     qInfo().noquote() << QStringLiteral("(BluetoothManager::onReceived) Reply %1 not awaited: ignored")
                              .arg(commandText(command));
     return false;
+}
+
+void BluetoothManager::endStalledLink(const QString &what)
+{
+    qWarning().noquote() << what + QStringLiteral(": the link is ended");
+    disconnected();
 }
 
 void BluetoothManager::onRequestTimedOut(Flow flow, std::uint8_t command)
@@ -112,11 +115,10 @@ void BluetoothManager::OnReadFileReceived(const std::uint8_t *data, std::uint16_
 
     if (!download.isComplete()) {
         if (download.stalledReplies() > maxStalledReplies) {
-            qWarning().noquote() << QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte "
-                                                   "in %1 replies at offset %2: the link is ended")
-                                        .arg(download.stalledReplies())
-                                        .arg(download.received());
-            disconnected();
+            endStalledLink(QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte in %1 replies "
+                                          "at offset %2")
+                               .arg(download.stalledReplies())
+                               .arg(download.received()));
             return;
         }
         if (expectReply(flow, LinkCommand::ReadFile))
@@ -166,11 +168,10 @@ void BluetoothManager::OnWriteFileReceived(const std::uint8_t *data, std::uint16
     requests.clear();
     upload.setOffset(qFromLittleEndian<std::uint32_t>(data));
     if (upload.stalledReplies() > maxStalledReplies) {
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in %1 "
-                                               "replies at offset %2: the link is ended")
-                                    .arg(upload.stalledReplies())
-                                    .arg(upload.offset());
-        disconnected();
+        endStalledLink(QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in %1 replies "
+                                      "at offset %2")
+                           .arg(upload.stalledReplies())
+                           .arg(upload.offset()));
         return;
     }
     sendUploadStep(flow, QString());

@@ -254,6 +254,7 @@ private slots:
     void newEntriesFilter();
     void paging_data();
     void paging();
+    void emptyListingRepliesEndTheLink();
     void offsetReask();
     void noProgressEndsTheLink();
     void olderReadForm();
@@ -465,6 +466,30 @@ void TestSessionSync::paging()
             expected.append(quint32(index));
     }
     QCOMPARE(indexes, expected);
+}
+
+// A logger whose listing replies hold no entry is asked again a few times,
+// then the link ends; the next link lists and downloads as usual.
+void TestSessionSync::emptyListingRepliesEndTheLink()
+{
+    Rig rig;
+    for (const Recording &recording : threeRecordings())
+        rig.add(recording);
+    rig.logger.fileSystem().setEntriesPerReply(0);
+    LogCapture log;
+    QVERIFY(rig.link());
+    QVERIFY(waitUntil([&] { return rig.drops == 1; }));
+    QCOMPARE(rig.logger.requestCount(FS::ReadDirectory), 4);
+    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onReadDirectory) No entry")),
+             QStringList{QStringLiteral("(BluetoothManager::onReadDirectory) No entry in 4 replies at index 0: "
+                                        "the link is ended")});
+    QVERIFY(rig.sessions().isEmpty());
+
+    rig.logger.fileSystem().setEntriesPerReply(16);
+    rig.manager->startConnexionTimer();
+    QVERIFY(rig.waitCycles(1));
+    QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
+    QCOMPARE(rig.registry(), (QList<quint32>{1, 2, 3}));
 }
 
 // A chunk answered at the wrong offset is dropped and asked again.
