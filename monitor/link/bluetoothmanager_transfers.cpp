@@ -80,7 +80,10 @@ void BluetoothManager::OnCreateFileReceived(const std::uint8_t *data, std::uint1
 
 void BluetoothManager::OnReadFileReceived(const std::uint8_t *data, std::uint16_t length)
 {
-    if (length < minimumReplySize)
+    // In the older form the reply is the chunk alone, and the last chunk of
+    // a file may be shorter than an offset.
+    const bool withOffset = !protocolVersionBelow(offsetProtocol);
+    if (withOffset && length < minimumReplySize)
         return;
     const Flow flow = requests.flow();
     requests.clear();
@@ -88,7 +91,7 @@ void BluetoothManager::OnReadFileReceived(const std::uint8_t *data, std::uint16_
     std::uint32_t offset = download.received();
     const std::uint8_t *chunk = data;
     std::size_t chunkLength = length;
-    if (!protocolVersionBelow(offsetProtocol)) {
+    if (withOffset) {
         offset = qFromLittleEndian<std::uint32_t>(data);
         chunk = data + sizeof offset;
         chunkLength = length - sizeof offset;

@@ -257,6 +257,7 @@ private slots:
     void emptyListingRepliesEndTheLink();
     void offsetReask();
     void noProgressEndsTheLink();
+    void olderReadForm_data();
     void olderReadForm();
     void zeroSizeFile();
     void takenNameGetsNumber();
@@ -537,13 +538,25 @@ void TestSessionSync::noProgressEndsTheLink()
     QCOMPARE(rig.registry(), QList<quint32>{7});
 }
 
+void TestSessionSync::olderReadForm_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("reads");
+    QTest::newRow("whole chunks") << 1000 << 10;
+    // Shorter than the offset a reply of the current form starts with.
+    QTest::newRow("a last chunk of two bytes") << 1002 << 11;
+}
+
 // A logger below protocol 1.0.0.0 sends chunks without their offset.
 void TestSessionSync::olderReadForm()
 {
+    QFETCH(int, size);
+    QFETCH(int, reads);
+
     Rig rig;
     rig.logger.fileSystem().setChunkSize(100);
-    const QByteArray bytes = kpw(60).left(1000);
-    QCOMPARE(bytes.size(), 1000);
+    const QByteArray bytes = kpw(60).left(size);
+    QCOMPARE(bytes.size(), size);
     rig.add({FS::root, "0007.KPW", bytes, utc(17, 10, 7)});
     // Listings need the current protocol; the file is then read the old way.
     QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(), [&](quint8 command) {
@@ -554,7 +567,7 @@ void TestSessionSync::olderReadForm()
     });
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
-    QCOMPARE(rig.logger.requestCount(FS::ReadFile), 10);
+    QCOMPARE(rig.logger.requestCount(FS::ReadFile), reads);
     QCOMPARE(rig.session(nameAt(7)), sessionOf(QStringLiteral("KPW"), bytes));
 }
 
