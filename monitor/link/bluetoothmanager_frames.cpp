@@ -83,8 +83,7 @@ void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload,
         emit performCalibration();
         break;
     case LinkCommand::GetDeviceStatus:
-        if (len == HCOMDEVICESTATUS::wireSize)
-            OnDeviceStatusReceived(payload, len);
+        OnDeviceStatusReceived(payload, len);
         break;
     // File-system replies: only the one awaited is taken.
     case LinkCommand::OpenDirectory:
