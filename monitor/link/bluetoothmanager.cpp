@@ -52,6 +52,8 @@ BluetoothManager::BluetoothManager(std::unique_ptr<LinkDiscovery> discovery)
         onReceived(cmd, payload, len);
     })
 {
+    // The reply interval is the one limit of both watchdogs.
+    setIntervals(intervals);
     readUfFirmFile();
     readUbFirmFile();
     readUdFirmFile();
