@@ -237,6 +237,9 @@ private:
 
     void onReceived(std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len);
     void sendPath(std::uint8_t cmd, const char *path);
+    // A request whose payload is one 32-bit number.
+    void sendNumber(std::uint8_t cmd, std::uint32_t value);
+    void OpenDirectory(const char *path);
     // Byte-wise comparison of the logger's protocol version with a version text.
     bool protocolVersionBelow(const char *version) const;
 

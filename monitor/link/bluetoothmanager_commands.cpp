@@ -90,9 +90,7 @@ void BluetoothManager::CreateFile(const char *path, LinkCommand::FileMode mode,
 
 void BluetoothManager::ReadFile(std::uint32_t offset)
 {
-    std::array<std::uint8_t, sizeof offset> request{};
-    qToLittleEndian(offset, request.data());
-    write(LinkCommand::ReadFile, request.data(), request.size());
+    sendNumber(LinkCommand::ReadFile, offset);
 }
 
 void BluetoothManager::WriteFile(const QString &label)
@@ -139,6 +137,19 @@ void BluetoothManager::GetFileInfo(const char *path)
     qInfo().noquote() << QStringLiteral("(BluetoothManager::GetFileInfo) File info asked for ")
                              + QLatin1String(path);
     sendPath(LinkCommand::GetFileInfo, path);
+}
+
+void BluetoothManager::OpenDirectory(const char *path)
+{
+    const auto field = pathField(path);
+    write(LinkCommand::OpenDirectory, field.data(), field.size());
+}
+
+void BluetoothManager::sendNumber(std::uint8_t cmd, std::uint32_t value)
+{
+    std::array<std::uint8_t, sizeof value> request{};
+    qToLittleEndian(value, request.data());
+    write(cmd, request.data(), request.size());
 }
 
 void BluetoothManager::sendPath(std::uint8_t cmd, const char *path)

@@ -10,8 +10,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 // One synchronisation cycle: list "0:/", keep its new raw files, list
 // "0:/DAQ" into the same list, keep the new ones again, then download them
@@ -76,11 +74,9 @@ bool BluetoothManager::getFilesListOnVrin(std::string path)
         return false;
     }
 
-    std::array<std::uint8_t, LinkCommand::pathFieldSize> field{};
-    std::memcpy(field.data(), path.data(), std::min(path.size(), field.size() - 1));
     filesTimer->stop();
     expectReply(Flow::Listing, LinkCommand::OpenDirectory);
-    write(LinkCommand::OpenDirectory, field.data(), field.size());
+    OpenDirectory(path.c_str());
     linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT "));
     return true;
 }
@@ -98,11 +94,8 @@ void BluetoothManager::onOpenDirectory()
 
 void BluetoothManager::askDirectoryEntries()
 {
-    if (!expectReply(Flow::Listing, LinkCommand::ReadDirectory))
-        return;
-    std::array<std::uint8_t, sizeof(std::uint32_t)> index{};
-    qToLittleEndian(std::uint32_t(dirIndex), index.data());
-    write(LinkCommand::ReadDirectory, index.data(), index.size());
+    if (expectReply(Flow::Listing, LinkCommand::ReadDirectory))
+        sendNumber(LinkCommand::ReadDirectory, std::uint32_t(dirIndex));
 }
 
 void BluetoothManager::onReadDirectory(const std::uint8_t *data, std::uint16_t length)
