@@ -240,8 +240,11 @@ private:
     // A request whose payload is one 32-bit number.
     void sendNumber(std::uint8_t cmd, std::uint32_t value);
     void OpenDirectory(const char *path);
-    // Byte-wise comparison of the logger's protocol version with a version text.
-    bool protocolVersionBelow(const char *version) const;
+    // Whether the logger's protocol version is below 1.0.0.0, byte by byte
+    // (or not known yet): such a logger sends the older payload forms (live
+    // motion, file chunks without their offset) and its listings are not
+    // read.
+    bool olderProtocol() const;
 
     void onComVersionReceived(const std::uint8_t *payload, std::uint16_t len);
     void onProductNameReceived(const std::uint8_t *payload, std::uint16_t len);

@@ -38,9 +38,10 @@ void BluetoothManager::readSocket()
     codec.receive(bytes.constData(), bytes.size());
 }
 
-bool BluetoothManager::protocolVersionBelow(const char *version) const
+bool BluetoothManager::olderProtocol() const
 {
-    return std::strncmp(protocolVersion, version, sizeof protocolVersion) < 0;
+    constexpr char firstCurrentProtocol[] = "1.0.0.0";
+    return std::strncmp(protocolVersion, firstCurrentProtocol, sizeof protocolVersion) < 0;
 }
 
 void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len)

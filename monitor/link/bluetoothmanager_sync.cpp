@@ -18,8 +18,6 @@
 namespace {
 
 constexpr char rootFolder[] = "0:/";
-// Loggers below this protocol answer listings in a form that is not read.
-constexpr char listingProtocol[] = "1.0.0.0";
 constexpr char registryFileName[] = "Download";
 
 bool namesKind(const FileInfo &entry, const char *extension)
@@ -64,8 +62,7 @@ bool BluetoothManager::getFilesListOnVrin(std::string path)
                           || _updateVrinFirmInProgress || _updateBluetoothFirmInProgress
                           || _checkDisplayFirmInProgress || _updateDisplayFirmInProgress;
     if (deviceRecording || updating || !socket || !connectedDevice || fileDownloadInProgress
-        || !requests.isIdle()
-        || protocolVersionBelow(listingProtocol)) {
+        || !requests.isIdle() || olderProtocol()) {
         linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT 1"));
         return false;
     }
@@ -103,7 +100,7 @@ void BluetoothManager::onReadDirectory(const std::uint8_t *data, std::uint16_t l
     // A reply for another index (a repeated or late one) leaves the request
     // it does not answer outstanding.
     constexpr std::uint16_t indexSize = sizeof(std::uint32_t);
-    if (protocolVersionBelow(listingProtocol) || length < indexSize
+    if (olderProtocol() || length < indexSize
         || qFromLittleEndian<std::uint32_t>(data) != std::uint32_t(dirIndex)) {
         qInfo().noquote() << QStringLiteral(
                                  "(BluetoothManager::onReadDirectory) Reply for another index dropped, "

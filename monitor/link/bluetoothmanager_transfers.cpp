@@ -13,8 +13,6 @@
 
 namespace {
 
-// Loggers below this protocol send a chunk without its offset.
-constexpr char offsetProtocol[] = "1.0.0.0";
 constexpr std::uint16_t minimumReplySize = 4;
 
 QString commandText(std::uint8_t command)
@@ -82,7 +80,7 @@ void BluetoothManager::OnReadFileReceived(const std::uint8_t *data, std::uint16_
 {
     // In the older form the reply is the chunk alone, and the last chunk of
     // a file may be shorter than an offset.
-    const bool withOffset = !protocolVersionBelow(offsetProtocol);
+    const bool withOffset = !olderProtocol();
     if (withOffset && length < minimumReplySize)
         return;
     const Flow flow = requests.flow();
