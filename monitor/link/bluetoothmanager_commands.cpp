@@ -8,9 +8,6 @@
 
 namespace {
 
-// Protocol version the Monitor speaks, sent with its NUL.
-constexpr char monitorProtocolVersion[] = "2.0.0.0";
-
 // The path in its fixed-size field: NUL-padded, the last byte always 0.
 std::array<std::uint8_t, LinkCommand::pathFieldSize> pathField(const char *path)
 {
@@ -23,8 +20,8 @@ std::array<std::uint8_t, LinkCommand::pathFieldSize> pathField(const char *path)
 
 void BluetoothManager::comVersion()
 {
-    write(LinkCommand::ComVersion, reinterpret_cast<const std::uint8_t *>(monitorProtocolVersion),
-          sizeof monitorProtocolVersion);
+    write(LinkCommand::ComVersion, reinterpret_cast<const std::uint8_t *>(LinkCommand::monitorProtocol),
+          sizeof LinkCommand::monitorProtocol);
 }
 
 void BluetoothManager::GetProductName()
