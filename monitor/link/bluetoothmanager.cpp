@@ -52,6 +52,8 @@ BluetoothManager::BluetoothManager(std::unique_ptr<LinkDiscovery> discovery)
         onReceived(cmd, payload, len);
     })
 {
+    // The reply interval is the one limit of both watchdogs.
+    setIntervals(intervals);
     readUfFirmFile();
     readUbFirmFile();
     readUdFirmFile();
@@ -217,10 +219,13 @@ void BluetoothManager::disconnected()
     postConnect.clear();
     emit fileDownloading(QString(), -1);
     clearFlowState();
-    // What the next logger reports is never judged by this one's answers.
+    // What the next logger reports is never judged by this one's answers:
+    // a recording this one reported would hold back the next link's updates.
     firmwareVersionText.clear();
     btFirmwareVersionText.clear();
     std::fill(std::begin(protocolVersion), std::end(protocolVersion), '\0');
+    deviceRecording = false;
+    codec.reset();
 
     // Taken first: the signals below may reach code that ends the link again.
     ServiceSearch *search = std::exchange(discoveryAgent, nullptr);
@@ -267,6 +272,11 @@ void BluetoothManager::clearFlowState()
     mapCheckPending = false;
     localMapHash.clear();
     upload.start({});
+    // A raw file cut off is fetched whole by a later link.
+    download.start();
+    sessionName.clear();
+    sessionFilePath.clear();
+    currentSuffix.clear();
 }
 
 void BluetoothManager::onDisconnectedSocket()

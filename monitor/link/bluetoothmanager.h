@@ -135,6 +135,7 @@ public:
     static int checkVersionNumbers(const QString &newVersion, const QString &current);
 
     // Builds one frame and writes it in one call; nothing without a transport.
+    // A frame the transport does not take ends the link.
     void write(std::uint8_t cmd, const std::uint8_t *data, std::uint16_t len);
     void bWriteByte(Buffer *buffer, std::uint8_t value);
 
@@ -211,6 +212,12 @@ private:
 
     using Flow = FileRequestTracker::Flow;
 
+    // Replies in a row that bring nothing new (no byte of a file read, no
+    // offset past those asked for before, no entry of a listing) before the
+    // link is ended: a logger that never makes progress is not served
+    // forever.
+    static constexpr int maxStalledReplies = 3;
+
     struct FirmFileLayout;
     struct UploadKind;
     // The steps of the post-connect chain, in their order.
@@ -230,8 +237,14 @@ private:
 
     void onReceived(std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len);
     void sendPath(std::uint8_t cmd, const char *path);
-    // Byte-wise comparison of the logger's protocol version with a version text.
-    bool protocolVersionBelow(const char *version) const;
+    // A request whose payload is one 32-bit number.
+    void sendNumber(std::uint8_t cmd, std::uint32_t value);
+    void OpenDirectory(const char *path);
+    // Whether the logger's protocol version is below 1.0.0.0, byte by byte
+    // (or not known yet): such a logger sends the older payload forms (live
+    // motion, file chunks without their offset) and its listings are not
+    // read.
+    bool olderProtocol() const;
 
     void onComVersionReceived(const std::uint8_t *payload, std::uint16_t len);
     void onProductNameReceived(const std::uint8_t *payload, std::uint16_t len);
@@ -285,6 +298,8 @@ private:
     // when there is no link to send it on.
     bool expectReply(Flow flow, std::uint8_t command);
     void onRequestTimedOut(Flow flow, std::uint8_t command);
+    // Ends the link with one line: what made no progress.
+    void endStalledLink(const QString &what);
     void onVersionsTimedOut();
     // Whether a file-system reply is the one awaited; one line when not.
     bool isAwaited(std::uint8_t command);
@@ -392,6 +407,8 @@ private:
     QList<std::uint32_t> downloadedNumberList;
     // Entries of the open directory consumed so far.
     std::int32_t dirIndex = 0;
+    // Replies in a row to the open directory that held no entry.
+    int emptyListingReplies = 0;
 
     // The raw file being downloaded and the session made of it.
     std::int32_t currentFileNumber = 0;

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Protocol version the Monitor speaks, sent with its NUL.
-constexpr char monitorProtocolVersion[] = "2.0.0.0";
-
 // The path in its fixed-size field: NUL-padded, the last byte always 0.
 std::array<std::uint8_t, LinkCommand::pathFieldSize> pathField(const char *path)
 {
@@ -23,8 +20,8 @@ std::array<std::uint8_t, LinkCommand::pathFieldSize> pathField(const char *path)
 
 void BluetoothManager::comVersion()
 {
-    write(LinkCommand::ComVersion, reinterpret_cast<const std::uint8_t *>(monitorProtocolVersion),
-          sizeof monitorProtocolVersion);
+    write(LinkCommand::ComVersion, reinterpret_cast<const std::uint8_t *>(LinkCommand::monitorProtocol),
+          sizeof LinkCommand::monitorProtocol);
 }
 
 void BluetoothManager::GetProductName()
@@ -90,9 +87,7 @@ void BluetoothManager::CreateFile(const char *path, LinkCommand::FileMode mode,
 
 void BluetoothManager::ReadFile(std::uint32_t offset)
 {
-    std::array<std::uint8_t, sizeof offset> request{};
-    qToLittleEndian(offset, request.data());
-    write(LinkCommand::ReadFile, request.data(), request.size());
+    sendNumber(LinkCommand::ReadFile, offset);
 }
 
 void BluetoothManager::WriteFile(const QString &label)
@@ -139,6 +134,19 @@ void BluetoothManager::GetFileInfo(const char *path)
     qInfo().noquote() << QStringLiteral("(BluetoothManager::GetFileInfo) File info asked for ")
                              + QLatin1String(path);
     sendPath(LinkCommand::GetFileInfo, path);
+}
+
+void BluetoothManager::OpenDirectory(const char *path)
+{
+    const auto field = pathField(path);
+    write(LinkCommand::OpenDirectory, field.data(), field.size());
+}
+
+void BluetoothManager::sendNumber(std::uint8_t cmd, std::uint32_t value)
+{
+    std::array<std::uint8_t, sizeof value> request{};
+    qToLittleEndian(value, request.data());
+    write(cmd, request.data(), request.size());
 }
 
 void BluetoothManager::sendPath(std::uint8_t cmd, const char *path)

@@ -149,7 +149,11 @@ bool BluetoothManager::saveDownloadedSession()
     if (!writeDownloadFile()) {
         // Unrecorded, the file is fetched again: the session must not stay
         // beside its next copy.
-        QFile::remove(sessionFilePath);
+        if (!QFile::remove(sessionFilePath)) {
+            qWarning().noquote() << QStringLiteral("(BluetoothManager::OnCloseFileReceived) %1 could not be "
+                                                   "removed: its next download will stand beside it")
+                                        .arg(sessionFilePath);
+        }
         return false;
     }
     return true;

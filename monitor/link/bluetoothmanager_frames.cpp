@@ -1,12 +1,27 @@
 #include "bluetoothmanager.h"
 
+#include <QDebug>
+#include <QTimer>
+
 #include <cstring>
 
 void BluetoothManager::write(std::uint8_t cmd, const std::uint8_t *data, std::uint16_t len)
 {
     if (!socket)
         return;
-    socket->write(FrameCodec::encode(cmd, data, len));
+    const QByteArray frame = FrameCodec::encode(cmd, data, len);
+    if (socket->write(frame) == frame.size())
+        return;
+    qWarning().noquote() << QStringLiteral("(BluetoothManager::write) Command 0x%1 could not be sent: "
+                                           "the link is ended")
+                                .arg(cmd, 2, 16, QLatin1Char('0'));
+    // Every flow goes on from the logger's reply, which will not come. The
+    // link ends once the step that sent the frame is over, unless it has
+    // ended by then.
+    QTimer::singleShot(0, socket, [this, broken = socket] {
+        if (socket == broken)
+            disconnected();
+    });
 }
 
 void BluetoothManager::bWriteByte(Buffer *buffer, std::uint8_t value)
@@ -23,9 +38,10 @@ void BluetoothManager::readSocket()
     codec.receive(bytes.constData(), bytes.size());
 }
 
-bool BluetoothManager::protocolVersionBelow(const char *version) const
+bool BluetoothManager::olderProtocol() const
 {
-    return std::strncmp(protocolVersion, version, sizeof protocolVersion) < 0;
+    constexpr char firstCurrentProtocol[] = "1.0.0.0";
+    return std::strncmp(protocolVersion, firstCurrentProtocol, sizeof protocolVersion) < 0;
 }
 
 void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len)
@@ -68,8 +84,7 @@ void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload,
         emit performCalibration();
         break;
     case LinkCommand::GetDeviceStatus:
-        if (len == HCOMDEVICESTATUS::wireSize)
-            OnDeviceStatusReceived(payload, len);
+        OnDeviceStatusReceived(payload, len);
         break;
     // File-system replies: only the one awaited is taken.
     case LinkCommand::OpenDirectory:

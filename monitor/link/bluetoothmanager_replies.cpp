@@ -10,10 +10,6 @@
 namespace {
 
 constexpr std::uint16_t protocolVersionSize = 8;
-// The Monitor's protocol; a logger answering with it is asked its product name.
-constexpr char productNameProtocol[] = "2.0.0.0";
-// Loggers below this protocol send the older payload forms.
-constexpr char currentFormsProtocol[] = "1.0.0.0";
 constexpr char oxaProductName[] = "Vrin Oxa";
 constexpr std::uint16_t productNameMaxLength = 30;
 constexpr std::uint16_t versionTextMaxLength = 15;
@@ -50,7 +46,7 @@ void BluetoothManager::onComVersionReceived(const std::uint8_t *payload, std::ui
     if (len != protocolVersionSize)
         return;
     std::memcpy(protocolVersion, payload, protocolVersionSize);
-    if (std::strncmp(protocolVersion, productNameProtocol, sizeof protocolVersion) == 0) {
+    if (std::strncmp(protocolVersion, LinkCommand::monitorProtocol, sizeof protocolVersion) == 0) {
         // The edition it names decides which firmware the logger gets.
         postConnect.await(LinkCommand::GetProductName);
         GetProductName();
@@ -102,7 +98,7 @@ void BluetoothManager::OnOrientationReceived(const std::uint8_t *payload, std::u
 void BluetoothManager::onMotionMeasurementReceived(const std::uint8_t *payload, std::uint16_t len)
 {
     CMotionMeasurement record;
-    const bool olderForms = protocolVersionBelow(currentFormsProtocol);
+    const bool olderForms = olderProtocol();
     if ((olderForms && len == olderMotionSize) || (!olderForms && len == motionSize)) {
         Buffer buffer = payloadBuffer(payload, len);
         record.timeStamp = buffer.readUInt32_LE();

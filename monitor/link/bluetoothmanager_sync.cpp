@@ -10,8 +10,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 // One synchronisation cycle: list "0:/", keep its new raw files, list
 // "0:/DAQ" into the same list, keep the new ones again, then download them
@@ -20,8 +18,6 @@
 namespace {
 
 constexpr char rootFolder[] = "0:/";
-// Loggers below this protocol answer listings in a form that is not read.
-constexpr char listingProtocol[] = "1.0.0.0";
 constexpr char registryFileName[] = "Download";
 
 bool namesKind(const FileInfo &entry, const char *extension)
@@ -66,8 +62,7 @@ bool BluetoothManager::getFilesListOnVrin(std::string path)
                           || _updateVrinFirmInProgress || _updateBluetoothFirmInProgress
                           || _checkDisplayFirmInProgress || _updateDisplayFirmInProgress;
     if (deviceRecording || updating || !socket || !connectedDevice || fileDownloadInProgress
-        || !requests.isIdle()
-        || protocolVersionBelow(listingProtocol)) {
+        || !requests.isIdle() || olderProtocol()) {
         linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT 1"));
         return false;
     }
@@ -76,11 +71,9 @@ bool BluetoothManager::getFilesListOnVrin(std::string path)
         return false;
     }
 
-    std::array<std::uint8_t, LinkCommand::pathFieldSize> field{};
-    std::memcpy(field.data(), path.data(), std::min(path.size(), field.size() - 1));
     filesTimer->stop();
     expectReply(Flow::Listing, LinkCommand::OpenDirectory);
-    write(LinkCommand::OpenDirectory, field.data(), field.size());
+    OpenDirectory(path.c_str());
     linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT "));
     return true;
 }
@@ -90,6 +83,7 @@ void BluetoothManager::onOpenDirectory()
     requests.clear();
     linkTrace(QStringLiteral("[BluetoothManager] onOpenDirectory => IN "));
     dirIndex = 0;
+    emptyListingReplies = 0;
     _VrinDownloading = true;
     askDirectoryEntries();
     linkTrace(QStringLiteral("[BluetoothManager] onOpenDirectory => OUT "));
@@ -97,11 +91,8 @@ void BluetoothManager::onOpenDirectory()
 
 void BluetoothManager::askDirectoryEntries()
 {
-    if (!expectReply(Flow::Listing, LinkCommand::ReadDirectory))
-        return;
-    std::array<std::uint8_t, sizeof(std::uint32_t)> index{};
-    qToLittleEndian(std::uint32_t(dirIndex), index.data());
-    write(LinkCommand::ReadDirectory, index.data(), index.size());
+    if (expectReply(Flow::Listing, LinkCommand::ReadDirectory))
+        sendNumber(LinkCommand::ReadDirectory, std::uint32_t(dirIndex));
 }
 
 void BluetoothManager::onReadDirectory(const std::uint8_t *data, std::uint16_t length)
@@ -109,7 +100,7 @@ void BluetoothManager::onReadDirectory(const std::uint8_t *data, std::uint16_t l
     // A reply for another index (a repeated or late one) leaves the request
     // it does not answer outstanding.
     constexpr std::uint16_t indexSize = sizeof(std::uint32_t);
-    if (protocolVersionBelow(listingProtocol) || length < indexSize
+    if (olderProtocol() || length < indexSize
         || qFromLittleEndian<std::uint32_t>(data) != std::uint32_t(dirIndex)) {
         qInfo().noquote() << QStringLiteral(
                                  "(BluetoothManager::onReadDirectory) Reply for another index dropped, "
@@ -118,6 +109,17 @@ void BluetoothManager::onReadDirectory(const std::uint8_t *data, std::uint16_t l
         return;
     }
     requests.clear();
+    if (length - indexSize < FileInfo::wireSize) {
+        if (++emptyListingReplies > maxStalledReplies) {
+            endStalledLink(QStringLiteral("(BluetoothManager::onReadDirectory) No entry in %1 replies at "
+                                          "index %2")
+                               .arg(emptyListingReplies)
+                               .arg(dirIndex));
+            return;
+        }
+    } else {
+        emptyListingReplies = 0;
+    }
 
     for (int at = indexSize; at + FileInfo::wireSize <= length; at += FileInfo::wireSize) {
         const FileInfo entry = FileInfo::fromEntry(data + at);

@@ -13,12 +13,7 @@
 
 namespace {
 
-// Loggers below this protocol send a chunk without its offset.
-constexpr char offsetProtocol[] = "1.0.0.0";
 constexpr std::uint16_t minimumReplySize = 4;
-// Replies in a row that bring no byte of the file, or ask for no byte past
-// those asked for before, before the link is ended.
-constexpr int maxStalledReplies = 3;
 
 QString commandText(std::uint8_t command)
 {
@@ -42,6 +37,12 @@ bool BluetoothManager::isAwaited(std::uint8_t command)
     qInfo().noquote() << QStringLiteral("(BluetoothManager::onReceived) Reply %1 not awaited: ignored")
                              .arg(commandText(command));
     return false;
+}
+
+void BluetoothManager::endStalledLink(const QString &what)
+{
+    qWarning().noquote() << what + QStringLiteral(": the link is ended");
+    disconnected();
 }
 
 void BluetoothManager::onRequestTimedOut(Flow flow, std::uint8_t command)
@@ -77,7 +78,10 @@ void BluetoothManager::OnCreateFileReceived(const std::uint8_t *data, std::uint1
 
 void BluetoothManager::OnReadFileReceived(const std::uint8_t *data, std::uint16_t length)
 {
-    if (length < minimumReplySize)
+    // In the older form the reply is the chunk alone, and the last chunk of
+    // a file may be shorter than an offset.
+    const bool withOffset = !olderProtocol();
+    if (withOffset && length < minimumReplySize)
         return;
     const Flow flow = requests.flow();
     requests.clear();
@@ -85,7 +89,7 @@ void BluetoothManager::OnReadFileReceived(const std::uint8_t *data, std::uint16_
     std::uint32_t offset = download.received();
     const std::uint8_t *chunk = data;
     std::size_t chunkLength = length;
-    if (!protocolVersionBelow(offsetProtocol)) {
+    if (withOffset) {
         offset = qFromLittleEndian<std::uint32_t>(data);
         chunk = data + sizeof offset;
         chunkLength = length - sizeof offset;
@@ -112,11 +116,10 @@ void BluetoothManager::OnReadFileReceived(const std::uint8_t *data, std::uint16_
 
     if (!download.isComplete()) {
         if (download.stalledReplies() > maxStalledReplies) {
-            qWarning().noquote() << QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte "
-                                                   "in %1 replies at offset %2: the link is ended")
-                                        .arg(download.stalledReplies())
-                                        .arg(download.received());
-            disconnected();
+            endStalledLink(QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte in %1 replies "
+                                          "at offset %2")
+                               .arg(download.stalledReplies())
+                               .arg(download.received()));
             return;
         }
         if (expectReply(flow, LinkCommand::ReadFile))
@@ -166,11 +169,10 @@ void BluetoothManager::OnWriteFileReceived(const std::uint8_t *data, std::uint16
     requests.clear();
     upload.setOffset(qFromLittleEndian<std::uint32_t>(data));
     if (upload.stalledReplies() > maxStalledReplies) {
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in %1 "
-                                               "replies at offset %2: the link is ended")
-                                    .arg(upload.stalledReplies())
-                                    .arg(upload.offset());
-        disconnected();
+        endStalledLink(QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in %1 replies "
+                                      "at offset %2")
+                           .arg(upload.stalledReplies())
+                           .arg(upload.offset()));
         return;
     }
     sendUploadStep(flow, QString());

@@ -343,11 +343,7 @@ int BluetoothManager::checkVersionNumbers(const QString &newVersion, const QStri
 
 QByteArray BluetoothManager::getHashCode(const QString &path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray digest = file.read(TgmBuilder::digestSize);
-    return digest.size() == TgmBuilder::digestSize ? digest : QByteArray();
+    return TgmBuilder::storedDigest(path);
 }
 
 QByteArray BluetoothManager::readTGMMapFile()

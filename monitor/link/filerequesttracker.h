@@ -7,11 +7,12 @@
 #include <optional>
 
 // The logger's file-system requests of the link (directory listing, file
-// transfers, deletions, the map and firmware updates), kept one at a time: which request is outstanding,
-// for which flow, and how long it may take. The logger's replies carry no
-// more than their command code, so a reply is taken only when its code is
-// the one awaited; anything else is a reply nobody waits for. A request that
-// gets no reply in time is reported once by timedOut(); the link ends then.
+// transfers, deletions, the map and firmware updates), kept one at a time:
+// which request is outstanding, for which flow, and how long it may take.
+// The logger's replies carry no more than their command code, so a reply is
+// taken only when its code is the one awaited; anything else is a reply
+// nobody waits for. A request that gets no reply in time is reported once by
+// timedOut(); the link ends then.
 class FileRequestTracker : public QObject
 {
     Q_OBJECT
@@ -19,9 +20,9 @@ class FileRequestTracker : public QObject
 public:
     // The flows that send file-system requests.
     enum class Flow {
-        Listing,   // a directory listing of a synchronisation cycle
-        Download,  // a session's raw file read from the logger
-        DeleteAll, // the deletion of every session on the logger
+        Listing,           // a directory listing of a synchronisation cycle
+        Download,          // a session's raw file read from the logger
+        DeleteAll,         // the deletion of every session on the logger
         MapCheck,          // the logger's Map.tgm looked up and read for its digest
         MapUpload,         // Map.tgm uploaded and installed
         LoggerFirmware,    // the logger's firmware looked up, uploaded, installed

@@ -62,6 +62,12 @@ void FrameCodec::receive(const char *data, qsizetype size)
         receiveByte(static_cast<std::uint8_t>(data[i]));
 }
 
+void FrameCodec::reset()
+{
+    rxIndex = rxIdle;
+    rxEscape = false;
+}
+
 void FrameCodec::receiveByte(std::uint8_t b)
 {
     if (b == startByte) {

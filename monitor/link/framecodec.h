@@ -37,7 +37,9 @@ public:
     // send frames, but must not feed this codec again.
     void receive(const char *data, qsizetype size);
 
-    bool isIdle() const { return rxIndex == rxIdle; }
+    // The link ended: a frame left open is dropped, so that the next link's
+    // bytes never complete it.
+    void reset();
 
 private:
     void receiveByte(std::uint8_t b);

@@ -29,6 +29,10 @@ constexpr std::uint8_t GetFileInfo = 0xCA;
 constexpr std::uint8_t GetBluetoothFirmwareVersion = 0xF0;
 constexpr std::uint8_t GetDeviceStatus = 0xFF;
 
+// The protocol version the Monitor speaks, sent with its NUL. A logger that
+// answers with the same text is asked its product name.
+constexpr char monitorProtocol[] = "2.0.0.0";
+
 // Path field of OpenDirectory and CreateFile: NUL-padded, last byte always 0.
 constexpr int pathFieldSize = 128;
 // Largest data part of one WriteFile request.

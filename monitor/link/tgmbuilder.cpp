@@ -56,7 +56,8 @@ QByteArray TgmBuilder::storedDigest(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(digestSize);
+    const QByteArray digest = file.read(digestSize);
+    return digest.size() == digestSize ? digest : QByteArray();
 }
 
 QByteArray TgmBuilder::wholeFileDigest(const QString &path)

@@ -29,7 +29,7 @@ public:
     static bool write(const QString &path, const Content &content);
 
     // The digest stored at the start of an existing file; empty when there
-    // is none or it cannot be read.
+    // is none, the file is shorter than a digest or it cannot be read.
     static QByteArray storedDigest(const QString &path);
 
     // The digest of an existing file when the file is whole (see

@@ -122,6 +122,7 @@ private slots:
     void linking();
     void unreachableLogger();
     void linkEndedByLogger();
+    void unsentFrameEndsTheLink();
     void newLinkEndsTheOldOne();
     void versionNegotiation_data();
     void versionNegotiation();
@@ -237,6 +238,34 @@ void TestBluetoothManager::linkEndedByLogger()
     link.manager.GetDeviceStatus();
     QTest::qWait(0);
     QCOMPARE(link.logger.requests().size(), before);
+}
+
+// A frame the stream does not take ends the link once the step that sent
+// it is over, however many frames that step sent; the next link works.
+void TestBluetoothManager::unsentFrameEndsTheLink()
+{
+    LogCapture log;
+    LoggerLink link;
+    QVERIFY(link.openLinked());
+    QSignalSpy disconnectVrin(&link.manager, &BluetoothManager::disconnectVrin);
+
+    link.logger.breakStream();
+    link.manager.GetDeviceStatus();
+    link.manager.GetOrientation();
+    QCOMPARE(link.manager.getVrinconnected(), &link.device);
+    QVERIFY(disconnectVrin.wait());
+    QCOMPARE(disconnectVrin.count(), 1);
+    QCOMPARE(link.manager.getVrinconnected(), nullptr);
+    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::write) Command 0x")),
+             (QStringList{QStringLiteral("(BluetoothManager::write) Command 0xff could not be sent: the link is ended"),
+                          QStringLiteral("(BluetoothManager::write) Command 0x92 could not be sent: the link is ended")}));
+    QVERIFY(link.logger.requests().isEmpty());
+
+    QVERIFY(link.openLinked());
+    link.manager.GetDeviceStatus();
+    QVERIFY(link.settle());
+    QCOMPARE(link.logger.requestCount(SimulatedLogger::GetDeviceStatus), 1);
+    QCOMPARE(disconnectVrin.count(), 1);
 }
 
 void TestBluetoothManager::newLinkEndsTheOldOne()

@@ -64,6 +64,7 @@ private slots:
     void encoding();
     void receiving_data();
     void receiving();
+    void resetDropsTheOpenFrame();
     void independentCodecsAgree();
     void byteEscapingThroughTheManager_data();
     void byteEscapingThroughTheManager();
@@ -183,6 +184,28 @@ void TestFrameCodec::receiving()
         QCOMPARE(receive(wire, bytewise), frames);
         QCOMPARE(capture.lines(), log);
     }
+}
+
+// A frame cut off by the end of a link is dropped: the bytes of the next
+// link never complete it, and the next frame opens without a lost-data line.
+void TestFrameCodec::resetDropsTheOpenFrame()
+{
+    const QByteArray wire = encode(0x91, hex("01"));
+    QList<Frame> frames;
+    FrameCodec codec([&frames](std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len) {
+        frames.append({cmd, QByteArray(reinterpret_cast<const char *>(payload), len)});
+    });
+    LogCapture log;
+
+    constexpr qsizetype cut = 3;
+    codec.receive(wire.constData(), cut);
+    codec.reset();
+    codec.receive(wire.constData() + cut, wire.size() - cut);
+    QVERIFY(frames.isEmpty());
+
+    codec.receive(wire.constData(), wire.size());
+    QCOMPARE(frames, (QList<Frame>{{0x91, hex("01")}}));
+    QCOMPARE(log.lines(), QStringList());
 }
 
 // The product's codec and the simulated logger's were written apart; each

@@ -780,6 +780,11 @@ void TestLinkConnection::teardown()
                        &manager._updateBluetoothFirmInProgress, &manager._checkDisplayFirmInProgress,
                        &manager._updateDisplayFirmInProgress})
         *flag = true;
+    manager.deviceRecording = true;
+    const std::uint8_t chunk[] = {1, 2, 3, 4};
+    manager.download.setExpectedSize(100);
+    QVERIFY(manager.download.accept(0, chunk, sizeof chunk));
+    manager.sessionFilePath = QStringLiteral("/nowhere/session.tq1");
     manager.filesTimer->start(Fleet::hour);
     QVERIFY(manager.statusTimer->isActive());
     SignalRecord record(manager);
@@ -803,6 +808,9 @@ void TestLinkConnection::teardown()
     QVERIFY(manager.firmwareVersionText.isEmpty());
     QVERIFY(manager.btFirmwareVersionText.isEmpty());
     QCOMPARE(QByteArray(manager.protocolVersion, 8), QByteArray(8, '\0'));
+    QVERIFY(!manager.deviceRecording);
+    QVERIFY(manager.download.bytes().empty());
+    QVERIFY(manager.sessionFilePath.isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return !fleet.logger(0).isLinked(); }));
 
     // A second teardown has nothing left to report but the progress reset.

@@ -207,6 +207,7 @@ private slots:
     void displayFirmware();
 
     void chainWaitsForTheVersionReplies();
+    void recordingEndedWhileUnlinked();
     void versionsThatNeverCome();
     void linkLostMidUpload();
     void strayRepliesDuringUpload();
@@ -790,6 +791,34 @@ void TestLoggerUpdates::chainWaitsForTheVersionReplies()
 
 // A logger that never tells its versions is not judged without them: the
 // link ends, and no check is made.
+// A logger lost while it recorded is judged on the next link by what it
+// says then: stopped meanwhile, it gets its map checked and sent again. Of
+// protocol 1.5.0.0 it is not asked its product name, so the chain starts on
+// the version replies, before its first status reply.
+void TestLoggerUpdates::recordingEndedWhileUnlinked()
+{
+    const QByteArray local = tgmFile(3, 'e');
+    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
+    Rig rig;
+    rig.logger.setProtocolVersion("1.5.0.0");
+    QVERIFY(rig.linkAndRunChain());
+    QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
+
+    QSignalSpy started(rig.manager.get(), &BluetoothManager::startRecord);
+    rig.logger.sendStartRecord();
+    QVERIFY(started.wait());
+    QSignalSpy lost(rig.manager.get(), &BluetoothManager::disconnectVrin);
+    rig.logger.dropLink();
+    QVERIFY(lost.wait());
+    rig.logger.setStatus(0, 0, false);
+    QVERIFY(rig.logger.fileSystem().removeFile(QStringLiteral("0:/Map.tgm")));
+
+    rig.logger.clearRequests();
+    QVERIFY(rig.linkAndRunChain());
+    QCOMPARE(rig.chain().first(), QStringLiteral("GetFileInfo 0:/Map.tgm"));
+    QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
+}
+
 void TestLoggerUpdates::versionsThatNeverCome()
 {
     QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));

@@ -254,8 +254,10 @@ private slots:
     void newEntriesFilter();
     void paging_data();
     void paging();
+    void emptyListingRepliesEndTheLink();
     void offsetReask();
     void noProgressEndsTheLink();
+    void olderReadForm_data();
     void olderReadForm();
     void zeroSizeFile();
     void takenNameGetsNumber();
@@ -467,6 +469,30 @@ void TestSessionSync::paging()
     QCOMPARE(indexes, expected);
 }
 
+// A logger whose listing replies hold no entry is asked again a few times,
+// then the link ends; the next link lists and downloads as usual.
+void TestSessionSync::emptyListingRepliesEndTheLink()
+{
+    Rig rig;
+    for (const Recording &recording : threeRecordings())
+        rig.add(recording);
+    rig.logger.fileSystem().setEntriesPerReply(0);
+    LogCapture log;
+    QVERIFY(rig.link());
+    QVERIFY(waitUntil([&] { return rig.drops == 1; }));
+    QCOMPARE(rig.logger.requestCount(FS::ReadDirectory), 4);
+    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onReadDirectory) No entry")),
+             QStringList{QStringLiteral("(BluetoothManager::onReadDirectory) No entry in 4 replies at index 0: "
+                                        "the link is ended")});
+    QVERIFY(rig.sessions().isEmpty());
+
+    rig.logger.fileSystem().setEntriesPerReply(16);
+    rig.manager->startConnexionTimer();
+    QVERIFY(rig.waitCycles(1));
+    QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
+    QCOMPARE(rig.registry(), (QList<quint32>{1, 2, 3}));
+}
+
 // A chunk answered at the wrong offset is dropped and asked again.
 void TestSessionSync::offsetReask()
 {
@@ -512,13 +538,25 @@ void TestSessionSync::noProgressEndsTheLink()
     QCOMPARE(rig.registry(), QList<quint32>{7});
 }
 
+void TestSessionSync::olderReadForm_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("reads");
+    QTest::newRow("whole chunks") << 1000 << 10;
+    // Shorter than the offset a reply of the current form starts with.
+    QTest::newRow("a last chunk of two bytes") << 1002 << 11;
+}
+
 // A logger below protocol 1.0.0.0 sends chunks without their offset.
 void TestSessionSync::olderReadForm()
 {
+    QFETCH(int, size);
+    QFETCH(int, reads);
+
     Rig rig;
     rig.logger.fileSystem().setChunkSize(100);
-    const QByteArray bytes = kpw(60).left(1000);
-    QCOMPARE(bytes.size(), 1000);
+    const QByteArray bytes = kpw(60).left(size);
+    QCOMPARE(bytes.size(), size);
     rig.add({FS::root, "0007.KPW", bytes, utc(17, 10, 7)});
     // Listings need the current protocol; the file is then read the old way.
     QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(), [&](quint8 command) {
@@ -529,7 +567,7 @@ void TestSessionSync::olderReadForm()
     });
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
-    QCOMPARE(rig.logger.requestCount(FS::ReadFile), 10);
+    QCOMPARE(rig.logger.requestCount(FS::ReadFile), reads);
     QCOMPARE(rig.session(nameAt(7)), sessionOf(QStringLiteral("KPW"), bytes));
 }
 

@@ -339,6 +339,10 @@ void TestTgmBuilder::writeIsAtomic()
     QVERIFY(!TgmBuilder::write(folder.path() + "/missing/Map.tgm", content));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{"Map.tgm"});
+
+    // A file cut inside its digest has none.
+    QVERIFY(writeFileBytes(path, content.digest.left(TgmBuilder::digestSize - 1)));
+    QVERIFY(TgmBuilder::storedDigest(path).isEmpty());
 }
 
 void TestTgmBuilder::wellFormedFile()

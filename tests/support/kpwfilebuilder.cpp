@@ -3,21 +3,11 @@
 #include "littleendian.h"
 #include "ovalride.h"
 
-#include <QtMath>
-
 #include <algorithm>
 
 namespace {
 
-constexpr double rawFullScale = 127.0;
-constexpr double angleFullScale = 90.0;
-constexpr double accelFullScale = 2.0;
 constexpr quint32 pointSpacingMs = 100;
-
-qint8 clampedRaw(double value)
-{
-    return qint8(std::clamp(qRound(value), -128, 127));
-}
 
 } // namespace
 
@@ -66,7 +56,7 @@ KpwFileBuilder &KpwFileBuilder::raw(const QByteArray &bytes)
 
 QByteArray KpwFileBuilder::header() const
 {
-    return m_headerTerminated ? m_header + '\0' : m_header;
+    return text(m_header, m_headerTerminated);
 }
 
 KpwFileBuilder KpwFileBuilder::ride(int pointCount)
@@ -79,8 +69,8 @@ KpwFileBuilder KpwFileBuilder::ride(int pointCount)
         motion.longitude = float(point.longitude);
         motion.latitude = float(point.latitude);
         motion.speed = quint16(std::clamp(qRound(point.speed), 0, 65535));
-        motion.angle = clampedRaw(point.angle * rawFullScale / angleFullScale);
-        motion.accel = clampedRaw(point.accelX * rawFullScale / accelFullScale);
+        motion.angle = rawAngle(point.angle);
+        motion.accel = rawAccel(point.accelX);
         builder.motion(motion);
         if ((i + 1) % OvalRide::pointsPerLap == 0)
             builder.chrono(motion.timeStamp);

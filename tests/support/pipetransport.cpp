@@ -25,7 +25,7 @@ void PipeTransport::open(const QBluetoothServiceInfo &)
 
 qint64 PipeTransport::write(const QByteArray &bytes)
 {
-    if (!m_open || !m_logger)
+    if (!m_open || !m_logger || m_refusing)
         return -1;
     QPointer<PipeTransport> self(this);
     QMetaObject::invokeMethod(

@@ -30,9 +30,13 @@ public:
     // The logger's side.
     void deliver(const QByteArray &bytes);
     void hangUp();
+    // From now on every write fails, as on a stream broken without either
+    // end being told.
+    void refuseWrites() { m_refusing = true; }
 
 private:
     QPointer<SimulatedLogger> m_logger;
     QByteArray m_incoming;
     bool m_open = false;
+    bool m_refusing = false;
 };

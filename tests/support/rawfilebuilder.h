@@ -17,7 +17,17 @@ public:
     qsizetype headerSize() const { return header().size(); }
     bool writeTo(const QString &path) const;
 
+    // Both formats keep a lean angle and an acceleration in one signed byte,
+    // 127 for 90 degrees or 2 g; values beyond the byte are clamped.
+    static qint8 rawAngle(double degrees);
+    static qint8 rawAccel(double g);
+    // The nearest signed byte to a value, clamped.
+    static qint8 clampedRaw(double value);
+
 protected:
+    // The text and its NUL, or the text alone.
+    static QByteArray text(const QByteArray &text, bool terminated);
+
     virtual QByteArray header() const = 0;
     void appendRecord(const QByteArray &bytes) { m_records += bytes; }
 

@@ -73,10 +73,11 @@ public:
     // ReadFile replies without the offset, as loggers below protocol 1.0.0.0.
     void setOlderReadForm(bool older) { m_olderReadForm = older; }
     // The n-th ReadFile reply from now carries the chunk at the offset asked
-    // plus shift, under that offset.
+    // plus shift, under that offset. Faults of one kind queue up: the reply
+    // one of them falls on does not count for those behind it.
     void answerWrongOffset(int n, qint64 shift);
     // The n-th WriteFile from now is lost: its chunk is not written and the
-    // reply asks for offset instead.
+    // reply asks for offset instead. Queued as above.
     void loseWrite(int n, quint32 offset);
 
     // The reply payload to a file-system command; nothing for another command.

@@ -1,31 +1,15 @@
 #include "simulatedlogger.h"
 
+#include "littleendian.h"
 #include "pipetransport.h"
 #include "wireframebuilder.h"
 
-#include <QtEndian>
-
-#include <cstring>
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr int protocolVersionSize = 8;
-
-template<typename T>
-void appendLE(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
-}
-
-void appendFloatLE(QByteArray &out, float value)
-{
-    quint32 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    appendLE(out, bits);
-}
 
 } // namespace
 
@@ -53,6 +37,12 @@ void SimulatedLogger::dropLink()
     if (m_pipe)
         m_pipe->hangUp();
     m_pipe.clear();
+}
+
+void SimulatedLogger::breakStream()
+{
+    if (m_pipe)
+        m_pipe->refuseWrites();
 }
 
 void SimulatedLogger::attach(PipeTransport *pipe)
@@ -100,7 +90,7 @@ bool SimulatedLogger::olderProtocol() const
 QByteArray SimulatedLogger::statusPayload() const
 {
     QByteArray payload;
-    appendLE(payload, m_errorFlags);
+    appendLittleEndian(payload, m_errorFlags);
     payload.append(char(m_gpsLevel));
     payload.append(char(m_recording ? 1 : 0));
     return payload;
@@ -109,10 +99,10 @@ QByteArray SimulatedLogger::statusPayload() const
 QByteArray SimulatedLogger::motionPayload(const LiveMotion &motion) const
 {
     QByteArray payload;
-    appendLE(payload, motion.timeStamp);
-    appendFloatLE(payload, motion.coordX);
-    appendFloatLE(payload, motion.coordY);
-    appendLE(payload, motion.speed);
+    appendLittleEndian(payload, motion.timeStamp);
+    appendLittleEndian(payload, motion.coordX);
+    appendLittleEndian(payload, motion.coordY);
+    appendLittleEndian(payload, motion.speed);
     if (olderProtocol()) {
         payload.append(char(motion.accelX));
         payload.append(char(motion.angle));

@@ -79,6 +79,9 @@ public:
     bool isLinked() const { return !m_pipe.isNull(); }
     // The logger ends the link, as when it is switched off.
     void dropLink();
+    // The stream of the link breaks without either end being told: the
+    // Monitor's writes fail.
+    void breakStream();
 
     // The script. Texts are sent as given (the protocol version padded with
     // NULs to its 8 bytes, or cut to them).

@@ -3,8 +3,6 @@
 #include "littleendian.h"
 #include "ovalride.h"
 
-#include <QtMath>
-
 #include <algorithm>
 
 namespace {
@@ -12,21 +10,10 @@ namespace {
 constexpr int baseYear = 2000;
 constexpr double speedFullScale = 399.0;
 constexpr double speedRawMax = 65535.0;
+// 127 raw units span the suspension sensor's travel.
 constexpr double rawFullScale = 127.0;
-constexpr double angleFullScale = 90.0;
-constexpr double accelFullScale = 2.0;
 constexpr double longSensorMm = 150.0;
 constexpr double tenthsPerMm = 10.0;
-
-QByteArray terminatedText(const QByteArray &text, bool terminated)
-{
-    return terminated ? text + '\0' : text;
-}
-
-qint8 clampedRaw(double value)
-{
-    return qint8(std::clamp(qRound(value), -128, 127));
-}
 
 // One suspension record of the ride: the start position on the 150 mm
 // sensor, then the ten deltas that follow the ride's positions as closely
@@ -35,10 +22,10 @@ TkdFileBuilder::Suspension rideSuspension(quint16 tick, int firstSample, double 
 {
     TkdFileBuilder::Suspension record;
     record.tick = tick;
-    record.start = clampedRaw(position(firstSample) * rawFullScale / longSensorMm);
+    record.start = RawFileBuilder::clampedRaw(position(firstSample) * rawFullScale / longSensorMm);
     double reached = record.start * longSensorMm / rawFullScale;
     for (int i = 0; i < OvalRide::samplesPerPoint; ++i) {
-        record.deltas[i] = clampedRaw((position(firstSample + i) - reached) * tenthsPerMm);
+        record.deltas[i] = RawFileBuilder::clampedRaw((position(firstSample + i) - reached) * tenthsPerMm);
         reached += record.deltas[i] / tenthsPerMm;
     }
     return record;
@@ -113,11 +100,11 @@ TkdFileBuilder &TkdFileBuilder::raw(const QByteArray &bytes)
 
 QByteArray TkdFileBuilder::header() const
 {
-    QByteArray out = terminatedText(m_version, m_versionTerminated);
+    QByteArray out = text(m_version, m_versionTerminated);
     for (quint8 byte : {m_startTime.second, m_startTime.minute, m_startTime.hour, m_startTime.day,
                         m_startTime.month, m_startTime.yearSince2000})
         out.append(char(byte));
-    out += terminatedText(m_mapName, m_mapNameTerminated);
+    out += text(m_mapName, m_mapNameTerminated);
     return out;
 }
 
@@ -132,8 +119,8 @@ TkdFileBuilder TkdFileBuilder::ride(int pointCount, bool withSuspension)
         motion.longitude = float(point.longitude);
         motion.latitude = float(point.latitude);
         motion.speed = quint16(std::clamp(qRound(point.speed * speedRawMax / speedFullScale), 0, 65535));
-        motion.accel = clampedRaw(point.accelX * rawFullScale / accelFullScale);
-        motion.angle = clampedRaw(point.angle * rawFullScale / angleFullScale);
+        motion.accel = rawAccel(point.accelX);
+        motion.angle = rawAngle(point.angle);
         builder.motion(motion);
         if (withSuspension) {
             const int firstSample = i * OvalRide::samplesPerPoint;
