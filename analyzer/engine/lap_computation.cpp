@@ -38,7 +38,10 @@ void computeSide(const QList<PointAcquisition> &points,
     float speedSum = 0.0f;
     int count = 0;
     for (const PointAcquisition &point : points) {
-        for (const LinearSensorPoint &sample : (point.*samplesOf)()) {
+        // Const, so that walking the copy shares the point's samples instead
+        // of detaching a copy of them for every point.
+        const QList<LinearSensorPoint> samples = (point.*samplesOf)();
+        for (const LinearSensorPoint &sample : samples) {
             if (sample.position > side.max)
                 side.max = sample.position;
             if (sample.position < side.min)
