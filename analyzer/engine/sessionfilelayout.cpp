@@ -204,6 +204,7 @@ std::optional<SessionFileLayout> walk(ByteSource &source, Depth depth)
     if (!lead)
         return layout; // Missing: the file ends right after the flag
     if (*lead == suspensionWithSamples) {
+        layout.withSamples = true;
         const bool complete = walker.records(Walker::Count::Signed,
                                              SessionFileLayout::sampleRecordSize,
                                              layout.frontOffset, layout.frontCount)

@@ -12,7 +12,6 @@ namespace {
 
 // The logger's time-stamp counter wraps to 0 after this many milliseconds.
 constexpr quint32 timeStampWrap = 6553500;
-constexpr unsigned char suspensionWithSamples = 1;
 
 std::optional<std::vector<unsigned char>> readWholeFile(const QString &path, const char *caller)
 {
@@ -100,17 +99,11 @@ std::unique_ptr<Session> SessionFileReader::read(const QString &path)
         qWarning().noquote() << "(SessionFileReader::read)" << path
                              << "is cut short; read as far as it goes";
 
-    // The lead byte of the suspension block follows the new-session flag.
-    const bool withSamples = layout->flagOffset
-                             && (layout->suspension == SessionFileLayout::Suspension::Samples
-                                 || layout->suspension == SessionFileLayout::Suspension::Cut)
-                             && (*bytes)[*layout->flagOffset + 1] == suspensionWithSamples;
-
     Buffer buffer(std::move(*bytes));
     auto session = std::make_unique<Session>(path);
     session->setAcquisitionList(readPoints(buffer, *layout));
     session->setFlagNew(layout->flagNew);
-    if (withSamples) {
+    if (layout->withSamples) {
         session->setHasLinearSensorData(true);
         session->setLinearSensorPointLists(
             readSamples(buffer, layout->frontOffset, layout->frontCount),
