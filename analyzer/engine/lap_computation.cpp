@@ -11,10 +11,6 @@
 
 namespace {
 
-// Distance of a last point to a landmark: it has no successor to compare with.
-constexpr double noSuccessorDistance = 10000.0; // metres
-// A landmark closes no further sector during the points after a cut.
-constexpr int holdOffPoints = 10;
 // Speed change that makes a local speed extreme.
 constexpr int localExtremeSwing = 11; // km/h
 // Every point of a session with suspension data carries this many samples a side.
@@ -142,7 +138,7 @@ void Lap::computeSectors()
         const PointAcquisition &point = lapPoints.at(i);
         const bool hasNext = i + 1 < count;
         QGeoCoordinate next = hasNext ? Utils::coordinateOf(lapPoints.at(i + 1)) : QGeoCoordinate();
-        double nextDistance = hasNext ? next.distanceTo(end) : noSuccessorDistance;
+        double nextDistance = hasNext ? next.distanceTo(end) : Utils::noSuccessorDistance;
         holdOff = std::max(holdOff - 1, 0);
 
         // A point without a fix lies nowhere, so it closes no sector.
@@ -153,7 +149,7 @@ void Lap::computeSectors()
                                     ? Utils::triangulate(point, lapPoints.at(i + 1), position,
                                                          next, end, earliest)
                                     : point});
-            holdOff = holdOffPoints;
+            holdOff = Utils::holdOffPoints;
             end = sectorEnd(landmarks, k + 1);
             if (hasNext)
                 nextDistance = next.distanceTo(end);
