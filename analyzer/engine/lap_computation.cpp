@@ -13,8 +13,6 @@ namespace {
 
 // Speed change that makes a local speed extreme.
 constexpr int localExtremeSwing = 11; // km/h
-// Every point of a session with suspension data carries this many samples a side.
-constexpr float samplesPerPoint = 10.0f;
 
 struct SuspensionFigures
 {
@@ -51,7 +49,9 @@ void computeSide(const QList<PointAcquisition> &points,
             ++count;
         }
     }
-    side.average = positionSum / (samplesPerPoint * float(points.size()));
+    // Divided by the points' share of samples, whatever each point holds.
+    const float perPoint = LinearSensorPoint::perMotionPoint;
+    side.average = positionSum / (perPoint * float(points.size()));
     // Without samples this is 0 / 0: not a number, and the texts show none.
     side.speedAverage = speedSum / float(count);
 }
