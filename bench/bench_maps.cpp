@@ -24,22 +24,28 @@ public:
         const QGeoCoordinate centre(47.95, 0.21);
         for (int m = 0; m < mapCount; ++m) {
             const QGeoCoordinate origin = centre.atDistanceAndAzimuth(5000.0 * m, 45.0);
-            MapFileBuilder::circularTrack(origin, 600.0, pointsPerMap)
-                .writeTo(QString("%1/Circuit %2.map").arg(m_dir.path()).arg(m));
+            if (!MapFileBuilder::circularTrack(origin, 600.0, pointsPerMap)
+                     .writeTo(QString("%1/Circuit %2.map").arg(m_dir.path()).arg(m)))
+                return;
         }
         // A large file that is not a map (a video, an archive) lying in the folder.
         QFile large(m_dir.path() + "/onboard.mp4");
-        if (large.open(QIODevice::WriteOnly)) {
-            const QByteArray block(1024 * 1024, '\x5a');
-            for (qint64 written = 0; written < largeFileSize; written += block.size())
-                large.write(block);
+        if (!large.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(1024 * 1024, '\x5a');
+        for (qint64 written = 0; written < largeFileSize; written += block.size()) {
+            if (large.write(block) != block.size())
+                return;
         }
+        m_ready = large.flush();
     }
 
+    bool ready() const { return m_ready; }
     QString path() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;
+    bool m_ready = false;
 };
 
 const MapsFolder &mapsFolder()
@@ -50,6 +56,10 @@ const MapsFolder &mapsFolder()
 
 void BM_ReadMapsFolder(benchmark::State &state)
 {
+    if (!mapsFolder().ready()) {
+        state.SkipWithError("the maps folder could not be made");
+        return;
+    }
     const QString folder = mapsFolder().path();
     const MapFileReader reader(MapForm::Analyzer);
     for (auto _ : state) {

@@ -33,8 +33,9 @@ public:
 
     bool isEnded() const { return m_readOffset >= m_bytes.size(); }
     bool isNotEnded() const { return m_readOffset < m_bytes.size(); }
-    // Strict bound: false when exactly n bytes remain.
-    bool canRead(unsigned short n) const { return m_readOffset + n < m_bytes.size(); }
+    // Strict bound: false when exactly n bytes remain. Measured on what
+    // remains, so that an offset set far past the end cannot wrap the sum.
+    bool canRead(unsigned short n) const { return n < remaining(); }
     // Number of bytes between the read offset and the end (0 past the end).
     unsigned long long remaining() const
     {

@@ -1,6 +1,7 @@
 #include "mapfilereader.h"
 
 #include "buffer.h"
+#include "formatversion.h"
 
 #include <QDebug>
 #include <QFile>
@@ -28,19 +29,6 @@ ShortString readShortString(Buffer &buffer, std::string &text)
         return ShortString::Malformed;
     text = buffer.readStr(static_cast<unsigned long long>(length));
     return ShortString::Ok;
-}
-
-// Byte-wise unsigned comparison with "1.0", a proper prefix sorting first.
-bool isAcceptedVersion(const std::string &version)
-{
-    const std::string_view v(version);
-    return std::lexicographical_compare(minimumVersion.begin(), minimumVersion.end(), v.begin(),
-                                        v.end(),
-                                        [](char a, char b) {
-                                            return static_cast<unsigned char>(a)
-                                                   < static_cast<unsigned char>(b);
-                                        })
-           || v == minimumVersion;
 }
 
 // Counts come from the file: never read more records than its bytes can hold.
@@ -87,7 +75,7 @@ std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsF
                              << "is malformed: negative version length";
         return std::nullopt;
     }
-    if (!isAcceptedVersion(version))
+    if (versionSortsBefore(version, minimumVersion))
         return std::nullopt;
 
     Map map(m_form);

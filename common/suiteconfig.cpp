@@ -74,10 +74,10 @@ QString SuiteConfig::prepareAcquisitionFolder() const
 {
     const QString folder = acquisitionFolder();
     if (!QDir(folder).exists()) {
-        const bool made = folder == UserFolders::defaultAcquisitionFolder()
-                              ? UserFolders::makePath(folder)
-                              : QDir().mkdir(folder);
-        if (!made)
+        // makePath writes its own diagnostic line.
+        if (folder == UserFolders::defaultAcquisitionFolder())
+            UserFolders::makePath(folder);
+        else if (!QDir().mkdir(folder))
             qWarning() << "(SuiteConfig::prepareAcquisitionFolder) Cannot create" << folder;
     }
     setAcquisitionFolder(folder);

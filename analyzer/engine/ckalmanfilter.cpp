@@ -110,28 +110,19 @@ Mat inverse(const Mat &a)
 {
     Mat lu = a;
     std::array<int, 2> pivot{0, 1};
-    // Column 0: nothing to subtract yet.
-    float c0 = lu[0][0];
-    float c1 = lu[1][0];
-    c0 -= 0.0f;
-    c1 -= 0.0f;
-    lu[0][0] = c0;
-    lu[1][0] = c1;
-    if (std::abs(c1) > std::abs(c0)) {
+    // Column 0 has nothing to subtract: pivot on it.
+    if (std::abs(lu[1][0]) > std::abs(lu[0][0])) {
         std::swap(lu[0], lu[1]);
         std::swap(pivot[0], pivot[1]);
     }
     if (lu[0][0] != 0.0f)
         lu[1][0] /= lu[0][0];
-    // Column 1.
-    c0 = lu[0][1];
-    c1 = lu[1][1];
-    c0 -= 0.0f;
-    lu[0][1] = c0;
+    // Column 1: the lower element loses its share of the upper one, summed
+    // from 0 as the general decomposition does (which fixes the sign of a
+    // zero result).
     float s = 0.0f;
-    s += lu[1][0] * c0;
-    c1 -= s;
-    lu[1][1] = c1;
+    s += lu[1][0] * lu[0][1];
+    lu[1][1] -= s;
 
     Mat x{identity[pivot[0]], identity[pivot[1]]};
     if (lu[0][0] == 0.0f || lu[1][1] == 0.0f)

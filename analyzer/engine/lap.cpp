@@ -13,8 +13,6 @@ constexpr unsigned int carryFromMs = 995;
 constexpr unsigned int msPerSecond = 1000;
 constexpr unsigned int msPerMinute = 60 * msPerSecond;
 constexpr unsigned int msPerHour = 60 * msPerMinute;
-constexpr float noSpeedMin = 250000.0f;
-constexpr float noSpeedMax = -250000.0f;
 
 const QString noValue = QStringLiteral(" - ");
 

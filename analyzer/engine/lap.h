@@ -135,6 +135,11 @@ public:
     void computeLapLength();
 
 private:
+    // Start values of the suspension-speed extremes, which also mark a
+    // figure without a value for the texts.
+    static constexpr float noSpeedMin = 250000.0f;  // mm/s
+    static constexpr float noSpeedMax = -250000.0f; // mm/s
+
     void computeFigures();
     void computeSuspension();
     void computeSectors();
@@ -168,10 +173,10 @@ private:
     float rearSuspensionMax = -FLT_MAX;
     float rearSuspensionMin = FLT_MAX;
     float rearSuspensionAverage = 0.0f;
-    float frontSpeedSuspensionMin = 250000.0f;
+    float frontSpeedSuspensionMin = noSpeedMin;
     float frontSpeedSuspensionAvg = 0.0f;
-    float frontSpeedSuspensionMax = -250000.0f;
-    float rearSpeedSuspensionMin = 250000.0f;
+    float frontSpeedSuspensionMax = noSpeedMax;
+    float rearSpeedSuspensionMin = noSpeedMin;
     float rearSpeedSuspensionAvg = 0.0f;
-    float rearSpeedSuspensionMax = -250000.0f;
+    float rearSpeedSuspensionMax = noSpeedMax;
 };

@@ -11,14 +11,8 @@
 
 namespace {
 
-// Distance of a last point to a landmark: it has no successor to compare with.
-constexpr double noSuccessorDistance = 10000.0; // metres
-// A landmark closes no further sector during the points after a cut.
-constexpr int holdOffPoints = 10;
 // Speed change that makes a local speed extreme.
 constexpr int localExtremeSwing = 11; // km/h
-// Every point of a session with suspension data carries this many samples a side.
-constexpr float samplesPerPoint = 10.0f;
 
 struct SuspensionFigures
 {
@@ -38,7 +32,10 @@ void computeSide(const QList<PointAcquisition> &points,
     float speedSum = 0.0f;
     int count = 0;
     for (const PointAcquisition &point : points) {
-        for (const LinearSensorPoint &sample : (point.*samplesOf)()) {
+        // Const, so that walking the copy shares the point's samples instead
+        // of detaching a copy of them for every point.
+        const QList<LinearSensorPoint> samples = (point.*samplesOf)();
+        for (const LinearSensorPoint &sample : samples) {
             if (sample.position > side.max)
                 side.max = sample.position;
             if (sample.position < side.min)
@@ -52,7 +49,9 @@ void computeSide(const QList<PointAcquisition> &points,
             ++count;
         }
     }
-    side.average = positionSum / (samplesPerPoint * float(points.size()));
+    // Divided by the points' share of samples, whatever each point holds.
+    const float perPoint = LinearSensorPoint::perMotionPoint;
+    side.average = positionSum / (perPoint * float(points.size()));
     // Without samples this is 0 / 0: not a number, and the texts show none.
     side.speedAverage = speedSum / float(count);
 }
@@ -139,7 +138,7 @@ void Lap::computeSectors()
         const PointAcquisition &point = lapPoints.at(i);
         const bool hasNext = i + 1 < count;
         QGeoCoordinate next = hasNext ? Utils::coordinateOf(lapPoints.at(i + 1)) : QGeoCoordinate();
-        double nextDistance = hasNext ? next.distanceTo(end) : noSuccessorDistance;
+        double nextDistance = hasNext ? next.distanceTo(end) : Utils::noSuccessorDistance;
         holdOff = std::max(holdOff - 1, 0);
 
         // A point without a fix lies nowhere, so it closes no sector.
@@ -150,7 +149,7 @@ void Lap::computeSectors()
                                     ? Utils::triangulate(point, lapPoints.at(i + 1), position,
                                                          next, end, earliest)
                                     : point});
-            holdOff = holdOffPoints;
+            holdOff = Utils::holdOffPoints;
             end = sectorEnd(landmarks, k + 1);
             if (hasNext)
                 nextDistance = next.distanceTo(end);

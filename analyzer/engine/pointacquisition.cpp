@@ -8,7 +8,6 @@
 namespace {
 constexpr float statisticsResetMin = 250000.0f;
 constexpr float statisticsResetMax = -250000.0f;
-constexpr float samplesPerPoint = 10.0f;
 constexpr unsigned int oneHourMs = 3600000;
 } // namespace
 
@@ -106,7 +105,7 @@ void PointAcquisition::addSensorPoints(QList<LinearSensorPoint> &list, SensorSta
         stats.speedMin = std::min(stats.speedMin, sample.speed);
         stats.speedMax = std::max(stats.speedMax, sample.speed);
     }
-    stats.moy = stats.sum / samplesPerPoint;
+    stats.moy = stats.sum / float(LinearSensorPoint::perMotionPoint);
 }
 
 PointAcquisition::SensorStatistics PointAcquisition::frontStatistics()

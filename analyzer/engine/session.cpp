@@ -16,8 +16,6 @@ constexpr qsizetype dateLength = 10;
 // from index 13.
 constexpr qsizetype legacyHourIndex = 13;
 constexpr qsizetype hourLength = 5;
-constexpr int samplesPerPoint = 10;
-constexpr int sampleIntervalMs = 10; // 100 Hz
 
 // Session files are named "yyyy-MM-dd", a translated separator (" at ",
 // " à ", ...) and "HHhmm"; the separator's length varies with the language.
@@ -171,7 +169,7 @@ void Session::computeSuspensionSpeed(QList<LinearSensorPoint> &samples)
     const qsizetype count = samples.size();
     for (qsizetype i = 1; i < count; ++i)
         sample[i].speed = computeSpeedInMmS(sample[i - 1].position, sample[i].position,
-                                            sampleIntervalMs);
+                                            LinearSensorPoint::intervalMs);
     if (count >= 2)
         sample[0].speed = sample[1].speed;
 }
@@ -193,16 +191,17 @@ void Session::setLinearSensorDataToAcquisitionPoints()
 
     // A point takes its group of ten samples only when all ten exist;
     // otherwise it gets ten zero samples.
-    static const std::array<LinearSensorPoint, samplesPerPoint> zeros{};
+    constexpr int group = LinearSensorPoint::perMotionPoint;
+    static const std::array<LinearSensorPoint, group> zeros{};
     const qsizetype frontCount = frontLinearSensorPointList.size();
     const qsizetype rearCount = rearLinearSensorPointList.size();
     const LinearSensorPoint *front = frontLinearSensorPointList.constData();
     const LinearSensorPoint *rear = rearLinearSensorPointList.constData();
     qsizetype first = 0;
     for (PointAcquisition &point : acquisitionList) {
-        const qsizetype end = first + samplesPerPoint;
-        point.addFrontSensorPoints(frontCount >= end ? front + first : zeros.data(), samplesPerPoint);
-        point.addRearSensorPoints(rearCount >= end ? rear + first : zeros.data(), samplesPerPoint);
+        const qsizetype end = first + group;
+        point.addFrontSensorPoints(frontCount >= end ? front + first : zeros.data(), group);
+        point.addRearSensorPoints(rearCount >= end ? rear + first : zeros.data(), group);
         first = end;
     }
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-// Distance of the session's last point to the start: it never cuts.
-constexpr double noSuccessorDistance = 10000.0; // metres
-// The start landmark cuts no further lap during the points after a cut.
-constexpr int holdOffPoints = 10;
 // A lap is complete when its length is within this share of the map's.
 constexpr double completeLengthShare = 0.1;
 // Laps are cut within this many track widths of the start landmark.
@@ -49,7 +45,7 @@ void Session::computeLaps()
         const bool hasNext = i + 1 < count;
         QGeoCoordinate next =
             hasNext ? Utils::coordinateOf(acquisitionList.at(i + 1)) : QGeoCoordinate();
-        const double nextDistance = hasNext ? next.distanceTo(start) : noSuccessorDistance;
+        const double nextDistance = hasNext ? next.distanceTo(start) : Utils::noSuccessorDistance;
         holdOff = std::max(holdOff - 1, 0);
 
         if (distance < radius && distance < nextDistance && holdOff == 0 && hasNext) {
@@ -58,7 +54,7 @@ void Session::computeLaps()
                                 ? Utils::triangulate(point, acquisitionList.at(i + 1), position,
                                                      next, start, earliest)
                                 : point});
-            holdOff = holdOffPoints;
+            holdOff = Utils::holdOffPoints;
         }
         if (hasNext)
             traveledDistance += int(position.distanceTo(next));

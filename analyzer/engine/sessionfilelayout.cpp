@@ -1,5 +1,7 @@
 #include "sessionfilelayout.h"
 
+#include "formatversion.h"
+
 #include <QIODevice>
 #include <QtEndian>
 
@@ -155,16 +157,6 @@ private:
     quint64 m_offset = 0;
 };
 
-// Byte-wise unsigned comparison, a proper prefix sorting first.
-bool sortsBefore(std::string_view text, std::string_view other)
-{
-    return std::lexicographical_compare(text.begin(), text.end(), other.begin(), other.end(),
-                                        [](char a, char b) {
-                                            return static_cast<unsigned char>(a)
-                                                   < static_cast<unsigned char>(b);
-                                        });
-}
-
 enum class Depth { UpToFlag, Whole };
 
 std::optional<SessionFileLayout> walk(ByteSource &source, Depth depth)
@@ -174,7 +166,7 @@ std::optional<SessionFileLayout> walk(ByteSource &source, Depth depth)
     if (walker.text(&magic) != Walker::Text::Ok || magic != magicText)
         return std::nullopt;
     std::string version;
-    if (walker.text(&version) != Walker::Text::Ok || sortsBefore(version, minimumVersion))
+    if (walker.text(&version) != Walker::Text::Ok || versionSortsBefore(version, minimumVersion))
         return std::nullopt;
 
     SessionFileLayout layout;
@@ -204,6 +196,7 @@ std::optional<SessionFileLayout> walk(ByteSource &source, Depth depth)
     if (!lead)
         return layout; // Missing: the file ends right after the flag
     if (*lead == suspensionWithSamples) {
+        layout.withSamples = true;
         const bool complete = walker.records(Walker::Count::Signed,
                                              SessionFileLayout::sampleRecordSize,
                                              layout.frontOffset, layout.frontCount)

@@ -38,6 +38,8 @@ struct SessionFileLayout
     std::optional<quint64> flagOffset;
     bool flagNew = false;
     Suspension suspension = Suspension::Missing;
+    // The block's lead byte says samples follow, whether or not they are all there.
+    bool withSamples = false;
     quint64 frontOffset = 0;
     quint32 frontCount = 0; // complete samples present
     quint64 rearOffset = 0;

@@ -2,6 +2,7 @@
 
 #include "buffer.h"
 #include "session.h"
+#include "sessionfilebytes.h"
 #include "sessionfilelayout.h"
 #include "sessiontrailer.h"
 
@@ -12,23 +13,6 @@ namespace {
 
 // The logger's time-stamp counter wraps to 0 after this many milliseconds.
 constexpr quint32 timeStampWrap = 6553500;
-constexpr unsigned char suspensionWithSamples = 1;
-
-std::optional<std::vector<unsigned char>> readWholeFile(const QString &path, const char *caller)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << caller << "cannot open" << path << ":" << file.errorString();
-        return std::nullopt;
-    }
-    std::vector<unsigned char> bytes(std::size_t(std::max<qint64>(file.size(), 0)));
-    const qint64 read = file.read(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size()));
-    if (read != qint64(bytes.size())) {
-        qWarning().noquote() << caller << "cannot read" << path << ":" << file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 QList<PointAcquisition> readPoints(Buffer &buffer, const SessionFileLayout &layout)
 {
@@ -88,7 +72,7 @@ void applyTrailer(Session &session, const SessionTrailer &trailer)
 
 std::unique_ptr<Session> SessionFileReader::read(const QString &path)
 {
-    auto bytes = readWholeFile(path, "(SessionFileReader::read)");
+    auto bytes = readSessionFileBytes(path, "(SessionFileReader::read)");
     if (!bytes)
         return nullptr;
     const auto layout = SessionFileLayout::scan(*bytes);
@@ -100,17 +84,11 @@ std::unique_ptr<Session> SessionFileReader::read(const QString &path)
         qWarning().noquote() << "(SessionFileReader::read)" << path
                              << "is cut short; read as far as it goes";
 
-    // The lead byte of the suspension block follows the new-session flag.
-    const bool withSamples = layout->flagOffset
-                             && (layout->suspension == SessionFileLayout::Suspension::Samples
-                                 || layout->suspension == SessionFileLayout::Suspension::Cut)
-                             && (*bytes)[*layout->flagOffset + 1] == suspensionWithSamples;
-
     Buffer buffer(std::move(*bytes));
     auto session = std::make_unique<Session>(path);
     session->setAcquisitionList(readPoints(buffer, *layout));
     session->setFlagNew(layout->flagNew);
-    if (withSamples) {
+    if (layout->withSamples) {
         session->setHasLinearSensorData(true);
         session->setLinearSensorPointLists(
             readSamples(buffer, layout->frontOffset, layout->frontCount),

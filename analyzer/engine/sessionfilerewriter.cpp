@@ -1,11 +1,11 @@
 #include "sessionfilerewriter.h"
 
 #include "buffer.h"
+#include "sessionfilebytes.h"
 #include "sessionfilelayout.h"
 #include "sessiontrailer.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -57,20 +57,10 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
 {
     QMutexLocker locker(&s_rewriteLock);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot open" << path << ":"
-                             << file.errorString();
+    auto read = readSessionFileBytes(path, "(SessionFileRewriter::rewrite)");
+    if (!read)
         return false;
-    }
-    std::vector<unsigned char> bytes(std::size_t(std::max<qint64>(file.size(), 0)));
-    if (file.read(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size()))
-        != qint64(bytes.size())) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot read" << path << ":"
-                             << file.errorString();
-        return false;
-    }
-    file.close();
+    std::vector<unsigned char> &bytes = *read;
 
     const auto layout = SessionFileLayout::scan(bytes);
     if (!layout) {

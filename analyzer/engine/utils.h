@@ -12,6 +12,13 @@ class Utils
 public:
     Utils() = delete;
 
+    // Distance of a run's last point to a landmark: with no successor to
+    // compare with, it closes a lap or sector only where nothing follows.
+    static constexpr double noSuccessorDistance = 10000.0; // metres
+    // After a cut, this many points (the cutting one included) cut nothing,
+    // so that jitter at a landmark does not cut again at once.
+    static constexpr int holdOffPoints = 10;
+
     // The point where the track from a to b passes the landmark: the foot of
     // the landmark's perpendicular on the line through a and b, found with
     // the law of cosines. ca and cb are the coordinates of a and b, which

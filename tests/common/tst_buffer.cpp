@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 Q_DECLARE_METATYPE(std::function<void(Buffer &)>)
 
@@ -162,6 +163,10 @@ void TestBuffer::canReadIsStrict()
     QVERIFY(!buffer.canRead(4));
     QVERIFY(buffer.canRead(3));
     QCOMPARE(buffer.readStr(4), std::string("bcde"));
+
+    // An offset near the top of its range must not wrap round to "readable".
+    buffer.setReadOffset(std::numeric_limits<unsigned long long>::max());
+    QVERIFY(!buffer.canRead(1));
 }
 
 void TestBuffer::readStrWithLength_data()

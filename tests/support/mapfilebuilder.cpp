@@ -1,26 +1,7 @@
 #include "mapfilebuilder.h"
 
+#include "littleendian.h"
 #include "testfiles.h"
-
-#include <QIODevice>
-#include <QDataStream>
-
-namespace {
-
-QDataStream &littleEndian(QDataStream &stream)
-{
-    stream.setByteOrder(QDataStream::LittleEndian);
-    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    return stream;
-}
-
-void writeShortString(QDataStream &out, const QByteArray &text, std::optional<quint8> lengthByte)
-{
-    out << quint8(lengthByte.value_or(quint8(text.size())));
-    out.writeRawData(text.constData(), int(text.size()));
-}
-
-} // namespace
 
 MapFileBuilder &MapFileBuilder::magic(const QByteArray &text) { m_magic = text; return *this; }
 MapFileBuilder &MapFileBuilder::version(const QByteArray &text) { m_version = text; return *this; }
@@ -99,28 +80,30 @@ MapFileBuilder MapFileBuilder::circularTrack(const QGeoCoordinate &centre, doubl
 QByteArray MapFileBuilder::bytes() const
 {
     QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    littleEndian(out);
-    writeShortString(out, m_magic, std::nullopt);
-    writeShortString(out, m_version, m_versionLengthByte);
+    appendShortText(data, m_magic);
+    appendShortText(data, m_version, m_versionLengthByte);
     // Both latitudes first, then both longitudes.
-    out << m_upperLeft.latitude() << m_lowerRight.latitude() << m_upperLeft.longitude()
-        << m_lowerRight.longitude();
-    out << m_orientation;
-    out << m_landmarkCount.value_or(qint32(m_landmarks.size()));
+    for (double value : {m_upperLeft.latitude(), m_lowerRight.latitude(), m_upperLeft.longitude(),
+                         m_lowerRight.longitude()})
+        appendLittleEndian<double>(data, value);
+    appendLittleEndian<qint32>(data, m_orientation);
+    appendLittleEndian<qint32>(data, m_landmarkCount.value_or(qint32(m_landmarks.size())));
     for (const Landmark &landmark : m_landmarks) {
-        writeShortString(out, landmark.name, landmark.lengthByte);
-        out << landmark.position.longitude() << landmark.position.latitude();
+        appendShortText(data, landmark.name, landmark.lengthByte);
+        appendLittleEndian<double>(data, landmark.position.longitude());
+        appendLittleEndian<double>(data, landmark.position.latitude());
     }
-    out << m_trackWidth;
-    out << m_trackPointCount.value_or(qint32(m_trackPoints.size()));
-    for (const QGeoCoordinate &point : m_trackPoints)
-        out << point.longitude() << point.latitude();
+    appendLittleEndian<double>(data, m_trackWidth);
+    appendLittleEndian<qint32>(data, m_trackPointCount.value_or(qint32(m_trackPoints.size())));
+    for (const QGeoCoordinate &point : m_trackPoints) {
+        appendLittleEndian<double>(data, point.longitude());
+        appendLittleEndian<double>(data, point.latitude());
+    }
     if (m_magneticCount)
-        out << *m_magneticCount;
+        appendLittleEndian<qint32>(data, *m_magneticCount);
     if (m_magneticStartIndex)
-        out << *m_magneticStartIndex;
-    out.writeRawData(m_trailer.constData(), int(m_trailer.size()));
+        appendLittleEndian<qint32>(data, *m_magneticStartIndex);
+    data.append(m_trailer);
     return data;
 }
 

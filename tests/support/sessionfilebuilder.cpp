@@ -8,8 +8,7 @@ namespace {
 
 void appendText(QByteArray &out, const SessionFileBuilder::Text &text)
 {
-    out.append(char(text.lengthByte.value_or(quint8(text.bytes.size()))));
-    out.append(text.bytes);
+    appendShortText(out, text.bytes, text.lengthByte);
 }
 
 void appendSamples(QByteArray &out, const QList<SessionFileBuilder::Sample> &samples,

@@ -6,7 +6,8 @@
 bool writeFileBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    // Flushed here, so that a failure to write the last bytes is reported too.
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 QString writeTestFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
