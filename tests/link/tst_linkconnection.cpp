@@ -601,7 +601,8 @@ void TestLinkConnection::postConnectSequence()
     };
     rest.removeIf(isFileSystem);
     QCOMPARE(rest, QList<quint8>(rest.size(), quint8(0xFF)));
-    QTRY_VERIFY(logger.requestCount(SimulatedFileSystem::OpenDirectory) == 1);
+    // The cycle goes on to list "0:/DAQ" at once: wait for the first listing only.
+    QTRY_VERIFY(logger.requestCount(SimulatedFileSystem::OpenDirectory) >= 1);
     QList<quint8> fileSystem;
     for (const SimulatedLogger::Request &request : logger.requests()) {
         if (isFileSystem(request.command))
