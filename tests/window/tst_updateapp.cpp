@@ -9,11 +9,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSslConfiguration>
 #include <QTest>
 
