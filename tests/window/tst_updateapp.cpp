@@ -10,9 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSslConfiguration>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +68,14 @@ QByteArray feed(const QString &version, const QString &url, const QString &name 
                           "<url>%2</url></item></infos>")
         .arg(version, url, name)
         .toUtf8();
+}
+
+// Whether every request of update has been answered and handled.
+bool repliesFinished(const UpdateApp &update)
+{
+    const auto replies = update.findChildren<QNetworkReply *>();
+    return std::all_of(replies.cbegin(), replies.cend(),
+                       [](const QNetworkReply *reply) { return reply->isFinished(); });
 }
 
 } // namespace
@@ -135,10 +147,13 @@ QString TestUpdateApp::check(UpdateApp &update, const QString &answer)
         clickButton(box, answer);
     });
     update.checkForUpdate();
-    // The feed is fetched, then either the question comes or nothing does.
+    const QPointer<QNetworkReply> feedReply = update.findChild<QNetworkReply *>();
+    // The feed is fetched, then either the question comes or nothing does;
+    // either way it is over once its reply has finished.
     if (!QTest::qWaitFor([&] { return m_server.requests().count(feedPath) > before; }, 5000))
         return QStringLiteral("<no feed request>");
-    QTest::qWait(300);
+    if (!QTest::qWaitFor([&] { return !feedReply || feedReply->isFinished(); }, 5000))
+        return QStringLiteral("<no feed reply>");
     return question;
 }
 
@@ -238,7 +253,7 @@ void TestUpdateApp::untrustedServerOffersNothing()
     m_server.setResponse(feedPath, {200, feed("9.0", m_server.url(installerPath)), false});
     auto update = makeUpdate(m_server.host());
     update->checkForUpdate();
-    QTest::qWait(1000);
+    QTRY_VERIFY(repliesFinished(*update));
     QSslConfiguration::setDefaultConfiguration(trusted);
     QCOMPARE(update->item().version, QString());
     QVERIFY(QDir(UserFolders::installerDownloadFolder()).isEmpty());
@@ -287,7 +302,7 @@ void TestUpdateApp::installerNotFoundWritesNothing()
     auto update = makeUpdate(m_server.host());
     QVERIFY(!check(*update, "Yes").isEmpty());
     QTRY_VERIFY(m_server.requests().contains("/files/missing.pkg"));
-    QTest::qWait(300);
+    QTRY_VERIFY(repliesFinished(*update));
 
     QCOMPARE(TemporaryHome::read(target), QByteArray("earlier installer"));
     QCOMPARE(QDir(UserFolders::installerDownloadFolder()).entryList(QDir::Files),
