@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QPointer>
@@ -98,6 +99,8 @@ private slots:
     void installerVerifiedAndOpened();
     void failedVerificationOpensNothing();
     void installerNotFoundWritesNothing();
+    void unusableInstallerName_data();
+    void unusableInstallerName();
     void cancelWritesNothing();
 
 private:
@@ -309,6 +312,39 @@ void TestUpdateApp::installerNotFoundWritesNothing()
              QStringList{"VrinAnalyzer-1.8.pkg"});
     QVERIFY(m_calls.verified.isEmpty());
     QVERIFY(m_calls.opened.isEmpty());
+}
+
+void TestUpdateApp::unusableInstallerName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("parent folders dropped") << "../../escape.pkg" << "escape.pkg";
+    QTest::newRow("parent folder only") << ".." << "";
+    QTest::newRow("ends in a parent folder") << "folder/.." << "";
+    QTest::newRow("folder only") << "folder/" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestUpdateApp::unusableInstallerName()
+{
+    // The feed names the file; no name may place it outside the Downloads
+    // folder, and a name without a file part writes nothing.
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+
+    m_server.setResponse(feedPath, {200, feed("1.8.0.0", m_server.url(installerPath), name), false});
+    m_server.setResponse(installerPath, {200, "installer", false});
+    auto update = makeUpdate(m_server.host());
+    QVERIFY(!check(*update, "Yes").isEmpty());
+    QTRY_VERIFY(m_server.requests().contains(installerPath));
+    QTRY_VERIFY(repliesFinished(*update));
+
+    const QDir downloads(UserFolders::installerDownloadFolder());
+    const QStringList expected = written.isEmpty() ? QStringList() : QStringList{written};
+    QCOMPARE(downloads.entryList(QDir::Files), expected);
+    QVERIFY(!QFileInfo(downloads.filePath(name)).isFile());
+    QCOMPARE(m_calls.verified.size(), expected.size());
+    QCOMPARE(m_calls.opened.size(), expected.size());
 }
 
 void TestUpdateApp::cancelWritesNothing()
