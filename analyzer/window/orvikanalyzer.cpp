@@ -58,11 +58,6 @@ OrvikAnalyzer::~OrvikAnalyzer()
     delete ui;
 }
 
-QString OrvikAnalyzer::configAnalyzerPath() const
-{
-    return m_configAnalyzerPath;
-}
-
 QString OrvikAnalyzer::languageCode() const
 {
     return m_languageCode;

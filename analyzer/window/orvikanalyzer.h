@@ -27,7 +27,6 @@ public:
     explicit OrvikAnalyzer(QWidget *parent = nullptr);
     ~OrvikAnalyzer() override;
 
-    QString configAnalyzerPath() const;
     QString languageCode() const;
 
     void loadLanguage(const QString &code);

@@ -42,9 +42,6 @@ public:
     void setResponse(const QString &path, const Response &response);
     QStringList requests() const;
 
-signals:
-    void requested(const QString &path);
-
 private:
     void onConnection();
     void answer(QSslSocket *socket);
