@@ -54,7 +54,6 @@ private:
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
-    void prepareFolders();
 
     Ui::OrvikAnalyzer *ui;
     QLabel *m_infoLabel = nullptr;
