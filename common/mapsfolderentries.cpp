@@ -8,7 +8,8 @@ QStringList mapsFolderEntries(const QString &mapsFolder)
     const QDir folder(mapsFolder);
     if (mapsFolder.isEmpty() || !folder.exists())
         return {};
-    // The folder's own "." entry stands for the folder itself.
+    // The folder itself is listed too: a map added at its top level changes
+    // only the folder.
     QStringList entries{QDir::cleanPath(folder.absolutePath())};
     QDirIterator it(mapsFolder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())

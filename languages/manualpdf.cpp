@@ -39,6 +39,9 @@ int main(int argc, char *argv[])
     document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), bodyPointSize));
     document.setMarkdown(QString::fromUtf8(source.readAll()));
 
+    // The writer reports no failure, so success is the file being there: an
+    // older copy must not pass for it.
+    QFile::remove(args[2]);
     QPdfWriter writer(args[2]);
     writer.setResolution(resolutionDpi);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,

@@ -5,9 +5,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-const std::array<DisplaySettings::Key, 24> &DisplaySettings::keys()
+const std::array<DisplaySettings::Key, DisplaySettings::keyCount> &DisplaySettings::keys()
 {
-    static const std::array<Key, 24> table{{
+    // Sized by its entries: a key left out fails to compile rather than
+    // becoming an empty one.
+    static const auto table = std::to_array<Key>({
         {"showLapType"_L1, true},
         {"showCumulatedTime"_L1, true},
         {"showMinSpeed"_L1, true},
@@ -32,7 +34,7 @@ const std::array<DisplaySettings::Key, 24> &DisplaySettings::keys()
         {"showMinRearSpeedSusp"_L1, false},
         {"showAvgRearSpeedSusp"_L1, false},
         {"showMaxRearSpeedSusp"_L1, false},
-    }};
+    });
     return table;
 }
 

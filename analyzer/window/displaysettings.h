@@ -16,8 +16,10 @@ public:
         bool defaultValue;
     };
 
-    // The 24 keys in the order their defaults are written.
-    static const std::array<Key, 24> &keys();
+    static constexpr std::size_t keyCount = 24;
+
+    // The keys in the order their defaults are written.
+    static const std::array<Key, keyCount> &keys();
 
     // Writes every key with its default when the file has no "showLapType"
     // (a first start, or a removed file). An existing file is never completed

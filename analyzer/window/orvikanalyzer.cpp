@@ -45,7 +45,8 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     ui->gridLayout_2->addWidget(m_infoLabel, 0, 0, 1, 2);
 
     addMenuActions();
-    prepareFolders();
+    config.prepareMapsFolder();
+    config.prepareAcquisitionFolder();
     DisplaySettings::writeDefaultsIfMissing(m_configAnalyzerPath);
     buildSplitters();
     ui->tw_arbo->installEventFilter(this);
@@ -56,11 +57,6 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
 OrvikAnalyzer::~OrvikAnalyzer()
 {
     delete ui;
-}
-
-QString OrvikAnalyzer::configAnalyzerPath() const
-{
-    return m_configAnalyzerPath;
 }
 
 QString OrvikAnalyzer::languageCode() const
@@ -95,13 +91,6 @@ void OrvikAnalyzer::retranslateMenuActions()
     m_mapsAction->setText(tr("   Maps   "));
     m_statisticsAction->setText(tr("   Statistics   "));
     m_helpAction->setText(tr("   Help   "));
-}
-
-void OrvikAnalyzer::prepareFolders()
-{
-    const SuiteConfig config;
-    config.prepareMapsFolder();
-    config.prepareAcquisitionFolder();
 }
 
 void OrvikAnalyzer::buildSplitters()

@@ -27,7 +27,6 @@ public:
     explicit OrvikAnalyzer(QWidget *parent = nullptr);
     ~OrvikAnalyzer() override;
 
-    QString configAnalyzerPath() const;
     QString languageCode() const;
 
     void loadLanguage(const QString &code);
@@ -55,7 +54,6 @@ private:
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
-    void prepareFolders();
 
     Ui::OrvikAnalyzer *ui;
     QLabel *m_infoLabel = nullptr;

@@ -3,7 +3,7 @@
 #include "aboutwidget.h"
 #include "configurationwidget.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLocale>
 #include <QUrl>

@@ -40,11 +40,6 @@ QStyle *DarkStyle::styleBase(QStyle *style)
     return style ? style : QStyleFactory::create(QStringLiteral("Fusion"));
 }
 
-DarkStyle::Variant DarkStyle::variant() const
-{
-    return m_variant;
-}
-
 void DarkStyle::polish(QPalette &palette)
 {
     const QColor darkGray(53, 53, 53);

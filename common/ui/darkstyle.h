@@ -23,8 +23,6 @@ public:
     void polish(QApplication *app) override;
     void polish(QPalette &palette) override;
 
-    Variant variant() const;
-
     // The style sheet of a variant, as polish() applies it; empty when the
     // resource cannot be read.
     static QString styleSheet(Variant variant);

@@ -1,7 +1,6 @@
 #include "darkstyle.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>

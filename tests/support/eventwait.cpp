@@ -1,5 +1,6 @@
 #include "eventwait.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -19,5 +20,10 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     });
     check.start();
     loop.exec();
+    // On a busy machine the check can run before the events that the step
+    // meeting the condition posted just before it (the request it sent
+    // through the test pipe): deliver those, so that what the test reads
+    // next does not depend on which came first.
+    QCoreApplication::sendPostedEvents();
     return condition();
 }

@@ -5,5 +5,6 @@
 // Runs the event loop until the condition holds or the time is up; true
 // when it holds. Unlike QTest::qWaitFor it does not sleep between rounds,
 // so an exchange of many queued hops (a whole file transfer over the test
-// pipe) takes milliseconds, not ten of them per hop.
+// pipe) takes milliseconds, not ten of them per hop. Events already posted
+// when the condition is met are delivered before it returns.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);

@@ -130,7 +130,6 @@ void HttpsTestServer::answer(QSslSocket *socket)
     request.clear();
     const QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
     m_requests << path;
-    emit requested(path);
 
     const Response response = m_responses.value(path, Response{404, "no such page", false});
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' '

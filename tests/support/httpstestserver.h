@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QList>
 #include <QObject>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -42,9 +41,6 @@ public:
 
     void setResponse(const QString &path, const Response &response);
     QStringList requests() const;
-
-signals:
-    void requested(const QString &path);
 
 private:
     void onConnection();

@@ -8,7 +8,6 @@
 #include "userfolders.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>

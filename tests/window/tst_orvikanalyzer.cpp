@@ -4,12 +4,11 @@
 #include "userfolders.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSettings>

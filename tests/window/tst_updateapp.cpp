@@ -9,13 +9,15 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QLabel>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSslConfiguration>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +71,14 @@ QByteArray feed(const QString &version, const QString &url, const QString &name 
         .toUtf8();
 }
 
+// Whether every request of update has been answered and handled.
+bool repliesFinished(const UpdateApp &update)
+{
+    const auto replies = update.findChildren<QNetworkReply *>();
+    return std::all_of(replies.cbegin(), replies.cend(),
+                       [](const QNetworkReply *reply) { return reply->isFinished(); });
+}
+
 } // namespace
 
 class TestUpdateApp : public QObject
@@ -89,6 +99,8 @@ private slots:
     void installerVerifiedAndOpened();
     void failedVerificationOpensNothing();
     void installerNotFoundWritesNothing();
+    void unusableInstallerName_data();
+    void unusableInstallerName();
     void cancelWritesNothing();
 
 private:
@@ -138,10 +150,13 @@ QString TestUpdateApp::check(UpdateApp &update, const QString &answer)
         clickButton(box, answer);
     });
     update.checkForUpdate();
-    // The feed is fetched, then either the question comes or nothing does.
+    const QPointer<QNetworkReply> feedReply = update.findChild<QNetworkReply *>();
+    // The feed is fetched, then either the question comes or nothing does;
+    // either way it is over once its reply has finished.
     if (!QTest::qWaitFor([&] { return m_server.requests().count(feedPath) > before; }, 5000))
         return QStringLiteral("<no feed request>");
-    QTest::qWait(300);
+    if (!QTest::qWaitFor([&] { return !feedReply || feedReply->isFinished(); }, 5000))
+        return QStringLiteral("<no feed reply>");
     return question;
 }
 
@@ -241,7 +256,7 @@ void TestUpdateApp::untrustedServerOffersNothing()
     m_server.setResponse(feedPath, {200, feed("9.0", m_server.url(installerPath)), false});
     auto update = makeUpdate(m_server.host());
     update->checkForUpdate();
-    QTest::qWait(1000);
+    QTRY_VERIFY(repliesFinished(*update));
     QSslConfiguration::setDefaultConfiguration(trusted);
     QCOMPARE(update->item().version, QString());
     QVERIFY(QDir(UserFolders::installerDownloadFolder()).isEmpty());
@@ -290,13 +305,46 @@ void TestUpdateApp::installerNotFoundWritesNothing()
     auto update = makeUpdate(m_server.host());
     QVERIFY(!check(*update, "Yes").isEmpty());
     QTRY_VERIFY(m_server.requests().contains("/files/missing.pkg"));
-    QTest::qWait(300);
+    QTRY_VERIFY(repliesFinished(*update));
 
     QCOMPARE(TemporaryHome::read(target), QByteArray("earlier installer"));
     QCOMPARE(QDir(UserFolders::installerDownloadFolder()).entryList(QDir::Files),
              QStringList{"VrinAnalyzer-1.8.pkg"});
     QVERIFY(m_calls.verified.isEmpty());
     QVERIFY(m_calls.opened.isEmpty());
+}
+
+void TestUpdateApp::unusableInstallerName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("parent folders dropped") << "../../escape.pkg" << "escape.pkg";
+    QTest::newRow("parent folder only") << ".." << "";
+    QTest::newRow("ends in a parent folder") << "folder/.." << "";
+    QTest::newRow("folder only") << "folder/" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestUpdateApp::unusableInstallerName()
+{
+    // The feed names the file; no name may place it outside the Downloads
+    // folder, and a name without a file part writes nothing.
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+
+    m_server.setResponse(feedPath, {200, feed("1.8.0.0", m_server.url(installerPath), name), false});
+    m_server.setResponse(installerPath, {200, "installer", false});
+    auto update = makeUpdate(m_server.host());
+    QVERIFY(!check(*update, "Yes").isEmpty());
+    QTRY_VERIFY(m_server.requests().contains(installerPath));
+    QTRY_VERIFY(repliesFinished(*update));
+
+    const QDir downloads(UserFolders::installerDownloadFolder());
+    const QStringList expected = written.isEmpty() ? QStringList() : QStringList{written};
+    QCOMPARE(downloads.entryList(QDir::Files), expected);
+    QVERIFY(!QFileInfo(downloads.filePath(name)).isFile());
+    QCOMPARE(m_calls.verified.size(), expected.size());
+    QCOMPARE(m_calls.opened.size(), expected.size());
 }
 
 void TestUpdateApp::cancelWritesNothing()
