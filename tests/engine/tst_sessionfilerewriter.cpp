@@ -1,12 +1,11 @@
 #include "lap.h"
-#include "mapfilereader.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessiontrailer.h"
+#include "simulatedsession.h"
 #include "testfiles.h"
-#include "tracksimulator.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -290,10 +289,7 @@ std::unique_ptr<Session> TestSessionFileRewriter::analysedRide(const QList<qint8
     TrackSimulator::Ride ride;
     ride.pace = {1.0, 1.0, 1.02, 0.98, 1.0};
     const TrackSimulator simulator({}, ride);
-    const QString mapPath = m_dir->filePath("Simulated.map");
-    if (!simulator.mapFile().writeTo(mapPath))
-        return nullptr;
-    m_map = MapFileReader(MapForm::Analyzer).read(mapPath, m_dir->path());
+    m_map = simulatedMap(simulator, *m_dir);
 
     Builder::Trailer trailer;
     trailer.bestLap = {"09:59.99", std::nullopt};
