@@ -10,6 +10,7 @@
 #include "mapchooser.h"
 #include "mapfilereader.h"
 #include "session.h"
+#include "sessionfilebytes.h"
 #include "sessionfilelayout.h"
 #include "sessionfilereader.h"
 #include "tracksimulator.h"
@@ -60,17 +61,13 @@ public:
             m_mapList.append(m_maps.back().get());
         }
 
-        QFile file(m_original);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const QByteArray bytes = file.readAll();
-        const auto layout =
-            SessionFileLayout::scan(std::vector<unsigned char>(bytes.cbegin(), bytes.cend()));
+        const auto bytes = readSessionFileBytes(m_original, "(LoadRoad)");
+        const auto layout = bytes ? SessionFileLayout::scan(*bytes) : std::nullopt;
         if (!layout)
             return;
         m_pointsOffset = layout->pointsOffset;
         m_pointCount = layout->pointCount;
-        m_size = bytes.size();
+        m_size = qint64(bytes->size());
         m_ready = true;
     }
 
