@@ -63,9 +63,11 @@ void SuiteConfig::setAcquisitionFolder(const QString &folder) const
 
 QString SuiteConfig::prepareMapsFolder() const
 {
-    const bool stored = !value(mapsFolderKey).isEmpty();
-    const QString folder = mapsFolder();
-    if (!stored && QDir(folder).exists())
+    const QString stored = value(mapsFolderKey);
+    if (!stored.isEmpty())
+        return stored;
+    const QString folder = UserFolders::defaultMapsFolder();
+    if (QDir(folder).exists())
         setMapsFolder(folder);
     return folder;
 }
