@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <type_traits>
 #include <utility>
 
 CMatrix::CMatrix(quint8 rows, quint8 cols)
@@ -131,31 +130,6 @@ CMatrix &CMatrix::operator-=(const CMatrix &other)
     return *this;
 }
 
-namespace {
-
-// a (rows x inner) times b (inner x cols) into out, each element summed in
-// float from the first term on, so every product is rounded exactly as the
-// filter's figures expect. Instantiated with fixed sizes for the filter's
-// shapes, where the loops unroll completely.
-template<typename RowCount, typename InnerCount, typename ColumnCount>
-void multiply(const float *a, const float *b, float *out, RowCount rows, InnerCount inner,
-              ColumnCount cols)
-{
-    for (unsigned i = 0; i < rows; ++i, a += inner) {
-        for (unsigned j = 0; j < cols; ++j) {
-            float sum = 0.0f;
-            for (unsigned k = 0; k < inner; ++k)
-                sum += a[k] * b[k * cols + j];
-            *out++ = sum;
-        }
-    }
-}
-
-template<unsigned N>
-using Fixed = std::integral_constant<unsigned, N>;
-
-} // namespace
-
 CMatrix CMatrix::operator*(const CMatrix &other) const
 {
     if (m_cols != other.m_rows)
@@ -164,12 +138,16 @@ CMatrix CMatrix::operator*(const CMatrix &other) const
     const float *a = elements();
     const float *b = other.elements();
     float *out = result.elements();
-    if (m_rows == 2 && m_cols == 2 && other.m_cols == 2)
-        multiply(a, b, out, Fixed<2>(), Fixed<2>(), Fixed<2>());
-    else if (m_rows == 2 && m_cols == 2 && other.m_cols == 1)
-        multiply(a, b, out, Fixed<2>(), Fixed<2>(), Fixed<1>());
-    else
-        multiply(a, b, out, unsigned(m_rows), unsigned(m_cols), unsigned(other.m_cols));
+    // Each element summed in float from the first term on, so every product
+    // is rounded exactly as the filter's figures expect.
+    for (unsigned i = 0; i < m_rows; ++i, a += m_cols) {
+        for (unsigned j = 0; j < other.m_cols; ++j) {
+            float sum = 0.0f;
+            for (unsigned k = 0; k < m_cols; ++k)
+                sum += a[k] * b[k * other.m_cols + j];
+            *out++ = sum;
+        }
+    }
     return result;
 }
 
