@@ -31,11 +31,6 @@ QByteArray FirmwareFileBuilder::bytes() const
     return file + m_image;
 }
 
-int FirmwareFileBuilder::imageOffset() const
-{
-    return 2 + int(m_name.size() + m_version.size());
-}
-
 bool FirmwareFileBuilder::writeTo(const QString &path) const
 {
     return writeFileBytes(path, bytes());
