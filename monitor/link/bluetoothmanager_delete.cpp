@@ -1,5 +1,7 @@
 #include "bluetoothmanager.h"
 
+#include "loggerpaths.h"
+
 #include <QDebug>
 #include <QTimer>
 
@@ -12,9 +14,6 @@
 // is outstanding at a time; the link's end cancels the whole request.
 
 namespace {
-
-constexpr char sessionFolder[] = "0:/SESSION";
-constexpr char daqFolder[] = "0:/DAQ";
 
 QList<QByteArray> nameFieldsOf(const QList<FileInfo> &entries, const QStringList &extensions)
 {
@@ -39,7 +38,7 @@ void BluetoothManager::deleteFilesOnVrin()
     // end of the next listing of "0:/".
     if (!_VrinDownloading && requests.isIdle()) {
         _newFilesToDownloadList.clear();
-        getFilesListOnVrin("0:/");
+        getFilesListOnVrin(LoggerPath::root);
     }
 }
 
@@ -77,11 +76,12 @@ void BluetoothManager::deleteNextFile()
         deleteSessionListed = true;
     else
         deleteDaqListed = true;
-    if (!getFilesListOnVrin(sessionsNext ? sessionFolder : daqFolder)) {
+    const char *folder = sessionsNext ? LoggerPath::session : LoggerPath::daq;
+    if (!getFilesListOnVrin(folder)) {
         // Started again from "0:/" by the next cycle.
         qWarning().noquote() << QStringLiteral("(BluetoothManager::deleteAllFilesOnVrin) Listing of "
                                                "%1 refused: the deletion starts again later")
-                                    .arg(QLatin1String(sessionsNext ? sessionFolder : daqFolder));
+                                    .arg(QLatin1String(folder));
         deleteSessionListed = false;
         deleteDaqListed = false;
         _VrinDownloading = false;

@@ -1,6 +1,7 @@
 #include "bluetoothmanager.h"
 
 #include "linktrace.h"
+#include "loggerpaths.h"
 #include "rawsession.h"
 #include "sessionname.h"
 #include "tkdfiledecoder.h"
@@ -18,12 +19,6 @@
 // registry. The first file that cannot be saved ends the cycle unrecorded,
 // so the next cycle fetches it again before any higher number.
 
-namespace {
-
-constexpr char daqFolder[] = "0:/DAQ";
-
-} // namespace
-
 void BluetoothManager::downloadNewFilesOnVrin()
 {
     linkTrace(QStringLiteral("[BluetoothManager] => downloadNewFilesOnVrin"));
@@ -31,7 +26,7 @@ void BluetoothManager::downloadNewFilesOnVrin()
         daqListed = true;
         // Refused (the logger started recording, say): the files of "0:/"
         // alone are not fetched, as a lower number may wait in "0:/DAQ".
-        if (!getFilesListOnVrin(daqFolder))
+        if (!getFilesListOnVrin(LoggerPath::daq))
             endCycle();
         return;
     }
@@ -65,7 +60,7 @@ void BluetoothManager::downloadNewFilesOnVrin()
     currentSuffix = entry.suffix();
 
     const bool tkd = RawSession::isTkdSuffix(currentSuffix);
-    const QByteArray path = (tkd ? QByteArray(daqFolder) + '/' : QByteArray("0:/"))
+    const QByteArray path = (tkd ? QByteArray(LoggerPath::daq) + '/' : QByteArray(LoggerPath::root))
                             + entry.nameText().toLatin1();
     if (tkd) {
         tkdChecked = false;

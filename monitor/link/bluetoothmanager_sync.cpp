@@ -3,6 +3,7 @@
 #include "devicefolder.h"
 #include "downloadregistry.h"
 #include "linktrace.h"
+#include "loggerpaths.h"
 #include "rawsession.h"
 
 #include <QDebug>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr char rootFolder[] = "0:/";
 constexpr char registryFileName[] = "Download";
 
 bool namesKind(const FileInfo &entry, const char *extension)
@@ -45,7 +45,7 @@ void BluetoothManager::checkForFilesOnVrin()
     _VrinDownloading = true;
     daqListed = false;
     _newFilesToDownloadList.clear();
-    if (!getFilesListOnVrin(rootFolder)) {
+    if (!getFilesListOnVrin(LoggerPath::root)) {
         _VrinDownloading = false;
         // Refused for now (the logger records, its protocol version is not
         // known yet, an update runs): asked again while the link lasts.

@@ -1,7 +1,14 @@
 #pragma once
 
-// The files the map and firmware updates read and write on the logger.
+// The logger's folders, and the files the map and firmware updates read and
+// write on it.
 namespace LoggerPath {
+
+// The folders the link lists: raw .kpw files lie in the root, raw
+// .tkd files in "0:/DAQ", an Oxa logger's .tln files in "0:/SESSION".
+constexpr char root[] = "0:/";
+constexpr char daq[] = "0:/DAQ";
+constexpr char session[] = "0:/SESSION";
 
 constexpr char map[] = "0:/Map.tgm";
 constexpr char mapUpload[] = "0:/Map.tmp";

@@ -33,8 +33,8 @@ QString SessionName::text(const QDateTime &time, const QString &separator)
     if (!time.isValid())
         return {};
     const QDateTime local = time.toLocalTime();
-    return QString("%1-%2-%3").arg(local.toString("yyyy"), local.toString("MM"), local.toString("dd"))
-           + separator + QString("%4h%5").arg(local.toString("HH"), local.toString("mm"));
+    return local.toString(QStringLiteral("yyyy-MM-dd")) + separator
+           + local.toString(QStringLiteral("HH'h'mm"));
 }
 
 SessionName::Path SessionName::freePath(const QString &folder, const QString &name)

@@ -789,8 +789,6 @@ void TestLoggerUpdates::chainWaitsForTheVersionReplies()
     QCOMPARE(rig.chain().first(), QStringLiteral("GetFileInfo 0:/Firm.cin"));
 }
 
-// A logger that never tells its versions is not judged without them: the
-// link ends, and no check is made.
 // A logger lost while it recorded is judged on the next link by what it
 // says then: stopped meanwhile, it gets its map checked and sent again. Of
 // protocol 1.5.0.0 it is not asked its product name, so the chain starts on
@@ -819,6 +817,8 @@ void TestLoggerUpdates::recordingEndedWhileUnlinked()
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
 }
 
+// A logger that never tells its versions is not judged without them: the
+// link ends, and no check is made.
 void TestLoggerUpdates::versionsThatNeverCome()
 {
     QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));
@@ -912,7 +912,6 @@ void TestLoggerUpdates::deleteAllDuringMapUpload()
     });
     rig.manager->launchDiscoveryAgent();
     QVERIFY(waitUntil([&] { return asked && !rig.manager->deleteAllRequested; }));
-
 
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
     QCOMPARE(rig.logger.fileSystem().fileNames(FS::root), QStringList{"Map.tgm"});

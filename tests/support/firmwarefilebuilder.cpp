@@ -1,5 +1,6 @@
 #include "firmwarefilebuilder.h"
 
+#include "littleendian.h"
 #include "testfiles.h"
 
 FirmwareFileBuilder::FirmwareFileBuilder(const QByteArray &name, const QByteArray &version,
@@ -25,16 +26,9 @@ FirmwareFileBuilder &FirmwareFileBuilder::versionLengthByte(quint8 value)
 QByteArray FirmwareFileBuilder::bytes() const
 {
     QByteArray file;
-    file.append(char(m_nameLengthByte.value_or(quint8(m_name.size()))));
-    file.append(m_name);
-    file.append(char(m_versionLengthByte.value_or(quint8(m_version.size()))));
-    file.append(m_version);
+    appendShortText(file, m_name, m_nameLengthByte);
+    appendShortText(file, m_version, m_versionLengthByte);
     return file + m_image;
-}
-
-int FirmwareFileBuilder::imageOffset() const
-{
-    return 2 + int(m_name.size() + m_version.size());
 }
 
 bool FirmwareFileBuilder::writeTo(const QString &path) const

@@ -19,8 +19,6 @@ public:
     FirmwareFileBuilder &versionLengthByte(quint8 value);
 
     QByteArray bytes() const;
-    // Where the image starts in bytes().
-    int imageOffset() const;
     bool writeTo(const QString &path) const;
 
 private:

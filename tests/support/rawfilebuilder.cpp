@@ -21,7 +21,8 @@ QByteArray RawFileBuilder::bytes() const
 
 QByteArray RawFileBuilder::bytesCutBy(qsizetype n) const
 {
-    return bytes().chopped(qMin(n, bytes().size()));
+    const QByteArray whole = bytes();
+    return whole.chopped(qMin(n, whole.size()));
 }
 
 bool RawFileBuilder::writeTo(const QString &path) const

@@ -14,7 +14,6 @@ public:
     QByteArray bytes() const;
     // The file with its last n bytes missing, as a download cut short.
     QByteArray bytesCutBy(qsizetype n) const;
-    qsizetype headerSize() const { return header().size(); }
     bool writeTo(const QString &path) const;
 
     // Both formats keep a lean angle and an acceleration in one signed byte,

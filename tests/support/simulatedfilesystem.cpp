@@ -11,7 +11,6 @@ namespace {
 constexpr int pathFieldSize = 128;
 constexpr int nameFieldSize = 13;
 constexpr quint8 writeAccess = 0x02;
-constexpr quint8 noError = 0;
 
 // Text up to the first NUL, or all of it.
 QByteArray untilNul(const QByteArray &bytes)
@@ -178,7 +177,7 @@ std::optional<QByteArray> SimulatedFileSystem::answer(quint8 command, const QByt
         return readDirectory(payload);
     case CloseDirectory:
         m_openDirectory.reset();
-        return QByteArray(1, char(noError));
+        return QByteArray(1, char(resultOk));
     case CreateFile:
         return createFile(payload);
     case ReadFile:
@@ -208,7 +207,7 @@ QByteArray SimulatedFileSystem::openDirectory(const QByteArray &payload)
     }
     m_openDirectory = folder(path)->path;
     m_currentFolder = *m_openDirectory;
-    return QByteArray(1, char(noError));
+    return QByteArray(1, char(resultOk));
 }
 
 QByteArray SimulatedFileSystem::readDirectory(const QByteArray &payload)
@@ -293,13 +292,13 @@ QByteArray SimulatedFileSystem::closeFile()
         addFile(folderPath, File{name, m_openFile->bytes, FatDateTime::pack(QDateTime::currentDateTimeUtc()), {}});
     }
     m_openFile.reset();
-    return QByteArray(1, char(noError));
+    return QByteArray(1, char(resultOk));
 }
 
 QByteArray SimulatedFileSystem::deleteFile(const QByteArray &payload)
 {
     const QString path = QString::fromLatin1(untilNul(payload));
-    return QByteArray(1, char(removeFile(path) ? noError : resultNoFile));
+    return QByteArray(1, char(removeFile(path) ? resultOk : resultNoFile));
 }
 
 QByteArray SimulatedFileSystem::moveFile(const QByteArray &payload)
@@ -318,7 +317,7 @@ QByteArray SimulatedFileSystem::moveFile(const QByteArray &payload)
     removeFile(source);
     moved->name = split(target).second;
     addFile(split(target).first, *moved);
-    return QByteArray(1, char(noError));
+    return QByteArray(1, char(resultOk));
 }
 
 QByteArray SimulatedFileSystem::fileInfo(const QByteArray &payload)
@@ -326,6 +325,6 @@ QByteArray SimulatedFileSystem::fileInfo(const QByteArray &payload)
     const std::optional<File> found = file(QString::fromLatin1(untilNul(payload)));
     if (!found)
         return QByteArray(1, char(resultNoFile)) + entryBytes({}, 0, {}, 0);
-    return QByteArray(1, char(noError))
+    return QByteArray(1, char(resultOk))
            + entryBytes(found->name, found->entrySize(), found->stamp, archiveAttribute);
 }

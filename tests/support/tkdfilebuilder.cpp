@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int baseYear = 2000;
 constexpr double speedFullScale = 399.0;
 constexpr double speedRawMax = 65535.0;
 // 127 raw units span the suspension sensor's travel.
@@ -32,19 +31,6 @@ TkdFileBuilder::Suspension rideSuspension(quint16 tick, int firstSample, double 
 }
 
 } // namespace
-
-TkdFileBuilder::StartTime TkdFileBuilder::StartTime::of(const QDateTime &time)
-{
-    const QDateTime utc = time.toUTC();
-    StartTime start;
-    start.second = quint8(utc.time().second());
-    start.minute = quint8(utc.time().minute());
-    start.hour = quint8(utc.time().hour());
-    start.day = quint8(utc.date().day());
-    start.month = quint8(utc.date().month());
-    start.yearSince2000 = quint8(utc.date().year() - baseYear);
-    return start;
-}
 
 TkdFileBuilder &TkdFileBuilder::version(const QByteArray &text, bool terminated)
 {

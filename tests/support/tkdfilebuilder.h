@@ -2,8 +2,6 @@
 
 #include "rawfilebuilder.h"
 
-#include <QDateTime>
-
 #include <array>
 
 // Builds the bytes of a logger's `.tkd` raw session file from its layout:
@@ -29,8 +27,6 @@ public:
         quint8 day = 1;
         quint8 month = 7;
         quint8 yearSince2000 = 23;
-
-        static StartTime of(const QDateTime &time); // taken in UTC
     };
 
     // Body of type 1: time in tenths of a second, speed in 1/65535 of
