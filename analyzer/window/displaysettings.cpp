@@ -38,15 +38,14 @@ const std::array<DisplaySettings::Key, DisplaySettings::keyCount> &DisplaySettin
     return table;
 }
 
-bool DisplaySettings::writeDefaultsIfMissing(const QString &iniPath)
+void DisplaySettings::writeDefaultsIfMissing(const QString &iniPath)
 {
     QSettings settings(iniPath, QSettings::IniFormat);
     if (settings.contains(keys().front().name))
-        return false;
+        return;
     for (const Key &key : keys())
         settings.setValue(key.name, key.defaultValue);
     settings.sync();
     if (settings.status() != QSettings::NoError)
         qWarning() << "(DisplaySettings::writeDefaultsIfMissing) Cannot write" << iniPath;
-    return true;
 }

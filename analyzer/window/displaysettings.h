@@ -23,6 +23,6 @@ public:
 
     // Writes every key with its default when the file has no "showLapType"
     // (a first start, or a removed file). An existing file is never completed
-    // or corrected. Returns true when the defaults were written.
-    static bool writeDefaultsIfMissing(const QString &iniPath);
+    // or corrected.
+    static void writeDefaultsIfMissing(const QString &iniPath);
 };

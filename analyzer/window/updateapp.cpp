@@ -23,13 +23,6 @@ namespace {
 const QString feedPath = QStringLiteral("/downloads/_Infos.xml");
 constexpr int httpOk = 200;
 
-int versionPart(const QString &part)
-{
-    bool ok = false;
-    const int value = part.toInt(&ok);
-    return ok ? value : 0;
-}
-
 bool isHttps(const QString &url)
 {
     const QUrl address(url);
@@ -81,8 +74,9 @@ bool UpdateApp::isNewerVersion(const QString &remote, const QString &local)
     const QStringList localParts = local.split(QLatin1Char('.'));
     if (remoteParts.size() < 2 || localParts.size() < 2)
         return false;
-    const std::pair remoteVersion(versionPart(remoteParts[0]), versionPart(remoteParts[1]));
-    const std::pair localVersion(versionPart(localParts[0]), versionPart(localParts[1]));
+    // toInt() reads a part that is not a number, or is out of range, as 0.
+    const std::pair remoteVersion(remoteParts[0].toInt(), remoteParts[1].toInt());
+    const std::pair localVersion(localParts[0].toInt(), localParts[1].toInt());
     return remoteVersion > localVersion;
 }
 

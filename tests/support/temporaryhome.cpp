@@ -27,11 +27,6 @@ QString TemporaryHome::path() const
     return m_dir.path();
 }
 
-QByteArray TemporaryHome::read(const QString &path)
-{
-    return readTestFile(path);
-}
-
 bool TemporaryHome::write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -17,8 +17,6 @@ public:
     bool isValid() const;
     QString path() const;
 
-    // The bytes of a file, empty when it cannot be read.
-    static QByteArray read(const QString &path);
     // Writes bytes to path, making its folders; false on failure.
     static bool write(const QString &path, const QByteArray &bytes);
 

@@ -5,6 +5,7 @@
 #include "orvikanalyzer.h"
 #include "suitebuild.h"
 #include "temporaryhome.h"
+#include "testfiles.h"
 #include "userfolders.h"
 
 #include <QCheckBox>
@@ -130,7 +131,7 @@ void TestAnalyzerDialogs::settingsCancelledWritesNothing()
 {
     QFETCH(bool, closeButton);
     OrvikAnalyzer window;
-    const QByteArray before = TemporaryHome::read(UserFolders::analyzerConfigPath());
+    const QByteArray before = readTestFile(UserFolders::analyzerConfigPath());
     QVERIFY(!before.isEmpty());
 
     ModalDialog done([closeButton](QWidget *dialog) {
@@ -143,7 +144,7 @@ void TestAnalyzerDialogs::settingsCancelledWritesNothing()
     });
     window.openConfiguration();
     QVERIFY(done.handled());
-    QCOMPARE(TemporaryHome::read(UserFolders::analyzerConfigPath()), before);
+    QCOMPARE(readTestFile(UserFolders::analyzerConfigPath()), before);
 }
 
 void TestAnalyzerDialogs::aboutVersion()

@@ -1,6 +1,7 @@
 #include "displaysettings.h"
 #include "orvikanalyzer.h"
 #include "temporaryhome.h"
+#include "testfiles.h"
 #include "userfolders.h"
 
 #include <QAction>
@@ -127,7 +128,7 @@ void TestOrvikAnalyzer::existingSettingsLeftUntouched()
         OrvikAnalyzer window;
     }
 
-    QCOMPARE(TemporaryHome::read(UserFolders::analyzerConfigPath()), analyzerBytes);
+    QCOMPARE(readTestFile(UserFolders::analyzerConfigPath()), analyzerBytes);
     const QSettings config(UserFolders::configIniPath(), QSettings::IniFormat);
     QCOMPARE(config.value("acquisitionFolder").toString(), sessions);
     QCOMPARE(config.value("mapFiles").toString(), "/no/such/maps");
@@ -297,7 +298,7 @@ void TestOrvikAnalyzer::helpOpensManualOfLanguage()
     QCOMPARE(m_openedUrls[0], QUrl::fromLocalFile(manual));
     QCOMPARE(QFile::exists(manual), exists);
     if (exists)
-        QVERIFY(TemporaryHome::read(manual).startsWith("%PDF-"));
+        QVERIFY(readTestFile(manual).startsWith("%PDF-"));
     window.loadLanguage(QString());
 }
 

@@ -4,6 +4,7 @@
 #include "installerverifier.h"
 #include "modaldialog.h"
 #include "temporaryhome.h"
+#include "testfiles.h"
 #include "updateapp.h"
 #include "userfolders.h"
 
@@ -274,7 +275,7 @@ void TestUpdateApp::installerVerifiedAndOpened()
     const QString target = UserFolders::installerDownloadFolder() + "/VrinAnalyzer-1.8.pkg";
     QTRY_COMPARE(m_calls.opened, QStringList{target});
     QCOMPARE(m_calls.verified, QStringList{target});
-    QCOMPARE(TemporaryHome::read(target), installer);
+    QCOMPARE(readTestFile(target), installer);
     // Only the file, no temporary left beside it.
     QCOMPARE(QDir(UserFolders::installerDownloadFolder()).entryList(QDir::Files),
              QStringList{"VrinAnalyzer-1.8.pkg"});
@@ -292,7 +293,7 @@ void TestUpdateApp::failedVerificationOpensNothing()
     QTRY_COMPARE(m_calls.verified, QStringList{target});
     QTest::qWait(100);
     QVERIFY(m_calls.opened.isEmpty());
-    QCOMPARE(TemporaryHome::read(target), QByteArray("unsigned installer"));
+    QCOMPARE(readTestFile(target), QByteArray("unsigned installer"));
 }
 
 void TestUpdateApp::installerNotFoundWritesNothing()
@@ -307,7 +308,7 @@ void TestUpdateApp::installerNotFoundWritesNothing()
     QTRY_VERIFY(m_server.requests().contains("/files/missing.pkg"));
     QTRY_VERIFY(repliesFinished(*update));
 
-    QCOMPARE(TemporaryHome::read(target), QByteArray("earlier installer"));
+    QCOMPARE(readTestFile(target), QByteArray("earlier installer"));
     QCOMPARE(QDir(UserFolders::installerDownloadFolder()).entryList(QDir::Files),
              QStringList{"VrinAnalyzer-1.8.pkg"});
     QVERIFY(m_calls.verified.isEmpty());
