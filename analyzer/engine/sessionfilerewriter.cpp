@@ -1,12 +1,12 @@
 #include "sessionfilerewriter.h"
 
+#include "atomicfile.h"
 #include "buffer.h"
 #include "sessionfilebytes.h"
 #include "sessionfilelayout.h"
 #include "sessiontrailer.h"
 
 #include <QDebug>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -30,25 +30,12 @@ bool sameTail(const std::vector<unsigned char> &bytes, quint64 from,
 
 bool writeAtomically(const QString &path, const std::vector<unsigned char> &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot write" << path << ":"
-                             << file.errorString();
-        return false;
-    }
-    const qint64 size = qint64(bytes.size());
-    if (file.write(reinterpret_cast<const char *>(bytes.data()), size) != size) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) writing" << path
-                             << "failed, the file is left unchanged:" << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) saving" << path
-                             << "failed, the file is left unchanged:" << file.errorString();
-        return false;
-    }
-    return true;
+    QString error;
+    if (AtomicFile::write(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), &error))
+        return true;
+    qWarning().noquote() << "(SessionFileRewriter::rewrite) writing" << path
+                         << "failed, the file is left unchanged:" << error;
+    return false;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "updateapp.h"
 
+#include "atomicfile.h"
 #include "codesignatureverifier.h"
 #include "downloadinprogress.h"
 #include "suitebuild.h"
@@ -14,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSslError>
 #include <QUrl>
 
@@ -196,10 +196,9 @@ void UpdateApp::saveAndOpenInstaller(const QByteArray &body)
 
     // Written under a temporary name and renamed only once complete, so a
     // failed write never replaces an earlier installer.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Cannot write" << path << ":"
-                 << file.errorString();
+    QString error;
+    if (!AtomicFile::write(path, body, &error)) {
+        qDebug() << "(UpdateApp::downloadNewVersionFinished) Cannot write" << path << ":" << error;
         return;
     }
     qDebug().noquote()

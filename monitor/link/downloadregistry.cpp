@@ -1,8 +1,9 @@
 #include "downloadregistry.h"
 
+#include "atomicfile.h"
+
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <optional>
@@ -70,11 +71,11 @@ bool DownloadRegistry::append(std::uint32_t number) const
     qToLittleEndian(number, raw);
     bytes->append(raw, numberSize);
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+    QString error;
+    if (!AtomicFile::write(m_path, *bytes, &error)) {
         qWarning().noquote() << QStringLiteral("(DownloadRegistry) %1 cannot be written (%2): %3 "
                                                "not recorded")
-                                    .arg(m_path, file.errorString())
+                                    .arg(m_path, error)
                                     .arg(number);
         return false;
     }

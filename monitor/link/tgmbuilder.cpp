@@ -1,5 +1,6 @@
 #include "tgmbuilder.h"
 
+#include "atomicfile.h"
 #include "chronoparamitem.h"
 #include "mapfilereader.h"
 
@@ -7,7 +8,6 @@
 #include <QDebug>
 #include <QDirIterator>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -41,11 +41,9 @@ TgmBuilder::Content TgmBuilder::build(const QString &mapsFolder)
 
 bool TgmBuilder::write(const QString &path, const Content &content)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = content.fileBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning().noquote() << "(TgmBuilder::write) cannot write" << path << ":"
-                             << file.errorString();
+    QString error;
+    if (!AtomicFile::write(path, content.fileBytes(), &error)) {
+        qWarning().noquote() << "(TgmBuilder::write) cannot write" << path << ":" << error;
         return false;
     }
     return true;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Writes a whole file under a temporary name and renames it over the target
+// only once every byte is on disk, so a failed write (full disk, no rights)
+// leaves the previous file exactly as it was and no temporary behind.
+namespace AtomicFile {
+
+// On failure returns false and, when asked, why.
+bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+
+} // namespace AtomicFile
