@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "lap.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
@@ -15,8 +16,6 @@
 #include <optional>
 #include <thread>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using Builder = SessionFileBuilder;
@@ -33,30 +32,6 @@ ino_t inodeOf(const QString &path)
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
-
-// Limits the size of every file this process writes, so that a write fails
-// the way it does on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -465,6 +440,8 @@ void TestSessionFileRewriter::failedWriteLeavesTheOriginal()
     session->setInfosNotes("must not half-replace the recording");
     {
         const FileSizeLimit limit(rlim_t(original.size() / 2));
+        if (!limit.isActive())
+            QSKIP("the file size limit cannot be set here");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed, the file is left unchanged"));
         QVERIFY(!session->encodeSessionToTQ1());
     }

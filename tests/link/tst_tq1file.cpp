@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "littleendian.h"
 #include "logcapture.h"
 #include "testfiles.h"
@@ -8,10 +9,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -68,35 +65,6 @@ QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
-
-// Lowers the largest file this process may write, so that writes fail as
-// on a full disk; the signal that would end the process is ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        m_active = getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
-        if (m_active) {
-            rlimit lowered = m_previous;
-            lowered.rlim_cur = bytes;
-            m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-        }
-    }
-    ~FileSizeLimit()
-    {
-        if (m_active)
-            setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    rlimit m_previous{};
-    bool m_active = false;
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 } // namespace
 
