@@ -144,7 +144,7 @@ void Buffer::writeBE(T value)
 }
 
 bool Buffer::readBool() { return readLE<unsigned char>() != 0; }
-char Buffer::readInt8() { return readLE<char>(); }
+signed char Buffer::readInt8() { return readLE<signed char>(); }
 unsigned char Buffer::readUInt8() { return readLE<unsigned char>(); }
 short Buffer::readInt16_LE() { return readLE<short>(); }
 short Buffer::readInt16_BE() { return readBE<short>(); }

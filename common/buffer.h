@@ -56,7 +56,7 @@ public:
     void removeLastByte();
 
     bool readBool();
-    char readInt8();
+    signed char readInt8();
     unsigned char readUInt8();
     short readInt16_LE();
     short readInt16_BE();

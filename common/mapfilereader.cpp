@@ -24,7 +24,7 @@ enum class ShortString { Ok, Malformed };
 // buffer's out-of-range text. Only a length byte from 128 to 255 is malformed.
 ShortString readShortString(Buffer &buffer, std::string &text)
 {
-    const char length = buffer.readInt8();
+    const int length = buffer.readInt8();
     if (length < 0)
         return ShortString::Malformed;
     text = buffer.readStr(static_cast<unsigned long long>(length));

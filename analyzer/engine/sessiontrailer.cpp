@@ -11,12 +11,6 @@ namespace {
 
 constexpr std::array<unsigned char, 3> endMarker{0xAB, 0xCD, 0xEF};
 
-// The format's signed bytes, whatever the signedness of char on this machine.
-int readSignedByte(Buffer &buffer)
-{
-    return static_cast<signed char>(buffer.readInt8());
-}
-
 QString textFromBytes(const std::string &bytes)
 {
     const auto zero = bytes.find('\0');
@@ -28,7 +22,7 @@ QString textFromBytes(const std::string &bytes)
 // byte behind it; otherwise the text is empty and its bytes stay unread.
 QString readText(Buffer &buffer)
 {
-    const int length = readSignedByte(buffer);
+    const int length = buffer.readInt8();
     if (length > 0 && buffer.canRead(static_cast<unsigned short>(length)))
         return textFromBytes(buffer.readStr(static_cast<unsigned long long>(length)));
     return {};
@@ -37,7 +31,7 @@ QString readText(Buffer &buffer)
 // The notes may end the file, so they are read whenever their bytes are all there.
 QString readLastText(Buffer &buffer)
 {
-    const int length = readSignedByte(buffer);
+    const int length = buffer.readInt8();
     if (length > 0 && static_cast<unsigned long long>(length) <= buffer.remaining())
         return textFromBytes(buffer.readStr(static_cast<unsigned long long>(length)));
     return {};
@@ -83,12 +77,12 @@ SessionTrailer SessionTrailer::decode(Buffer &buffer)
     trailer.idealTime = readText(buffer);
     trailer.vehicle = readText(buffer);
     trailer.trackCondition = readText(buffer);
-    trailer.trackTemperature = readSignedByte(buffer);
+    trailer.trackTemperature = buffer.readInt8();
     trailer.tires = readText(buffer);
     trailer.notes = readLastText(buffer);
-    const int count = readSignedByte(buffer);
+    const int count = buffer.readInt8();
     for (int i = 0; i < count && buffer.isNotEnded(); ++i)
-        trailer.invalidLaps.append(readSignedByte(buffer));
+        trailer.invalidLaps.append(buffer.readInt8());
     // The end marker is not needed to read the fields.
     return trailer;
 }

@@ -18,11 +18,6 @@ constexpr unsigned long long chronoBodySize = 4;
 constexpr double angleRawPerDegree = 1.4111111111111112;
 constexpr double accelRawPerG = 63.5;
 
-signed char readSigned(Buffer &buffer)
-{
-    return static_cast<signed char>(buffer.readInt8());
-}
-
 // A record cut short by the end of the file would read as zeros: a point at
 // 0°, 0° and time 0 that the Analyzer takes for a time wrap and a position.
 bool hasWholeRecord(const Buffer &buffer, unsigned long long bodySize, signed char id)
@@ -45,8 +40,8 @@ CMotionMeasurement readMotion(Buffer &buffer)
     motion.coordX = buffer.readFloat_LE();
     motion.coordY = buffer.readFloat_LE();
     motion.speed = float(buffer.readUInt16_LE());
-    motion.angle = float(double(readSigned(buffer)) / angleRawPerDegree);
-    motion.accelXPH = float(double(readSigned(buffer)) / accelRawPerG);
+    motion.angle = float(double(buffer.readInt8()) / angleRawPerDegree);
+    motion.accelXPH = float(double(buffer.readInt8()) / accelRawPerG);
     buffer.readUInt8(); // spare byte
     return motion;
 }
@@ -69,7 +64,7 @@ RawSession KpwFileDecoder::decode(const std::vector<unsigned char> &bytes, const
 
     RawSession session;
     while (buffer.isNotEnded()) {
-        const signed char id = readSigned(buffer);
+        const signed char id = buffer.readInt8();
         if (id == motionId || id == chronoId) {
             const bool motion = id == motionId;
             if (!hasWholeRecord(buffer, motion ? motionBodySize : chronoBodySize, id))
@@ -85,7 +80,7 @@ RawSession KpwFileDecoder::decode(const std::vector<unsigned char> &bytes, const
             << QStringLiteral("(BluetoothManager::OnCloseFileReceived) KpwFile.New - Record Id unknow");
         if (buffer.isEnded())
             break;
-        const signed char length = readSigned(buffer);
+        const signed char length = buffer.readInt8();
         if (length < 0) {
             // Going back could repeat the same records forever.
             qWarning().noquote()

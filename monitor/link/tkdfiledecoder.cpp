@@ -40,11 +40,6 @@ const Version &firstCompleteVersion()
     return version;
 }
 
-signed char readSigned(Buffer &buffer)
-{
-    return static_cast<signed char>(buffer.readInt8());
-}
-
 Version readVersion(Buffer &buffer)
 {
     const QString text = QString::fromUtf8(buffer.ReadNullTerminatedString());
@@ -111,18 +106,18 @@ CMotionMeasurement readMotion(Buffer &buffer)
     motion.coordX = buffer.readFloat_LE();
     motion.coordY = buffer.readFloat_LE();
     motion.speed = float(buffer.readUInt16_LE()) * speedFullScale / speedRawMax;
-    const signed char accel = readSigned(buffer);
+    const signed char accel = buffer.readInt8();
     motion.accelXPH = float(accel + accel) / rawFullScale;
-    motion.angle = float(readSigned(buffer)) * angleFullScale / rawFullScale;
+    motion.angle = float(buffer.readInt8()) * angleFullScale / rawFullScale;
     return motion;
 }
 
 void readSuspension(Buffer &buffer, float sensorMm, QList<CLinearSensorMeasurement> &samples)
 {
     const std::uint32_t start = std::uint32_t(buffer.readUInt16_LE()) * recordTickMs;
-    float position = float(readSigned(buffer)) * sensorMm / rawFullScale;
+    float position = float(buffer.readInt8()) * sensorMm / rawFullScale;
     for (int i = 0; i < samplesPerSuspensionRecord; ++i) {
-        position = float(readSigned(buffer)) / deltaPerMm + position;
+        position = float(buffer.readInt8()) / deltaPerMm + position;
         samples.append(CLinearSensorMeasurement(start + sampleSpacingMs * std::uint32_t(i), position));
     }
 }
