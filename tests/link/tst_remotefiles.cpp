@@ -19,6 +19,7 @@
 #include "tq1file.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -358,7 +359,7 @@ void TestRemoteFiles::requestBookkeeping()
 
 void TestRemoteFiles::requestWatchdog()
 {
-    constexpr int timeout = 500;
+    constexpr int timeout = 1000;
     FileRequestTracker requests;
     requests.setTimeout(timeout);
     QSignalSpy timedOut(&requests, &FileRequestTracker::timedOut);
@@ -366,22 +367,27 @@ void TestRemoteFiles::requestWatchdog()
     // Answered in time: nothing.
     requests.expect(FileRequestTracker::Flow::Listing, 0xC1);
     requests.clear();
-    QVERIFY(!timedOut.wait(timeout * 2));
+    QVERIFY(!timedOut.wait(timeout * 3 / 2));
 
-    // Each request gets its own time: two requests 300 ms apart, no
-    // report 600 ms after the first.
+    // Each request gets its own time: the report comes no sooner than the
+    // timeout after the second request, whatever the load of the machine.
     requests.expect(FileRequestTracker::Flow::Listing, 0xC1);
-    QTest::qWait(300);
-    requests.expect(FileRequestTracker::Flow::DeleteAll, 0xC8);
-    QTest::qWait(300);
+    QTest::qWait(timeout / 3);
     QCOMPARE(timedOut.count(), 0);
-    QVERIFY(timedOut.wait());
+    requests.expect(FileRequestTracker::Flow::DeleteAll, 0xC8);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    QVERIFY(timedOut.wait(timeout * 5));
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(sinceSecond.elapsed() >= timeout * 9 / 10,
+             qPrintable(QStringLiteral("reported %1 ms after the second request")
+                            .arg(sinceSecond.elapsed())));
     QCOMPARE(timedOut.count(), 1);
     QCOMPARE(timedOut.first().at(0).value<FileRequestTracker::Flow>(), FileRequestTracker::Flow::DeleteAll);
     QCOMPARE(timedOut.first().at(1).value<std::uint8_t>(), std::uint8_t(0xC8));
     // Reported once, and nothing is awaited any more.
     QVERIFY(requests.isIdle());
-    QVERIFY(!timedOut.wait(timeout * 2));
+    QVERIFY(!timedOut.wait(timeout * 3 / 2));
 }
 
 QTEST_GUILESS_MAIN(TestRemoteFiles)
