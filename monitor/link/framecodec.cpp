@@ -58,7 +58,8 @@ QByteArray FrameCodec::encode(std::uint8_t cmd, const std::uint8_t *data, std::u
 
 void FrameCodec::receive(const char *data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i)
+    rxDropRest = false;
+    for (qsizetype i = 0; i < size && !rxDropRest; ++i)
         receiveByte(static_cast<std::uint8_t>(data[i]));
 }
 
@@ -66,6 +67,7 @@ void FrameCodec::reset()
 {
     rxIndex = rxIdle;
     rxEscape = false;
+    rxDropRest = true;
 }
 
 void FrameCodec::receiveByte(std::uint8_t b)

@@ -34,11 +34,12 @@ public:
     static QByteArray encode(std::uint8_t cmd, const std::uint8_t *data, std::uint16_t len);
 
     // The handler runs before the bytes after its frame are looked at; it may
-    // send frames, but must not feed this codec again.
+    // send frames and reset the codec, but must not feed it again.
     void receive(const char *data, qsizetype size);
 
     // The link ended: a frame left open is dropped, so that the next link's
-    // bytes never complete it.
+    // bytes never complete it. Called from the handler, it also drops the
+    // rest of the bytes being received: they came over the link that ended.
     void reset();
 
 private:
@@ -49,5 +50,6 @@ private:
     std::uint16_t rxIndex = rxIdle; // bytes stored of the open frame
     bool rxEscape = false;          // the previous byte was the escape byte
     std::uint8_t rxChecksum = 0;    // XOR of the stored bytes: 0 for a sound frame
+    bool rxDropRest = false;        // reset() ran while bytes were being received
     std::array<std::uint8_t, rxCapacity> rxBuffer{};
 };

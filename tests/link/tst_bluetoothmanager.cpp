@@ -123,6 +123,7 @@ private slots:
     void unreachableLogger();
     void linkEndedByLogger();
     void unsentFrameEndsTheLink();
+    void framesAfterTheLinkEnded();
     void newLinkEndsTheOldOne();
     void versionNegotiation_data();
     void versionNegotiation();
@@ -266,6 +267,30 @@ void TestBluetoothManager::unsentFrameEndsTheLink()
     QVERIFY(link.settle());
     QCOMPARE(link.logger.requestCount(SimulatedLogger::GetDeviceStatus), 1);
     QCOMPARE(disconnectVrin.count(), 1);
+}
+
+// A handler that ends the link (here a window's slot) ends it for the
+// frames that came in the same read too: nothing the ended link's logger
+// sent after that frame reaches the windows or the next link.
+void TestBluetoothManager::framesAfterTheLinkEnded()
+{
+    LoggerLink link;
+    QVERIFY(link.openLinked());
+    QObject::connect(&link.manager, &BluetoothManager::stopRecord, &link.manager,
+                     [&link] { link.manager.stopConnexionTimer(); });
+    QSignalSpy stopped(&link.manager, &BluetoothManager::stopRecord);
+    QSignalSpy status(&link.manager, &BluetoothManager::deviceStatusReceived);
+    QSignalSpy firmware(&link.manager, &BluetoothManager::firmwareVersionReceived);
+
+    link.logger.faults().hold();
+    link.logger.sendFrames({{SimulatedLogger::StopRecord, {}},
+                            {SimulatedLogger::GetDeviceStatus, hex("000000000901")},
+                            {SimulatedLogger::GetFirmwareVersion, QByteArray("1.9.0.0")}});
+    link.logger.releaseOutput();
+    QVERIFY(stopped.wait());
+    QCOMPARE(link.manager.getVrinconnected(), nullptr);
+    QCOMPARE(status.count(), 0);
+    QCOMPARE(firmware.count(), 0);
 }
 
 void TestBluetoothManager::newLinkEndsTheOldOne()

@@ -65,6 +65,7 @@ private slots:
     void receiving_data();
     void receiving();
     void resetDropsTheOpenFrame();
+    void resetByTheHandlerDropsTheRest();
     void independentCodecsAgree();
     void byteEscapingThroughTheManager_data();
     void byteEscapingThroughTheManager();
@@ -206,6 +207,26 @@ void TestFrameCodec::resetDropsTheOpenFrame()
     codec.receive(wire.constData(), wire.size());
     QCOMPARE(frames, (QList<Frame>{{0x91, hex("01")}}));
     QCOMPARE(log.lines(), QStringList());
+}
+
+// A handler that ends the link resets the codec: the frames that came in
+// the same delivery after its own are not handed over; the next delivery is.
+void TestFrameCodec::resetByTheHandlerDropsTheRest()
+{
+    QList<Frame> frames;
+    FrameCodec codec([&](std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len) {
+        frames.append({cmd, QByteArray(reinterpret_cast<const char *>(payload), len)});
+        codec.reset();
+    });
+    const QByteArray first = encode(0x89, {});
+    const QByteArray second = encode(0xFF, hex("000000000901"));
+
+    const QByteArray both = first + second;
+    codec.receive(both.constData(), both.size());
+    QCOMPARE(frames, (QList<Frame>{{0x89, {}}}));
+    codec.receive(second.constData(), second.size());
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(frames.last(), (Frame{0xFF, hex("000000000901")}));
 }
 
 // The product's codec and the simulated logger's were written apart; each
