@@ -1,7 +1,6 @@
 #include "bluetoothmanager.h"
 
 #include "device.h"
-#include "devicefolder.h"
 #include "linkdiscovery.h"
 #include "linktrace.h"
 #include "pairedvrinlist.h"
@@ -168,9 +167,7 @@ void BluetoothManager::startLink()
     QSettings(configMonitorPath, QSettings::IniFormat)
         .setValue(QStringLiteral("lastVrinConnected"), mac);
 
-    const QString folder = DeviceFolder::locate(acquisitionFolder(),
-                                                connectedDevice->getDeviceName(),
-                                                connectedDevice->getMacAddressForIniFiles());
+    const QString folder = deviceFolder();
     if (!QDir().mkpath(folder)) {
         qWarning().noquote() << QStringLiteral("(BluetoothManager::connected) Error in trying to create ")
                                     + folder + QStringLiteral(" repository for device ") + mac;

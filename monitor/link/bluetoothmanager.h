@@ -233,6 +233,8 @@ private:
     void clearFlowState();
     // The base folder of the device folders, read anew at each use.
     QString acquisitionFolder() const;
+    // The linked logger's folder below the acquisition folder.
+    QString deviceFolder() const;
     bool readFirmFile(const FirmFileLayout &layout);
 
     void onReceived(std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len);
@@ -272,8 +274,6 @@ private:
     bool writeDownloadFile();
     // Ends the cycle; the next one starts when filesTimer fires.
     void endCycle();
-    // The logger's folder below the acquisition folder.
-    QString deviceFolder() const;
     QString registryPath() const;
 
     // One session's download.

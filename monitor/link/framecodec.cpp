@@ -58,17 +58,35 @@ QByteArray FrameCodec::encode(std::uint8_t cmd, const std::uint8_t *data, std::u
 
 void FrameCodec::receive(const char *data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i)
-        receiveByte(static_cast<std::uint8_t>(data[i]));
+    // A call made from a handler's event loop works through the bytes the
+    // interrupted call had left, then its own; the interrupted call then
+    // finds nothing left. Between two frames the queue is read through
+    // locals: only a handler can change it.
+    rxQueue.append(data, size);
+    while (rxNext < rxQueue.size()) {
+        const char *bytes = rxQueue.constData();
+        const qsizetype end = rxQueue.size();
+        qsizetype next = rxNext;
+        bool complete = false;
+        while (next < end && !complete)
+            complete = receiveByte(static_cast<std::uint8_t>(bytes[next++]));
+        rxNext = next;
+        if (complete)
+            onFrame(rxBuffer[0], rxBuffer.data() + headerSize, payloadLength());
+    }
+    rxQueue.resize(0); // keeps its capacity for the next delivery
+    rxNext = 0;
 }
 
 void FrameCodec::reset()
 {
     rxIndex = rxIdle;
     rxEscape = false;
+    rxQueue.resize(0);
+    rxNext = 0;
 }
 
-void FrameCodec::receiveByte(std::uint8_t b)
+bool FrameCodec::receiveByte(std::uint8_t b)
 {
     if (b == startByte) {
         if (rxIndex != rxIdle)
@@ -76,45 +94,48 @@ void FrameCodec::receiveByte(std::uint8_t b)
         rxIndex = 0;
         rxChecksum = 0;
         rxEscape = false;
-        return;
+        return false;
     }
     if (rxIndex == rxIdle)
-        return;
-    if (b == endByte) {
-        endFrame();
-        return;
-    }
+        return false;
+    if (b == endByte)
+        return endFrame();
     if (rxIndex >= rxCapacity) {
         rxIndex = rxIdle;
         logFrameError("Data count greater than reception buffer");
-        return;
+        return false;
     }
     if (b == escapeByte) {
         rxEscape = true;
-        return;
+        return false;
     }
     const std::uint8_t v = rxEscape ? static_cast<std::uint8_t>(~b) : b;
     rxEscape = false;
     rxBuffer[rxIndex++] = v;
     rxChecksum ^= v;
+    return false;
 }
 
-void FrameCodec::endFrame()
+bool FrameCodec::endFrame()
 {
     const std::uint16_t stored = rxIndex;
     rxIndex = rxIdle;
     if (stored <= headerSize) {
         logFrameError("Unknown data count");
-        return;
+        return false;
     }
-    const auto length = static_cast<std::uint16_t>(rxBuffer[1] | (rxBuffer[2] << 8));
-    if (length + headerSize + 1 != stored) {
+    if (payloadLength() + headerSize + 1 != stored) {
         logFrameError("Incorrect data count");
-        return;
+        return false;
     }
     if (rxChecksum != 0) {
         logFrameError("Cs error");
-        return;
+        return false;
     }
-    onFrame(rxBuffer[0], rxBuffer.data() + headerSize, length);
+    return true;
+}
+
+std::uint16_t FrameCodec::payloadLength() const
+{
+    return static_cast<std::uint16_t>(rxBuffer[1] | (rxBuffer[2] << 8));
 }

@@ -34,20 +34,29 @@ public:
     static QByteArray encode(std::uint8_t cmd, const std::uint8_t *data, std::uint16_t len);
 
     // The handler runs before the bytes after its frame are looked at; it may
-    // send frames, but must not feed this codec again.
+    // send frames, reset the codec, and run an event loop in which the next
+    // bytes are received: those wait behind the bytes not looked at yet, so
+    // every byte is taken once, in the order it came. Its payload is not to
+    // be read after such a loop: the frames received there overwrite it.
     void receive(const char *data, qsizetype size);
 
     // The link ended: a frame left open is dropped, so that the next link's
-    // bytes never complete it.
+    // bytes never complete it. Called from the handler, it also drops the
+    // rest of the bytes being received: they came over the link that ended.
     void reset();
 
 private:
-    void receiveByte(std::uint8_t b);
-    void endFrame();
+    // Each true when a sound frame now waits in rxBuffer for the handler.
+    bool receiveByte(std::uint8_t b);
+    bool endFrame();
+    std::uint16_t payloadLength() const;
 
     FrameHandler onFrame;
     std::uint16_t rxIndex = rxIdle; // bytes stored of the open frame
     bool rxEscape = false;          // the previous byte was the escape byte
     std::uint8_t rxChecksum = 0;    // XOR of the stored bytes: 0 for a sound frame
+    // The bytes received and not looked at yet, from rxNext on.
+    QByteArray rxQueue;
+    qsizetype rxNext = 0;
     std::array<std::uint8_t, rxCapacity> rxBuffer{};
 };

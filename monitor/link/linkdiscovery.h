@@ -17,9 +17,9 @@ class LinkDiscovery
 public:
     virtual ~LinkDiscovery() = default;
 
-    // Makes the local adapter discoverable; false when there is no adapter or
-    // the platform does not allow it.
-    virtual bool makeDiscoverable() = 0;
+    // Makes the local adapter discoverable, where there is one and the
+    // platform allows it.
+    virtual void makeDiscoverable() = 0;
     // The devices the system reports as connected to this computer.
     virtual QList<QBluetoothAddress> connectedDevices() const = 0;
     // A discovery of the services of the device at this address, not started.

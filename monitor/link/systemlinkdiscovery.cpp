@@ -6,16 +6,15 @@
 #include <QBluetoothLocalDevice>
 #include <QDebug>
 
-bool SystemLinkDiscovery::makeDiscoverable()
+void SystemLinkDiscovery::makeDiscoverable()
 {
     QBluetoothLocalDevice adapter;
     if (!adapter.isValid()) {
         qWarning().noquote() << QStringLiteral(
             "(SystemLinkDiscovery::makeDiscoverable) No Bluetooth adapter on this computer");
-        return false;
+        return;
     }
     adapter.setHostMode(QBluetoothLocalDevice::HostDiscoverable);
-    return true;
 }
 
 QList<QBluetoothAddress> SystemLinkDiscovery::connectedDevices() const

@@ -9,7 +9,7 @@
 class SystemLinkDiscovery : public LinkDiscovery
 {
 public:
-    bool makeDiscoverable() override;
+    void makeDiscoverable() override;
     QList<QBluetoothAddress> connectedDevices() const override;
     ServiceSearch *createServiceSearch(const QBluetoothAddress &device, QObject *parent) override;
     LinkTransport *createTransport(const QBluetoothServiceInfo &service) override;

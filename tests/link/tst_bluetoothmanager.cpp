@@ -5,8 +5,10 @@
 #include "wireframebuilder.h"
 
 #include <QRandomGenerator>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -123,6 +125,8 @@ private slots:
     void unreachableLogger();
     void linkEndedByLogger();
     void unsentFrameEndsTheLink();
+    void framesAfterTheLinkEnded();
+    void framesWhileAReplyBoxIsOpen();
     void newLinkEndsTheOldOne();
     void versionNegotiation_data();
     void versionNegotiation();
@@ -266,6 +270,66 @@ void TestBluetoothManager::unsentFrameEndsTheLink()
     QVERIFY(link.settle());
     QCOMPARE(link.logger.requestCount(SimulatedLogger::GetDeviceStatus), 1);
     QCOMPARE(disconnectVrin.count(), 1);
+}
+
+// A handler that ends the link (here a window's slot) ends it for the
+// frames that came in the same read too: nothing the ended link's logger
+// sent after that frame reaches the windows or the next link.
+void TestBluetoothManager::framesAfterTheLinkEnded()
+{
+    LoggerLink link;
+    QVERIFY(link.openLinked());
+    QObject::connect(&link.manager, &BluetoothManager::stopRecord, &link.manager,
+                     [&link] { link.manager.stopConnexionTimer(); });
+    QSignalSpy stopped(&link.manager, &BluetoothManager::stopRecord);
+    QSignalSpy status(&link.manager, &BluetoothManager::deviceStatusReceived);
+    QSignalSpy firmware(&link.manager, &BluetoothManager::firmwareVersionReceived);
+
+    link.logger.faults().hold();
+    link.logger.sendFrames({{SimulatedLogger::StopRecord, {}},
+                            {SimulatedLogger::GetDeviceStatus, hex("000000000901")},
+                            {SimulatedLogger::GetFirmwareVersion, QByteArray("1.9.0.0")}});
+    link.logger.releaseOutput();
+    QVERIFY(stopped.wait());
+    QCOMPARE(link.manager.getVrinconnected(), nullptr);
+    QCOMPARE(status.count(), 0);
+    QCOMPARE(firmware.count(), 0);
+}
+
+// The window answers the calibration reply with a modal box, whose event
+// loop runs inside the reply's signal. The logger's next bytes reach the
+// link meanwhile, and a frame whose start came in the same read as the
+// calibration reply still arrives whole.
+void TestBluetoothManager::framesWhileAReplyBoxIsOpen()
+{
+    LoggerLink link;
+    QVERIFY(link.openLinked());
+    QSignalSpy status(&link.manager, &BluetoothManager::deviceStatusReceived);
+    qsizetype statusWhileOpen = -1;
+    QObject::connect(&link.manager, &BluetoothManager::performCalibration, &link.manager, [&] {
+        QEventLoop box;
+        QObject::connect(&link.manager, &BluetoothManager::deviceStatusReceived, &box, &QEventLoop::quit);
+        QTimer::singleShot(5000, &box, &QEventLoop::quit);
+        // A box posts events of its own as it shows; they also bring in
+        // the test pipe's deliveries posted before it opened.
+        QMetaObject::invokeMethod(&box, [] {}, Qt::QueuedConnection);
+        box.exec();
+        statusWhileOpen = status.count();
+    });
+
+    // The first read ends inside the status frame: 02 FF 06 00 | 00 00 ...
+    const QByteArray calibrationFrame = WireFrameBuilder::frame(SimulatedLogger::PerformCalibration);
+    link.logger.faults().setSplitPoints({int(calibrationFrame.size()) + 4});
+    link.logger.faults().hold();
+    link.logger.sendFrames({{SimulatedLogger::PerformCalibration, {}},
+                            {SimulatedLogger::GetDeviceStatus, hex("050000001701")}});
+    link.logger.releaseOutput();
+    QTRY_VERIFY_WITH_TIMEOUT(statusWhileOpen >= 0, 10000);
+    QCOMPARE(statusWhileOpen, 1);
+    const auto received = status.first().first().value<HCOMDEVICESTATUS>();
+    QCOMPARE(received.errorFlags, 0x05u);
+    QCOMPARE(int(received.gpsLevel), 23);
+    QCOMPARE(int(received.recording), 1);
 }
 
 void TestBluetoothManager::newLinkEndsTheOldOne()

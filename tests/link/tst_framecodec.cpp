@@ -65,6 +65,8 @@ private slots:
     void receiving_data();
     void receiving();
     void resetDropsTheOpenFrame();
+    void resetByTheHandlerDropsTheRest();
+    void fedAgainFromTheHandler();
     void independentCodecsAgree();
     void byteEscapingThroughTheManager_data();
     void byteEscapingThroughTheManager();
@@ -205,6 +207,46 @@ void TestFrameCodec::resetDropsTheOpenFrame()
 
     codec.receive(wire.constData(), wire.size());
     QCOMPARE(frames, (QList<Frame>{{0x91, hex("01")}}));
+    QCOMPARE(log.lines(), QStringList());
+}
+
+// A handler that ends the link resets the codec: the frames that came in
+// the same delivery after its own are not handed over; the next delivery is.
+void TestFrameCodec::resetByTheHandlerDropsTheRest()
+{
+    QList<Frame> frames;
+    FrameCodec codec([&](std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len) {
+        frames.append({cmd, QByteArray(reinterpret_cast<const char *>(payload), len)});
+        codec.reset();
+    });
+    const QByteArray first = encode(0x89, {});
+    const QByteArray second = encode(0xFF, hex("000000000901"));
+
+    const QByteArray both = first + second;
+    codec.receive(both.constData(), both.size());
+    QCOMPARE(frames, (QList<Frame>{{0x89, {}}}));
+    codec.receive(second.constData(), second.size());
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(frames.last(), (Frame{0xFF, hex("000000000901")}));
+}
+
+// A handler may run an event loop (a modal box) in which the next delivery
+// arrives: the bytes after the handler's frame are still taken first.
+void TestFrameCodec::fedAgainFromTheHandler()
+{
+    const QByteArray status = encode(0xFF, hex("000000000901"));
+    const QByteArray first = encode(0x90, {}) + status.left(4);
+    const QByteArray second = status.mid(4) + encode(0x92, hex("02"));
+    QList<Frame> frames;
+    FrameCodec codec([&](std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len) {
+        frames.append({cmd, QByteArray(reinterpret_cast<const char *>(payload), len)});
+        if (cmd == 0x90)
+            codec.receive(second.constData(), second.size());
+    });
+    LogCapture log;
+
+    codec.receive(first.constData(), first.size());
+    QCOMPARE(frames, (QList<Frame>{{0x90, {}}, {0xFF, hex("000000000901")}, {0x92, hex("02")}}));
     QCOMPARE(log.lines(), QStringList());
 }
 

@@ -1,6 +1,7 @@
 #include "bluetoothmanager.h"
 #include "firmwarefilebuilder.h"
 #include "logcapture.h"
+#include "pairedloggerrig.h"
 #include "scripteddiscovery.h"
 #include "servicesearch.h"
 #include "simulatedlogger.h"
@@ -35,20 +36,16 @@ QString dotted(int logger)
     return address(logger).replace(QLatin1Char(':'), QLatin1Char('.'));
 }
 
+constexpr auto setting = &PairedLoggerRig::setting;
+
 QString configMonitor()
 {
-    return UserFolders::monitorFolder() + QStringLiteral("/ConfigMonitor.ini");
+    return PairedLoggerRig::monitorFile(QStringLiteral("ConfigMonitor.ini"));
 }
 
 QString configSpecific()
 {
-    return UserFolders::monitorFolder() + QStringLiteral("/ConfigSpecificMacOS.ini");
-}
-
-void setting(const QString &file, const QString &key, const QVariant &value)
-{
-    QSettings settings(file, QSettings::IniFormat);
-    settings.setValue(key, value);
+    return PairedLoggerRig::monitorFile(QStringLiteral("ConfigSpecificMacOS.ini"));
 }
 
 QVariant settingValue(const QString &file, const QString &key)

@@ -25,8 +25,6 @@ public:
     QString peerName() const override;
     QBluetoothAddress peerAddress() const override;
 
-    bool isOpen() const { return m_open; }
-
     // The logger's side.
     void deliver(const QByteArray &bytes);
     void hangUp();

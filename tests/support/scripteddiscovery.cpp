@@ -33,15 +33,14 @@ void ScriptedDiscovery::failSearch(const QBluetoothAddress &address,
     m_targets[address.toString()].error = error;
 }
 
-bool ScriptedDiscovery::makeDiscoverable()
+void ScriptedDiscovery::makeDiscoverable()
 {
     ++m_discoverableRequests;
-    return m_adapterPresent;
 }
 
 QList<QBluetoothAddress> ScriptedDiscovery::connectedDevices() const
 {
-    return m_adapterPresent ? m_connected : QList<QBluetoothAddress>();
+    return m_connected;
 }
 
 ServiceSearch *ScriptedDiscovery::createServiceSearch(const QBluetoothAddress &device,

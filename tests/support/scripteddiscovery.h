@@ -34,13 +34,12 @@ public:
     // The searches on this address report the error first.
     void failSearch(const QBluetoothAddress &address, QBluetoothServiceDiscoveryAgent::Error error);
     void setConnectedDevices(const QList<QBluetoothAddress> &devices) { m_connected = devices; }
-    void setAdapterPresent(bool present) { m_adapterPresent = present; }
 
     // Every search started, by address, in order.
     QList<QBluetoothAddress> searches() const { return m_searches; }
     int discoverableRequests() const { return m_discoverableRequests; }
 
-    bool makeDiscoverable() override;
+    void makeDiscoverable() override;
     QList<QBluetoothAddress> connectedDevices() const override;
     ServiceSearch *createServiceSearch(const QBluetoothAddress &device, QObject *parent) override;
     LinkTransport *createTransport(const QBluetoothServiceInfo &service) override;
@@ -56,6 +55,5 @@ private:
     QHash<QString, Target> m_targets; // by address text
     QList<QBluetoothAddress> m_connected;
     QList<QBluetoothAddress> m_searches;
-    bool m_adapterPresent = true;
     int m_discoverableRequests = 0;
 };
