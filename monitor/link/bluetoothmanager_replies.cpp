@@ -28,12 +28,6 @@ QString payloadText(const std::uint8_t *payload, std::uint16_t maxLength)
     return QString::fromLatin1(text, qsizetype(strnlen(text, maxLength)));
 }
 
-// Signed byte whatever the platform's char.
-float signedByte(Buffer &buffer)
-{
-    return static_cast<float>(static_cast<std::int8_t>(buffer.readInt8()));
-}
-
 Buffer payloadBuffer(const std::uint8_t *payload, std::uint16_t len)
 {
     return Buffer(std::vector<unsigned char>(payload, payload + len));
@@ -106,12 +100,12 @@ void BluetoothManager::onMotionMeasurementReceived(const std::uint8_t *payload, 
         record.coordY = buffer.readFloat_LE();
         record.speed = buffer.readUInt16_LE();
         if (olderForms) {
-            record.accelXPH = static_cast<float>(signedByte(buffer) / olderAccelDivisor);
-            record.angle = signedByte(buffer);
+            record.accelXPH = static_cast<float>(float(buffer.readInt8()) / olderAccelDivisor);
+            record.angle = float(buffer.readInt8());
         } else {
-            record.angle = signedByte(buffer) * angleFactor;
-            record.accelXPH = signedByte(buffer) * accelFactor;
-            record.accelYPH = signedByte(buffer) * accelFactor;
+            record.angle = float(buffer.readInt8()) * angleFactor;
+            record.accelXPH = float(buffer.readInt8()) * accelFactor;
+            record.accelYPH = float(buffer.readInt8()) * accelFactor;
         }
     }
     // A record of the wrong form still goes out, as zeros.
