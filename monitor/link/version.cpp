@@ -8,13 +8,6 @@ namespace {
 
 constexpr int versionParts = 4;
 
-std::int32_t partValue(const QString &part)
-{
-    bool ok = false;
-    const int value = part.toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 Version::Version(const QString &text)
@@ -23,10 +16,10 @@ Version::Version(const QString &text)
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != versionParts)
         return;
-    major = partValue(parts.at(0));
-    minor = partValue(parts.at(1));
-    release = partValue(parts.at(2));
-    build = partValue(parts.at(3));
+    major = parts.at(0).toInt();
+    minor = parts.at(1).toInt();
+    release = parts.at(2).toInt();
+    build = parts.at(3).toInt();
 }
 
 Version::Version(const std::string &text)
