@@ -51,6 +51,16 @@ QString UserFolders::monitorLogPath()
     return monitorFolder() + QStringLiteral("/logMonitor.txt");
 }
 
+QString UserFolders::monitorConfigPath()
+{
+    return monitorFolder() + QStringLiteral("/ConfigMonitor.ini");
+}
+
+QString UserFolders::monitorSpecificConfigPath()
+{
+    return monitorFolder() + QStringLiteral("/ConfigSpecificMacOS.ini");
+}
+
 QString UserFolders::documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -21,6 +21,8 @@ public:
     static QString analyzerConfigPath(); // Analyzer folder + "/ConfigAnalyzer.ini"
     static QString analyzerLogPath();    // Analyzer folder + "/logAnalyzer.txt"
     static QString monitorLogPath();     // Monitor folder + "/logMonitor.txt"
+    static QString monitorConfigPath();  // Monitor folder + "/ConfigMonitor.ini"
+    static QString monitorSpecificConfigPath(); // Monitor folder + "/ConfigSpecificMacOS.ini"
 
     static QString documentsFolder();
     static QString defaultMapsFolder(); // documents + "/Map"

@@ -30,6 +30,9 @@ void TestUserFolders::foldersLieBelowHome()
     QCOMPARE(UserFolders::analyzerConfigPath(), UserFolders::analyzerFolder() + "/ConfigAnalyzer.ini");
     QCOMPARE(UserFolders::analyzerLogPath(), UserFolders::analyzerFolder() + "/logAnalyzer.txt");
     QCOMPARE(UserFolders::monitorLogPath(), UserFolders::monitorFolder() + "/logMonitor.txt");
+    QCOMPARE(UserFolders::monitorConfigPath(), UserFolders::monitorFolder() + "/ConfigMonitor.ini");
+    QCOMPARE(UserFolders::monitorSpecificConfigPath(),
+             UserFolders::monitorFolder() + "/ConfigSpecificMacOS.ini");
     QVERIFY(UserFolders::documentsFolder().startsWith(home));
     QCOMPARE(UserFolders::defaultMapsFolder(), UserFolders::documentsFolder() + "/Map");
     QVERIFY(UserFolders::downloadsFolder().startsWith(home));
