@@ -228,6 +228,8 @@ private:
     void startLink();
     // An automatic step's attempt: the connection and its status line.
     void attempt(Device *device);
+    // A map or firmware check or upload is running on the link.
+    bool updateInProgress() const;
     // A synchronisation cycle or an update flow is running on the link.
     bool flowInProgress() const;
     void clearFlowState();

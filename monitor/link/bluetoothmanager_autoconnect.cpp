@@ -137,12 +137,16 @@ void BluetoothManager::attempt(Device *device)
     emit connexionStatus(device->getMacAddress(), tr("Trying to connect"));
 }
 
+bool BluetoothManager::updateInProgress() const
+{
+    return _checkMapFileInProgress || _updateMapFileInProgress || _updateVrinFirmInProgress
+           || _updateBluetoothFirmInProgress || _checkDisplayFirmInProgress
+           || _updateDisplayFirmInProgress;
+}
+
 bool BluetoothManager::flowInProgress() const
 {
-    return !requests.isIdle() || _VrinDownloading || fileDownloadInProgress || _updateMapFileInProgress
-           || _updateVrinFirmInProgress || _updateBluetoothFirmInProgress
-           || _checkDisplayFirmInProgress || _updateDisplayFirmInProgress
-           || _checkMapFileInProgress;
+    return !requests.isIdle() || _VrinDownloading || fileDownloadInProgress || updateInProgress();
 }
 
 void BluetoothManager::tryToConnectVrin()

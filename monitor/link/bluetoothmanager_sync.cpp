@@ -58,10 +58,7 @@ void BluetoothManager::checkForFilesOnVrin()
 bool BluetoothManager::getFilesListOnVrin(std::string path)
 {
     linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => IN "));
-    const bool updating = _checkMapFileInProgress || _updateMapFileInProgress
-                          || _updateVrinFirmInProgress || _updateBluetoothFirmInProgress
-                          || _checkDisplayFirmInProgress || _updateDisplayFirmInProgress;
-    if (deviceRecording || updating || !socket || !connectedDevice || fileDownloadInProgress
+    if (deviceRecording || updateInProgress() || !socket || !connectedDevice || fileDownloadInProgress
         || !requests.isIdle() || olderProtocol()) {
         linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT 1"));
         return false;
