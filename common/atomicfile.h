@@ -11,4 +11,8 @@ namespace AtomicFile {
 // On failure returns false and, when asked, why.
 bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr);
 
+// Copies the file at source to path the same way, reading it in pieces. A
+// copy onto the source itself leaves it as it was.
+bool copy(const QString &source, const QString &path, QString *error = nullptr);
+
 } // namespace AtomicFile
