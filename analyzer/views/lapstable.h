@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class Lap;
+class LapsTableModel;
+class QTableView;
+
+// The laps table of the main window: the table view it is given, with its
+// model and paint delegate for the window's life. Showing another session's
+// laps rebuilds the model in place (one reset), so the view keeps one
+// selection model that the lap selection can stay connected to.
+class LapsTable : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The column visibility is read from the Analyzer's settings file.
+    LapsTable(QTableView *view, QString configAnalyzerPath);
+
+    QTableView *view() const { return m_view; }
+    LapsTableModel *model() const { return m_model; }
+
+    // Shows these laps, one row each, and the columns the settings ask for.
+    void showLaps(QList<Lap *> laps);
+    // Hides and shows the columns as the display settings say.
+    void applyColumnVisibility();
+    // Reads every cell again, after laps changed in place.
+    void refresh();
+
+private:
+    void fitColumnsToContents();
+
+    QTableView *m_view;
+    LapsTableModel *m_model;
+    QString m_configAnalyzerPath;
+};

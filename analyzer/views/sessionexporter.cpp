@@ -1,0 +1,119 @@
+#include "sessionexporter.h"
+
+#include "atomicfile.h"
+#include "csvexport.h"
+#include "lap.h"
+#include "session.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QIODevice>
+#include <QMessageBox>
+#include <QSaveFile>
+
+// The dialogs and messages are the main window's texts (translation
+// context "OrvikAnalyzer").
+
+namespace {
+
+// Writes the text export through a temporary file, so that a failed write
+// leaves an existing file as it was.
+bool writeCsv(const QString &path, const std::function<bool(QIODevice &)> &write,
+              QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (!write(file) || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SessionExporter::SessionExporter(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+    , m_saveDialog([](QWidget *parent, const QString &caption, const QString &proposedName,
+                      const QString &filter, QFileDialog::Options options) {
+        return QFileDialog::getSaveFileName(parent, caption, proposedName, filter, nullptr,
+                                            options);
+    })
+{
+}
+
+void SessionExporter::setSaveDialog(SaveDialog dialog)
+{
+    m_saveDialog = std::move(dialog);
+}
+
+QString SessionExporter::chooseTarget(const QString &caption, const QString &proposedName,
+                                      const QString &filter) const
+{
+    // No DontConfirmOverwrite: the dialog asks before a file is replaced.
+    return m_saveDialog(m_window, caption, proposedName, filter, QFileDialog::Options());
+}
+
+void SessionExporter::reportFailure(const QString &path, const QString &reason) const
+{
+    qWarning().noquote() << "(SessionExporter) Cannot write" << path << ":" << reason;
+    QMessageBox::warning(m_window, QCoreApplication::translate("OrvikAnalyzer", "Export"),
+                         QCoreApplication::translate("OrvikAnalyzer", "The file %1 could not be written:\n%2").arg(path, reason));
+}
+
+bool SessionExporter::exportSessionFile(const Session &session)
+{
+    const QString target = chooseTarget(QCoreApplication::translate("OrvikAnalyzer", "Export Session file"),
+                                        session.getFileSessionName(),
+                                        QStringLiteral("TQ1 files (*.tq1)"));
+    if (target.isEmpty())
+        return false;
+    QString error;
+    if (!AtomicFile::copy(session.getFileSessionPath(), target, &error)) {
+        reportFailure(target, error);
+        return false;
+    }
+    return true;
+}
+
+bool SessionExporter::exportSessionData(const Session &session)
+{
+    const QString target = chooseTarget(QCoreApplication::translate("OrvikAnalyzer", "Export Session Data file"),
+                                        session.getFileSessionName() + QStringLiteral(".csv"),
+                                        QStringLiteral("CSV files (*.csv)"));
+    if (target.isEmpty())
+        return false;
+    QString error;
+    const auto write = [&session](QIODevice &file) {
+        return CsvExport::writeSessionData(file, session);
+    };
+    if (!writeCsv(target, write, &error)) {
+        reportFailure(target, error);
+        return false;
+    }
+    return true;
+}
+
+bool SessionExporter::exportLap(const Session &session, const Lap &lap)
+{
+    const QString proposed =
+        QStringLiteral("%1_LapNum%2.csv")
+                                 .arg(session.getFileSessionName(), QString::number(lap.getNumLap()));
+    const QString target = chooseTarget(QCoreApplication::translate("OrvikAnalyzer", "Export Lap file"), proposed,
+                                        QStringLiteral("CSV files (*.csv)"));
+    if (target.isEmpty())
+        return false;
+    QString error;
+    const auto write = [&session, &lap](QIODevice &file) {
+        return CsvExport::writeLap(file, session, lap);
+    };
+    if (!writeCsv(target, write, &error)) {
+        reportFailure(target, error);
+        return false;
+    }
+    return true;
+}
