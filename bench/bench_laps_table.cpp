@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -44,7 +43,7 @@ public:
             return;
         m_session = simulatedSession(simulator);
         m_session->applyKalmanFilter();
-        m_session->setMapInfos(&*m_map);
+        m_session->setMapInfos(m_map);
         m_session->computeLaps();
         m_session->computeMaxValues();
         m_session->computeBestValues();
@@ -57,7 +56,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    std::optional<Map> m_map;
+    MapPtr m_map;
     std::unique_ptr<Session> m_session;
     QString m_configPath;
 };
@@ -88,7 +87,7 @@ void BM_FillLapsTable(benchmark::State &state)
     }
     const auto view = lapsView();
     LapsTable table(view.get(), threeHours().configPath());
-    const QList<Lap *> laps = session->getLapList();
+    const QList<LapPtr> laps = session->getLapList();
     for (auto _ : state) {
         table.showLaps({});
         table.showLaps(laps);
@@ -112,10 +111,10 @@ void BM_RecolourAfterInvalidation(benchmark::State &state)
     const bool bestValues = state.range(0) != 0;
     const auto view = lapsView();
     LapsTable table(view.get(), threeHours().configPath());
-    const QList<Lap *> laps = session->getLapList();
+    const QList<LapPtr> laps = session->getLapList();
     table.showLaps(laps);
     view->selectRow(session->getNumBestLap());
-    Lap *lap = laps.at(laps.size() / 2);
+    const LapPtr &lap = laps.at(laps.size() / 2);
     for (auto _ : state) {
         lap->setValidity(!lap->isValid());
         if (bestValues) {

@@ -8,7 +8,7 @@ namespace {
 
 QString mapName(const Session *session)
 {
-    const Map *map = session->getMapInfos();
+    const MapPtr map = session->getMapInfos();
     return map ? map->getMapName() : QString();
 }
 

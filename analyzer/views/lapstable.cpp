@@ -20,7 +20,7 @@ LapsTable::LapsTable(QTableView *view, QString configAnalyzerPath)
     applyColumnVisibility();
 }
 
-void LapsTable::showLaps(QList<Lap *> laps)
+void LapsTable::showLaps(QList<LapPtr> laps)
 {
     m_model->setLaps(std::move(laps));
     applyColumnVisibility();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "lap.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
-class Lap;
 class LapsTableModel;
 class QTableView;
 
@@ -24,7 +25,7 @@ public:
     LapsTableModel *model() const { return m_model; }
 
     // Shows these laps, one row each, and the columns the settings ask for.
-    void showLaps(QList<Lap *> laps);
+    void showLaps(QList<LapPtr> laps);
     // Hides and shows the columns as the display settings say.
     void applyColumnVisibility();
     // Reads every cell again, after laps changed in place.

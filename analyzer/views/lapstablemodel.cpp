@@ -38,14 +38,14 @@ bool isBestSectionCell(const Lap &lap, int column)
 
 } // namespace
 
-LapsTableModel::LapsTableModel(QList<Lap *> laps, QObject *parent)
+LapsTableModel::LapsTableModel(QList<LapPtr> laps, QObject *parent)
     : QAbstractTableModel(parent)
     , m_laps(std::move(laps))
     , m_columns(columnsFor(m_laps))
 {
 }
 
-void LapsTableModel::setLaps(QList<Lap *> laps)
+void LapsTableModel::setLaps(QList<LapPtr> laps)
 {
     beginResetModel();
     m_laps = std::move(laps);
@@ -59,11 +59,16 @@ void LapsTableModel::refresh()
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+LapPtr LapsTableModel::lapAt(int row) const
+{
+    return row >= 0 && row < m_laps.size() ? m_laps.at(row) : nullptr;
+}
+
 // One section column per landmark of the map of the laps' session.
-int LapsTableModel::columnsFor(const QList<Lap *> &laps)
+int LapsTableModel::columnsFor(const QList<LapPtr> &laps)
 {
     const Session *session = laps.isEmpty() ? nullptr : laps.constFirst()->getParentSession();
-    const Map *map = session && session->isValid() ? session->getMapInfos() : nullptr;
+    const MapPtr map = session && session->isValid() ? session->getMapInfos() : nullptr;
     return Columns::fixedCount + (map ? int(map->getAllLandmarks().size()) : 0);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "lap.h"
+
 #include <QAbstractTableModel>
 #include <QList>
-
-class Lap;
 
 // The laps of the displayed session, one row per lap (row r shows lap r of
 // the session's list), for the laps table. Cells holding a session extreme
@@ -15,7 +15,8 @@ class Lap;
 // Texts and colours are read from the laps at every query, so a lap changed
 // in place shows its new state at the next repaint; refresh() repaints at
 // once. The model reads the selection of the table view it is created
-// under; the laps belong to their session.
+// under. It shares the laps it shows, so they stay readable until it is
+// given others, whatever their session does meanwhile.
 class LapsTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -30,13 +31,15 @@ public:
         BestSectionHighlightRole = Qt::UserRole + 4,
     };
 
-    LapsTableModel(QList<Lap *> laps, QObject *parent);
+    LapsTableModel(QList<LapPtr> laps, QObject *parent);
 
     // Shows another list of laps (another session, or its laps cut again).
-    void setLaps(QList<Lap *> laps);
+    void setLaps(QList<LapPtr> laps);
     // After laps changed in place (validated or invalidated): every cell
     // is read again.
     void refresh();
+    // The lap of a row; null for a row the table does not have.
+    LapPtr lapAt(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -45,10 +48,10 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    static int columnsFor(const QList<Lap *> &laps);
+    static int columnsFor(const QList<LapPtr> &laps);
     QString cellText(const Lap &lap, int column) const;
     bool isRowSelected(int row) const;
 
-    QList<Lap *> m_laps;
+    QList<LapPtr> m_laps;
     int m_columns = 0;
 };

@@ -20,11 +20,12 @@ std::unique_ptr<Session> sessionWithBests(const QString &name, LineTrack &track,
 {
     auto session = std::make_unique<Session>(name);
     session->setMapInfos(track.map());
-    QList<Lap *> laps;
+    QList<LapPtr> laps;
     unsigned int stamp = 0;
     for (int i = 0; i < lapCount; ++i) {
         const QList<unsigned int> sectors = fast.value(i, {slow, slow, slow});
-        Lap *lap = laps.emplaceBack(track.lap(session.get(), unsigned(i + 1), sectors, stamp));
+        const LapPtr &lap =
+            laps.emplaceBack(track.lap(session.get(), unsigned(i + 1), sectors, stamp));
         stamp += lap->getDuration();
     }
     session->setLapList(laps);
@@ -184,15 +185,14 @@ void TestMultiSessionIdealTime::offered()
 {
     QFETCH(QStringList, maps);
     QFETCH(bool, offered);
-    std::vector<std::unique_ptr<Map>> mapObjects;
     std::vector<std::unique_ptr<Session>> sessions;
     for (const QString &file : maps) {
         sessions.push_back(std::make_unique<Session>("s.tq1"));
         if (file.isEmpty())
             continue;
-        auto &map = mapObjects.emplace_back(std::make_unique<Map>());
+        auto map = std::make_shared<Map>();
         map->setMapFileName(file);
-        sessions.back()->setMapInfos(map.get());
+        sessions.back()->setMapInfos(map);
     }
     QCOMPARE(MultiSessionIdealTime::isOffered(pointers(sessions)), offered);
 }

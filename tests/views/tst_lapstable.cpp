@@ -38,11 +38,11 @@ struct LineSession
             session.setMapInfos(track.map());
         if (valid)
             session.addAcquisitionPoint(PointAcquisition());
-        QList<Lap *> list;
+        QList<LapPtr> list;
         unsigned int stamp = 0;
         for (int i = 0; i < lapCount; ++i) {
-            Lap *lap = track.lap(&session, unsigned(i + 1),
-                                 QList<unsigned int>(sectors, 10000 + 100 * unsigned(i)), stamp);
+            LapPtr lap = track.lap(&session, unsigned(i + 1),
+                                   QList<unsigned int>(sectors, 10000 + 100 * unsigned(i)), stamp);
             lap->setIsComplete(true);
             stamp += lap->getDuration();
             list.append(lap);
@@ -53,7 +53,7 @@ struct LineSession
 
     LineTrack track;
     Session session{"/data/2026-05-01 at 09h05.tq1"};
-    QList<Lap *> laps;
+    QList<LapPtr> laps;
 };
 
 // A table view set up as the main window's laps table.
@@ -114,6 +114,7 @@ private slots:
     void columnVisibility_data();
     void columnVisibility();
     void rebuildAndRefreshNotifications();
+    void lapsOutliveTheirSession();
     void simulatedSessionScreenshot();
 
 private:
@@ -180,14 +181,14 @@ void TestLapsTable::headers()
 void TestLapsTable::cellTexts()
 {
     LineSession line(4, 2);
-    Lap *first = line.laps.at(0);
+    const LapPtr &first = line.laps.at(0);
     first->setIsComplete(false);
     first->setVitesseMax(187);
     first->setVitesseMin(64);
     first->setAccelMax(0.8765);
     first->setDecelMax(-1.234);
     first->setCumulDuration(83994);
-    Lap *second = line.laps.at(1);
+    const LapPtr &second = line.laps.at(1);
     second->setDuration(83996);
 
     const auto view = lapsView();
@@ -217,7 +218,7 @@ void TestLapsTable::sectionTexts()
     LineSession line(8, 1);
     const auto view = lapsView();
     const LapsTableModel model(line.laps, view.get());
-    const Lap *lap = line.laps.first();
+    const LapPtr &lap = line.laps.first();
     QCOMPARE(lap->getPartiels().size(), 8);
     for (int n = 0; n < 6; ++n)
         QCOMPARE(model.index(0, 22 + n).data().toString(), lap->getDurationPartielStr(n));
@@ -227,10 +228,10 @@ void TestLapsTable::sectionTexts()
     QVERIFY(!model.index(0, 29).data().isValid());
 
     // A lap with fewer sectors than the map has landmarks.
-    Lap shorter(&line.session);
-    shorter.setLapPoints(line.track.points({10000, 10000}, 0, 1));
-    QCOMPARE(shorter.getPartiels().size(), 2);
-    const LapsTableModel shortModel({&shorter}, view.get());
+    const auto shorter = std::make_shared<Lap>(&line.session);
+    shorter->setLapPoints(line.track.points({10000, 10000}, 0, 1));
+    QCOMPARE(shorter->getPartiels().size(), 2);
+    const LapsTableModel shortModel({shorter}, view.get());
     QVERIFY(!shortModel.index(0, 23).data().toString().isEmpty());
     QCOMPARE(shortModel.index(0, 24).data().toString(), QString());
 }
@@ -288,7 +289,7 @@ void TestLapsTable::background()
     QFETCH(QColor, colour);
 
     LineSession line(4, 1);
-    Lap *lap = line.laps.first();
+    const LapPtr &lap = line.laps.first();
     lap->setValidity(valid);
     if (extreme)
         lap->addMaxValue({MAX_SPEED, lap->getLapPoints().first()});
@@ -302,7 +303,7 @@ void TestLapsTable::background()
 void TestLapsTable::highlightRolesOnlyOnSelectedRows()
 {
     LineSession line(8, 4);
-    for (Lap *lap : line.laps) {
+    for (const LapPtr &lap : line.laps) {
         lap->addMaxValue({MAX_DECEL, lap->getLapPoints().first()});
         lap->setBestPartiel(7, true); // column 29, past the headers
     }
@@ -481,6 +482,27 @@ void TestLapsTable::rebuildAndRefreshNotifications()
     QCOMPARE(changes.size(), 1);
 }
 
+// The table shares the laps it shows: a session dropped before the table
+// was given other laps leaves rows that still read.
+void TestLapsTable::lapsOutliveTheirSession()
+{
+    auto line = std::make_unique<LineSession>(4, 3);
+    line->laps.at(1)->setBestLap(true);
+    const QString lapTime = line->laps.at(1)->getDurationLapStr();
+    const auto view = lapsView();
+    LapsTable table(view.get(), configPath());
+    table.showLaps(line->laps);
+    view->selectRow(1);
+    line.reset();
+
+    const QAbstractItemModel &model = *view->model();
+    QCOMPARE(model.index(1, 3).data().toString(), lapTime);
+    QVERIFY(model.index(1, 3).data(extremeRole).toBool());
+    for (int column = 0; column < model.columnCount(); ++column)
+        model.index(0, column).data(); // no lap or session freed under the table
+    QVERIFY(!view->grab().isNull());
+}
+
 void TestLapsTable::simulatedSessionScreenshot()
 {
     QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Analyzer));
@@ -492,11 +514,11 @@ void TestLapsTable::simulatedSessionScreenshot()
     ride.pace = {1.0, 1.0, 0.96, 1.02, 0.98, 1.0, 0.97, 1.0};
     const TrackSimulator simulator(track, ride);
     const QTemporaryDir maps;
-    auto map = simulatedMap(simulator, maps);
+    const MapPtr map = simulatedMap(simulator, maps);
     QVERIFY(map);
     auto session = simulatedSession(simulator);
     session->applyKalmanFilter();
-    session->setMapInfos(&*map);
+    session->setMapInfos(map);
     session->computeLaps();
     session->computeMaxValues();
     session->computeBestValues();
