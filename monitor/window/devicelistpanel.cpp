@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 const QString unlinkedPicture = QStringLiteral(":/Resources/database.png");
 const QString linkedPicture = QStringLiteral(":/Resources/databaseGreen.png");
 constexpr int macRole = Qt::UserRole;
+constexpr int checkColumnWidth = 170;
 
 QTableWidgetItem *fixedItem(const QString &text)
 {
@@ -27,6 +29,18 @@ DeviceListPanel::DeviceListPanel(QWidget *parent)
 {
     ui->setupUi(this);
     setHeaderLabels();
+    // The logger's name and address and its state are shown whole; the
+    // check box column's long title takes two lines and the custom name the
+    // width left.
+    QHeaderView *header = ui->tw_devices->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setSectionResizeMode(CheckColumn, QHeaderView::Fixed);
+    header->resizeSection(CheckColumn, checkColumnWidth);
+    header->setMinimumHeight(2 * header->fontMetrics().lineSpacing() + 12);
+    header->setSectionResizeMode(DeviceColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(StateColumn, QHeaderView::ResizeToContents);
     ui->statusBarWidget->hide();
     connect(ui->pb_refresh, &QPushButton::clicked, this, &DeviceListPanel::refreshRequested);
 }
@@ -67,7 +81,6 @@ void DeviceListPanel::showDevices(const QList<DeviceRow> &rows)
         table->setItem(row, NameColumn, new QTableWidgetItem(device.customName));
         table->setItem(row, StateColumn, fixedItem(tr("Disconnected")));
     }
-    table->resizeColumnToContents(CheckColumn);
     table->sortItems(DeviceColumn, Qt::AscendingOrder);
 }
 
