@@ -179,6 +179,8 @@ void TestMonitorStartup::refusedStartKeepsTheRunningLog()
     first.kill();
     QVERIFY(second.waitForFinished(10000));
     QVERIFY(first.waitForFinished(10000));
+    // The killed instance's block goes with the next guard.
+    QVERIFY(RunGuard(QLatin1String(RunGuard::monitorKey)).tryToRun());
 }
 
 QTEST_MAIN(TestMonitorStartup)

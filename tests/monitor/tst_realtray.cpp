@@ -8,6 +8,7 @@
 #include "modaldialog.h"
 #include "monitortestkit.h"
 #include "qtraymonitorwindow.h"
+#include "runguard.h"
 #include "systemtrayicon.h"
 #include "userfolders.h"
 
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <X11/Xlib.h>
+
+#include <functional>
 
 namespace {
 
@@ -37,10 +40,19 @@ bool xdotool(const QStringList &arguments, QByteArray *output = nullptr)
     return true;
 }
 
-bool clickAt(const QPoint &point, int button)
+// Clicks the icon where the tray shows it now until the condition holds:
+// the tray host may still move an icon it has just docked.
+bool clickIcon(const SystemTrayIcon &icon, int button, const std::function<bool()> &condition)
 {
-    return xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
-                    QStringLiteral("click"), QString::number(button)});
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QPoint centre = icon.geometry().center();
+        if (!xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                      QStringLiteral("click"), QString::number(button)}))
+            return false;
+        if (waitUntil(condition, 2000))
+            return true;
+    }
+    return false;
 }
 
 // What the window manager sends when the user clicks a window's close
@@ -101,15 +113,12 @@ void TestRealTray::iconMenuAndClick()
 
     // The tray host docks the icon and places it.
     QVERIFY(waitUntil([&] { return !tray->geometry().isEmpty() && tray->geometry().topLeft() != QPoint(0, 0); }));
-    const QPoint centre = tray->geometry().center();
 
-    QVERIFY(clickAt(centre, 3));
-    QVERIFY(waitUntil([&] { return window.getTrayIconMenu()->isVisible(); }));
+    QVERIFY(clickIcon(*tray, 3, [&] { return window.getTrayIconMenu()->isVisible(); }));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     QVERIFY(waitUntil([&] { return !window.getTrayIconMenu()->isVisible(); }));
 
-    QVERIFY(clickAt(centre, 1));
-    QVERIFY(waitUntil([&] { return window.isVisible(); }));
+    QVERIFY(clickIcon(*tray, 1, [&] { return window.isVisible(); }));
     QCOMPARE(window.getTrayIconMenu()->actions().first()->text(), QStringLiteral("&Hide"));
 }
 
@@ -177,6 +186,8 @@ void TestRealTray::secondStartExitsZero()
     QVERIFY(readLog().startsWith(log));
     first.terminate();
     QVERIFY(first.waitForFinished(10000));
+    // The ended instance's block goes with the next guard.
+    QVERIFY(RunGuard(QLatin1String(RunGuard::monitorKey)).tryToRun());
 }
 
 int main(int argc, char *argv[])
