@@ -1,8 +1,13 @@
 #include "map.h"
 #include "session.h"
 #include "sessionfilenames.h"
+#include "sessionimport.h"
+#include "testfiles.h"
 #include "sessiontreemenu.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -21,6 +26,8 @@ private slots:
     void renamedName_data();
     void renamedName();
     void importFolder();
+    void importCopiesWithoutReplacing();
+    void importIntoAFolderThatCannotBeMade();
 };
 
 void TestSessionTreeOperations::menuEntries_data()
@@ -122,6 +129,47 @@ void TestSessionTreeOperations::importFolder()
 {
     QCOMPARE(SessionFileNames::importFolder("/home/rider/RemoteDevice"),
              "/home/rider/RemoteDevice/Imported Sessions");
+}
+
+void TestSessionTreeOperations::importCopiesWithoutReplacing()
+{
+    QTemporaryDir elsewhere;
+    QTemporaryDir root;
+    const QString a = writeTestFile(elsewhere, "a.tq1", "session a");
+    const QString b = writeTestFile(elsewhere, "b.tq1", "session b");
+    QVERIFY(QDir(elsewhere.path()).mkdir("other"));
+    const QString otherB = writeTestFile(elsewhere, "other/b.tq1", "another b");
+    const QString folder = SessionFileNames::importFolder(root.path());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\(SessionImport\\) Cannot copy"));
+    const SessionImport::Result result = SessionImport::copyInto(
+        {a, b, otherB, elsewhere.filePath("missing.tq1")}, folder);
+    QCOMPARE(result.imported, (QStringList{folder + "/a.tq1", folder + "/b.tq1"}));
+    QCOMPARE(result.refused.size(), 2);
+    QVERIFY(result.refused.at(0).startsWith("b.tq1: "));
+    QVERIFY(result.refused.at(1).startsWith("missing.tq1: "));
+    QCOMPARE(readTestFile(folder + "/a.tq1"), "session a");
+    // The earlier b stays as it was.
+    QCOMPARE(readTestFile(folder + "/b.tq1"), "session b");
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.tq1", "b.tq1"}));
+    QCOMPARE(readTestFile(a), "session a"); // the sources stay
+
+    const SessionImport::Result again = SessionImport::copyInto({a}, folder);
+    QVERIFY(again.imported.isEmpty());
+    QCOMPARE(again.refused.size(), 1);
+}
+
+void TestSessionTreeOperations::importIntoAFolderThatCannotBeMade()
+{
+    QTemporaryDir elsewhere;
+    const QString a = writeTestFile(elsewhere, "a.tq1", "session a");
+    // Only the last level is made: a root that does not exist refuses.
+    const QString folder = SessionFileNames::importFolder(elsewhere.filePath("no/root"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\(SessionImport\\) Cannot create"));
+    const SessionImport::Result result = SessionImport::copyInto({a}, folder);
+    QVERIFY(result.imported.isEmpty());
+    QCOMPARE(result.refused.size(), 1);
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_GUILESS_MAIN(TestSessionTreeOperations)
