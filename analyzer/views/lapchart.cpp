@@ -184,14 +184,12 @@ void LapChart::clearChart()
 
 void LapChart::computeSerieWithLapData(const LapSeries &series, const Lap &lap, bool compareMode)
 {
-    LapChartSamples samples = LapChartSamples::fromLap(lap);
+    LapChartSamples::Curves curves;
+    for (int k = 0; k < LapChartSamples::curveCount; ++k)
+        curves[k] = series[k]->getPoints();
+    LapChartSamples::append(lap, curves);
     const QStringList names = curveNames(lap, compareMode);
     for (int k = 0; k < LapChartSamples::curveCount; ++k) {
-        QList<QPointF> &stored = *series[k]->getPoints();
-        if (stored.isEmpty())
-            stored = std::move(samples.curves[k]);
-        else
-            stored += samples.curves[k];
         series[k]->setName(names.at(k));
         series[k]->displaySerieMode(DetailedLineSeries::Mode10Hz);
     }

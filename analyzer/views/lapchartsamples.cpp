@@ -6,53 +6,69 @@ namespace {
 
 constexpr int storedPerPoint = 10;
 
-void appendTen(QList<QPointF> &curve, double x, double y)
+// Grows a curve by count points and returns the first of them.
+QPointF *grow(QList<QPointF> &curve, qsizetype count)
+{
+    const qsizetype from = curve.size();
+    curve.resize(from + count);
+    return curve.data() + from;
+}
+
+// Writes ten stored points (x … x + 9, y) and returns the next free one.
+QPointF *writeTen(QPointF *out, double x, double y)
 {
     for (int i = 0; i < storedPerPoint; ++i)
-        curve.append(QPointF(x + double(i), y));
+        *out++ = QPointF(x + double(i), y);
+    return out;
 }
 
-void appendSamples(QList<QPointF> &positions, QList<QPointF> &speeds, double x,
-                   const QList<LinearSensorPoint> &samples)
+// The position and speed curves of one side's samples.
+void appendSamples(QList<QPointF> &positions, QList<QPointF> &speeds,
+                   const QList<PointAcquisition> &points,
+                   QList<LinearSensorPoint> (PointAcquisition::*samplesOf)() const)
 {
-    for (qsizetype j = 0; j < samples.size(); ++j) {
-        positions.append(QPointF(x + double(j), samples.at(j).position));
-        speeds.append(QPointF(x + double(j), samples.at(j).speed));
+    qsizetype count = 0;
+    for (const PointAcquisition &point : points)
+        count += (point.*samplesOf)().size();
+    if (count == 0)
+        return;
+    QPointF *position = grow(positions, count);
+    QPointF *speed = grow(speeds, count);
+    const qsizetype firstSpeed = speeds.size() - count;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const double x = double(storedPerPoint * i);
+        const QList<LinearSensorPoint> samples = (points.at(i).*samplesOf)();
+        for (qsizetype j = 0; j < samples.size(); ++j) {
+            *position++ = QPointF(x + double(j), samples.at(j).position);
+            *speed++ = QPointF(x + double(j), samples.at(j).speed);
+        }
     }
-}
-
-// The first sample's speed has no predecessor to be measured from; the
-// curve starts with the value of its last sample instead.
-void patchFirstSpeed(QList<QPointF> &speeds)
-{
-    if (!speeds.isEmpty())
-        speeds.first().setY(speeds.last().y());
+    // The first sample's speed has no predecessor to be measured from; the
+    // curve starts with the value of its last sample instead.
+    speeds[firstSpeed].setY(speeds.last().y());
 }
 
 } // namespace
 
-LapChartSamples LapChartSamples::fromLap(const Lap &lap)
+void LapChartSamples::append(const Lap &lap, const Curves &curves)
 {
     const QList<PointAcquisition> points = lap.getLapPoints();
-    LapChartSamples samples;
-    for (QList<QPointF> &curve : samples.curves)
-        curve.reserve(points.size() * storedPerPoint);
-
-    auto &c = samples.curves;
+    std::array<QPointF *, Decel + 1> out{};
+    for (int k = Speed; k <= Decel; ++k)
+        out[k] = grow(*curves[k], points.size() * storedPerPoint);
     for (qsizetype i = 0; i < points.size(); ++i) {
         const PointAcquisition &point = points.at(i);
         const double x = double(storedPerPoint * i);
         const int angle = point.getDataAngleRounded();
         const double accel = point.getDataAccelXPHComputed();
-        appendTen(c[Speed], x, point.getDataSpeedRounded());
-        appendTen(c[RightLean], x, rightLean(angle));
-        appendTen(c[LeftLean], x, leftLean(angle));
-        appendTen(c[Accel], x, acceleration(accel));
-        appendTen(c[Decel], x, deceleration(accel));
-        appendSamples(c[FrontSuspension], c[FrontSuspensionSpeed], x, point.getFrontSensorPoints());
-        appendSamples(c[RearSuspension], c[RearSuspensionSpeed], x, point.getRearSensorPoints());
+        out[Speed] = writeTen(out[Speed], x, point.getDataSpeedRounded());
+        out[RightLean] = writeTen(out[RightLean], x, rightLean(angle));
+        out[LeftLean] = writeTen(out[LeftLean], x, leftLean(angle));
+        out[Accel] = writeTen(out[Accel], x, acceleration(accel));
+        out[Decel] = writeTen(out[Decel], x, deceleration(accel));
     }
-    patchFirstSpeed(c[FrontSuspensionSpeed]);
-    patchFirstSpeed(c[RearSuspensionSpeed]);
-    return samples;
+    appendSamples(*curves[FrontSuspension], *curves[FrontSuspensionSpeed], points,
+                  &PointAcquisition::getFrontSensorPoints);
+    appendSamples(*curves[RearSuspension], *curves[RearSuspensionSpeed], points,
+                  &PointAcquisition::getRearSensorPoints);
 }

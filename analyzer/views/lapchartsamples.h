@@ -11,8 +11,11 @@ class Lap;
 // from the lap's first point: point i starts at 10 × i and its 10 Hz values
 // fill x = 10i … 10i + 9, while its suspension samples take x = 10i + j for
 // sample j.
-struct LapChartSamples
+class LapChartSamples
 {
+public:
+    LapChartSamples() = delete;
+
     enum Curve {
         Speed,
         RightLean,
@@ -25,11 +28,12 @@ struct LapChartSamples
         RearSuspensionSpeed,
         curveCount
     };
+    using Curves = std::array<QList<QPointF> *, curveCount>;
 
-    // Stored points of each curve at 10 ms a point.
-    std::array<QList<QPointF>, curveCount> curves;
-
-    static LapChartSamples fromLap(const Lap &lap);
+    // Appends the lap's stored points to each curve. The lists keep their
+    // capacity from one lap to the next, so a refill writes to memory the
+    // chart already holds.
+    static void append(const Lap &lap, const Curves &curves);
 
     // The two lean curves of a rounded lean angle (degrees, negative to the
     // left): the right one from 1 degree on, the left one as a positive

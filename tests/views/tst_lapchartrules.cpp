@@ -87,6 +87,19 @@ QGeoCoordinate coordinateOfPoint(int i)
     return QGeoCoordinate(0.0, 0.0001 * i);
 }
 
+// The nine curves of a lap, stored as the chart stores them.
+struct Curves
+{
+    explicit Curves(const Lap &lap)
+    {
+        LapChartSamples::Curves out;
+        for (int k = 0; k < LapChartSamples::curveCount; ++k)
+            out[k] = &curves[k];
+        LapChartSamples::append(lap, out);
+    }
+    std::array<QList<QPointF>, LapChartSamples::curveCount> curves;
+};
+
 } // namespace
 
 // The decisions of the lap chart, without a screen. The whole program runs
@@ -354,7 +367,7 @@ void TestLapChartRules::leanAndAccelerationSplit()
     point.setDataAccelXPHComputed(angle / 2);
     Lap lap;
     lap.setLapPoints({point});
-    const LapChartSamples samples = LapChartSamples::fromLap(lap);
+    const Curves samples(lap);
     QCOMPARE(samples.curves[LapChartSamples::RightLean].first().y(), double(right));
     QCOMPARE(samples.curves[LapChartSamples::LeftLean].first().y(), double(left));
     QCOMPARE(samples.curves[LapChartSamples::Accel].first().y(), angle > 0 ? angle / 2 : 0.0);
@@ -373,7 +386,7 @@ void TestLapChartRules::lapSamples()
     }
     Lap lap;
     lap.setLapPoints(points);
-    const LapChartSamples samples = LapChartSamples::fromLap(lap);
+    const Curves samples(lap);
 
     const QList<QPointF> &speed = samples.curves[LapChartSamples::Speed];
     QCOMPARE(speed.size(), 30);
