@@ -55,24 +55,27 @@ private:
 // Made by main, after the application and before the benchmarks run.
 ChartRig *chartRig = nullptr;
 
-ChartRig &rig()
+// The rig, or none (the benchmark skipped) when the ride was not cut.
+ChartRig *readyRig(benchmark::State &state)
 {
-    return *chartRig;
+    if (!chartRig->ready()) {
+        state.SkipWithError("the simulated ride was not cut into laps");
+        return nullptr;
+    }
+    return chartRig;
 }
 
 void BM_SingleLapChart(benchmark::State &state)
 {
-    ChartRig &r = rig();
-    if (!r.ready()) {
-        state.SkipWithError("the simulated ride was not cut into laps");
+    ChartRig *r = readyRig(state);
+    if (!r)
         return;
-    }
     for (auto _ : state) {
-        r.chart().populateLapsChart(r.lap(), ChartQuantities(0x7f));
-        benchmark::DoNotOptimize(r.chart().lapsAxisY());
+        r->chart().populateLapsChart(r->lap(), ChartQuantities(0x7f));
+        benchmark::DoNotOptimize(r->chart().lapsAxisY());
     }
-    state.counters["points"] = double(r.lap()->getLapPoints().size());
-    state.counters["series"] = double(r.chart().lapsChart()->series().size());
+    state.counters["points"] = double(r->lap()->getLapPoints().size());
+    state.counters["series"] = double(r->chart().lapsChart()->series().size());
 }
 BENCHMARK(BM_SingleLapChart)->Unit(benchmark::kMillisecond);
 
@@ -102,44 +105,38 @@ void fillEighteen(LapChart &chart, const Lap &lap)
 
 void BM_EighteenSeriesChart(benchmark::State &state)
 {
-    ChartRig &r = rig();
-    if (!r.ready()) {
-        state.SkipWithError("the simulated ride was not cut into laps");
+    ChartRig *r = readyRig(state);
+    if (!r)
         return;
-    }
     for (auto _ : state) {
-        fillEighteen(r.chart(), *r.lap());
-        benchmark::DoNotOptimize(r.chart().lapsAxisY());
+        fillEighteen(r->chart(), *r->lap());
+        benchmark::DoNotOptimize(r->chart().lapsAxisY());
     }
-    state.counters["series"] = double(r.chart().lapsChart()->series().size());
+    state.counters["series"] = double(r->chart().lapsChart()->series().size());
 }
 BENCHMARK(BM_EighteenSeriesChart)->Unit(benchmark::kMillisecond);
 
 // The same, and then painted once, as the window shows it.
 void BM_EighteenSeriesChartDrawn(benchmark::State &state)
 {
-    ChartRig &r = rig();
-    if (!r.ready()) {
-        state.SkipWithError("the simulated ride was not cut into laps");
+    ChartRig *r = readyRig(state);
+    if (!r)
         return;
-    }
     for (auto _ : state) {
-        fillEighteen(r.chart(), *r.lap());
-        benchmark::DoNotOptimize(r.chart().lapsChartView()->grab());
+        fillEighteen(r->chart(), *r->lap());
+        benchmark::DoNotOptimize(r->chart().lapsChartView()->grab());
     }
 }
 BENCHMARK(BM_EighteenSeriesChartDrawn)->Unit(benchmark::kMillisecond);
 
 void BM_CursorLineMove(benchmark::State &state)
 {
-    ChartRig &r = rig();
-    if (!r.ready()) {
-        state.SkipWithError("the simulated ride was not cut into laps");
+    ChartRig *r = readyRig(state);
+    if (!r)
         return;
-    }
-    r.chart().populateLapsChart(r.lap(), ChartQuantities(0x7f));
-    r.chart().updatePartiels(r.lap());
-    QWidget *viewport = r.chart().lapsChartView()->viewport();
+    r->chart().populateLapsChart(r->lap(), ChartQuantities(0x7f));
+    r->chart().updatePartiels(r->lap());
+    QWidget *viewport = r->chart().lapsChartView()->viewport();
     const bool repaint = state.range(0) != 0;
     int x = 100;
     for (auto _ : state) {
@@ -157,23 +154,21 @@ BENCHMARK(BM_CursorLineMove)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark
 
 void BM_DetailedDialogOpen(benchmark::State &state)
 {
-    ChartRig &r = rig();
-    if (!r.ready()) {
-        state.SkipWithError("the simulated ride was not cut into laps");
+    ChartRig *r = readyRig(state);
+    if (!r)
         return;
-    }
-    r.chart().populateLapsChart(r.lap(), ChartQuantities(0x7f));
-    CustomChartView *view = r.chart().lapsChartView();
-    const int start = int(r.lap()->getLapPoints().size()) / 3;
+    r->chart().populateLapsChart(r->lap(), ChartQuantities(0x7f));
+    CustomChartView *view = r->chart().lapsChartView();
+    const int start = int(r->lap()->getLapPoints().size()) / 3;
     for (auto _ : state) {
         auto dialog = std::make_unique<DetailledChartViewDialog>(
-            Lap(r.lap()), start, start + stretchPoints, r.chart().detailedViewSeries(),
+            Lap(r->lap()), start, start + stretchPoints, r->chart().detailedViewSeries(),
             view->buildTitle(), view);
         dialog->show();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(dialog->series().first()->count());
     }
-    state.counters["series"] = double(r.chart().detailedViewSeries().size());
+    state.counters["series"] = double(r->chart().detailedViewSeries().size());
 }
 BENCHMARK(BM_DetailedDialogOpen)->Unit(benchmark::kMillisecond);
 

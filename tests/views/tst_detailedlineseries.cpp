@@ -1,4 +1,5 @@
 #include "detailedlineseries.h"
+#include "pointlists.h"
 
 #include <QPen>
 #include <QSignalSpy>
@@ -14,22 +15,6 @@ void store(DetailedLineSeries &series, int count)
 {
     for (int i = 0; i < count; ++i)
         series.appendPoint100Hz(i, i * 0.5, 1);
-}
-
-QList<int> visibleXs(const DetailedLineSeries &series)
-{
-    QList<int> xs;
-    for (const QPointF &p : series.points())
-        xs.append(int(p.x()));
-    return xs;
-}
-
-QList<int> range(int from, int to)
-{
-    QList<int> values;
-    for (int i = from; i < to; ++i)
-        values.append(i);
-    return values;
 }
 
 } // namespace
@@ -91,11 +76,11 @@ void TestDetailedLineSeries::displayModes_data()
     QTest::newRow("10 Hz, whole list")
         << 25 << true << int(DetailedLineSeries::Mode10Hz) << 0 << 0 << QList<int>{0, 10, 20};
     QTest::newRow("100 Hz, whole list")
-        << 5 << true << int(DetailedLineSeries::Mode100Hz) << 0 << 0 << range(0, 5);
+        << 5 << true << int(DetailedLineSeries::Mode100Hz) << 0 << 0 << indexRange(0, 5);
     QTest::newRow("100 Hz, acquisitions 2 to 5")
-        << 60 << false << int(DetailedLineSeries::Mode100Hz) << 2 << 5 << range(20, 50);
+        << 60 << false << int(DetailedLineSeries::Mode100Hz) << 2 << 5 << indexRange(20, 50);
     QTest::newRow("100 Hz, past the stored points")
-        << 35 << false << int(DetailedLineSeries::Mode100Hz) << 2 << 5 << range(20, 35);
+        << 35 << false << int(DetailedLineSeries::Mode100Hz) << 2 << 5 << indexRange(20, 35);
     QTest::newRow("10 Hz, stored points 2 to 5")
         << 60 << false << int(DetailedLineSeries::Mode10Hz) << 2 << 5 << QList<int>{2};
 }
@@ -116,7 +101,7 @@ void TestDetailedLineSeries::displayModes()
         series.displaySerieMode(serieMode);
     else
         series.displaySerieMode(serieMode, start, end);
-    QCOMPARE(visibleXs(series), visible);
+    QCOMPARE(xsOf(series.points()), visible);
     QCOMPARE(series.getDisplayedPointsCount(), visible.size());
     QCOMPARE(series.getPoints()->size(), stored);
     QCOMPARE(series.min().toDouble(), visible.first() * 0.5);

@@ -102,6 +102,8 @@ private:
     std::unique_ptr<QWidget> m_host;
     LapChart *m_chart = nullptr;
     LapChart::QuantityBoxes m_boxes;
+    // What the window's slot places the sector marks for.
+    Lap *m_refLap = nullptr;
 };
 
 void TestLapChart::initTestCase()
@@ -132,6 +134,10 @@ void TestLapChart::init()
     boxes.first()->setChecked(true);
     m_boxes = {boxes[0], boxes[1], boxes[2], boxes[3], boxes[4], boxes[5], boxes[6]};
     m_chart = new LapChart(chartLayout, m_host.get(), m_host.get());
+    m_refLap = nullptr;
+    connect(m_chart, &LapChart::partielsDue, m_chart, [this] { m_chart->updatePartiels(m_refLap); });
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
 }
 
 void TestLapChart::cleanup()
@@ -418,11 +424,8 @@ void TestLapChart::nothingToShow()
 
 void TestLapChart::sectorMarksFollowTheFill()
 {
-    Lap *lap = m_withSuspension->lap(2);
-    connect(m_chart, &LapChart::partielsDue, m_chart, [&] { m_chart->updatePartiels(lap); });
+    Lap *lap = m_refLap = m_withSuspension->lap(2);
     QSignalSpy due(m_chart, &LapChart::partielsDue);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
     m_chart->populateLapsChart(lap, Q::Speed);
     QVERIFY(m_chart->lapsChartView()->markLines().isEmpty());
     QVERIFY(due.wait());
@@ -460,8 +463,6 @@ void TestLapChart::compareModeNames()
 void TestLapChart::dragOpensTheChartsSeries()
 {
     Lap *lap = m_withSuspension->lap(2);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
     m_chart->populateLapsChart(lap, Q::Speed | Q::Angle | Q::RearSuspension);
     m_chart->updatePartiels(lap);
     CustomChartView *view = m_chart->lapsChartView();
@@ -483,11 +484,8 @@ void TestLapChart::dragOpensTheChartsSeries()
 
 void TestLapChart::screenshot()
 {
-    Lap *lap = m_withSuspension->lap(2);
-    connect(m_chart, &LapChart::partielsDue, m_chart, [&] { m_chart->updatePartiels(lap); });
+    Lap *lap = m_refLap = m_withSuspension->lap(2);
     QSignalSpy due(m_chart, &LapChart::partielsDue);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
     check(Q::Speed | Q::Angle | Q::FrontSuspension);
     QVERIFY(m_chart->updateLapsChart(m_boxes, m_withSuspension->session(), lap));
     QVERIFY(due.wait());

@@ -5,6 +5,7 @@
 #include "processtimezone.h"
 #include "sectormarks.h"
 #include "session.h"
+#include "pointlists.h"
 #include "visiblepoints.h"
 #include "yaxisrules.h"
 
@@ -36,22 +37,6 @@ QList<QPointF> storedCount(int count)
     for (int i = 0; i < count; ++i)
         points.append(QPointF(i, i * 0.5));
     return points;
-}
-
-QList<int> xsOf(const QList<QPointF> &points)
-{
-    QList<int> xs;
-    for (const QPointF &p : points)
-        xs.append(int(p.x()));
-    return xs;
-}
-
-QList<int> range(int from, int to)
-{
-    QList<int> values;
-    for (int i = from; i < to; ++i)
-        values.append(i);
-    return values;
 }
 
 Steps stepsOf(const QList<YAxisRules::Step> &steps)
@@ -157,9 +142,9 @@ void TestLapChartRules::visiblePoints_data()
     QTest::newRow("whole list at 100 Hz") << storedCount(4) << true << 0ll << 0ll << 1
                                           << QList<int>{0, 1, 2, 3};
     // The series multiplies 100 Hz range bounds by 10: acquisitions 2 to 5.
-    QTest::newRow("100 Hz range") << storedCount(60) << false << 20ll << 50ll << 1 << range(20, 50);
+    QTest::newRow("100 Hz range") << storedCount(60) << false << 20ll << 50ll << 1 << indexRange(20, 50);
     QTest::newRow("100 Hz range past the end")
-        << storedCount(35) << false << 20ll << 50ll << 1 << range(20, 35);
+        << storedCount(35) << false << 20ll << 50ll << 1 << indexRange(20, 35);
     QTest::newRow("10 Hz range") << storedCount(60) << false << 2ll << 5ll << 10 << QList<int>{2};
     QTest::newRow("range before the first point")
         << storedCount(40) << false << -15ll << 30ll << 10 << QList<int>{5, 15, 25};
@@ -390,11 +375,11 @@ void TestLapChartRules::lapSamples()
 
     const QList<QPointF> &speed = samples.curves[LapChartSamples::Speed];
     QCOMPARE(speed.size(), 30);
-    QCOMPARE(xsOf(speed), range(0, 30));
+    QCOMPARE(xsOf(speed), indexRange(0, 30));
     QCOMPARE(speed.at(9).y(), 51.0);
     QCOMPARE(speed.at(10).y(), 52.0);
     const QList<QPointF> &front = samples.curves[LapChartSamples::FrontSuspension];
-    QCOMPARE(xsOf(front), range(0, 30));
+    QCOMPARE(xsOf(front), indexRange(0, 30));
     QCOMPARE(front.at(23).y(), 23.0);
     // The first sample speed takes the value of the thirtieth.
     const QList<QPointF> &frontSpeed = samples.curves[LapChartSamples::FrontSuspensionSpeed];
