@@ -44,7 +44,7 @@ public:
 
     bool ready() const { return m_ride.isValid(); }
     LapChart &chart() { return *m_chart; }
-    Lap *lap() const { return m_ride.longestLap(); }
+    LapPtr lap() const { return m_ride.longestLap(); }
 
 private:
     SimulatedRide m_ride;
@@ -71,7 +71,7 @@ void BM_SingleLapChart(benchmark::State &state)
     if (!r)
         return;
     for (auto _ : state) {
-        r->chart().populateLapsChart(r->lap(), ChartQuantities(0x7f));
+        r->chart().populateLapsChart(r->lap().get(), ChartQuantities(0x7f));
         benchmark::DoNotOptimize(r->chart().lapsAxisY());
     }
     state.counters["points"] = double(r->lap()->getLapPoints().size());
@@ -134,7 +134,7 @@ void BM_CursorLineMove(benchmark::State &state)
     ChartRig *r = readyRig(state);
     if (!r)
         return;
-    r->chart().populateLapsChart(r->lap(), ChartQuantities(0x7f));
+    r->chart().populateLapsChart(r->lap().get(), ChartQuantities(0x7f));
     r->chart().updatePartiels(r->lap());
     QWidget *viewport = r->chart().lapsChartView()->viewport();
     const bool repaint = state.range(0) != 0;
@@ -157,12 +157,12 @@ void BM_DetailedDialogOpen(benchmark::State &state)
     ChartRig *r = readyRig(state);
     if (!r)
         return;
-    r->chart().populateLapsChart(r->lap(), ChartQuantities(0x7f));
+    r->chart().populateLapsChart(r->lap().get(), ChartQuantities(0x7f));
     CustomChartView *view = r->chart().lapsChartView();
     const int start = int(r->lap()->getLapPoints().size()) / 3;
     for (auto _ : state) {
         auto dialog = std::make_unique<DetailledChartViewDialog>(
-            Lap(r->lap()), start, start + stretchPoints, r->chart().detailedViewSeries(),
+            Lap(r->lap().get()), start, start + stretchPoints, r->chart().detailedViewSeries(),
             view->buildTitle(), view);
         dialog->show();
         QCoreApplication::processEvents();

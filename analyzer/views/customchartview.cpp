@@ -144,7 +144,7 @@ void CustomChartView::openDialog(LapRange range)
 {
     if (m_dialog)
         closeDialog();
-    m_dialog = new DetailledChartViewDialog(Lap(m_currentLap), range.start, range.end, m_series,
+    m_dialog = new DetailledChartViewDialog(Lap(m_currentLap.get()), range.start, range.end, m_series,
                                             buildTitle(), this);
     connect(m_dialog, &QDialog::finished, this, &CustomChartView::onDetailledViewClose);
     m_dialog->show();
@@ -202,14 +202,14 @@ void CustomChartView::clearMarks()
     m_markColumns.clear();
 }
 
-void CustomChartView::updatePartiels(Lap *lap)
+void CustomChartView::updatePartiels(LapPtr lap)
 {
-    m_currentLap = lap;
+    m_currentLap = std::move(lap);
     clearMarks();
-    if (!lap)
+    if (!m_currentLap)
         return;
-    const Session *session = lap->getParentSession();
-    const Map *map = session ? session->getMapInfos() : nullptr;
+    const Session *session = m_currentLap->getParentSession();
+    const MapPtr map = session ? session->getMapInfos() : nullptr;
     if (!map)
         return;
 
@@ -218,7 +218,7 @@ void CustomChartView::updatePartiels(Lap *lap)
     const int bottom = int(plot.top() + plot.height());
     const int left = int(plot.left());
     const QPen pen(markColour, 2);
-    m_markColumns = SectorMarks::columns(map->getPartialsLandmarks(), lap->getLapPoints(),
+    m_markColumns = SectorMarks::columns(map->getPartialsLandmarks(), m_currentLap->getLapPoints(),
                                          int(plot.width()));
     for (qsizetype m = 0; m < m_markColumns.size(); ++m) {
         const int x = m_markColumns.at(m) + left;

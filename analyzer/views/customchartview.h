@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartdragselection.h"
+#include "lap.h"
 
 #include <QChartView>
 #include <QList>
@@ -8,7 +9,6 @@
 
 class DetailedLineSeries;
 class DetailledChartViewDialog;
-class Lap;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
@@ -35,12 +35,13 @@ public:
     // The cursor back to x = 0.
     void reInitLine();
     // Makes lap the current lap and draws its sector marks; none clears them.
-    void updatePartiels(Lap *lap);
+    // The view holds the lap until the next call.
+    void updatePartiels(LapPtr lap);
     void openDetailedView();
     void openAllinDetailedView();
     QString buildTitle() const;
 
-    Lap *currentLap() const { return m_currentLap; }
+    const LapPtr &currentLap() const { return m_currentLap; }
     DetailledChartViewDialog *detailedDialog() const { return m_dialog; }
     const ChartDragSelection &selection() const { return m_selection; }
     QGraphicsLineItem *cursorLine() const { return m_line; }
@@ -74,7 +75,7 @@ private:
     QList<QGraphicsLineItem *> m_markLines;
     QList<QGraphicsSimpleTextItem *> m_markLabels;
     QList<int> m_markColumns;
-    Lap *m_currentLap = nullptr;
+    LapPtr m_currentLap;
     ChartDragSelection m_selection;
     DetailledChartViewDialog *m_dialog = nullptr;
     bool m_reopening = false;

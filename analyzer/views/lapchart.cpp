@@ -312,10 +312,10 @@ void LapChart::addSeries(DetailedLineSeries *series, bool attachToY)
         series->attachAxis(m_axisY);
 }
 
-void LapChart::updatePartiels(Lap *lap)
+void LapChart::updatePartiels(LapPtr lap)
 {
     if (m_view)
-        m_view->updatePartiels(lap);
+        m_view->updatePartiels(std::move(lap));
 }
 
 void LapChart::schedulePartiels()

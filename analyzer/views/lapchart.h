@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartquantity.h"
+#include "lap.h"
 #include "yaxisrules.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 
 class CustomChartView;
 class DetailedLineSeries;
-class Lap;
 class QAbstractAxis;
 class QBoxLayout;
 class QChart;
@@ -108,8 +108,8 @@ public:
     // own range.
     void addSeries(DetailedLineSeries *series, bool attachToY);
 
-    // Sector marks of lap on the view (none clears them).
-    void updatePartiels(Lap *lap);
+    // Sector marks of lap on the view, which holds the lap (none clears them).
+    void updatePartiels(LapPtr lap);
     // partielsDue 100 ms from now.
     void schedulePartiels();
 

@@ -11,7 +11,7 @@ SimulatedRide::SimulatedRide(const TrackSimulator::Ride &ride, const TrackSimula
     if (!m_map)
         return;
     m_session->applyKalmanFilter();
-    m_session->setMapInfos(&*m_map);
+    m_session->setMapInfos(m_map);
     m_session->computeLaps();
     m_session->computeMaxValues();
     m_session->computeBestValues();
@@ -19,16 +19,16 @@ SimulatedRide::SimulatedRide(const TrackSimulator::Ride &ride, const TrackSimula
     m_session->computeBestPartiels();
 }
 
-Lap *SimulatedRide::lap(int number) const
+LapPtr SimulatedRide::lap(int number) const
 {
-    const QList<Lap *> laps = m_session->getLapList();
+    const QList<LapPtr> laps = m_session->getLapList();
     return number >= 1 && number <= laps.size() ? laps.at(number - 1) : nullptr;
 }
 
-Lap *SimulatedRide::longestLap() const
+LapPtr SimulatedRide::longestLap() const
 {
-    Lap *longest = nullptr;
-    for (Lap *lap : m_session->getLapList()) {
+    LapPtr longest;
+    for (const LapPtr &lap : m_session->getLapList()) {
         if (!longest || lap->getLapPoints().size() > longest->getLapPoints().size())
             longest = lap;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lap.h"
 #include "map.h"
 #include "session.h"
 #include "tracksimulator.h"
@@ -7,9 +8,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <optional>
-
-class Lap;
 
 // A simulated ride as the Analyzer shows it: read into a session with its
 // track map, smoothed, cut into laps and sectors, best values computed.
@@ -23,13 +21,13 @@ public:
     const TrackSimulator &simulator() const { return m_simulator; }
     Session *session() const { return m_session.get(); }
     // Lap number (1 for the out lap).
-    Lap *lap(int number) const;
+    LapPtr lap(int number) const;
     // The lap with the most points: the out or the in lap of a long ride.
-    Lap *longestLap() const;
+    LapPtr longestLap() const;
 
 private:
     QTemporaryDir m_folder;
     TrackSimulator m_simulator;
-    std::optional<Map> m_map;
+    MapPtr m_map;
     std::unique_ptr<Session> m_session;
 };

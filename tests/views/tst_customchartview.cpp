@@ -66,6 +66,7 @@ private slots:
     void sectorMarks();
     void marksAndResize();
     void title();
+    void lapOutlivesItsSession();
 
 private:
     void drag(int fromX, int toX);
@@ -74,8 +75,7 @@ private:
     void setLapPoints(int count);
 
     std::unique_ptr<Session> m_session;
-    std::unique_ptr<Map> m_map;
-    std::unique_ptr<Lap> m_lap;
+    LapPtr m_lap;
     QList<DetailedLineSeries *> m_series;
     std::unique_ptr<CustomChartView> m_view;
     QChart *m_chart = nullptr;
@@ -84,13 +84,13 @@ private:
 void TestCustomChartView::init()
 {
     m_session = std::make_unique<Session>("/sessions/Vrin (00.11.22.33.44.55)/2026-05-01 at 09h05.tq1");
-    m_map = std::make_unique<Map>();
-    m_map->addRepereMark("Start", pointPosition(0));
-    m_map->addRepereMark("TimeC", pointPosition(300));
-    m_map->addRepereMark("TimeA", pointPosition(800));
-    m_map->addRepereMark("TimeB", QGeoCoordinate(3.0, 0.0));
-    m_session->setMapInfos(m_map.get());
-    m_lap = std::make_unique<Lap>(m_session.get());
+    auto map = std::make_shared<Map>();
+    map->addRepereMark("Start", pointPosition(0));
+    map->addRepereMark("TimeC", pointPosition(300));
+    map->addRepereMark("TimeA", pointPosition(800));
+    map->addRepereMark("TimeB", QGeoCoordinate(3.0, 0.0));
+    m_session->setMapInfos(map);
+    m_lap = std::make_shared<Lap>(m_session.get());
     m_lap->setNumLap(7);
     setLapPoints(1000);
 
@@ -110,7 +110,7 @@ void TestCustomChartView::init()
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     QCOMPARE(m_chart->plotArea(), QRectF(50, 30, 500, 200));
-    m_view->updatePartiels(m_lap.get());
+    m_view->updatePartiels(m_lap);
 }
 
 void TestCustomChartView::cleanup()
@@ -119,7 +119,6 @@ void TestCustomChartView::cleanup()
     m_series.clear();
     m_lap.reset();
     m_session.reset();
-    m_map.reset();
 }
 
 void TestCustomChartView::setLapPoints(int count)
@@ -293,7 +292,7 @@ void TestCustomChartView::nothingToOpen()
     QTest::mouseDClick(viewport(), Qt::LeftButton, {}, QPoint(200, 100));
     QVERIFY(!m_view->detailedDialog());
 
-    m_view->updatePartiels(m_lap.get());
+    m_view->updatePartiels(m_lap);
     m_series.clear();
     drag(100, 300);
     QTest::mouseDClick(viewport(), Qt::LeftButton, {}, QPoint(200, 100));
@@ -320,7 +319,7 @@ void TestCustomChartView::shortLapOpensNothing()
 
 void TestCustomChartView::sectorMarks()
 {
-    QCOMPARE(m_view->currentLap(), m_lap.get());
+    QCOMPARE(m_view->currentLap(), m_lap);
     // In name order: TimeA (point 800), TimeB (far away), TimeC (point 300).
     QCOMPARE(m_view->markColumns(), (QList<int>{400, 0, 150}));
     QCOMPARE(m_view->markLabels().size(), 3);
@@ -341,8 +340,8 @@ void TestCustomChartView::sectorMarks()
 
     // A session without a map gets no marks, but its lap is current.
     m_session->setMapInfos(nullptr);
-    m_view->updatePartiels(m_lap.get());
-    QCOMPARE(m_view->currentLap(), m_lap.get());
+    m_view->updatePartiels(m_lap);
+    QCOMPARE(m_view->currentLap(), m_lap);
     QVERIFY(m_view->markColumns().isEmpty());
 }
 
@@ -356,10 +355,10 @@ void TestCustomChartView::marksAndResize()
     QVERIFY(m_view->markLines().isEmpty());
     QCOMPARE(m_view->scene()->items().size(), itemsWithMarks - 6);
 
-    m_view->updatePartiels(m_lap.get());
+    m_view->updatePartiels(m_lap);
     QSignalSpy moved(m_view.get(), &CustomChartView::mouseMovedOnGraph);
     m_view->resize(800, 300);
-    QCOMPARE(m_view->currentLap(), m_lap.get());
+    QCOMPARE(m_view->currentLap(), m_lap);
     QCOMPARE(m_view->markLines().size(), 3);
     QCOMPARE(moved.last().at(0).toPoint(), QPoint(0, 0));
 }
@@ -368,11 +367,30 @@ void TestCustomChartView::title()
 {
     QCOMPARE(m_view->buildTitle(), "Session: 2026-05-01 at 09h05\tLap: 7");
     Session plain("/sessions/NoExtension");
-    Lap lap(&plain);
-    lap.setNumLap(12);
-    m_view->updatePartiels(&lap);
+    auto lap = std::make_shared<Lap>(&plain);
+    lap->setNumLap(12);
+    m_view->updatePartiels(lap);
     QCOMPARE(m_view->buildTitle(), "Session: NoExtension\tLap: 12");
     m_view->updatePartiels(nullptr);
+}
+
+// The view holds its lap: once the session is gone the lap has no map and
+// no session name, but it still opens.
+void TestCustomChartView::lapOutlivesItsSession()
+{
+    const std::weak_ptr<Lap> watched = m_lap;
+    m_lap.reset();
+    m_session.reset();
+    QVERIFY(!watched.expired());
+    QVERIFY(!m_view->currentLap()->getParentSession());
+    m_view->resize(720, 300);
+    QVERIFY(m_view->markLines().isEmpty());
+    QCOMPARE(m_view->buildTitle(), "Session: \tLap: 7");
+    drag(100, 300);
+    QVERIFY(m_view->detailedDialog());
+    QCOMPARE(m_view->detailedDialog()->range(), (LapRange{100, 500}));
+    m_view->updatePartiels(nullptr);
+    QVERIFY(watched.expired());
 }
 
 QTEST_MAIN(TestCustomChartView)

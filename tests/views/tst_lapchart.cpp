@@ -103,7 +103,7 @@ private:
     LapChart *m_chart = nullptr;
     LapChart::QuantityBoxes m_boxes;
     // What the window's slot places the sector marks for.
-    Lap *m_refLap = nullptr;
+    LapPtr m_refLap;
 };
 
 void TestLapChart::initTestCase()
@@ -231,8 +231,8 @@ void TestLapChart::eighteenSeries()
 
 void TestLapChart::clearTwice()
 {
-    Lap *lap = m_withSuspension->lap(2);
-    m_chart->populateLapsChart(lap, Q::Speed | Q::Angle);
+    const LapPtr lap = m_withSuspension->lap(2);
+    m_chart->populateLapsChart(lap.get(), Q::Speed | Q::Angle);
     m_chart->updatePartiels(lap);
     QVERIFY(!m_chart->lapsChartView()->markLines().isEmpty());
     for (int round = 0; round < 2; ++round) {
@@ -254,10 +254,10 @@ void TestLapChart::clearTwice()
 
 void TestLapChart::singleLapWithEveryQuantity()
 {
-    Lap *lap = m_withSuspension->lap(2);
+    const LapPtr lap = m_withSuspension->lap(2);
     const QList<PointAcquisition> points = lap->getLapPoints();
     const qsizetype n = points.size();
-    m_chart->populateLapsChart(lap, ChartQuantities(0x7f));
+    m_chart->populateLapsChart(lap.get(), ChartQuantities(0x7f));
 
     const QList<int> order{1, 3, 4, 7, 8, 11, 13, 15, 17};
     QCOMPARE(numbersOf(*m_chart, m_chart->lapsChart()->series()), order);
@@ -329,8 +329,8 @@ void TestLapChart::yAxisFollowsTheBoxes()
     QFETCH(QList<int>, attached);
     QFETCH(QString, title);
 
-    Lap *lap = m_withSuspension->lap(2);
-    m_chart->populateLapsChart(lap, checked);
+    const LapPtr lap = m_withSuspension->lap(2);
+    m_chart->populateLapsChart(lap.get(), checked);
     QCOMPARE(numbersOf(*m_chart, m_chart->lapsChart()->series()), onChart);
     QCOMPARE(attachedToY(*m_chart), attached);
     QCOMPARE(m_chart->lapsAxisY()->titleText(), title);
@@ -352,11 +352,11 @@ void TestLapChart::yAxisFollowsTheBoxes()
 
 void TestLapChart::replacedAxesAreDeleted()
 {
-    Lap *lap = m_withSuspension->lap(2);
-    m_chart->populateLapsChart(lap, Q::Speed);
+    const LapPtr lap = m_withSuspension->lap(2);
+    m_chart->populateLapsChart(lap.get(), Q::Speed);
     QPointer<QAbstractAxis> x = m_chart->lapsAxisX();
     QPointer<QValueAxis> y = m_chart->lapsAxisY();
-    m_chart->populateLapsChart(lap, Q::Angle);
+    m_chart->populateLapsChart(lap.get(), Q::Angle);
     QVERIFY(!x);
     QVERIFY(!y);
     QCOMPARE(m_chart->lapsChart()->axes().size(), 2);
@@ -369,18 +369,18 @@ void TestLapChart::sessionWithoutSuspension()
 {
     check(ChartQuantities(0x7f));
     Session *session = m_plain->session();
-    Lap *lap = m_plain->lap(2);
+    const LapPtr lap = m_plain->lap(2);
     // The window refills the chart whenever a box toggles.
     QList<bool> nested;
     for (QCheckBox *box : {m_boxes.frontSuspension, m_boxes.rearSuspension,
                            m_boxes.frontSpeedSuspension, m_boxes.rearSpeedSuspension}) {
         connect(box, &QCheckBox::toggled, m_chart,
-                [&] { nested.append(m_chart->updateLapsChart(m_boxes, session, lap)); });
+                [&] { nested.append(m_chart->updateLapsChart(m_boxes, session, lap.get())); });
     }
     // Every fill replaces the speed curve's points once.
     QSignalSpy fills(m_chart->lapSeries(1), &QXYSeries::pointsReplaced);
 
-    QVERIFY(m_chart->updateLapsChart(m_boxes, session, lap));
+    QVERIFY(m_chart->updateLapsChart(m_boxes, session, lap.get()));
     QCOMPARE(nested, QList<bool>(4, false));
     for (QCheckBox *box : {m_boxes.frontSuspension, m_boxes.rearSuspension,
                            m_boxes.frontSpeedSuspension, m_boxes.rearSpeedSuspension}) {
@@ -394,7 +394,7 @@ void TestLapChart::sessionWithoutSuspension()
 
     // Once unchecked, a second refresh changes no box.
     nested.clear();
-    QVERIFY(m_chart->updateLapsChart(m_boxes, session, lap));
+    QVERIFY(m_chart->updateLapsChart(m_boxes, session, lap.get()));
     QVERIFY(nested.isEmpty());
 }
 
@@ -403,7 +403,7 @@ void TestLapChart::sessionWithSuspensionKeepsItsBoxes()
     check(Q::Speed | Q::RearSuspension | Q::FrontSpeedSuspension);
     m_boxes.frontSuspension->hide();
     QVERIFY(m_chart->updateLapsChart(m_boxes, m_withSuspension->session(),
-                                     m_withSuspension->lap(2)));
+                                     m_withSuspension->lap(2).get()));
     QVERIFY(!m_boxes.frontSuspension->isHidden());
     QVERIFY(!m_boxes.frontSuspension->isChecked());
     QVERIFY(m_boxes.rearSuspension->isChecked());
@@ -413,8 +413,8 @@ void TestLapChart::sessionWithSuspensionKeepsItsBoxes()
 
 void TestLapChart::nothingToShow()
 {
-    m_chart->populateLapsChart(m_withSuspension->lap(2), Q::Speed);
-    QVERIFY(!m_chart->updateLapsChart(m_boxes, nullptr, m_withSuspension->lap(2)));
+    m_chart->populateLapsChart(m_withSuspension->lap(2).get(), Q::Speed);
+    QVERIFY(!m_chart->updateLapsChart(m_boxes, nullptr, m_withSuspension->lap(2).get()));
     QCOMPARE(m_chart->lapsChart()->series().size(), 1);
 
     QVERIFY(m_chart->updateLapsChart(m_boxes, m_withSuspension->session(), nullptr));
@@ -424,9 +424,9 @@ void TestLapChart::nothingToShow()
 
 void TestLapChart::sectorMarksFollowTheFill()
 {
-    Lap *lap = m_refLap = m_withSuspension->lap(2);
+    const LapPtr lap = m_refLap = m_withSuspension->lap(2);
     QSignalSpy due(m_chart, &LapChart::partielsDue);
-    m_chart->populateLapsChart(lap, Q::Speed);
+    m_chart->populateLapsChart(lap.get(), Q::Speed);
     QVERIFY(m_chart->lapsChartView()->markLines().isEmpty());
     QVERIFY(due.wait());
     // The simulated track has three sectors: two sector landmarks.
@@ -441,7 +441,7 @@ void TestLapChart::sectorMarksFollowTheFill()
 
 void TestLapChart::compareModeNames()
 {
-    Lap *lap = m_withSuspension->lap(2);
+    const LapPtr lap = m_withSuspension->lap(2);
     LapChart::LapSeries series;
     for (int i = 0; i < 9; ++i)
         series[i] = m_chart->lapSeries(std::array{2, 3, 4, 7, 8, 11, 13, 15, 17}[i]);
@@ -462,8 +462,8 @@ void TestLapChart::compareModeNames()
 
 void TestLapChart::dragOpensTheChartsSeries()
 {
-    Lap *lap = m_withSuspension->lap(2);
-    m_chart->populateLapsChart(lap, Q::Speed | Q::Angle | Q::RearSuspension);
+    const LapPtr lap = m_withSuspension->lap(2);
+    m_chart->populateLapsChart(lap.get(), Q::Speed | Q::Angle | Q::RearSuspension);
     m_chart->updatePartiels(lap);
     CustomChartView *view = m_chart->lapsChartView();
     const QRectF plot = m_chart->lapsChart()->plotArea();
@@ -484,10 +484,10 @@ void TestLapChart::dragOpensTheChartsSeries()
 
 void TestLapChart::screenshot()
 {
-    Lap *lap = m_refLap = m_withSuspension->lap(2);
+    const LapPtr lap = m_refLap = m_withSuspension->lap(2);
     QSignalSpy due(m_chart, &LapChart::partielsDue);
     check(Q::Speed | Q::Angle | Q::FrontSuspension);
-    QVERIFY(m_chart->updateLapsChart(m_boxes, m_withSuspension->session(), lap));
+    QVERIFY(m_chart->updateLapsChart(m_boxes, m_withSuspension->session(), lap.get()));
     QVERIFY(due.wait());
     QTest::mouseMove(m_chart->lapsChartView()->viewport(), QPoint(400, 150));
     QVERIFY(QDir().mkpath(VRIN_SCREENSHOT_DIR));
