@@ -74,7 +74,8 @@ bool SessionTreePanel::selectPath(const QString &path)
     QTreeView *tree = ui->tw_arbo;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         tree->expand(parent);
-    tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+                                                      | QItemSelectionModel::Rows);
     return true;
 }
 
