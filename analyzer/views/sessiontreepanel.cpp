@@ -49,6 +49,10 @@ void SessionTreePanel::showFolder(const QString &folder, const QMap<QString, boo
     tree->header()->hide();
     for (int column = 1; column < m_model->columnCount(); ++column)
         tree->hideColumn(column);
+    // Whole names (a logger's custom name follows its own): the pane takes
+    // their width, or scrolls.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     delete previous;
     delete previousDelegate;
