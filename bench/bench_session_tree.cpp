@@ -4,11 +4,11 @@
 // folder listed, until all 300 files are rows of the tree. Offscreen.
 
 #include "eventwait.h"
+#include "offscreenbenchmarks.h"
 #include "sessionfilebuilder.h"
 #include "sessiontreemarks.h"
 #include "sessiontreepanel.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -24,8 +24,6 @@ namespace {
 constexpr int oneHourPoints = 36000;
 constexpr int loggers = 3;
 constexpr int filesPerLogger = 100;
-
-void discardMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 class AcquisitionFolder
 {
@@ -113,12 +111,5 @@ BENCHMARK(BM_SessionTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(discardMessage);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

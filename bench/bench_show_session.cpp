@@ -4,6 +4,7 @@
 // Shown again, it is neither read nor written. Offscreen, in a home of its
 // own.
 
+#include "offscreenbenchmarks.h"
 #include "orvikanalyzer.h"
 #include "session.h"
 #include "sessionlibrary.h"
@@ -12,7 +13,6 @@
 #include "tracksimulator.h"
 #include "userfolders.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -23,8 +23,6 @@
 namespace {
 
 constexpr int farMaps = 99;
-
-void discardMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 // Tracks on a grid from Portugal to Poland and from Sicily to Denmark,
 // none within 100 km of the ridden one.
@@ -161,13 +159,5 @@ BENCHMARK(BM_ShowSessionAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(discardMessage);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_analyzer.reset();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [] { g_analyzer.reset(); });
 }

@@ -215,38 +215,39 @@ void SessionLibrary::announceSessionDisplayed(Session *session)
     emit sessionDisplayed(session);
 }
 
+void SessionLibrary::setLaps(std::initializer_list<std::pair<LapPtr *, LapPtr>> laps,
+                             void (SessionLibrary::*changed)())
+{
+    bool same = true;
+    for (const auto &[held, lap] : laps)
+        same = same && *held == lap;
+    if (same)
+        return;
+    for (const auto &[held, lap] : laps)
+        *held = lap;
+    emit(this->*changed)();
+}
+
 void SessionLibrary::setReferenceLap(const LapPtr &lap)
 {
-    if (lap == m_referenceLap)
-        return;
-    m_referenceLap = lap;
-    emit referenceLapChanged();
+    setLaps({{&m_referenceLap, lap}}, &SessionLibrary::referenceLapChanged);
 }
 
 void SessionLibrary::setComparedLap(const LapPtr &lap)
 {
-    if (lap == m_comparedLap)
-        return;
-    m_comparedLap = lap;
-    emit comparedLapChanged();
+    setLaps({{&m_comparedLap, lap}}, &SessionLibrary::comparedLapChanged);
 }
 
 void SessionLibrary::setPickedLaps(const LapPtr &first, const LapPtr &second)
 {
-    if (first == m_firstPickedLap && second == m_secondPickedLap)
-        return;
-    m_firstPickedLap = first;
-    m_secondPickedLap = second;
-    emit pickedLapsChanged();
+    setLaps({{&m_firstPickedLap, first}, {&m_secondPickedLap, second}},
+            &SessionLibrary::pickedLapsChanged);
 }
 
 void SessionLibrary::setComparisonCopies(const LapPtr &work, const LapPtr &original)
 {
-    if (work == m_comparisonWork && original == m_comparisonOriginal)
-        return;
-    m_comparisonWork = work;
-    m_comparisonOriginal = original;
-    emit comparisonCopiesChanged();
+    setLaps({{&m_comparisonWork, work}, {&m_comparisonOriginal, original}},
+            &SessionLibrary::comparisonCopiesChanged);
 }
 
 void SessionLibrary::forgetLapsOf(const QList<Session *> &sessions)

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class Session;
 
@@ -140,6 +142,9 @@ signals:
 private:
     // Callers hold m_lock.
     qsizetype indexOf(const QString &path) const;
+    // Holds the laps and emits changed when any of them is another one.
+    void setLaps(std::initializer_list<std::pair<LapPtr *, LapPtr>> laps,
+                 void (SessionLibrary::*changed)());
     // Forgets the selected laps and copies of the sessions (of every
     // session when the list is empty), with their signals.
     void forgetLapsOf(const QList<Session *> &sessions);
