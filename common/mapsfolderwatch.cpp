@@ -13,11 +13,26 @@ MapsFolderWatch::MapsFolderWatch(const QString &mapsFolder, QObject *parent)
     m_settle.setInterval(defaultSettleDelay);
     connect(&m_settle, &QTimer::timeout, this, &MapsFolderWatch::onSettled);
 
+    watchFolder(mapsFolder);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &MapsFolderWatch::onChanged);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &MapsFolderWatch::onChanged);
+}
+
+void MapsFolderWatch::watchFolder(const QString &mapsFolder)
+{
     const QStringList entries = mapsFolderEntries(mapsFolder);
     if (!entries.isEmpty())
         m_watcher.addPaths(entries);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &MapsFolderWatch::onChanged);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &MapsFolderWatch::onChanged);
+}
+
+void MapsFolderWatch::setFolder(const QString &mapsFolder)
+{
+    m_settle.stop();
+    m_changed.clear();
+    const QStringList watched = watchedPaths();
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
+    watchFolder(mapsFolder);
 }
 
 QStringList MapsFolderWatch::watchedPaths() const

@@ -23,6 +23,9 @@ public:
     explicit MapsFolderWatch(const QString &mapsFolder, QObject *parent = nullptr);
 
     void setSettleDelay(int milliseconds) { m_settle.setInterval(milliseconds); }
+    // Watches another folder in place of this one; a burst under way is
+    // forgotten.
+    void setFolder(const QString &mapsFolder);
     QStringList watchedPaths() const;
     // Puts an existing path that is not under watch under watch.
     void watch(const QString &path);
@@ -32,6 +35,7 @@ signals:
     void settled(const QStringList &changedPaths);
 
 private:
+    void watchFolder(const QString &mapsFolder);
     void onChanged(const QString &path);
     void onSettled();
 

@@ -19,6 +19,13 @@ MapParametersUpdater::MapParametersUpdater(const QString &mapsFolder, const QStr
     connect(&watch, &MapsFolderWatch::settled, this, &MapParametersUpdater::rebuild);
 }
 
+void MapParametersUpdater::setMapsFolder(const QString &folder)
+{
+    mapsFolder = folder;
+    watch.setFolder(folder);
+    rebuild();
+}
+
 void MapParametersUpdater::updateTGMFile(const QString &path)
 {
     watch.watch(path);
