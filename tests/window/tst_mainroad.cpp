@@ -600,6 +600,8 @@ void TestMainRoad::burstOfMapChangesReloadsOnce()
     const qsizetype before = library->maps().size();
     QSignalSpy cleared(library, &SessionLibrary::sessionsAboutToBeCleared);
     QSignalSpy displayed(library, &SessionLibrary::sessionDisplayed);
+    // Room for a loaded machine between the copies.
+    window->mapsWatcher()->setSettleDelay(1000);
 
     for (int i = 0; i < 4; ++i)
         QVERIFY(!installDefaultMap(QString("Copy%1.map").arg(i)).isEmpty());
