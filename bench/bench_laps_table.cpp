@@ -9,10 +9,10 @@
 #include "lap.h"
 #include "lapstable.h"
 #include "lapstablemodel.h"
+#include "offscreenbenchmarks.h"
 #include "session.h"
 #include "simulatedsession.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTableView>
@@ -136,15 +136,7 @@ BENCHMARK(BM_RecolourAfterInvalidation)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

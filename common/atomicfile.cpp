@@ -3,18 +3,27 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
-constexpr qint64 copyChunk = 1 << 20;
+constexpr quint64 copyPiece = 64 * 1024;
 
 } // namespace
 
 bool AtomicFile::write(const QString &path, QByteArrayView bytes, QString *error)
 {
+    return write(
+        path, [bytes](QIODevice &file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); },
+        error);
+}
+
+bool AtomicFile::write(const QString &path, const std::function<bool(QIODevice &)> &content,
+                       QString *error)
+{
     QSaveFile file(path);
     // An unfinished QSaveFile removes its temporary file when it goes away.
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit();
+    const bool written = file.open(QIODevice::WriteOnly) && content(file) && file.commit();
     if (!written && error)
         *error = file.errorString();
     return written;
@@ -28,24 +37,24 @@ bool AtomicFile::copy(const QString &source, const QString &path, QString *error
             *error = input.errorString();
         return false;
     }
-    QSaveFile output(path);
-    if (!output.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = output.errorString();
+    const bool copied = write(
+        path, [&input](QIODevice &target) { return copyRange(input, target, 0, quint64(input.size())); },
+        error);
+    if (!copied && error && input.error() != QFileDevice::NoError)
+        *error = input.errorString();
+    return copied;
+}
+
+bool AtomicFile::copyRange(QIODevice &source, QIODevice &target, quint64 from, quint64 to)
+{
+    if (!source.seek(qint64(from)))
         return false;
-    }
-    while (!input.atEnd()) {
-        const QByteArray chunk = input.read(copyChunk);
-        if (chunk.isEmpty() || output.write(chunk) != chunk.size()) {
-            if (error)
-                *error = chunk.isEmpty() ? input.errorString() : output.errorString();
+    QByteArray piece(qsizetype(std::min(copyPiece, to - from)), Qt::Uninitialized);
+    for (quint64 at = from; at < to;) {
+        const qint64 n = qint64(std::min(quint64(piece.size()), to - at));
+        if (source.read(piece.data(), n) != n || target.write(piece.constData(), n) != n)
             return false;
-        }
-    }
-    if (!output.commit()) {
-        if (error)
-            *error = output.errorString();
-        return false;
+        at += quint64(n);
     }
     return true;
 }

@@ -9,31 +9,9 @@
 #include <QDebug>
 #include <QIODevice>
 #include <QMessageBox>
-#include <QSaveFile>
 
 // The dialogs and messages are the main window's texts (translation
 // context "OrvikAnalyzer").
-
-namespace {
-
-// Writes the text export through a temporary file, so that a failed write
-// leaves an existing file as it was.
-bool writeCsv(const QString &path, const std::function<bool(QIODevice &)> &write,
-              QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (!write(file) || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 SessionExporter::SessionExporter(QWidget *window)
     : QObject(window)
@@ -91,7 +69,7 @@ bool SessionExporter::exportSessionData(const Session &session)
     const auto write = [&session](QIODevice &file) {
         return CsvExport::writeSessionData(file, session);
     };
-    if (!writeCsv(target, write, &error)) {
+    if (!AtomicFile::write(target, write, &error)) {
         reportFailure(target, error);
         return false;
     }
@@ -111,7 +89,7 @@ bool SessionExporter::exportLap(const Session &session, const Lap &lap)
     const auto write = [&session, &lap](QIODevice &file) {
         return CsvExport::writeLap(file, session, lap);
     };
-    if (!writeCsv(target, write, &error)) {
+    if (!AtomicFile::write(target, write, &error)) {
         reportFailure(target, error);
         return false;
     }
