@@ -3,6 +3,8 @@
 #include "customtableviewdelegate.h"
 #include "lapstablecolumns.h"
 #include "lapstablemodel.h"
+#include "session.h"
+#include "sessionlibrary.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -18,6 +20,40 @@ LapsTable::LapsTable(QTableView *view, QString configAnalyzerPath)
     m_view->setModel(m_model);
     m_view->setItemDelegate(new CustomTableViewDelegate(m_view));
     applyColumnVisibility();
+}
+
+void LapsTable::follow(SessionLibrary *library)
+{
+    m_library = library;
+    connect(library, &SessionLibrary::sessionAboutToBeRemoved, this, [this](Session *session) {
+        if (session == m_session)
+            showSession(nullptr);
+    });
+    connect(library, &SessionLibrary::sessionsAboutToBeCleared, this,
+            [this] { showSession(nullptr); });
+    connect(library, &SessionLibrary::referenceLapChanged, this, &LapsTable::selectReferenceLap);
+}
+
+void LapsTable::showSession(Session *session)
+{
+    m_session = session;
+    showLaps(session ? session->getLapList() : QList<LapPtr>());
+    selectReferenceLap();
+}
+
+// A comparison selects two rows, one of them the reference lap's: they stay.
+void LapsTable::selectReferenceLap()
+{
+    const LapPtr reference = m_library ? m_library->referenceLap() : nullptr;
+    if (!reference)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->lapAt(row) == reference) {
+            if (!m_view->selectionModel()->isRowSelected(row))
+                m_view->selectRow(row);
+            return;
+        }
+    }
 }
 
 void LapsTable::showLaps(QList<LapPtr> laps)

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QSplitter>
@@ -57,6 +58,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     m_sessionInfos = new SessionInfos(m_infoPanel, this);
     m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
     connectLibrary();
+    connectLapViews();
 
     const QString mapsFolder = config.prepareMapsFolder();
     if (QDir(mapsFolder).exists())
@@ -91,6 +93,13 @@ void OrvikAnalyzer::createPanels()
     m_lapChartPanel = new LapChartPanel(this);
     m_infoPanel = new SessionInfoPanel(this);
     m_treePanel->tree()->installEventFilter(this);
+    connect(m_treePanel->tree(), &QWidget::customContextMenuRequested, this,
+            &OrvikAnalyzer::slotCustomTreeViewMenuRequested);
+    connect(this, &OrvikAnalyzer::removeFilesRequested, this, &OrvikAnalyzer::removeFile);
+    m_openFilesDialog = [](QWidget *parent, const QString &caption, const QString &start,
+                           const QString &filter) {
+        return QFileDialog::getOpenFileNames(parent, caption, start, filter);
+    };
 }
 
 // The views that are the main road's own follow the library here; the laps
@@ -131,13 +140,13 @@ void OrvikAnalyzer::addMenuActions()
     m_aboutAction = ui->menuBar->addAction(QStringLiteral("   ?   "));
     retranslateMenuActions();
 
+    connect(m_importAction, &QAction::triggered, this, &OrvikAnalyzer::importSession);
     connect(m_settingsAction, &QAction::triggered, this, &OrvikAnalyzer::openConfiguration);
     connect(m_mapsAction, &QAction::triggered, this, &OrvikAnalyzer::openMaps);
     connect(m_helpAction, &QAction::triggered, this, &OrvikAnalyzer::openHelp);
     connect(m_aboutAction, &QAction::triggered, this, &OrvikAnalyzer::openContact);
-    // The import and the statistics are not part of this build yet: their
-    // actions are shown disabled rather than doing nothing.
-    m_importAction->setEnabled(false);
+    // The statistics are not part of this build yet: its action is shown
+    // disabled rather than doing nothing.
     m_statisticsAction->setEnabled(false);
 }
 

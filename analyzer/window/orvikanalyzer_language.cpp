@@ -43,4 +43,5 @@ void OrvikAnalyzer::openConfiguration()
     if (configuration.exec() != QDialog::Accepted)
         return;
     configuration.writeSettings();
+    showHideLapTableColumns();
 }

@@ -16,7 +16,7 @@
 void OrvikAnalyzer::loadAcquisitionsFolder(const QString &folder)
 {
     m_treePanel->showFolder(folder, SessionTreeMarks::scan(folder));
-    QFileSystemModel *model = m_treePanel->fileModel();
+    SessionFileSystemModel *model = m_treePanel->fileModel();
     connect(m_treePanel->tree()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &OrvikAnalyzer::onSessionDisplayedChange);
     connect(model, &QFileSystemModel::directoryLoaded, this, &OrvikAnalyzer::onLoaded);
@@ -25,8 +25,10 @@ void OrvikAnalyzer::loadAcquisitionsFolder(const QString &folder)
     connect(model, &QFileSystemModel::fileRenamed, this,
             [this](const QString &folderPath, const QString &oldName, const QString &newName) {
                 const QDir parent(folderPath);
-                m_library->followRename(parent.filePath(oldName), parent.filePath(newName));
+                followFileMove(parent.filePath(oldName), parent.filePath(newName));
             });
+    connect(model, &SessionFileSystemModel::fileMoved, this, &OrvikAnalyzer::followFileMove);
+    connect(model, &SessionFileSystemModel::dropRefused, this, &OrvikAnalyzer::warnDropRefused);
 
     if (!AnalyzerSettings(m_configAnalyzerPath).isOneTimePassDone())
         runOneTimePass();
@@ -57,6 +59,9 @@ void OrvikAnalyzer::onAddNewFiles(const QModelIndex &parent, int first, int last
         return;
     for (int row = first; row <= last; ++row) {
         const QString path = model->filePath(model->index(row, 0, parent));
+        // An imported file is new whatever its own byte says.
+        if (m_importedFiles.remove(path))
+            continue;
         if (!path.isEmpty() && QFileInfo(path).isFile())
             m_treePanel->marks()->insertOpenFiles(path, decodeIsNew(path));
     }

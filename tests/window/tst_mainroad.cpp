@@ -137,37 +137,17 @@ void TestMainRoad::cleanup()
 QString TestMainRoad::writeSession(const QString &relativePath, const TrackSimulator &simulator,
                                    bool isNew) const
 {
-    const QString path = acquisition() + "/" + relativePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    SessionFileBuilder file = simulator.sessionFile();
-    file.newFlag(isNew ? 1 : 0);
-    return file.writeTo(path) ? path : QString();
+    return writeSessionFile(acquisition() + "/" + relativePath, simulator, isNew);
 }
 
 std::unique_ptr<OrvikAnalyzer> TestMainRoad::start() const
 {
-    auto window = std::make_unique<OrvikAnalyzer>();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qWarning() << "the window was not shown";
-    return window;
+    return startWindow();
 }
 
 void TestMainRoad::click(OrvikAnalyzer &window, const QString &path) const
 {
-    QTreeView *tree = window.sessionTreePanel()->tree();
-    QFileSystemModel *model = window.sessionTreePanel()->fileModel();
-    QModelIndex index;
-    QVERIFY(waitUntil([&] {
-        index = model->index(path);
-        if (!index.isValid())
-            return false;
-        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-            tree->expand(parent);
-        tree->scrollTo(index);
-        return tree->visualRect(index).isValid();
-    }));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-    QCOMPARE(window.sessionTreePanel()->currentFilePath(), path);
+    QVERIFY(clickTreeItem(window, path));
 }
 
 void TestMainRoad::setAnalyzerKey(const QString &key, const QVariant &value)

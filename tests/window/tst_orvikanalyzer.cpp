@@ -1,5 +1,6 @@
 #include "displaysettings.h"
 #include "lapchartpanel.h"
+#include "lapstablemodel.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
 #include "sessiontreepanel.h"
@@ -233,8 +234,12 @@ void TestOrvikAnalyzer::layout()
     for (const char *name : {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
         QVERIFY2(window.findChild<QLayout *>(name), name);
 
-    // The areas of the lap views stay empty.
-    QVERIFY(!window.findChild<QTableView *>("tw_tours")->model());
+    // The laps table is empty until a session is shown; the other lap views
+    // stay empty.
+    const auto *lapsModel =
+        qobject_cast<LapsTableModel *>(window.findChild<QTableView *>("tw_tours")->model());
+    QVERIFY(lapsModel);
+    QCOMPARE(lapsModel->rowCount(), 0);
     QVERIFY(window.findChild<QLayout *>("layout_chartLaps")->isEmpty());
     QVERIFY(window.findChild<QLayout *>("webview_layout")->isEmpty());
 }
