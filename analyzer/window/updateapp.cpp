@@ -7,6 +7,7 @@
 #include "systeminstalleropener.h"
 #include "updatefeed.h"
 #include "userfolders.h"
+#include "versiontext.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -70,14 +71,7 @@ UpdateItem UpdateApp::item() const
 
 bool UpdateApp::isNewerVersion(const QString &remote, const QString &local)
 {
-    const QStringList remoteParts = remote.split(QLatin1Char('.'));
-    const QStringList localParts = local.split(QLatin1Char('.'));
-    if (remoteParts.size() < 2 || localParts.size() < 2)
-        return false;
-    // toInt() reads a part that is not a number, or is out of range, as 0.
-    const std::pair remoteVersion(remoteParts[0].toInt(), remoteParts[1].toInt());
-    const std::pair localVersion(localParts[0].toInt(), localParts[1].toInt());
-    return remoteVersion > localVersion;
+    return VersionText::isNewerMajorMinor(remote, local);
 }
 
 void UpdateApp::checkForUpdate()
