@@ -3,6 +3,11 @@
 #include <QDebug>
 #include <QXmlStreamReader>
 
+QString UpdateFeed::url(const QString &host)
+{
+    return QStringLiteral("https://") + host + QLatin1String(path);
+}
+
 void UpdateFeed::read(const QByteArray &xml, QHash<QString, UpdateItem> &items)
 {
     QXmlStreamReader reader(xml);

@@ -16,5 +16,12 @@
 class UpdateFeed
 {
 public:
+    // Where the update server serves the feed, and the most it may weigh.
+    static constexpr char path[] = "/downloads/_Infos.xml";
+    static constexpr qint64 maxBytes = 1024 * 1024;
+
+    // The feed's https address on host ("name" or "name:port").
+    static QString url(const QString &host);
+
     static void read(const QByteArray &xml, QHash<QString, UpdateItem> &items);
 };

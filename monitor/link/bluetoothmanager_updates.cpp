@@ -338,25 +338,25 @@ QByteArray BluetoothManager::readTGMMapFile()
 
 bool BluetoothManager::readUfFirmFile()
 {
-    static constexpr FirmFileLayout layout{"Uf", vrinFirmwareKey, false};
+    static constexpr FirmFileLayout layout{FirmwareFile::deviceFileName, vrinFirmwareKey, false};
     return readFirmFile(layout);
 }
 
 bool BluetoothManager::readUbFirmFile()
 {
-    static constexpr FirmFileLayout layout{"Ub", btFirmwareKey, false};
+    static constexpr FirmFileLayout layout{FirmwareFile::bluetoothFileName, btFirmwareKey, false};
     return readFirmFile(layout);
 }
 
 bool BluetoothManager::readUdFirmFile()
 {
-    static constexpr FirmFileLayout layout{"Ud", displayFirmwareKey, true};
+    static constexpr FirmFileLayout layout{FirmwareFile::displayFileName, displayFirmwareKey, true};
     return readFirmFile(layout);
 }
 
 bool BluetoothManager::readUoFirmFile()
 {
-    static constexpr FirmFileLayout layout{"Uo", oxaFirmwareKey, false};
+    static constexpr FirmFileLayout layout{FirmwareFile::oxaFileName, oxaFirmwareKey, false};
     return readFirmFile(layout);
 }
 
