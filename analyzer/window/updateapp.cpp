@@ -3,6 +3,7 @@
 #include "codesignatureverifier.h"
 #include "downloadinprogress.h"
 #include "suitebuild.h"
+#include "questionbox.h"
 #include "systeminstalleropener.h"
 #include "updatefeed.h"
 #include "versiontext.h"
@@ -10,8 +11,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 
@@ -105,13 +104,10 @@ void UpdateApp::downloadConfFileFinished()
 
 bool UpdateApp::askForUpdate() const
 {
-    QMessageBox box(QMessageBox::Information, tr("Vrin Analyzer update"),
-                    tr("A new version of the application is available. \nDo you want to download it now?"));
-    QPushButton *yes = box.addButton(tr("Yes"), QMessageBox::YesRole);
-    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
+    return QuestionBox::askYesOrCancel(
+        tr("Vrin Analyzer update"),
+        tr("A new version of the application is available. \nDo you want to download it now?"), tr("Yes"),
+        tr("Cancel"));
 }
 
 void UpdateApp::updateNewVersion()

@@ -3,6 +3,7 @@
 #include "codesignatureverifier.h"
 #include "downloadinprogress.h"
 #include "firmwarefile.h"
+#include "questionbox.h"
 #include "suitebuild.h"
 #include "systeminstalleropener.h"
 #include "updatefeed.h"
@@ -13,9 +14,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMetaEnum>
-#include <QPushButton>
 
 #include <algorithm>
 #include <limits>
@@ -196,13 +195,10 @@ void UpdateApp::checkIfNewVersionAvailable()
 
 bool UpdateApp::askForUpdate() const
 {
-    QMessageBox box(QMessageBox::Information, tr("Vrin Monitor update"),
-                    tr("A new version of the application is available. \nDo you want to download it now?"));
-    QPushButton *yes = box.addButton(tr("Yes"), QMessageBox::YesRole);
-    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
+    return QuestionBox::askYesOrCancel(
+        tr("Vrin Monitor update"),
+        tr("A new version of the application is available. \nDo you want to download it now?"), tr("Yes"),
+        tr("Cancel"));
 }
 
 void UpdateApp::updateNewVersion()

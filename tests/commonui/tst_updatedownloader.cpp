@@ -1,5 +1,5 @@
 #include "httpstestserver.h"
-#include "installerverifier.h"
+#include "recordinginstaller.h"
 #include "temporaryhome.h"
 #include "testfiles.h"
 #include "updatedownloader.h"
@@ -7,28 +7,12 @@
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-class FixedVerifier : public InstallerVerifier
-{
-public:
-    explicit FixedVerifier(bool accept) : m_accept(accept) {}
-    bool verify(const QString &path) const override
-    {
-        verified << path;
-        return m_accept;
-    }
-    mutable QStringList verified;
-
-private:
-    bool m_accept;
-};
 
 constexpr qint64 cap = 1024 * 1024;
 
@@ -68,9 +52,7 @@ private:
 void TestUpdateDownloader::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-    QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
-    trust.addCaCertificate(m_server.certificate());
-    QSslConfiguration::setDefaultConfiguration(trust);
+    m_server.trustByDefault();
     qRegisterMetaType<UpdateDownloader::Result>();
 }
 
@@ -209,16 +191,18 @@ void TestUpdateDownloader::endsWithoutWriting()
 void TestUpdateDownloader::verificationRefusesTheWrittenFile()
 {
     m_server.setResponse("/installer.pkg", {200, "unsigned", false});
-    FixedVerifier refusing(false);
+    InstallerCalls refused{false, {}, {}};
+    const RecordingVerifier refusing(&refused);
     UpdateDownloader downloader;
     const QString target = m_dir->filePath("installer.pkg");
     const auto results = run(downloader, {m_server.url("/installer.pkg"), cap, target, {}, &refusing});
     QCOMPARE(results, QList{UpdateDownloader::Result::NotVerified});
-    QCOMPARE(refusing.verified, QStringList{target});
+    QCOMPARE(refused.verified, QStringList{target});
     QVERIFY(downloader.savedPath().isEmpty());
     QCOMPARE(readTestFile(target), QByteArray("unsigned"));
 
-    FixedVerifier accepting(true);
+    InstallerCalls accepted;
+    const RecordingVerifier accepting(&accepted);
     QCOMPARE(run(downloader, {m_server.url("/installer.pkg"), cap, target, {}, &accepting}),
              QList{UpdateDownloader::Result::Saved});
     QCOMPARE(downloader.savedPath(), target);
@@ -246,16 +230,11 @@ void TestUpdateDownloader::cancelStopsWriting()
 
 void TestUpdateDownloader::untrustedServerFails()
 {
-    const QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration systemOnly = trusted;
-    systemOnly.setCaCertificates(QSslConfiguration::systemCaCertificates());
-    QSslConfiguration::setDefaultConfiguration(systemOnly);
-
     m_server.setResponse("/firm.bin", {200, "image", false});
     UpdateDownloader downloader;
     QSignalSpy sslErrors(&downloader, &UpdateDownloader::sslErrors);
+    const SystemTrustOnly untrusted;
     const auto results = run(downloader, {m_server.url("/firm.bin"), cap, m_target, {}, nullptr});
-    QSslConfiguration::setDefaultConfiguration(trusted);
 
     QCOMPARE(results, QList{UpdateDownloader::Result::Failed});
     QCOMPARE(downloader.errorName(), "SslHandshakeFailedError");

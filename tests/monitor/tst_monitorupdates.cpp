@@ -1,11 +1,10 @@
 #include "downloadinprogress.h"
 #include "firmwarefile.h"
 #include "httpstestserver.h"
-#include "installeropener.h"
-#include "installerverifier.h"
 #include "logcapture.h"
 #include "modaldialog.h"
 #include "monitortestkit.h"
+#include "recordinginstaller.h"
 #include "temporaryhome.h"
 #include "testfiles.h"
 #include "updateapp.h"
@@ -19,48 +18,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSslConfiguration>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-// What the stand-ins for the platform saw.
-struct InstallerCalls
-{
-    bool accept = true;
-    QStringList verified;
-    QStringList opened;
-};
-
-class RecordingVerifier : public InstallerVerifier
-{
-public:
-    explicit RecordingVerifier(InstallerCalls *calls) : m_calls(calls) {}
-    bool verify(const QString &path) const override
-    {
-        m_calls->verified << path;
-        return m_calls->accept;
-    }
-
-private:
-    InstallerCalls *m_calls;
-};
-
-class RecordingOpener : public InstallerOpener
-{
-public:
-    explicit RecordingOpener(InstallerCalls *calls) : m_calls(calls) {}
-    bool open(const QString &path) const override
-    {
-        m_calls->opened << path;
-        return true;
-    }
-
-private:
-    InstallerCalls *m_calls;
-};
 
 // The text each showing of the dialog carried.
 class ShownTexts : public QObject
@@ -156,7 +118,9 @@ private:
     QMap<QString, QByteArray> serveFirmware(const QString &version, QList<Item> extra = {});
     // Runs one pass to its end, answering the installer question with answer.
     bool runPass(UpdateApp &update, const QString &answer = "Cancel");
-    QString firmwareFile(const QString &file) const { return UserFolders::monitorFolder() + '/' + file; }
+    static QString firmwareFile(const QString &file) { return UserFolders::monitorFolder() + '/' + file; }
+    // Writes a "Uf" older than the feeds' and returns its bytes.
+    static QByteArray keepOlderUf();
 
     HttpsTestServer m_server;
     std::unique_ptr<TemporaryHome> m_home;
@@ -167,9 +131,7 @@ private:
 void TestMonitorUpdates::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-    QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
-    trust.addCaCertificate(m_server.certificate());
-    QSslConfiguration::setDefaultConfiguration(trust);
+    m_server.trustByDefault();
     QCoreApplication::setApplicationVersion("1.7.0.0");
 }
 
@@ -207,6 +169,12 @@ QMap<QString, QByteArray> TestMonitorUpdates::serveFirmware(const QString &versi
     }
     m_server.setResponse(feedPath, {200, feed(items), false});
     return images;
+}
+
+QByteArray TestMonitorUpdates::keepOlderUf()
+{
+    const QByteArray kept = *FirmwareFile::compose("VrinFirm", "1.5.0.0", "old image");
+    return writeFileBytes(firmwareFile("Uf"), kept) ? kept : QByteArray();
 }
 
 bool TestMonitorUpdates::runPass(UpdateApp &update, const QString &answer)
@@ -332,8 +300,8 @@ void TestMonitorUpdates::notFoundKeepsTheOldFile()
 {
     serveFirmware("1.6.0.0");
     m_server.setResponse("/firm/Uf", {404, "no such page", false});
-    const QByteArray kept = *FirmwareFile::compose("VrinFirm", "1.5.0.0", "old image");
-    QVERIFY(writeFileBytes(firmwareFile("Uf"), kept));
+    const QByteArray kept = keepOlderUf();
+    QVERIFY(!kept.isEmpty());
     auto update = makeUpdate();
     QSignalSpy written(update.get(), &UpdateApp::uFilesDownloaded);
     LogCapture log;
@@ -380,16 +348,11 @@ void TestMonitorUpdates::cancelDuringTheFirstStopsWriting()
 void TestMonitorUpdates::feedOverUntrustedTls()
 {
     serveFirmware("1.6.0.0");
-    const QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration systemOnly = trusted;
-    systemOnly.setCaCertificates(QSslConfiguration::systemCaCertificates());
-    QSslConfiguration::setDefaultConfiguration(systemOnly);
     auto update = makeUpdate();
     QSignalSpy written(update.get(), &UpdateApp::uFilesDownloaded);
     LogCapture log;
-    const bool ended = runPass(*update);
-    QSslConfiguration::setDefaultConfiguration(trusted);
-    QVERIFY(ended);
+    const SystemTrustOnly untrusted;
+    QVERIFY(runPass(*update));
 
     QVERIFY(!log.linesStartingWith("(UpdateApp::errorSSLInConfFileDownload) errorSSLInConfFileDownload, "
                                    "error number : 0, reason :").isEmpty());
@@ -411,8 +374,8 @@ void TestMonitorUpdates::firmwareOverUntrustedTls()
     stranger.setResponse("/firm/Uf", {200, image(1000, 3), false});
     m_server.setResponse(feedPath, {200, feed({{"Vrin Firmware", "VrinFirm", "1.6.0.0", stranger.url("/firm/Uf")}}),
                                     false});
-    const QByteArray kept = *FirmwareFile::compose("VrinFirm", "1.5.0.0", "old image");
-    QVERIFY(writeFileBytes(firmwareFile("Uf"), kept));
+    const QByteArray kept = keepOlderUf();
+    QVERIFY(!kept.isEmpty());
     auto update = makeUpdate();
     LogCapture log;
     QVERIFY(runPass(*update));
@@ -452,8 +415,8 @@ void TestMonitorUpdates::firmwareRefused()
     const QString address = url.startsWith('/') ? m_server.url(url) : url;
     m_server.setResponse("/firm/Uf", {200, body, false});
     m_server.setResponse(feedPath, {200, feed({{"Vrin Firmware", name, "1.6.0.0", address}}), false});
-    const QByteArray kept = *FirmwareFile::compose("VrinFirm", "1.5.0.0", "old image");
-    QVERIFY(writeFileBytes(firmwareFile("Uf"), kept));
+    const QByteArray kept = keepOlderUf();
+    QVERIFY(!kept.isEmpty());
     auto update = makeUpdate();
     QSignalSpy written(update.get(), &UpdateApp::uFilesDownloaded);
     LogCapture log;
