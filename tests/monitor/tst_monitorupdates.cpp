@@ -1,12 +1,15 @@
+#include "aboutpanel.h"
 #include "downloadinprogress.h"
 #include "firmwarefile.h"
 #include "httpstestserver.h"
 #include "logcapture.h"
 #include "modaldialog.h"
 #include "monitortestkit.h"
+#include "qtraymonitorwindow.h"
 #include "recordinginstaller.h"
 #include "temporaryhome.h"
 #include "testfiles.h"
+#include "ui_aboutpanel.h"
 #include "updateapp.h"
 #include "userfolders.h"
 
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -110,6 +114,8 @@ private slots:
     void progressValues_data();
     void progressValues();
     void progressDialog();
+    void windowChecksAtStartHourlyAndOnTheButton();
+    void windowRereadsTheFilesOnceAPassWroteThem();
 
 private:
     std::unique_ptr<UpdateApp> makeUpdate();
@@ -618,6 +624,61 @@ void TestMonitorUpdates::progressDialog()
     QCOMPARE(cancelled.at(0).at(0).toBool(), true);
     // The bar keeps its value for the next download.
     QCOMPARE(bar->value(), 42);
+}
+
+void TestMonitorUpdates::windowChecksAtStartHourlyAndOnTheButton()
+{
+    // The Uf image never comes whole: the first pass waits on it.
+    serveFirmware("1.6.0.0");
+    m_server.setResponse("/firm/Uf", {200, image(400000, 9), true});
+    MonitorRig rig;
+    MonitorPlatform platform = rig.platform();
+    platform.updateApp = makeUpdate();
+    const qsizetype before = m_server.requests().size();
+    QtrayMonitorWindow window(std::move(platform));
+    UpdateApp *update = window.getUpdateApp();
+    QTRY_VERIFY(update->progressDialog()->isVisible());
+    QTRY_VERIFY(m_server.requests().mid(before).contains("/firm/Uf"));
+
+    auto *timer = window.findChild<QTimer *>("updateTimer");
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 3600 * 1000);
+    // The hour strikes and the button is clicked while the pass runs.
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QPushButton *search = window.aboutPanel()->form()->pb_searchUpdate;
+    QVERIFY(search->isEnabled());
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTest::qWait(200); // a second feed request would have come by now
+    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf"}));
+
+    QVERIFY(clickButton(update->progressDialog(), "Cancel"));
+    QVERIFY(!update->isPassRunning());
+    m_server.setResponse("/firm/Uf", {200, image(1000, 9), false});
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTRY_VERIFY(!update->isPassRunning());
+    QCOMPARE(m_server.requests().mid(before).count(feedPath), 2);
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QTRY_COMPARE(m_server.requests().mid(before).count(feedPath), 3);
+    QTRY_VERIFY(!update->isPassRunning());
+}
+
+void TestMonitorUpdates::windowRereadsTheFilesOnceAPassWroteThem()
+{
+    serveFirmware("1.6.0.0");
+    MonitorRig rig;
+    MonitorPlatform platform = rig.platform();
+    platform.updateApp = makeUpdate();
+    LogCapture log;
+    QtrayMonitorWindow window(std::move(platform));
+    QTRY_VERIFY(!window.getUpdateApp()->isPassRunning());
+    QTest::qWait(100);
+    QCOMPARE(log.lines().count("(QtrayMonitorWindow::readUFiles) Read U files after an update"), 1);
+    // The link found the new files the second time, and took them whole.
+    for (const QString &file : firmwareFiles) {
+        QCOMPARE(log.lines().filter(QStringLiteral("No %1 Firm file").arg(file)).size(), 1);
+        QVERIFY(log.lines().filter(QStringLiteral("%1 Firm file refused").arg(file)).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestMonitorUpdates)
