@@ -17,6 +17,7 @@
 #include <memory>
 
 class DownloadInProgress;
+class LapChart;
 class LapChartPanel;
 class LapsPanel;
 class LapsTable;
@@ -50,9 +51,10 @@ class OrvikAnalyzer;
 // small dialogs), orvikanalyzer_tree.cpp (the session tree),
 // orvikanalyzer_loadroad.cpp (from a selected file to a displayed session,
 // and the one-time pass over all session files), orvikanalyzer_maps.cpp
-// (the maps folder and the map choice dialog), orvikanalyzer_laps.cpp (the
-// laps table, the exports and the multi-session ideal time),
-// orvikanalyzer_files.cpp (the session tree's menu and file operations).
+// (the maps folder and the map choice dialog), orvikanalyzer_chart.cpp (the
+// lap chart), orvikanalyzer_laps.cpp (the laps table, the exports and the
+// multi-session ideal time), orvikanalyzer_files.cpp (the session tree's
+// menu and file operations).
 class OrvikAnalyzer : public QMainWindow
 {
     Q_OBJECT
@@ -66,6 +68,8 @@ public:
     LapsPanel *lapsPanel() const { return m_lapsPanel; }
     MapPagePanel *mapPagePanel() const { return m_mapPagePanel; }
     LapChartPanel *lapChartPanel() const { return m_lapChartPanel; }
+    // The lap chart: its view, series and axes; built by initLapsChart.
+    LapChart *lapChart() const { return m_lapChart; }
     SessionInfoPanel *sessionInfoPanel() const { return m_infoPanel; }
     SessionInfos *sessionInfos() const { return m_sessionInfos; }
     QString configAnalyzerPath() const { return m_configAnalyzerPath; }
@@ -116,6 +120,14 @@ public:
     void onMapChanged(const QList<MapPtr> &maps, int mode);
     MapsFolderWatch *mapsWatcher() const { return m_mapsWatcher.get(); }
 
+    // The lap chart.
+    void initLapsChart();
+    // Empties the chart: no series, axes, sector marks or lap.
+    void clearChart();
+    // Shows the reference lap with the checked quantities, the suspension
+    // boxes offered only for the data the current session has.
+    void updateLapsChart();
+
     // The laps table, over the current session's laps.
     LapsTable *lapsTable() const { return m_lapsTable; }
     void populateLapTableInfo();
@@ -150,6 +162,9 @@ public:
 public slots:
     // Selects the session's file in the tree, which displays it.
     void goToSession(Session *sess);
+    // Places the sector marks of the reference lap on the chart as it is
+    // now laid out.
+    void updatePartiels();
 
 signals:
     // Delete pressed and released in the session tree: remove the selected
@@ -187,6 +202,7 @@ private:
     LapsPanel *m_lapsPanel = nullptr;
     MapPagePanel *m_mapPagePanel = nullptr;
     LapChartPanel *m_lapChartPanel = nullptr;
+    LapChart *m_lapChart = nullptr;
     SessionInfoPanel *m_infoPanel = nullptr;
     SessionInfos *m_sessionInfos = nullptr;
     LapsTable *m_lapsTable = nullptr;

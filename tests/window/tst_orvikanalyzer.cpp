@@ -1,4 +1,6 @@
+#include "customchartview.h"
 #include "displaysettings.h"
+#include "lapchart.h"
 #include "lapchartpanel.h"
 #include "lapstablemodel.h"
 #include "modaldialog.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -234,13 +237,17 @@ void TestOrvikAnalyzer::layout()
     for (const char *name : {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
         QVERIFY2(window.findChild<QLayout *>(name), name);
 
-    // The laps table is empty until a session is shown; the other lap views
-    // stay empty.
+    // The laps table is empty until a session is shown; the lap chart is
+    // there, with nothing on it; the map area stays empty.
     const auto *lapsModel =
         qobject_cast<LapsTableModel *>(window.findChild<QTableView *>("tw_tours")->model());
     QVERIFY(lapsModel);
     QCOMPARE(lapsModel->rowCount(), 0);
-    QVERIFY(window.findChild<QLayout *>("layout_chartLaps")->isEmpty());
+    QLayout *chartLayout = window.findChild<QLayout *>("layout_chartLaps");
+    QCOMPARE(chartLayout->count(), 1);
+    QCOMPARE(chartLayout->itemAt(0)->widget(), window.lapChart()->lapsChartView());
+    QVERIFY(window.lapChart()->lapsChart()->series().isEmpty());
+    QVERIFY(window.lapChart()->lapsChart()->axes().isEmpty());
     QVERIFY(window.findChild<QLayout *>("webview_layout")->isEmpty());
 }
 
