@@ -182,6 +182,8 @@ private:
     void createPanels();
     void connectLibrary();
     void connectLapViews();
+    // The tree's current item; invalid when there is none.
+    QModelIndex currentTreeItem() const;
     // The menu for the tree's current item; null when there is none.
     QMenu *treeMenu();
     // A file or folder of the tree got another name or place: the loaded

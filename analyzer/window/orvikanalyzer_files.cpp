@@ -51,12 +51,18 @@ QList<Session *> OrvikAnalyzer::selectedSessions() const
     return sessions;
 }
 
+QModelIndex OrvikAnalyzer::currentTreeItem() const
+{
+    const QItemSelectionModel *selection = m_treePanel->tree()->selectionModel();
+    return m_treePanel->fileModel() && selection ? selection->currentIndex() : QModelIndex();
+}
+
 QMenu *OrvikAnalyzer::treeMenu()
 {
     const QFileSystemModel *model = m_treePanel->fileModel();
     const QItemSelectionModel *selection = m_treePanel->tree()->selectionModel();
-    const QModelIndex current = selection ? selection->currentIndex() : QModelIndex();
-    if (!model || !current.isValid())
+    const QModelIndex current = currentTreeItem();
+    if (!current.isValid())
         return nullptr;
 
     m_selectedSessions.clear();
@@ -143,11 +149,9 @@ void OrvikAnalyzer::removeFile()
 {
     QFileSystemModel *model = m_treePanel->fileModel();
     const QItemSelectionModel *selection = m_treePanel->tree()->selectionModel();
-    if (!model || !selection)
+    if (!currentTreeItem().isValid() || selection->selectedRows(0).isEmpty())
         return;
     const QModelIndexList rows = selection->selectedRows(0);
-    if (rows.isEmpty() || !selection->currentIndex().isValid())
-        return;
 
     QMessageBox question(QMessageBox::NoIcon, tr("Delete"),
                          tr("Are you sure you want to delete the selected files PERMANENTLY (not "
@@ -178,8 +182,7 @@ void OrvikAnalyzer::removeFile()
 void OrvikAnalyzer::renameFile()
 {
     QFileSystemModel *model = m_treePanel->fileModel();
-    const QModelIndex current =
-        model ? m_treePanel->tree()->selectionModel()->currentIndex() : QModelIndex();
+    const QModelIndex current = currentTreeItem();
     if (!current.isValid())
         return;
     const bool isFolder = model->isDir(current);
@@ -220,8 +223,7 @@ void OrvikAnalyzer::renameFile()
 void OrvikAnalyzer::newFolder()
 {
     QFileSystemModel *model = m_treePanel->fileModel();
-    const QModelIndex current =
-        model ? m_treePanel->tree()->selectionModel()->currentIndex() : QModelIndex();
+    const QModelIndex current = currentTreeItem();
     if (!current.isValid())
         return;
 
