@@ -180,6 +180,9 @@ void TestMonitorLanguages::firstStartWithoutSystemLanguage()
     QCOMPARE(box->itemText(0), "English");
     QCOMPARE(box->itemText(1), "French");
     QCOMPARE(box->currentIndex(), 0);
+    // Each with the flag beside the translation.
+    QVERIFY(!box->itemIcon(0).isNull());
+    QVERIFY(!box->itemIcon(1).isNull());
     QCOMPARE(trayAction(*window, 5)->text(), "&Pause Vrin communications");
 }
 
