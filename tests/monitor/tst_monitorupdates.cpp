@@ -641,6 +641,7 @@ void TestMonitorUpdates::progressDialog()
     QCOMPARE(dialog.size(), QSize(396, 94));
     QCOMPARE(label->text(), "Update");
     QVERIFY(dialog.isModal());
+    QVERIFY(!dialog.windowIcon().pixmap(16).isNull());
 
     dialog.updateSoftName("Vrin Firmware update");
     dialog.updateProgress(42);
