@@ -156,6 +156,16 @@ std::unique_ptr<Session> readOrSkip(benchmark::State &state, const QString &path
     return session;
 }
 
+// The one-hour session as read and filtered, or null with the benchmark
+// skipped.
+std::unique_ptr<Session> filteredOrSkip(benchmark::State &state, const QString &path)
+{
+    std::unique_ptr<Session> session = readOrSkip(state, path);
+    if (session)
+        session->applyKalmanFilter();
+    return session;
+}
+
 // The points as read, not shared with any other list, so that filtering
 // them costs what it costs on a freshly read session.
 void restorePoints(Session &session, const QList<PointAcquisition> &read)
@@ -319,23 +329,28 @@ void BM_DetectMap(benchmark::State &state)
 }
 BENCHMARK(BM_DetectMap)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The session as the map choice finds it: read and filtered, without a map.
+// The laps of a previous run are freed outside the figures, as the Analyzer
+// frees them once its views let go.
+void forgetTheMap(benchmark::State &state, Session &session)
+{
+    state.PauseTiming();
+    session.setLapList({});
+    session.setMapInfos(nullptr);
+    state.ResumeTiming();
+}
+
 // The assignment of the one candidate: laps, extremes and best values.
 void BM_AssignMap(benchmark::State &state)
 {
     const LoadRoad &r = road();
-    const std::unique_ptr<Session> session = readOrSkip(state, r.original());
+    const std::unique_ptr<Session> session = filteredOrSkip(state, r.original());
     if (!session)
         return;
-    session->applyKalmanFilter();
     const MapChooser chooser;
     const QList<MapPtr> candidates = chooser.detectCandidates(session.get(), r.maps());
     for (auto _ : state) {
-        // The laps of the previous run are freed outside the figure, as the
-        // Analyzer frees them once its views let go.
-        state.PauseTiming();
-        session->setLapList({});
-        session->setMapInfos(nullptr);
-        state.ResumeTiming();
+        forgetTheMap(state, *session);
         chooser.assignMap(session.get(), candidates);
     }
     state.counters["laps"] = double(session->getLapList().size());
@@ -348,16 +363,12 @@ BENCHMARK(BM_AssignMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ChooseAmongLayouts(benchmark::State &state)
 {
     const LoadRoad &r = road();
-    const std::unique_ptr<Session> session = readOrSkip(state, r.original());
+    const std::unique_ptr<Session> session = filteredOrSkip(state, r.original());
     if (!session)
         return;
-    session->applyKalmanFilter();
     const MapChooser chooser;
     for (auto _ : state) {
-        state.PauseTiming();
-        session->setLapList({});
-        session->setMapInfos(nullptr);
-        state.ResumeTiming();
+        forgetTheMap(state, *session);
         chooser.assignMap(session.get(),
                           chooser.detectCandidates(session.get(), r.mapsWithLayouts()));
         if (session->getMapInfos() != r.rightLayout()) {
@@ -373,10 +384,9 @@ void BM_Rewrite(benchmark::State &state)
 {
     const LoadRoad &r = road();
     const std::unique_ptr<Session> session =
-        readOrSkip(state, r.ready() ? r.freshCopy() : QString());
+        filteredOrSkip(state, r.ready() ? r.freshCopy() : QString());
     if (!session)
         return;
-    session->applyKalmanFilter();
     const MapChooser chooser;
     chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), r.maps()));
     for (auto _ : state) {

@@ -127,6 +127,21 @@ public:
         return maps.add(name, simulator.track().start.atDistanceAndAzimuth(500.0, 0.0), length);
     }
 
+    // Three candidates, the first of which cuts no lap and the last of which
+    // is the closest in length (and alone has a sector landmark).
+    struct FirstCutsNoLap
+    {
+        MapPtr offTrack;
+        MapPtr nearer;
+        MapPtr closest;
+    };
+    FirstCutsNoLap firstCutsNoLap()
+    {
+        const double reference = referenceLength();
+        return {mapOffTheTrack("OffTrack", 100.0), map("Nearer", reference + 50.0),
+                map("Closest", reference + 10.0, true)};
+    }
+
     // The length of the first complete lap, the reference of both variants
     // here (the second lap, after the out lap).
     double referenceLength()
@@ -373,10 +388,7 @@ void TestMapChooser::firstCandidateCutsNoLap()
 {
     QFETCH(Variant, variant);
     RideOnOval ride;
-    const double reference = ride.referenceLength();
-    const MapPtr offTrack = ride.mapOffTheTrack("OffTrack", 100.0);
-    const MapPtr nearer = ride.map("Nearer", reference + 50.0);
-    const MapPtr closest = ride.map("Closest", reference + 10.0, true);
+    const auto [offTrack, nearer, closest] = ride.firstCutsNoLap();
 
     LogCapture log;
     MapChooser(variant).assignMap(ride.session.get(), {offTrack, nearer, closest});
@@ -507,11 +519,8 @@ void TestMapChooser::choiceLeavesTheSessionAlone()
 {
     QFETCH(Variant, variant);
     RideOnOval ride;
-    const double reference = ride.referenceLength();
-    const MapPtr offTrack = ride.mapOffTheTrack("OffTrack", 100.0);
-    const MapPtr nearer = ride.map("Nearer", reference + 50.0);
-    const MapPtr closest = ride.map("Closest", reference + 10.0, true);
-    const MapPtr earlier = ride.map("Earlier", reference);
+    const auto [offTrack, nearer, closest] = ride.firstCutsNoLap();
+    const MapPtr earlier = ride.map("Earlier", ride.referenceLength());
     Session &session = *ride.session;
     MapChooser(variant).assignMap(&session, {earlier});
     const QList<LapPtr> laps = session.getLapList();

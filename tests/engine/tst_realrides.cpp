@@ -74,6 +74,7 @@ private slots:
 
 private:
     static void addRides();
+    static TrackSimulator::Ride fetchedRide();
 };
 
 void TestRealRides::addRides()
@@ -95,6 +96,27 @@ void TestRealRides::addRides()
     QTest::newRow("all at once, through the file") << true << 12.0 << 2.0 << true << 8 << true;
 }
 
+// The six laps with what the row asks for.
+TrackSimulator::Ride TestRealRides::fetchedRide()
+{
+    QFETCH(bool, fromPits);
+    QFETCH(double, endSeconds);
+    QFETCH(double, gpsNoise);
+    QFETCH(bool, dropout);
+    QFETCH(int, stampJitter);
+
+    TrackSimulator::Ride ride = sixLaps();
+    ride.fromPits = fromPits;
+    if (fromPits)
+        ride.startArc = 0.01;
+    ride.endSeconds = endSeconds;
+    ride.gpsNoise = gpsNoise;
+    if (dropout)
+        ride.dropouts = {{3, 0.45, 3}};
+    ride.stampJitter = stampJitter;
+    return ride;
+}
+
 void TestRealRides::lapsAndBestValuesMatchTheTruth_data()
 {
     addRides();
@@ -107,22 +129,8 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth_data()
 // ideal time are the truth's.
 void TestRealRides::lapsAndBestValuesMatchTheTruth()
 {
-    QFETCH(bool, fromPits);
-    QFETCH(double, endSeconds);
-    QFETCH(double, gpsNoise);
-    QFETCH(bool, dropout);
-    QFETCH(int, stampJitter);
     QFETCH(bool, throughFiles);
-
-    TrackSimulator::Ride settings = sixLaps();
-    settings.fromPits = fromPits;
-    if (fromPits)
-        settings.startArc = 0.01;
-    settings.endSeconds = endSeconds;
-    settings.gpsNoise = gpsNoise;
-    if (dropout)
-        settings.dropouts = {{3, 0.45, 3}};
-    settings.stampJitter = stampJitter;
+    const TrackSimulator::Ride settings = fetchedRide();
     const CutRide ride({}, settings, throughFiles);
     QVERIFY(ride.isValid());
     const Tolerance tolerance = toleranceOf(settings);
@@ -254,22 +262,8 @@ void TestRealRides::lapCutMeasuresTheLapsItMakes_data()
 // what it measures must be, to the last bit, what the laps made then show.
 void TestRealRides::lapCutMeasuresTheLapsItMakes()
 {
-    QFETCH(bool, fromPits);
-    QFETCH(double, endSeconds);
-    QFETCH(double, gpsNoise);
-    QFETCH(bool, dropout);
-    QFETCH(int, stampJitter);
     QFETCH(bool, throughFiles);
-
-    TrackSimulator::Ride settings = sixLaps();
-    settings.fromPits = fromPits;
-    if (fromPits)
-        settings.startArc = 0.01;
-    settings.endSeconds = endSeconds;
-    settings.gpsNoise = gpsNoise;
-    if (dropout)
-        settings.dropouts = {{3, 0.45, 3}};
-    settings.stampJitter = stampJitter;
+    const TrackSimulator::Ride settings = fetchedRide();
     const CutRide ride({}, settings, throughFiles);
     QVERIFY(ride.isValid());
 
