@@ -1,12 +1,13 @@
 #pragma once
 
+#include "lap.h"
+
 #include <QFileDialog>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class Lap;
 class QWidget;
 class Session;
 
@@ -32,10 +33,12 @@ public:
     void setSaveDialog(SaveDialog dialog);
 
     // Each returns true once the file is written, false when the dialog was
-    // cancelled or the write failed (and reported).
-    bool exportSessionFile(const Session &session);
-    bool exportSessionData(const Session &session);
-    bool exportLap(const Session &session, const Lap &lap);
+    // cancelled or the write failed (and reported). The session may go while
+    // the dialog is open (its file removed, the maps reloaded): nothing is
+    // written then.
+    bool exportSessionFile(Session *session);
+    bool exportSessionData(Session *session);
+    bool exportLap(Session *session, const LapPtr &lap);
 
 private:
     QString chooseTarget(const QString &caption, const QString &proposedName,

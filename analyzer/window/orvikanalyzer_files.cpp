@@ -151,7 +151,12 @@ void OrvikAnalyzer::removeFile()
     const QItemSelectionModel *selection = m_treePanel->tree()->selectionModel();
     if (!currentTreeItem().isValid() || selection->selectedRows(0).isEmpty())
         return;
+    // By path: the model's rows change while the question is open (files
+    // come and go), and removing a folder takes the rows of its files.
+    QStringList paths;
     const QModelIndexList rows = selection->selectedRows(0);
+    for (const QModelIndex &row : rows)
+        paths.append(model->filePath(row));
 
     QMessageBox question(QMessageBox::NoIcon, tr("Delete"),
                          tr("Are you sure you want to delete the selected files PERMANENTLY (not "
@@ -162,10 +167,6 @@ void OrvikAnalyzer::removeFile()
     if (question.exec() != QMessageBox::Yes)
         return;
 
-    // By path: removing a folder first takes the rows of its files with it.
-    QStringList paths;
-    for (const QModelIndex &row : rows)
-        paths.append(model->filePath(row));
     QStringList failed;
     for (const QString &path : std::as_const(paths)) {
         const QModelIndex index = model->index(path);
@@ -187,6 +188,9 @@ void OrvikAnalyzer::renameFile()
         return;
     const bool isFolder = model->isDir(current);
     const QString name = model->fileName(current);
+    // The item is found again by its path once the dialog is closed: the
+    // model's rows change while it is open.
+    const QString path = model->filePath(current);
 
     QInputDialog dialog;
     dialog.setWindowTitle(tr("Rename File"));
@@ -202,9 +206,10 @@ void OrvikAnalyzer::renameFile()
         return;
 
     const QString newName = SessionFileNames::renamedName(dialog.textValue(), isFolder);
-    if (newName.isEmpty() || newName == name)
+    const QModelIndex item = model->index(path);
+    if (newName.isEmpty() || newName == name || !item.isValid())
         return;
-    const QString target = QFileInfo(model->filePath(current)).dir().filePath(newName);
+    const QString target = QFileInfo(path).dir().filePath(newName);
     if (QFileInfo::exists(target)) {
         QMessageBox::warning(this, tr("Rename File"),
                              tr("\"%1\" is already there: the name was not changed.").arg(newName));
@@ -212,7 +217,7 @@ void OrvikAnalyzer::renameFile()
     }
     // The model renames on disk and reports it (fileRenamed), which the
     // loaded sessions follow.
-    if (!model->setData(current, newName)) {
+    if (!model->setData(item, newName)) {
         qWarning().noquote() << "(OrvikAnalyzer::renameFile) Cannot rename" << name << "to"
                              << newName;
         QMessageBox::warning(this, tr("Rename File"),
@@ -226,6 +231,7 @@ void OrvikAnalyzer::newFolder()
     const QModelIndex current = currentTreeItem();
     if (!current.isValid())
         return;
+    const QString path = model->filePath(current);
 
     QInputDialog dialog;
     dialog.setWindowTitle(tr("Create new folder"));
@@ -233,7 +239,10 @@ void OrvikAnalyzer::newFolder()
     dialog.setCancelButtonText(tr("Cancel"));
     if (dialog.exec() != QDialog::Accepted || dialog.textValue().isEmpty())
         return;
-    if (!model->mkdir(current, dialog.textValue()).isValid()) {
+    const QModelIndex folder = model->index(path);
+    if (!folder.isValid())
+        return;
+    if (!model->mkdir(folder, dialog.textValue()).isValid()) {
         qWarning().noquote() << "(OrvikAnalyzer::newFolder) Cannot create" << dialog.textValue();
         QMessageBox::warning(this, tr("Create new folder"),
                              tr("The folder \"%1\" could not be created.").arg(dialog.textValue()));

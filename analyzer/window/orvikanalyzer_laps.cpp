@@ -48,23 +48,18 @@ void OrvikAnalyzer::onRowSelectedchanged(const QItemSelection &selected,
 
 void OrvikAnalyzer::exportSessionTQ1()
 {
-    if (const Session *session = m_library->currentSession())
-        m_exporter->exportSessionFile(*session);
+    m_exporter->exportSessionFile(m_library->currentSession());
 }
 
 void OrvikAnalyzer::exportSessionCSV()
 {
-    if (const Session *session = m_library->currentSession())
-        m_exporter->exportSessionData(*session);
+    m_exporter->exportSessionData(m_library->currentSession());
 }
 
 void OrvikAnalyzer::exportLapCSV()
 {
-    const Session *session = m_library->currentSession();
-    const LapPtr lap =
-        m_lapsTable->model()->lapAt(m_lapsPanel->lapsTable()->currentIndex().row());
-    if (session && lap)
-        m_exporter->exportLap(*session, *lap);
+    m_exporter->exportLap(m_library->currentSession(),
+                          m_lapsTable->model()->lapAt(m_lapsPanel->lapsTable()->currentIndex().row()));
 }
 
 void OrvikAnalyzer::computeIdealTime()

@@ -65,6 +65,8 @@ private slots:
     void existingFileIsReplacedWhole();
     void failedWriteIsReported_data();
     void failedWriteIsReported();
+    void sessionGoneWhileTheDialogIsOpen_data();
+    void sessionGoneWhileTheDialogIsOpen();
 
 private:
     enum Operation { SessionFile, SessionData, LapData };
@@ -75,7 +77,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<SessionExporter> m_exporter;
     std::unique_ptr<Session> m_session;
-    std::unique_ptr<Lap> m_lap;
+    LapPtr m_lap;
     QList<SaveDialogCall> m_calls;
     QString m_answer;
     QByteArray m_sessionBytes;
@@ -96,7 +98,7 @@ void TestSessionExporter::init()
     m_session = std::make_unique<Session>(sessionPath);
     for (int i = 0; i < 200; ++i)
         m_session->addAcquisitionPoint(point(i / 10.0));
-    m_lap = std::make_unique<Lap>(m_session.get());
+    m_lap = std::make_shared<Lap>(m_session.get());
     m_lap->setNumLap(4);
     m_lap->setLapPoints({point(1.0), point(1.1)});
 
@@ -125,11 +127,11 @@ bool TestSessionExporter::run(Operation operation)
 {
     switch (operation) {
     case SessionFile:
-        return m_exporter->exportSessionFile(*m_session);
+        return m_exporter->exportSessionFile(m_session.get());
     case SessionData:
-        return m_exporter->exportSessionData(*m_session);
+        return m_exporter->exportSessionData(m_session.get());
     case LapData:
-        return m_exporter->exportLap(*m_session, *m_lap);
+        return m_exporter->exportLap(m_session.get(), m_lap);
     }
     return false;
 }
@@ -181,12 +183,12 @@ void TestSessionExporter::cancelledWritesNothing()
 void TestSessionExporter::sessionFileCopy()
 {
     m_answer = filePath("copy.tq1");
-    QVERIFY(m_exporter->exportSessionFile(*m_session));
+    QVERIFY(m_exporter->exportSessionFile(m_session.get()));
     QCOMPARE(readTestFile(m_answer), m_sessionBytes);
 
     // Onto the session file itself: it stays as it was.
     m_answer = m_session->getFileSessionPath();
-    QVERIFY(m_exporter->exportSessionFile(*m_session));
+    QVERIFY(m_exporter->exportSessionFile(m_session.get()));
     QCOMPARE(readTestFile(m_answer), m_sessionBytes);
 }
 
@@ -267,6 +269,39 @@ void TestSessionExporter::failedWriteIsReported()
         QCOMPARE(readTestFile(m_answer), old);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out"});
     }
+}
+
+void TestSessionExporter::sessionGoneWhileTheDialogIsOpen_data()
+{
+    existingFileIsReplacedWhole_data();
+}
+
+// The dialog runs an event loop, in which the session's file may be
+// removed or the maps reloaded: the session is gone when it closes.
+void TestSessionExporter::sessionGoneWhileTheDialogIsOpen()
+{
+    QFETCH(int, operation);
+    Session *session = m_session.get();
+    m_exporter->setSaveDialog([this](QWidget *, const QString &, const QString &, const QString &,
+                                     QFileDialog::Options) {
+        m_session.reset();
+        return filePath("out");
+    });
+    QTest::ignoreMessage(QtWarningMsg, "(SessionExporter) The session went while its export was asked for");
+    bool done = true;
+    switch (Operation(operation)) {
+    case SessionFile:
+        done = m_exporter->exportSessionFile(session);
+        break;
+    case SessionData:
+        done = m_exporter->exportSessionData(session);
+        break;
+    case LapData:
+        done = m_exporter->exportLap(session, m_lap);
+        break;
+    }
+    QVERIFY(!done);
+    QVERIFY(!QFileInfo::exists(filePath("out")));
 }
 
 QTEST_MAIN(TestSessionExporter)

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ private slots:
     void importNeverReplacesAndMarksNew();
     void renameKeepsTheSessionAndItsSettings();
     void renameOntoAnExistingName();
+    void folderChangesWhileADialogIsOpen();
     void deleteAsksAndRemoves();
     void dragMoveIsFollowedOrRefused();
     void newFolder();
@@ -369,6 +371,57 @@ void TestSessionFiles::renameOntoAnExistingName()
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(readTestFile(other), otherBytes);
     QCOMPARE(window->sessionLibrary()->currentSession()->getFileSessionPath(), path);
+}
+
+// Files come and go while a dialog waits for the rider: the model's rows
+// change under it, and the operation still acts on the item it was asked for.
+void TestSessionFiles::folderChangesWhileADialogIsOpen()
+{
+    const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
+    const QString going = writeSession(logger + "/2026-04-01 at 08h00.tq1", false);
+    const QString gone = writeSession(logger + "/2026-04-02 at 08h00.tq1", false);
+    auto window = startWindow();
+    QVERIFY(clickTreeItem(*window, path));
+    const QFileSystemModel *model = window->sessionTreePanel()->fileModel();
+    const auto changeTheFolder = [&](const QString &added, const QString &removed) {
+        QVERIFY(!writeSession(logger + "/" + added, false).isEmpty());
+        QVERIFY(QFile::remove(removed));
+        QVERIFY(waitUntil([&] {
+            return model->index(acquisition() + "/" + logger + "/" + added).isValid()
+                   && !model->index(removed).isValid();
+        }));
+    };
+
+    const ModalDialog rename([&](QWidget *dialog) {
+        changeTheFolder("2026-03-01 at 08h00.tq1", going);
+        answerInput(dialog, "Morning");
+    });
+    window->renameFile();
+    QVERIFY(rename.handled());
+    const QString renamed = acquisition() + "/" + logger + "/Morning.tq1";
+    QVERIFY(QFileInfo::exists(renamed));
+    QCOMPARE(window->sessionLibrary()->currentSession()->getFileSessionPath(), renamed);
+
+    QVERIFY(clickTreeItem(*window, renamed));
+    const ModalDialog remove([&](QWidget *box) {
+        changeTheFolder("2026-03-02 at 08h00.tq1", gone);
+        QVERIFY(clickButton(box, "Yes"));
+    });
+    window->removeFile();
+    QVERIFY(remove.handled());
+    QVERIFY(!QFileInfo::exists(renamed));
+    QVERIFY(QFileInfo::exists(acquisition() + "/" + logger + "/2026-03-01 at 08h00.tq1"));
+    QVERIFY(QFileInfo::exists(acquisition() + "/" + logger + "/2026-03-02 at 08h00.tq1"));
+
+    QVERIFY(clickTreeItem(*window, acquisition() + "/" + logger));
+    const ModalDialog folder([&](QWidget *dialog) {
+        changeTheFolder("2026-03-03 at 08h00.tq1",
+                        acquisition() + "/" + logger + "/2026-03-01 at 08h00.tq1");
+        answerInput(dialog, "Spring");
+    });
+    window->newFolder();
+    QVERIFY(folder.handled());
+    QVERIFY(QFileInfo(acquisition() + "/" + logger + "/Spring").isDir());
 }
 
 void TestSessionFiles::deleteAsksAndRemoves()
