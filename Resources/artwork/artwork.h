@@ -19,5 +19,7 @@ inline QImage blank(int width, int height)
 QImage darkStyleImage(const QString &name);
 // The programs' logos and splitter handles.
 QImage programImage(const QString &name);
+// The map page's speed markers, landmark flags and cursors.
+QImage mapPageImage(const QString &name);
 
 } // namespace Artwork
