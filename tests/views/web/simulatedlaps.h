@@ -1,0 +1,39 @@
+#pragma once
+
+#include "map.h"
+#include "session.h"
+#include "tracksimulator.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+class Lap;
+
+// A simulated ride read as the Analyzer holds it: the session with its
+// track map, smoothed, cut into laps and with its best values, for the map
+// page tests and benchmark.
+class SimulatedLaps
+{
+public:
+    // A short oval, under 1.5 km, whose whole lap shows at the map page's
+    // zoom: two complete laps between the out and in laps.
+    static TrackSimulator::Track smallTrack();
+    static TrackSimulator::Ride smallRide();
+
+    SimulatedLaps(const TrackSimulator::Track &track = smallTrack(),
+                  const TrackSimulator::Ride &ride = smallRide());
+
+    bool isValid() const { return m_session && m_map && m_session->getLapList().size() >= 3; }
+    Session *session() const { return m_session.get(); }
+    const Map &map() const { return *m_map; }
+    // The first complete lap, and the one after it.
+    const Lap *lap() const;
+    const Lap *nextLap() const;
+
+private:
+    QTemporaryDir m_folder;
+    std::optional<Map> m_map;
+    std::unique_ptr<Session> m_session;
+};
