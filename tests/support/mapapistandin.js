@@ -1,14 +1,15 @@
 // A stand-in of the online map service's script, served to the map page in
 // tests in place of the real one. It offers the part of the maps API the
 // page uses (maps, geodesic lines, markers with an image and a label),
-// records every object the page creates and every change it makes, draws
-// them on a canvas so that a screenshot shows what a rider would see, and
+// records every object the page creates and every change it makes, and
 // calls back the function named in its address's "callback" item, as the
 // real script does once it has loaded.
 //
 // Tests read the record back with vrinStandIn.summary() and friends; after
-// each burst of changes the page's title becomes "standin <n>", n counting
-// the bursts, so that a test can wait for the drawing to be done.
+// each burst of calls the page's title becomes "standin <n>", n counting the
+// bursts, so that a test can wait for the page to be done drawing. The
+// stand-in paints the map on a canvas only when asked (vrinStandIn.paint()),
+// for screenshots: painting is the map service's own work, not the page's.
 (function () {
     'use strict';
 
@@ -40,14 +41,15 @@
         this.height = height;
     }
 
-    var scheduled = false;
+    // A burst of calls ends when the page's handler returns: the title then
+    // counts it.
+    var burstPending = false;
     function changed() {
-        if (scheduled)
+        if (burstPending)
             return;
-        scheduled = true;
+        burstPending = true;
         setTimeout(function () {
-            scheduled = false;
-            render();
+            burstPending = false;
             record.bursts += 1;
             document.title = 'standin ' + record.bursts;
         }, 0);
@@ -127,7 +129,6 @@
     function image(url) {
         if (!images[url]) {
             images[url] = new Image();
-            images[url].onload = changed;
             images[url].src = url;
         }
         return images[url];
@@ -220,6 +221,16 @@
 
     window.vrinStandIn = {
         record: record,
+        // Paints the maps on their canvas; false while a marker image is
+        // still loading (it then shows as a label alone).
+        paint: function () {
+            record.markers.forEach(function (marker) {
+                if (marker.icon && marker.icon.url)
+                    image(marker.icon.url);
+            });
+            render();
+            return Object.keys(images).every(function (url) { return images[url].complete; });
+        },
         // Counts of what is on the map, and what the map script was given.
         summary: function () {
             var map = record.maps.length ? record.maps[record.maps.length - 1] : null;
@@ -232,9 +243,6 @@
                 lines: record.lines.filter(onMap).length,
                 markers: record.markers.filter(onMap).length,
                 visibleMarkers: record.markers.filter(function (m) { return onMap(m) && m.visible; }).length,
-                pendingImages: Object.keys(images).filter(function (url) {
-                    return !images[url].complete;
-                }).length,
                 key: record.key,
                 callback: record.callback,
                 bursts: record.bursts

@@ -146,9 +146,11 @@ private:
     QVariantList lines();
     QVariantList markers();
     JSConnector *page() const;
-    // Waits until the stand-in has drawn what the page asked for, images
-    // included.
+    // Waits until the page has drawn that many lines.
     void waitForLines(int count);
+    // Saves the view as a screenshot once the stand-in has painted the map
+    // and the view shows a pixel of the given colour.
+    void saveScreenshot(const QColor &colour, const QString &name);
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<SimulatedLaps> m_laps;
@@ -253,7 +255,6 @@ JSConnector *TestMapPage::page() const
 void TestMapPage::waitForLines(int count)
 {
     QTRY_COMPARE(summary().value(QStringLiteral("lines")).toInt(), count);
-    QTRY_COMPARE(summary().value(QStringLiteral("pendingImages")).toInt(), 0);
 }
 
 void TestMapPage::handshakeCreatesTheMap()
@@ -696,6 +697,23 @@ void TestMapPage::secondCreateMapViewOnlyChangesTheWindow()
     QCOMPARE(m_host.readyCount, 1);
 }
 
+void TestMapPage::saveScreenshot(const QColor &colour, const QString &name)
+{
+    const auto shows = [&colour](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QImage shot;
+    QTRY_VERIFY(js(QStringLiteral("vrinStandIn.paint()")).toBool());
+    QTRY_VERIFY((shot = m_controller->getWebView()->grab().toImage(), shows(shot)));
+    QVERIFY(shot.save(QStringLiteral(VRIN_SCREENSHOT_DIR "/") + name));
+}
+
 void TestMapPage::screenshots()
 {
     startPage();
@@ -705,30 +723,20 @@ void TestMapPage::screenshots()
     m_controller->drawCursor(PointJsObject::text(points.at(40)));
     QTRY_COMPARE(filtered(markers(), QStringLiteral("cursor_target.png")).size(), 1);
     m_controller->centerMap(m_laps->session());
-    waitForLines(int(points.size()) - 1);
-
-    // Until the view shows the drawing: the track's colours, not only the ground.
-    const auto hasTrack = [](const QImage &image) {
-        for (int y = 0; y < image.height(); y += 2) {
-            for (int x = 0; x < image.width(); x += 2) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() > 200 && c.green() < 60)
-                    return true;
-            }
-        }
-        return false;
-    };
-    QImage shot;
-    QTRY_VERIFY((shot = m_controller->getWebView()->grab().toImage(), hasTrack(shot)));
-    QVERIFY(shot.save(QStringLiteral(VRIN_SCREENSHOT_DIR "/map_page.png")));
+    QTRY_VERIFY(samePosition(summary().value(QStringLiteral("centre")),
+                             {{QStringLiteral("lat"), m_laps->map().getStartLandmark().latitude()},
+                              {QStringLiteral("lng"), m_laps->map().getStartLandmark().longitude()}}));
+    // The strongest acceleration's pure green.
+    saveScreenshot(QColor(0, 255, 0), QStringLiteral("map_page.png"));
+    if (QTest::currentTestFailed())
+        return;
 
     m_controller->drawTwoLapsOnMap(m_laps->nextLap(), lap);
     m_controller->drawCursor(PointJsObject::text(m_laps->nextLap()->getLapPoints().at(90)));
     m_controller->drawSecondCursor(PointJsObject::text(points.at(70)));
     QTRY_COMPARE(filtered(markers(), QStringLiteral("cursor_turtle.png")).size(), 1);
-    QTRY_COMPARE(summary().value(QStringLiteral("pendingImages")).toInt(), 0);
-    QTRY_VERIFY((shot = m_controller->getWebView()->grab().toImage(), hasTrack(shot)));
-    QVERIFY(shot.save(QStringLiteral(VRIN_SCREENSHOT_DIR "/map_page_compare.png")));
+    // The turtle's own colour.
+    saveScreenshot(QColor(200, 110, 20), QStringLiteral("map_page_compare.png"));
 }
 
 QTEST_MAIN(TestMapPage)
