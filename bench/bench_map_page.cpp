@@ -10,7 +10,7 @@
 #include "mappagemessages.h"
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
-#include "mapviewhost.h"
+#include "mappagetestsupport.h"
 #include "simulatedlaps.h"
 #include "temporaryhome.h"
 #include "userfolders.h"
@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -49,11 +48,10 @@ class MapPage : public MapViewHost
 public:
     MapPage()
     {
-        QSettings settings(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
-        settings.setValue(MapPageSettings::scriptAddressKey,
-                          QString::fromLatin1(WebPageProbe::mapApiStandInAddress));
-        settings.setValue(MapPageSettings::apiKeyKey, QStringLiteral("bench-key"));
-        settings.sync();
+        writeIniValues(UserFolders::analyzerConfigPath(),
+                       {{QString(MapPageSettings::scriptAddressKey),
+                         QString::fromLatin1(WebPageProbe::mapApiStandInAddress)},
+                        {QString(MapPageSettings::apiKeyKey), QStringLiteral("bench-key")}});
 
         m_window.resize(1200, 800);
         auto *layout = new QVBoxLayout(&m_window);

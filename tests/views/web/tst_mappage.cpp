@@ -11,7 +11,7 @@
 #include "mappagemessages.h"
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
-#include "mapviewhost.h"
+#include "mappagetestsupport.h"
 #include "simulatedlaps.h"
 #include "temporaryhome.h"
 #include "tracksimulator.h"
@@ -35,21 +35,6 @@ namespace {
 
 const QString testKey = QStringLiteral("test-key-5f2e9");
 constexpr int startTimeoutMs = 30000;
-
-// The window's side of the handshake.
-class Host : public MapViewHost
-{
-public:
-    void mapViewReady() override
-    {
-        ++readyCount;
-        if (onReady)
-            onReady();
-    }
-
-    int readyCount = 0;
-    std::function<void()> onReady;
-};
 
 // The colour rule, written again from its description.
 QString expectedColour(double a, double accelMax, double decelMax)
@@ -137,7 +122,6 @@ private slots:
     void screenshots();
 
 private:
-    void writeSettings(const QVariantMap &values);
     // Shows a page with the given map script settings; the window's side of
     // the handshake sends the current session, the options and the lap.
     void startPage(bool mapExpected = true);
@@ -158,7 +142,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<MapViewController> m_controller;
     std::unique_ptr<QSignalSpy> m_availability;
-    Host m_host;
+    ReadyHost m_host;
     QString m_ini;
 };
 
@@ -175,12 +159,12 @@ void TestMapPage::init()
     QVERIFY(m_home->isValid());
     m_log = std::make_unique<LogCapture>();
     m_ini = UserFolders::analyzerConfigPath();
-    writeSettings({{QString(MapPageSettings::scriptAddressKey), QString::fromLatin1(WebPageProbe::mapApiStandInAddress)},
+    writeIniValues(m_ini, {{QString(MapPageSettings::scriptAddressKey), QString::fromLatin1(WebPageProbe::mapApiStandInAddress)},
                    {QString(MapPageSettings::apiKeyKey), testKey},
                    {QStringLiteral("showLocalMinMax"), true},
                    {QStringLiteral("showPartielsPoints"), true},
                    {QStringLiteral("useGradientCompare"), true}});
-    m_host = Host();
+    m_host = ReadyHost();
     m_host.onReady = [this] {
         m_controller->initOnlineMap({m_laps->session()}, 0);
         m_controller->sendConfToJS(m_ini);
@@ -200,13 +184,6 @@ void TestMapPage::cleanup()
     }
     m_log.reset();
     m_home.reset();
-}
-
-void TestMapPage::writeSettings(const QVariantMap &values)
-{
-    QSettings settings(m_ini, QSettings::IniFormat);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        settings.setValue(it.key(), it.value());
 }
 
 void TestMapPage::startPage(bool mapExpected)
@@ -369,7 +346,7 @@ void TestMapPage::comparison()
     waitForLines(int(lap->getLapPoints().size()) - 1);
 
     if (gradient.isValid())
-        writeSettings({{QStringLiteral("useGradientCompare"), gradient}});
+        writeIniValues(m_ini, {{QStringLiteral("useGradientCompare"), gradient}});
     else
         QSettings(m_ini, QSettings::IniFormat).remove(QStringLiteral("useGradientCompare"));
     m_controller->sendConfToJS(m_ini);
@@ -487,18 +464,18 @@ void TestMapPage::optionsSwitched()
     const int maxima = int(lap->getMaxSpeeds().size());
     QCOMPARE(visibleKinds().value(QStringLiteral("min_speed_marker.png")), minima);
 
-    writeSettings({{QStringLiteral("showLocalMinMax"), false}});
+    writeIniValues(m_ini, {{QStringLiteral("showLocalMinMax"), false}});
     m_controller->sendConfToJS(m_ini);
     QTRY_COMPARE(visibleKinds().value(QStringLiteral("min_speed_marker.png")), 0);
     QCOMPARE(visibleKinds().value(QStringLiteral("max_speed_marker.png")), 0);
     QCOMPARE(visibleKinds().value(QStringLiteral("landmark.png")), 2);
 
-    writeSettings({{QStringLiteral("showPartielsPoints"), false}});
+    writeIniValues(m_ini, {{QStringLiteral("showPartielsPoints"), false}});
     m_controller->sendConfToJS(m_ini);
     QTRY_COMPARE(visibleKinds().value(QStringLiteral("landmark.png")), 0);
     QCOMPARE(visibleKinds().value(QStringLiteral("landmarkGreen.png")), 0);
 
-    writeSettings({{QStringLiteral("showLocalMinMax"), true}, {QStringLiteral("showPartielsPoints"), true}});
+    writeIniValues(m_ini, {{QStringLiteral("showLocalMinMax"), true}, {QStringLiteral("showPartielsPoints"), true}});
     m_controller->sendConfToJS(m_ini);
     QTRY_COMPARE(visibleKinds().value(QStringLiteral("landmarkGreen.png")), 1);
     QCOMPARE(visibleKinds().value(QStringLiteral("min_speed_marker.png")), minima);
@@ -552,7 +529,7 @@ void TestMapPage::withoutMapScript()
 {
     QFETCH(QString, address);
     QFETCH(QString, key);
-    writeSettings({{QString(MapPageSettings::scriptAddressKey), address},
+    writeIniValues(m_ini, {{QString(MapPageSettings::scriptAddressKey), address},
                    {QString(MapPageSettings::apiKeyKey), key}});
     startPage(false);
     QVERIFY(!m_controller->isMapAvailable());
@@ -686,7 +663,7 @@ void TestMapPage::secondCreateMapViewOnlyChangesTheWindow()
 {
     startPage();
     QWebEngineView *view = m_controller->getWebView();
-    Host second;
+    ReadyHost second;
     QWidget other;
     auto *layout = new QVBoxLayout(&other);
     m_controller->createMapView(&second, layout, false);

@@ -10,7 +10,7 @@
 #include "mappagerequestfilter.h"
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
-#include "mapviewhost.h"
+#include "mappagetestsupport.h"
 #include "simulatedlaps.h"
 #include "temporaryhome.h"
 
@@ -80,35 +80,11 @@ public:
     QVariant scriptResult = true;
 };
 
-// The window's side of the handshake, doing what the main window does.
-class RecordingHost : public MapViewHost
-{
-public:
-    void mapViewReady() override
-    {
-        ++readyCount;
-        if (onReady)
-            onReady();
-    }
-
-    int readyCount = 0;
-    std::function<void()> onReady;
-};
-
 using Landmarks = QList<std::pair<QString, QGeoCoordinate>>;
 
 QString compact(const QJsonObject &object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-QString writeSettings(const QString &path, const QVariantMap &values)
-{
-    QSettings settings(path, QSettings::IniFormat);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        settings.setValue(it.key(), it.value());
-    settings.sync();
-    return path;
 }
 
 } // namespace
@@ -160,7 +136,7 @@ private:
     std::unique_ptr<SimulatedLaps> m_laps;
     std::unique_ptr<RecordingPage> m_page;
     std::unique_ptr<MapViewController> m_controller;
-    RecordingHost m_host;
+    ReadyHost m_host;
 };
 
 void TestMapViewController::initTestCase()
@@ -176,7 +152,7 @@ void TestMapViewController::init()
     m_page = std::make_unique<RecordingPage>();
     m_controller = std::make_unique<MapViewController>();
     m_controller->attachPage(m_page.get());
-    m_host = RecordingHost();
+    m_host = ReadyHost();
     m_controller->createMapView(&m_host, nullptr, false);
 }
 
@@ -260,7 +236,7 @@ void TestMapViewController::initMapTextForTheCurrentSession()
 
 void TestMapViewController::handshakeSendsTheStateInOrder()
 {
-    const QString ini = writeSettings(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
+    const QString ini = writeIniValues(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
                                       {{QStringLiteral("showLocalMinMax"), true},
                                        {QStringLiteral("showPartielsPoints"), false},
                                        {QStringLiteral("useGradientCompare"), true}});
@@ -355,7 +331,7 @@ void TestMapViewController::optionsFromTheSettings()
     QFETCH(QVariantMap, values);
     QFETCH(QString, text);
 
-    const QString ini = writeSettings(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"), values);
+    const QString ini = writeIniValues(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"), values);
     m_controller->initOnlineMap({}, 0);
     m_page->messages.clear();
     m_controller->sendConfToJS(ini);
@@ -534,7 +510,7 @@ void TestMapViewController::mapScriptAddress()
     QFETCH(QString, key);
     QFETCH(QString, url);
 
-    const QString ini = writeSettings(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
+    const QString ini = writeIniValues(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
                                       {{QString(MapPageSettings::scriptAddressKey), address},
                                        {QString(MapPageSettings::apiKeyKey), key}});
     QCOMPARE(MapPageSettings::read(ini).mapScriptUrl().toString(QUrl::FullyEncoded), url);
@@ -544,7 +520,7 @@ void TestMapViewController::pageScriptCarriesTheSettingsAsData()
 {
     // A key with the characters a query or a script would take for syntax.
     const QString key = QStringLiteral("a+b&c d\"');x=1%");
-    const QString ini = writeSettings(
+    const QString ini = writeIniValues(
         m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
         {{QString(MapPageSettings::scriptAddressKey), QStringLiteral("https://maps.example/api/js")},
          {QString(MapPageSettings::apiKeyKey), key},
@@ -578,7 +554,7 @@ void TestMapViewController::pageScriptCarriesTheSettingsAsData()
 void TestMapViewController::emptySettingsWrittenOnce()
 {
     const QString ini = m_home->path() + QStringLiteral("/ConfigAnalyzer.ini");
-    writeSettings(ini, {{QString(MapPageSettings::cursorTargetKey), QStringLiteral("https://a.example/t.png")}});
+    writeIniValues(ini, {{QString(MapPageSettings::cursorTargetKey), QStringLiteral("https://a.example/t.png")}});
     MapPageSettings::writeDefaultsIfMissing(ini);
     MapPageSettings::writeDefaultsIfMissing(ini);
     const QSettings settings(ini, QSettings::IniFormat);
@@ -594,7 +570,7 @@ void TestMapViewController::emptySettingsWrittenOnce()
 void TestMapViewController::consoleLinesNeverHoldTheKey()
 {
     const QString key = QStringLiteral("Secret Key+1");
-    const QString ini = writeSettings(
+    const QString ini = writeIniValues(
         m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
         {{QString(MapPageSettings::scriptAddressKey), QStringLiteral("https://maps.example/api/js")},
          {QString(MapPageSettings::apiKeyKey), key}});
