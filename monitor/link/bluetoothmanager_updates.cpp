@@ -128,7 +128,7 @@ bool BluetoothManager::startMapCheck()
                                  "MapSynchroEnabled disabled in conf"));
         return false;
     }
-    if (!getVrinSelectedList().contains(connectedDevice))
+    if (!isSelected(connectedDevice))
         return false;
 
     const QString localPath = monitorFolder + QLatin1String(localMapName);
