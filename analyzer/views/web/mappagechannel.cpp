@@ -17,5 +17,5 @@ void MapPageChannel::connected()
 void MapPageChannel::receiveData(const QString &textFromJs)
 {
     emit sendTextToJS(textFromJs);
-    qDebug().noquote() << "(JSConnector::receiveData)" << textFromJs;
+    qDebug().noquote() << "(MapPageChannel::receiveData)" << textFromJs;
 }

@@ -696,7 +696,7 @@ void TestMapViewController::receiveDataEchoesAndLogs()
              (QStringList{QStringLiteral("sendTextToJS"), QStringLiteral("sendTextToJS")}));
     QCOMPARE(m_page->messages.at(0).args.at(0), QStringLiteral("hello"));
     QCOMPARE(m_page->messages.at(1).args.at(0), QStringLiteral("again"));
-    QVERIFY(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("(JSConnector::receiveData) hello")));
+    QVERIFY(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("(MapPageChannel::receiveData) hello")));
 }
 
 QTEST_MAIN(TestMapViewController)
