@@ -7,6 +7,7 @@
 namespace {
 
 using Artwork::blank;
+using Artwork::drawMark;
 
 const QColor accent(20, 100, 161);
 
@@ -23,22 +24,6 @@ QImage grip(bool vertical)
         p.drawEllipse(vertical ? QPointF(3, along) : QPointF(along, 3), 2, 2);
     }
     return image;
-}
-
-// The maker's mark: a chevron, like a track seen from above, in a ring.
-void drawMark(QPainter &p, const QRectF &box, const QColor &ring, const QColor &chevron)
-{
-    const qreal s = box.width();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ring, s * 0.08));
-    p.drawEllipse(box.adjusted(s * 0.06, s * 0.06, -s * 0.06, -s * 0.06));
-    QPainterPath v;
-    v.moveTo(box.left() + s * 0.28, box.top() + s * 0.30);
-    v.lineTo(box.left() + s * 0.50, box.top() + s * 0.72);
-    v.lineTo(box.left() + s * 0.72, box.top() + s * 0.30);
-    p.setPen(QPen(chevron, s * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(v);
 }
 
 QImage logo()
@@ -68,6 +53,22 @@ QImage icon()
 }
 
 } // namespace
+
+// The maker's mark: a chevron, like a track seen from above, in a ring.
+void Artwork::drawMark(QPainter &p, const QRectF &box, const QColor &ring, const QColor &chevron)
+{
+    const qreal s = box.width();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ring, s * 0.08));
+    p.drawEllipse(box.adjusted(s * 0.06, s * 0.06, -s * 0.06, -s * 0.06));
+    QPainterPath v;
+    v.moveTo(box.left() + s * 0.28, box.top() + s * 0.30);
+    v.lineTo(box.left() + s * 0.50, box.top() + s * 0.72);
+    v.lineTo(box.left() + s * 0.72, box.top() + s * 0.30);
+    p.setPen(QPen(chevron, s * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(v);
+}
 
 QImage Artwork::programImage(const QString &name)
 {

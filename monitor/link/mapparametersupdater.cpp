@@ -22,12 +22,30 @@ MapParametersUpdater::MapParametersUpdater(const QString &mapsFolder, const QStr
     settle.setInterval(defaultSettleDelay);
     connect(&settle, &QTimer::timeout, this, &MapParametersUpdater::rebuildAfterBurst);
 
-    // The watch list is taken once; entries made later are not added.
+    watchFolder();
+    connect(&watcher, &QFileSystemWatcher::fileChanged, this, &MapParametersUpdater::onFolderChanged);
+    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &MapParametersUpdater::onFolderChanged);
+}
+
+void MapParametersUpdater::watchFolder()
+{
+    // The watch list is taken once per folder; entries made later are not
+    // added.
     const QStringList entries = mapsFolderEntries(mapsFolder);
     if (!entries.isEmpty())
         watcher.addPaths(entries);
-    connect(&watcher, &QFileSystemWatcher::fileChanged, this, &MapParametersUpdater::onFolderChanged);
-    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &MapParametersUpdater::onFolderChanged);
+}
+
+void MapParametersUpdater::setMapsFolder(const QString &folder)
+{
+    settle.stop();
+    changedPaths.clear();
+    const QStringList watched = watchedPaths();
+    if (!watched.isEmpty())
+        watcher.removePaths(watched);
+    mapsFolder = folder;
+    watchFolder();
+    rebuild();
 }
 
 QStringList MapParametersUpdater::watchedPaths() const

@@ -34,6 +34,10 @@ public:
 
     void setSettleDelay(int milliseconds) { settle.setInterval(milliseconds); }
 
+    // The user chose another maps folder: it is watched in place of the
+    // one before, and the file is rebuilt from it at once.
+    void setMapsFolder(const QString &folder);
+
     // Rebuilds at once. path is the entry that changed (empty for the first
     // build); one that exists and is not under watch is put under watch.
     void updateTGMFile(const QString &path);
@@ -42,6 +46,7 @@ public:
     QStringList watchedPaths() const;
 
 private:
+    void watchFolder();
     void onFolderChanged(const QString &path);
     void rebuildAfterBurst();
     void watch(const QString &path);

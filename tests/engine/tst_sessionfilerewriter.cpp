@@ -68,7 +68,7 @@ private:
     // A simulated ride of five laps, lap 3 the fastest, stored with the
     // texts and marks of an earlier analysis, read back and cut into laps.
     std::unique_ptr<Session> analysedRide(const QList<qint8> &storedInvalidLaps);
-    std::optional<Map> m_map;
+    MapPtr m_map;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -273,7 +273,7 @@ std::unique_ptr<Session> TestSessionFileRewriter::analysedRide(const QList<qint8
     auto session = SessionFileReader::read(write(simulator.sessionFile().trailer(trailer).bytes()));
     if (!session || !m_map)
         return nullptr;
-    session->setMapInfos(&*m_map);
+    session->setMapInfos(m_map);
     session->computeLaps();
     return session;
 }
@@ -284,7 +284,7 @@ void TestSessionFileRewriter::analysisResultsAreStored()
 {
     auto session = analysedRide({4});
     QVERIFY(session);
-    const QList<Lap *> laps = session->getLapList();
+    const QList<LapPtr> laps = session->getLapList();
     QCOMPARE(laps.size(), 5);
     laps.at(1)->setValidity(false); // as the laps table does
     session->computeMaxValues();

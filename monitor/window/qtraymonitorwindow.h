@@ -1,0 +1,130 @@
+#pragma once
+
+#include "device.h"
+#include "monitorplatform.h"
+#include "systemstate.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class AboutPanel;
+class BluetoothManager;
+class DeviceListPanel;
+class MapParametersUpdater;
+class QAction;
+class QMenu;
+class SettingsPanel;
+class StatusPanel;
+class TrayAnimation;
+
+namespace Ui {
+class QtrayMonitorWindow;
+}
+
+// The Monitor's one window and the owner of everything it runs: the link to
+// the loggers, the map-parameters file, the tray icon with its menu and
+// states. Its four tabs are panels of their own (device list, status,
+// settings, about); the window wires them to the link and the tray.
+//
+// The implementation is split by flow:
+//   qtraymonitorwindow.cpp          construction, folders, maps, closing
+//   qtraymonitorwindow_tray.cpp     tray icon, menu actions, system state,
+//                                   animation, balloons, firmware re-read
+//   qtraymonitorwindow_devices.cpp  the device table and the link's reports
+class QtrayMonitorWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit QtrayMonitorWindow(MonitorPlatform platform = {}, QWidget *parent = nullptr);
+    ~QtrayMonitorWindow() override;
+
+    BluetoothManager *getBluetoothManager() const { return bluetoothManager.get(); }
+    TrayIcon *getTrayIcon() const { return trayIcon; }
+    QMenu *getTrayIconMenu() const { return trayIconMenu; }
+    DeviceListPanel *deviceListPanel() const;
+    StatusPanel *statusPanel() const;
+    SettingsPanel *settingsPanel() const;
+    AboutPanel *aboutPanel() const;
+
+    SYSTEMSTATE getSystemState() const { return systemState; }
+    // Applies the state's tray picture, tooltip, information line and pause
+    // action; the state already applied changes nothing.
+    void setSystemState(SYSTEMSTATE state);
+
+    // No file ending ".map" below the maps folder (or no such folder).
+    bool isMapDirectoryEmpty() const;
+
+public slots:
+    // Rebuilds Map.tgm from the maps folder; path is the entry that changed
+    // (empty for a build of its own).
+    void updateTGMFile(const QString &path = QString());
+    // The update component wrote new firmware files: the link reads them
+    // again for its next comparison with a logger.
+    void readUFiles();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
+    void updateTrayIcon();
+    void hideAction();
+    void showVrinListAction();
+    void showStatusAction();
+    void showConfAction();
+    void showAboutAction();
+    void pauseCommunications();
+    void onFileDownloading(const QString &name, int percent);
+    void onTrayIconMessageUpdate(const QString &message = QString());
+
+    void onUpdateVrinList(const QList<Device *> &newVrinPaired);
+    void onMajTreeViewVrinIcons(Device *device);
+    void onConnexionStatusUpdate(const QString &adress, const QString &status);
+    void onInfoMessageUpdate(const QString &message = QString());
+    void onRefreshVrinList();
+
+    void choseAcquisitionFile();
+    void choseMapFile();
+
+private:
+    // Tab indexes of tw_Monitor.
+    enum Tab { DeviceListTab = 0, StatusTab = 1, SettingsTab = 2, AboutTab = 3 };
+
+    void createActions();
+    void createTrayIcon(std::unique_ptr<TrayIcon> icon);
+    void connectLink();
+    void showTab(Tab tab);
+    // Hides the window; the first tray action then shows it again.
+    void hideWindow();
+    // The critical box when no track map is installed.
+    void warnIfNoMaps();
+    void reject() override;
+    // The linked logger's custom name from its row, else its address; empty
+    // when no logger is linked.
+    QString linkedDeviceName() const;
+
+    Ui::QtrayMonitorWindow *ui;
+    QString acquisitionFolderPath;
+    QString mapsFolderPath;
+
+    std::unique_ptr<BluetoothManager> bluetoothManager;
+    MapParametersUpdater *mapsUpdater = nullptr;
+
+    QAction *showAction = nullptr;
+    QAction *vrinListAction = nullptr;
+    QAction *statusAction = nullptr;
+    QAction *settingsAction = nullptr;
+    QAction *aboutAction = nullptr;
+    QAction *pauseAction = nullptr;
+    QAction *quitAction = nullptr;
+    QMenu *trayIconMenu = nullptr;
+    TrayIcon *trayIcon = nullptr;
+    TrayAnimation *animation = nullptr;
+    // No state at first, so that the first request always applies.
+    SYSTEMSTATE systemState = static_cast<SYSTEMSTATE>(-1);
+};
