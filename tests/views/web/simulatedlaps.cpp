@@ -31,7 +31,7 @@ SimulatedLaps::SimulatedLaps(const TrackSimulator::Track &track, const TrackSimu
         return;
     m_session = simulatedSession(simulator);
     m_session->applyKalmanFilter();
-    m_session->setMapInfos(&*m_map);
+    m_session->setMapInfos(m_map);
     m_session->computeLaps();
     m_session->computeMaxValues();
     m_session->computeBestValues();
@@ -39,10 +39,10 @@ SimulatedLaps::SimulatedLaps(const TrackSimulator::Track &track, const TrackSimu
 
 const Lap *SimulatedLaps::lap() const
 {
-    return isValid() ? m_session->getLapList().at(1) : nullptr;
+    return isValid() ? m_session->getLapList().at(1).get() : nullptr;
 }
 
 const Lap *SimulatedLaps::nextLap() const
 {
-    return isValid() ? m_session->getLapList().at(2) : nullptr;
+    return isValid() ? m_session->getLapList().at(2).get() : nullptr;
 }

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <optional>
 
 class Lap;
 
@@ -34,6 +33,6 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    std::optional<Map> m_map;
+    MapPtr m_map;
     std::unique_ptr<Session> m_session;
 };

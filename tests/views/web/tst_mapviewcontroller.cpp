@@ -193,12 +193,12 @@ void TestMapViewController::coordinateText()
     QFETCH(bool, withSession);
     QFETCH(QString, text);
 
-    Map map;
+    auto map = std::make_shared<Map>();
     for (const auto &[name, position] : landmarks)
-        map.addRepereMark(name, position);
+        map->addRepereMark(name, position);
     Session session(QStringLiteral("2026-05-01 at 09h05.tq1"));
     if (!landmarks.isEmpty())
-        session.setMapInfos(&map);
+        session.setMapInfos(map);
     QCOMPARE(MapViewController::coordinateText(withSession ? &session : nullptr), text);
 }
 
