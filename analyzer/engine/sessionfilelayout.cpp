@@ -225,6 +225,12 @@ std::optional<SessionFileLayout> SessionFileLayout::scan(const std::vector<unsig
     return walk(source, Depth::Whole);
 }
 
+std::optional<SessionFileLayout> SessionFileLayout::scan(QIODevice &file)
+{
+    DeviceSource source(file);
+    return walk(source, Depth::Whole);
+}
+
 std::optional<SessionFileLayout> SessionFileLayout::scanUpToFlag(QIODevice &file)
 {
     DeviceSource source(file);

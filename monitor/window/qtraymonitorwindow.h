@@ -125,6 +125,7 @@ private:
     QMenu *trayIconMenu = nullptr;
     TrayIcon *trayIcon = nullptr;
     TrayAnimation *animation = nullptr;
-    // No state at first, so that the first request always applies.
+    // No state at first (outside the six), so that the first request always
+    // applies.
     SYSTEMSTATE systemState = static_cast<SYSTEMSTATE>(-1);
 };

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The Monitor's state as the tray and the window show it.
-enum SYSTEMSTATE {
+enum SYSTEMSTATE : int {
     PAUSED = 0,        // the user paused the Bluetooth communications
     SCANNING = 1,      // the device list is being built again
     RUNNING = 2,       // running, no logger linked
