@@ -11,12 +11,12 @@
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
 #include "mappagetestsupport.h"
+#include "offscreenbenchmarks.h"
 #include "simulatedlaps.h"
 #include "temporaryhome.h"
 #include "userfolders.h"
 #include "webpageprobe.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -104,7 +104,16 @@ private:
     bool m_ready = false;
 };
 
-MapPage *g_page = nullptr;
+// Made by the first benchmark, inside the application object, and gone
+// before it.
+std::unique_ptr<MapPage> g_page;
+
+MapPage *mapPage()
+{
+    if (!g_page)
+        g_page = std::make_unique<MapPage>();
+    return g_page->isReady() ? g_page.get() : nullptr;
+}
 
 std::unique_ptr<Lap> benchmarkLap()
 {
@@ -118,19 +127,20 @@ std::unique_ptr<Lap> benchmarkLap()
 
 void BM_DrawLap(benchmark::State &state)
 {
+    MapPage *page = mapPage();
     const auto lap = benchmarkLap();
-    if (!g_page || !g_page->isReady() || !lap) {
+    if (!page || !lap) {
         state.SkipWithError("the map page or the lap is missing");
         return;
     }
     for (auto _ : state) {
-        if (!g_page->sendAndWait([&] { g_page->controller().drawLapOnMap(lap.get()); })) {
+        if (!page->sendAndWait([&] { page->controller().drawLapOnMap(lap.get()); })) {
             state.SkipWithError("the page did not draw the lap");
             return;
         }
     }
     // The lap stops at its own last point.
-    if (g_page->lines() != lapPointCount - 1)
+    if (page->lines() != lapPointCount - 1)
         state.SkipWithError("the page drew another number of lines");
     state.counters["points"] = lapPointCount;
 }
@@ -138,8 +148,9 @@ BENCHMARK(BM_DrawLap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MoveCursor(benchmark::State &state)
 {
+    MapPage *page = mapPage();
     const auto lap = benchmarkLap();
-    if (!g_page || !g_page->isReady() || !lap) {
+    if (!page || !lap) {
         state.SkipWithError("the map page or the lap is missing");
         return;
     }
@@ -147,12 +158,12 @@ void BM_MoveCursor(benchmark::State &state)
     for (const PointAcquisition &point : lap->getLapPoints())
         points << PointJsObject::text(point);
     // The lap under the cursor, and the cursors made.
-    g_page->sendAndWait([&] { g_page->controller().drawLapOnMap(lap.get()); });
-    g_page->sendAndWait([&] { g_page->controller().drawCursor(points.first()); });
+    page->sendAndWait([&] { page->controller().drawLapOnMap(lap.get()); });
+    page->sendAndWait([&] { page->controller().drawCursor(points.first()); });
     qsizetype i = 0;
     for (auto _ : state) {
         i = (i + 7) % points.size();
-        if (!g_page->sendAndWait([&] { g_page->controller().drawCursor(points.at(i)); })) {
+        if (!page->sendAndWait([&] { page->controller().drawCursor(points.at(i)); })) {
             state.SkipWithError("the page did not move the cursor");
             return;
         }
@@ -162,23 +173,7 @@ BENCHMARK(BM_MoveCursor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char *argv[])
 {
-    // Run by hand too: offscreen, and as root Chromium's sandbox refuses to
-    // start. The page loads only the program's resources and the stand-in.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    MapPage page;
-    g_page = &page;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_page = nullptr;
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [] { g_page.reset(); });
 }

@@ -2,7 +2,8 @@
 
 #include "eventwait.h"
 
-#include <QPointer>
+#include <QColor>
+#include <QImage>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -23,4 +24,15 @@ QVariant WebPageProbe::evaluate(QWebEnginePage *page, const QString &script, int
     });
     waitUntil([&] { return answer->done; }, timeoutMs);
     return answer->value;
+}
+
+bool WebPageProbe::shows(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
 }

@@ -1,4 +1,6 @@
 #include "displaysettings.h"
+#include "mappagesettings.h"
+#include "mapviewcontroller.h"
 #include "lapchartpanel.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
@@ -26,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QWebEngineView>
 
 namespace {
 
@@ -134,9 +137,16 @@ void TestOrvikAnalyzer::firstStartWritesDefaults()
         QCOMPARE(warning.text(), noMapWarning.arg(UserFolders::defaultMapsFolder()));
     }
 
-    // The display keys, and the one-time pass over the (no) session files.
+    // The display keys, the map page's (empty), and the one-time pass over
+    // the (no) session files.
     const QSettings analyzer(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
-    QCOMPARE(analyzer.allKeys().size(), 25);
+    QCOMPARE(analyzer.allKeys().size(), 30);
+    for (QLatin1StringView key : {MapPageSettings::scriptAddressKey, MapPageSettings::apiKeyKey,
+                                  MapPageSettings::cursorTargetKey, MapPageSettings::cursorRabbitKey,
+                                  MapPageSettings::cursorTurtleKey}) {
+        QVERIFY2(analyzer.contains(key), key.data());
+        QCOMPARE(analyzer.value(key).toString(), QString());
+    }
     QCOMPARE(analyzer.value("v1400").toString(), "true");
     int trueCount = 0;
     for (const DisplaySettings::Key &key : DisplaySettings::keys()) {
@@ -233,10 +243,13 @@ void TestOrvikAnalyzer::layout()
     for (const char *name : {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
         QVERIFY2(window.findChild<QLayout *>(name), name);
 
-    // The areas of the lap views stay empty.
+    // The areas of the lap views stay empty; the map page is in its place.
     QVERIFY(!window.findChild<QTableView *>("tw_tours")->model());
     QVERIFY(window.findChild<QLayout *>("layout_chartLaps")->isEmpty());
-    QVERIFY(window.findChild<QLayout *>("webview_layout")->isEmpty());
+    QLayout *webView = window.findChild<QLayout *>("webview_layout");
+    QCOMPARE(webView->count(), 1);
+    QCOMPARE(webView->itemAt(0)->widget(), window.mapViewController()->getWebView());
+    QCOMPARE(window.mapViewController()->getWebView()->minimumWidth(), 500);
 }
 
 void TestOrvikAnalyzer::splittersSavedAndRestored()

@@ -29,7 +29,8 @@ SimulatedLaps::SimulatedLaps(const TrackSimulator::Track &track, const TrackSimu
     m_map = simulatedMap(simulator, m_folder);
     if (!m_map)
         return;
-    m_session = simulatedSession(simulator);
+    m_owned = simulatedSession(simulator);
+    m_session = m_owned.get();
     m_session->applyKalmanFilter();
     m_session->setMapInfos(m_map);
     m_session->computeLaps();

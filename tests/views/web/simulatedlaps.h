@@ -25,7 +25,10 @@ public:
                   const TrackSimulator::Ride &ride = smallRide());
 
     bool isValid() const { return m_session && m_map && m_session->getLapList().size() >= 3; }
-    Session *session() const { return m_session.get(); }
+    Session *session() const { return m_session; }
+    // Hands the session over (to a session library); session() and the laps
+    // stay reachable as long as the new owner keeps it.
+    std::unique_ptr<Session> takeSession() { return std::move(m_owned); }
     const Map &map() const { return *m_map; }
     // The first complete lap, and the one after it.
     const Lap *lap() const;
@@ -34,5 +37,6 @@ public:
 private:
     QTemporaryDir m_folder;
     MapPtr m_map;
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<Session> m_owned;
+    Session *m_session = nullptr;
 };

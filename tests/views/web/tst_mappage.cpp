@@ -676,18 +676,10 @@ void TestMapPage::secondCreateMapViewOnlyChangesTheWindow()
 
 void TestMapPage::saveScreenshot(const QColor &colour, const QString &name)
 {
-    const auto shows = [&colour](const QImage &image) {
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (image.pixelColor(x, y) == colour)
-                    return true;
-            }
-        }
-        return false;
-    };
     QImage shot;
     QTRY_VERIFY(js(QStringLiteral("vrinStandIn.paint()")).toBool());
-    QTRY_VERIFY((shot = m_controller->getWebView()->grab().toImage(), shows(shot)));
+    QTRY_VERIFY((shot = m_controller->getWebView()->grab().toImage(),
+                 WebPageProbe::shows(shot, colour)));
     QVERIFY(shot.save(QStringLiteral(VRIN_SCREENSHOT_DIR "/") + name));
 }
 

@@ -28,58 +28,6 @@
 
 namespace {
 
-// A page that runs nothing: it records each script call and each message of
-// its channel object, in order, and answers script calls with a set result.
-class RecordingPage : public JSConnector
-{
-public:
-    struct Message
-    {
-        QString name;
-        QStringList args;
-    };
-
-    explicit RecordingPage(const MapPageSettings &settings = {})
-        : JSConnector(settings)
-    {
-        MapPageChannel *channel = channelObject();
-        const auto record = [this](const QString &name) {
-            return [this, name](const QString &text) { messages.append({name, {text}}); };
-        };
-        connect(channel, &MapPageChannel::sendTextToJS, this, record(QStringLiteral("sendTextToJS")));
-        connect(channel, &MapPageChannel::drawOneLap, this, record(QStringLiteral("drawOneLap")));
-        connect(channel, &MapPageChannel::drawCursor, this, record(QStringLiteral("drawCursor")));
-        connect(channel, &MapPageChannel::drawSecondCursor, this,
-                record(QStringLiteral("drawSecondCursor")));
-        connect(channel, &MapPageChannel::setOptions, this, record(QStringLiteral("setOptions")));
-        connect(channel, &MapPageChannel::drawTwoLaps, this,
-                [this](const QString &first, const QString &second) {
-                    messages.append({QStringLiteral("drawTwoLaps"), {first, second}});
-                });
-    }
-
-    void runScript(const QString &script, const std::function<void(const QVariant &)> &done) override
-    {
-        messages.append({QStringLiteral("script"), {script}});
-        if (done)
-            QTimer::singleShot(0, this, [done, result = scriptResult] { done(result); });
-    }
-
-    QStringList names() const
-    {
-        QStringList list;
-        for (const Message &message : messages)
-            list << message.name;
-        return list;
-    }
-
-    using JSConnector::acceptNavigationRequest;
-    using JSConnector::javaScriptConsoleMessage;
-
-    QList<Message> messages;
-    QVariant scriptResult = true;
-};
-
 using Landmarks = QList<std::pair<QString, QGeoCoordinate>>;
 
 QString compact(const QJsonObject &object)
