@@ -13,6 +13,7 @@
 #include <memory>
 
 class DownloadInProgress;
+class LapChart;
 class LapChartPanel;
 class LapsPanel;
 class MapPageFeed;
@@ -43,7 +44,8 @@ class OrvikAnalyzer;
 // small dialogs), orvikanalyzer_tree.cpp (the session tree),
 // orvikanalyzer_loadroad.cpp (from a selected file to a displayed session,
 // and the one-time pass over all session files), orvikanalyzer_maps.cpp
-// (the maps folder and the map choice dialog).
+// (the maps folder and the map choice dialog), orvikanalyzer_chart.cpp (the
+// lap chart).
 class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
@@ -57,6 +59,8 @@ public:
     LapsPanel *lapsPanel() const { return m_lapsPanel; }
     MapPagePanel *mapPagePanel() const { return m_mapPagePanel; }
     LapChartPanel *lapChartPanel() const { return m_lapChartPanel; }
+    // The lap chart: its view, series and axes; built by initLapsChart.
+    LapChart *lapChart() const { return m_lapChart; }
     SessionInfoPanel *sessionInfoPanel() const { return m_infoPanel; }
     SessionInfos *sessionInfos() const { return m_sessionInfos; }
     MapViewController *mapViewController() const { return m_mapViewController; }
@@ -113,9 +117,20 @@ public:
     void onMapChanged(const QList<MapPtr> &maps, int mode);
     MapsFolderWatch *mapsWatcher() const { return m_mapsWatcher.get(); }
 
+    // The lap chart.
+    void initLapsChart();
+    // Empties the chart: no series, axes, sector marks or lap.
+    void clearChart();
+    // Shows the reference lap with the checked quantities, the suspension
+    // boxes offered only for the data the current session has.
+    void updateLapsChart();
+
 public slots:
     // Selects the session's file in the tree, which displays it.
     void goToSession(Session *sess);
+    // Places the sector marks of the reference lap on the chart as it is
+    // now laid out.
+    void updatePartiels();
 
 signals:
     // Delete pressed and released in the session tree: remove the selected
@@ -147,6 +162,7 @@ private:
     LapsPanel *m_lapsPanel = nullptr;
     MapPagePanel *m_mapPagePanel = nullptr;
     LapChartPanel *m_lapChartPanel = nullptr;
+    LapChart *m_lapChart = nullptr;
     SessionInfoPanel *m_infoPanel = nullptr;
     SessionInfos *m_sessionInfos = nullptr;
     MapViewController *m_mapViewController = nullptr;

@@ -1,4 +1,6 @@
+#include "customchartview.h"
 #include "displaysettings.h"
+#include "lapchart.h"
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
 #include "lapchartpanel.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -243,9 +246,15 @@ void TestOrvikAnalyzer::layout()
     for (const char *name : {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
         QVERIFY2(window.findChild<QLayout *>(name), name);
 
-    // The areas of the lap views stay empty; the map page is in its place.
+    // The areas of the lap views stay empty; the lap chart is there, with
+    // nothing on it.
     QVERIFY(!window.findChild<QTableView *>("tw_tours")->model());
-    QVERIFY(window.findChild<QLayout *>("layout_chartLaps")->isEmpty());
+    QLayout *chartLayout = window.findChild<QLayout *>("layout_chartLaps");
+    QCOMPARE(chartLayout->count(), 1);
+    QCOMPARE(chartLayout->itemAt(0)->widget(), window.lapChart()->lapsChartView());
+    QVERIFY(window.lapChart()->lapsChart()->series().isEmpty());
+    QVERIFY(window.lapChart()->lapsChart()->axes().isEmpty());
+    // The map page is in its place.
     QLayout *webView = window.findChild<QLayout *>("webview_layout");
     QCOMPARE(webView->count(), 1);
     QCOMPARE(webView->itemAt(0)->widget(), window.mapViewController()->getWebView());
