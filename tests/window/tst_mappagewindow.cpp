@@ -135,8 +135,12 @@ void TestMapPageWindow::followsTheDisplayedSession()
                           - start.latitude()) < 1e-4);
     QTRY_COMPARE(summary(*window).value("lines").toInt(), int(reference->getLapPoints().size()) - 1);
 
-    // The window as a rider sees it, once the view shows the start flag's
-    // green.
+    // The window as a rider sees it on a desktop screen (the offscreen one is
+    // smaller than the map page's minimum width needs), once the view shows
+    // the start flag's green.
+    window->showNormal();
+    window->resize(1600, 900);
+    QTRY_COMPARE(window->width(), 1600);
     QTRY_VERIFY(js(*window, QStringLiteral("vrinStandIn.paint()")).toBool());
     QImage shot;
     QTRY_VERIFY((shot = window->grab().toImage(), WebPageProbe::shows(shot, QColor(30, 160, 60))));
