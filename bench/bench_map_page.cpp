@@ -146,6 +146,20 @@ void BM_DrawLap(benchmark::State &state)
 }
 BENCHMARK(BM_DrawLap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The program's share of a drawing: the lap's JSON text, built anew for
+// every message.
+void BM_LapText(benchmark::State &state)
+{
+    const auto lap = benchmarkLap();
+    if (!lap) {
+        state.SkipWithError("the lap is missing");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LapJsObject::text(*lap));
+}
+BENCHMARK(BM_LapText)->Unit(benchmark::kMillisecond);
+
 void BM_MoveCursor(benchmark::State &state)
 {
     MapPage *page = mapPage();
