@@ -52,6 +52,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
 
     m_languagesFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/languages/");
     loadLanguage(config.language());
+    initLapsChart();
 
     addMenuActions();
     m_sessionInfos = new SessionInfos(m_infoPanel, this);
@@ -101,6 +102,14 @@ void OrvikAnalyzer::connectLibrary()
             &SessionInfos::dropSession);
     connect(m_library, &SessionLibrary::sessionsAboutToBeCleared, m_sessionInfos,
             [this] { m_sessionInfos->setSession(nullptr); });
+    // The chart shows the reference lap, whoever chooses it (the load road,
+    // the laps table) and whatever happens to its session.
+    connect(m_library, &SessionLibrary::referenceLapChanged, this,
+            &OrvikAnalyzer::updateLapsChart);
+    connect(m_library, &SessionLibrary::mapApplied, this, [this](Session *session) {
+        if (!session->getMapInfos())
+            clearChart();
+    });
 }
 
 void OrvikAnalyzer::redisplayAfterLanguageChange()
@@ -209,6 +218,7 @@ void OrvikAnalyzer::onSplitterMoved()
     QSettings settings(m_configAnalyzerPath, QSettings::IniFormat);
     for (int i = 0; i < splitterCount; ++i)
         settings.setValue(splitterKey.arg(i), m_splitters[i]->saveState());
+    updatePartiels();
 }
 
 bool OrvikAnalyzer::eventFilter(QObject *watched, QEvent *event)
@@ -240,6 +250,9 @@ void OrvikAnalyzer::changeEvent(QEvent *event)
         // display filled: show the session again once they have.
         QMetaObject::invokeMethod(this, &OrvikAnalyzer::redisplayAfterLanguageChange,
                                   Qt::QueuedConnection);
+        break;
+    case QEvent::WindowStateChange:
+        updatePartiels();
         break;
     default:
         break;

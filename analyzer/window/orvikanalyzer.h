@@ -12,6 +12,7 @@
 #include <memory>
 
 class DownloadInProgress;
+class LapChart;
 class LapChartPanel;
 class LapsPanel;
 class MapPagePanel;
@@ -40,7 +41,8 @@ class OrvikAnalyzer;
 // small dialogs), orvikanalyzer_tree.cpp (the session tree),
 // orvikanalyzer_loadroad.cpp (from a selected file to a displayed session,
 // and the one-time pass over all session files), orvikanalyzer_maps.cpp
-// (the maps folder and the map choice dialog).
+// (the maps folder and the map choice dialog), orvikanalyzer_chart.cpp (the
+// lap chart).
 class OrvikAnalyzer : public QMainWindow
 {
     Q_OBJECT
@@ -54,6 +56,8 @@ public:
     LapsPanel *lapsPanel() const { return m_lapsPanel; }
     MapPagePanel *mapPagePanel() const { return m_mapPagePanel; }
     LapChartPanel *lapChartPanel() const { return m_lapChartPanel; }
+    // The lap chart: its view, series and axes; built by initLapsChart.
+    LapChart *lapChart() const { return m_lapChart; }
     SessionInfoPanel *sessionInfoPanel() const { return m_infoPanel; }
     SessionInfos *sessionInfos() const { return m_sessionInfos; }
     QString configAnalyzerPath() const { return m_configAnalyzerPath; }
@@ -104,9 +108,20 @@ public:
     void onMapChanged(const QList<MapPtr> &maps, int mode);
     MapsFolderWatch *mapsWatcher() const { return m_mapsWatcher.get(); }
 
+    // The lap chart.
+    void initLapsChart();
+    // Empties the chart: no series, axes, sector marks or lap.
+    void clearChart();
+    // Shows the reference lap with the checked quantities, the suspension
+    // boxes offered only for the data the current session has.
+    void updateLapsChart();
+
 public slots:
     // Selects the session's file in the tree, which displays it.
     void goToSession(Session *sess);
+    // Places the sector marks of the reference lap on the chart as it is
+    // now laid out.
+    void updatePartiels();
 
 signals:
     // Delete pressed and released in the session tree: remove the selected
@@ -137,6 +152,7 @@ private:
     LapsPanel *m_lapsPanel = nullptr;
     MapPagePanel *m_mapPagePanel = nullptr;
     LapChartPanel *m_lapChartPanel = nullptr;
+    LapChart *m_lapChart = nullptr;
     SessionInfoPanel *m_infoPanel = nullptr;
     SessionInfos *m_sessionInfos = nullptr;
     std::unique_ptr<LoadRoad> m_road;

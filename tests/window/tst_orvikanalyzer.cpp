@@ -1,4 +1,6 @@
+#include "customchartview.h"
 #include "displaysettings.h"
+#include "lapchart.h"
 #include "lapchartpanel.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
@@ -10,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -233,9 +236,14 @@ void TestOrvikAnalyzer::layout()
     for (const char *name : {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
         QVERIFY2(window.findChild<QLayout *>(name), name);
 
-    // The areas of the lap views stay empty.
+    // The areas of the lap views stay empty; the lap chart is there, with
+    // nothing on it.
     QVERIFY(!window.findChild<QTableView *>("tw_tours")->model());
-    QVERIFY(window.findChild<QLayout *>("layout_chartLaps")->isEmpty());
+    QLayout *chartLayout = window.findChild<QLayout *>("layout_chartLaps");
+    QCOMPARE(chartLayout->count(), 1);
+    QCOMPARE(chartLayout->itemAt(0)->widget(), window.lapChart()->lapsChartView());
+    QVERIFY(window.lapChart()->lapsChart()->series().isEmpty());
+    QVERIFY(window.lapChart()->lapsChart()->axes().isEmpty());
     QVERIFY(window.findChild<QLayout *>("webview_layout")->isEmpty());
 }
 
