@@ -30,5 +30,7 @@ QImage programImage(const QString &name);
 QImage monitorImage(const QString &name);
 // The flags shown beside the names of the languages ("en.png", "fr.png").
 QImage flagImage(const QString &name);
+// The map page's speed markers, landmark flags and cursors.
+QImage mapPageImage(const QString &name);
 
 } // namespace Artwork
