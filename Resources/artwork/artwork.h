@@ -28,5 +28,8 @@ QImage darkStyleImage(const QString &name);
 QImage programImage(const QString &name);
 // The Monitor's tray pictures, tab icons and status indicators.
 QImage monitorImage(const QString &name);
+// The calibration wizard's pictures: the logger's mountings, right and
+// wrong, and the vehicle upright and leaning.
+QImage calibrationImage(const QString &name);
 
 } // namespace Artwork

@@ -15,8 +15,10 @@ class AboutPanel;
 class BluetoothManager;
 class DeviceListPanel;
 class MapParametersUpdater;
+class OrvikMonitor;
 class QAction;
 class QMenu;
+class QTableWidgetItem;
 class SettingsPanel;
 class StatusPanel;
 class TrayAnimation;
@@ -34,7 +36,8 @@ class QtrayMonitorWindow;
 //   qtraymonitorwindow.cpp          construction, folders, maps, closing
 //   qtraymonitorwindow_tray.cpp     tray icon, menu actions, system state,
 //                                   animation, balloons, firmware re-read
-//   qtraymonitorwindow_devices.cpp  the device table and the link's reports
+//   qtraymonitorwindow_devices.cpp  the device table, its menu and the
+//                                   link's reports; the tab changes
 class QtrayMonitorWindow : public QDialog
 {
     Q_OBJECT
@@ -50,6 +53,7 @@ public:
     StatusPanel *statusPanel() const;
     SettingsPanel *settingsPanel() const;
     AboutPanel *aboutPanel() const;
+    OrvikMonitor *getStatusController() const { return statusController; }
 
     SYSTEMSTATE getSystemState() const { return systemState; }
     // Applies the state's tray picture, tooltip, information line and pause
@@ -87,6 +91,12 @@ private slots:
     void onConnexionStatusUpdate(const QString &adress, const QString &status);
     void onInfoMessageUpdate(const QString &message = QString());
     void onRefreshVrinList();
+    void onTabChanged(int index);
+    void slotCustomMenuRequested(const QPoint &point);
+    void forceVrinConnexion();
+    void deleteMacAdress();
+    void cellConnexionChecked(bool state);
+    void cellNameEdited(QTableWidgetItem *item);
 
     void choseAcquisitionFile();
     void choseMapFile();
@@ -97,6 +107,8 @@ private:
 
     void createActions();
     void createTrayIcon(std::unique_ptr<TrayIcon> icon);
+    // The device table's menu actions.
+    void createDeviceActions();
     void connectLink();
     void showTab(Tab tab);
     // Hides the window; the first tray action then shows it again.
@@ -107,6 +119,8 @@ private:
     // The linked logger's custom name from its row, else its address; empty
     // when no logger is linked.
     QString linkedDeviceName() const;
+    // The paired logger of the table's current row, null when none.
+    Device *currentRowDevice() const;
 
     Ui::QtrayMonitorWindow *ui;
     QString acquisitionFolderPath;
@@ -114,6 +128,7 @@ private:
 
     std::unique_ptr<BluetoothManager> bluetoothManager;
     MapParametersUpdater *mapsUpdater = nullptr;
+    OrvikMonitor *statusController = nullptr;
 
     QAction *showAction = nullptr;
     QAction *vrinListAction = nullptr;
@@ -122,6 +137,8 @@ private:
     QAction *aboutAction = nullptr;
     QAction *pauseAction = nullptr;
     QAction *quitAction = nullptr;
+    QAction *connectAction = nullptr;
+    QAction *deleteAction = nullptr;
     QMenu *trayIconMenu = nullptr;
     TrayIcon *trayIcon = nullptr;
     TrayAnimation *animation = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 
 namespace {
 
@@ -29,6 +30,25 @@ void ModalDialog::poll()
     m_timer.stop();
     m_handled = true;
     m_action(modal);
+}
+
+MessageBoxAnswers::MessageBoxAnswers(const QStringList &buttons)
+    : m_buttons(buttons)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start(pollMilliseconds);
+}
+
+void MessageBoxAnswers::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == m_last)
+        return;
+    m_last = box;
+    titles << box->windowTitle();
+    texts << box->text();
+    if (m_buttons.isEmpty() || !clickButton(box, m_buttons.takeFirst()))
+        box->reject();
 }
 
 bool clickButton(QWidget *widget, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +24,27 @@ private:
     std::function<void(QWidget *)> m_action;
     QTimer m_timer;
     bool m_handled = false;
+};
+
+// Answers message boxes as they are shown, each in turn with the next of the
+// given button texts, and records their titles and texts. Other modal
+// widgets (a dialog the boxes open over) are left alone. A box that comes
+// when no answer is left is recorded and closed, so a test that expected
+// none fails on what it records rather than hanging.
+class MessageBoxAnswers
+{
+public:
+    explicit MessageBoxAnswers(const QStringList &buttons);
+
+    QStringList titles;
+    QStringList texts;
+
+private:
+    void poll();
+
+    QStringList m_buttons;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
 };
 
 // Clicks the button of widget whose text is text; false when there is none.
