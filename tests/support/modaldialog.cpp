@@ -32,8 +32,9 @@ void ModalDialog::poll()
     m_action(modal);
 }
 
-MessageBoxAnswers::MessageBoxAnswers(const QStringList &buttons)
+MessageBoxAnswers::MessageBoxAnswers(const QStringList &buttons, std::function<void(int, QWidget *)> onShown)
     : m_buttons(buttons)
+    , m_onShown(std::move(onShown))
 {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.start(pollMilliseconds);
@@ -47,8 +48,13 @@ void MessageBoxAnswers::poll()
     m_last = box;
     titles << box->windowTitle();
     texts << box->text();
-    if (m_buttons.isEmpty() || !clickButton(box, m_buttons.takeFirst()))
-        box->reject();
+    const QPointer<QMessageBox> shown = box;
+    if (m_onShown)
+        m_onShown(int(titles.size()) - 1, box);
+    if (!shown)
+        return;
+    if (m_buttons.isEmpty() || !clickButton(shown, m_buttons.takeFirst()))
+        shown->reject();
 }
 
 bool clickButton(QWidget *widget, const QString &text)

@@ -30,11 +30,14 @@ private:
 // given button texts, and records their titles and texts. Other modal
 // widgets (a dialog the boxes open over) are left alone. A box that comes
 // when no answer is left is recorded and closed, so a test that expected
-// none fails on what it records rather than hanging.
+// none fails on what it records rather than hanging. onShown, when given,
+// runs with each box's index and the box before it is answered (while the
+// box's event loop runs, so the program goes on meanwhile).
 class MessageBoxAnswers
 {
 public:
-    explicit MessageBoxAnswers(const QStringList &buttons);
+    explicit MessageBoxAnswers(const QStringList &buttons,
+                               std::function<void(int index, QWidget *box)> onShown = {});
 
     QStringList titles;
     QStringList texts;
@@ -43,6 +46,7 @@ private:
     void poll();
 
     QStringList m_buttons;
+    std::function<void(int, QWidget *)> m_onShown;
     QTimer m_timer;
     QPointer<QWidget> m_last;
 };
