@@ -119,24 +119,23 @@ QStringList menuAt(const QtrayMonitorWindow &window, int row, const QString &cho
 
 } // namespace
 
-// A second simulated logger beside the rig's, paired or only reported by
-// the system, and out of automatic connection unless told otherwise; its
-// questions are answered already.
-class SecondLogger
+// The rig's logger ("Vrin 12", linked by automatic connection) and a second
+// one ("Vrin 3") paired beside it, out of automatic connection; the
+// questions of both are answered already.
+struct TwoLoggers
 {
-public:
-    SecondLogger(MonitorRig &rig, const QString &mac, const QString &name)
+    TwoLoggers()
     {
-        logger.setPeer(name, QBluetoothAddress(mac));
-        rig.discoveryScript().addLogger(QBluetoothAddress(mac), &logger);
-        setMonitorSetting(group(mac) + QStringLiteral("/ConnectionAttempt"), false);
-        setMonitorSetting(group(mac) + QStringLiteral("/MapSynchroEnabled"), false);
-        QSettings settings(UserFolders::monitorConfigPath(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("CalibratedVrinList"),
-                          settings.value(QStringLiteral("CalibratedVrinList")).toString() + QLatin1Char('/') + mac);
+        second.setPeer(QStringLiteral("Vrin 3"), QBluetoothAddress(macB));
+        rig.discoveryScript().addLogger(QBluetoothAddress(macB), &second);
+        setPairedList(QStringLiteral("Vrin 12 (%1)/Vrin 3 (%2)").arg(macA, macB));
+        setMonitorSetting(group(macB) + QStringLiteral("/ConnectionAttempt"), false);
+        setMonitorSetting(group(macB) + QStringLiteral("/MapSynchroEnabled"), false);
+        setMonitorSetting(QStringLiteral("CalibratedVrinList"), QStringLiteral("/%1/%2").arg(macA, macB));
     }
 
-    SimulatedLogger logger;
+    MonitorRig rig{true};
+    SimulatedLogger second;
 };
 
 class TestDeviceList : public QObject
@@ -264,8 +263,9 @@ void TestDeviceList::customNameStaysAValue()
     QCOMPARE(pairedList(), stored);
     QDirIterator all(rig.home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (all.hasNext()) {
-        const QString path = all.next();
-        QVERIFY2(!path.contains(QLatin1String("/x")) && !path.contains(QLatin1String("[g]")), qPrintable(path));
+        all.next();
+        const QString entry = all.fileName();
+        QVERIFY2(entry != QLatin1String("x") && !entry.contains(QLatin1String("[g]")), qPrintable(all.filePath()));
     }
     QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
     QCOMPARE(table(window)->item(0, DeviceListPanel::NameColumn)->text(), name);
@@ -278,12 +278,10 @@ void TestDeviceList::customNameStaysAValue()
 // offers both.
 void TestDeviceList::menuRules()
 {
-    MonitorRig rig(true);
-    SecondLogger second(rig, macB, QStringLiteral("Vrin 3"));
-    setPairedList(QStringLiteral("Vrin 12 (%1)/Vrin 3 (%2)").arg(macA, macB));
-    rig.discoveryScript().setConnectedDevices({QBluetoothAddress(macC)});
+    TwoLoggers loggers;
+    loggers.rig.discoveryScript().setConnectedDevices({QBluetoothAddress(macC)});
     setMonitorSetting(group(macC) + "/ConnectionAttempt", false);
-    QtrayMonitorWindow window(rig.platform());
+    QtrayMonitorWindow window(loggers.rig.platform());
     QVERIFY(waitUntil([&] { return linked(window); }));
     const DeviceListPanel *panel = window.deviceListPanel();
     QCOMPARE(panel->rowCount(), 3);
@@ -292,7 +290,7 @@ void TestDeviceList::menuRules()
     QCOMPARE(menuAt(window, panel->rowOf(macB)), (QStringList{"Connect to this Vrin", "Delete this Vrin"}));
     QCOMPARE(menuAt(window, panel->rowOf(macC)), QStringList{"Connect to this Vrin"});
     // Nothing linked: every paired row offers both.
-    rig.logger.dropLink();
+    loggers.rig.logger.dropLink();
     QVERIFY(waitUntil([&] { return !linked(window); }));
     QCOMPARE(menuAt(window, panel->rowOf(macA)), (QStringList{"Connect to this Vrin", "Delete this Vrin"}));
 }
@@ -309,10 +307,8 @@ void TestDeviceList::clickOutsideOpensNoMenu()
 // links it in place of the one linked.
 void TestDeviceList::forcedConnection()
 {
-    MonitorRig rig(true);
-    SecondLogger second(rig, macB, QStringLiteral("Vrin 3"));
-    setPairedList(QStringLiteral("Vrin 12 (%1)/Vrin 3 (%2)").arg(macA, macB));
-    QtrayMonitorWindow window(rig.platform());
+    TwoLoggers loggers;
+    QtrayMonitorWindow window(loggers.rig.platform());
     QVERIFY(waitUntil([&] { return linked(window); }));
     QCheckBox *box = window.deviceListPanel()->checkBox(macB);
     QVERIFY(!box->isChecked());
@@ -320,8 +316,8 @@ void TestDeviceList::forcedConnection()
     menuAt(window, window.deviceListPanel()->rowOf(macB), QStringLiteral("Connect to this Vrin"));
     QVERIFY(box->isChecked());
     QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(), QStringLiteral("true"));
-    QVERIFY(waitUntil([&] { return linked(window, macB) && second.logger.isLinked(); }));
-    QVERIFY(!rig.logger.isLinked());
+    QVERIFY(waitUntil([&] { return linked(window, macB) && loggers.second.isLinked(); }));
+    QVERIFY(!loggers.rig.logger.isLinked());
     QCOMPARE(table(window)->item(window.deviceListPanel()->rowOf(macB), DeviceListPanel::StateColumn)->text(),
              QStringLiteral("Connected"));
 }
@@ -331,10 +327,8 @@ void TestDeviceList::forcedConnection()
 // The box is unticked again and the logger stays out.
 void TestDeviceList::refusedForcedConnectionUnticks()
 {
-    MonitorRig rig(true);
-    SecondLogger second(rig, macB, QStringLiteral("Vrin 3"));
-    setPairedList(QStringLiteral("Vrin 12 (%1)/Vrin 3 (%2)").arg(macA, macB));
-    QtrayMonitorWindow window(rig.platform());
+    TwoLoggers loggers;
+    QtrayMonitorWindow window(loggers.rig.platform());
     QVERIFY(waitUntil([&] { return linked(window); }));
     QCheckBox *box = window.deviceListPanel()->checkBox(macB);
     QList<bool> ticks;
@@ -348,17 +342,16 @@ void TestDeviceList::refusedForcedConnectionUnticks()
     QVERIFY(!box->isChecked());
     QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(), QStringLiteral("false"));
     QVERIFY(linked(window, macA));
-    QVERIFY(!waitUntil([&] { return second.logger.isLinked(); }, 300));
+    QVERIFY(!waitUntil([&] { return loggers.second.isLinked(); }, 300));
 }
 
 // Deleting a logger forgets every entry stored for its address (an earlier
 // name included) and the empty entries, then scans again.
 void TestDeviceList::deleteForgetsTheLogger()
 {
-    MonitorRig rig(true);
-    SecondLogger second(rig, macB, QStringLiteral("Vrin 3"));
+    TwoLoggers loggers;
     setPairedList(QStringLiteral("/Vrin 9 (%1)//Vrin 12 (%2)/Vrin 3 (%1)/").arg(macB, macA));
-    QtrayMonitorWindow window(rig.platform());
+    QtrayMonitorWindow window(loggers.rig.platform());
     const DeviceListPanel *panel = window.deviceListPanel();
     QCOMPARE(panel->rowCount(), 2);
     QCOMPARE(menuAt(window, panel->rowOf(macB), QStringLiteral("Delete this Vrin")),
@@ -376,10 +369,8 @@ void TestDeviceList::deleteForgetsTheLogger()
 // automatic connection serves the ticked ones again.
 void TestDeviceList::tabsSwitchWindowOpenMode()
 {
-    MonitorRig rig(true);
-    SecondLogger second(rig, macB, QStringLiteral("Vrin 3"));
-    setPairedList(QStringLiteral("Vrin 12 (%1)/Vrin 3 (%2)").arg(macA, macB));
-    QtrayMonitorWindow window(rig.platform());
+    TwoLoggers loggers;
+    QtrayMonitorWindow window(loggers.rig.platform());
     BluetoothManager *link = window.getBluetoothManager();
     QVERIFY(waitUntil([&] { return linked(window); }));
     QSignalSpy drops(link, &BluetoothManager::disconnectVrin);
@@ -402,25 +393,23 @@ void TestDeviceList::tabsSwitchWindowOpenMode()
     fast.connexion = 50;
     link->setIntervals(fast);
     link->startConnexionTimer();
-    second.logger.dropLink();
+    loggers.second.dropLink();
     QVERIFY(waitUntil([&] { return !linked(window, macB); }));
     QVERIFY(waitUntil([&] { return linked(window, macB); }));
-    QVERIFY(!rig.logger.isLinked());
+    QVERIFY(!loggers.rig.logger.isLinked());
 
     // Tab 0: the chosen logger is not ticked, so it goes, and the ticked one
     // links.
     tabs(window)->setCurrentIndex(0);
     QVERIFY(!window.getStatusController()->chosenVrin());
     QVERIFY(waitUntil([&] { return linked(window, macA); }));
-    QVERIFY(!second.logger.isLinked());
+    QVERIFY(!loggers.second.isLinked());
 }
 
 void TestDeviceList::tickingTheChosenLoggerDropsIt()
 {
-    MonitorRig rig(true);
-    SecondLogger second(rig, macB, QStringLiteral("Vrin 3"));
-    setPairedList(QStringLiteral("Vrin 12 (%1)/Vrin 3 (%2)").arg(macA, macB));
-    QtrayMonitorWindow window(rig.platform());
+    TwoLoggers loggers;
+    QtrayMonitorWindow window(loggers.rig.platform());
     BluetoothManager *link = window.getBluetoothManager();
     QVERIFY(waitUntil([&] { return linked(window); }));
     tabs(window)->setCurrentIndex(1);
@@ -433,7 +422,7 @@ void TestDeviceList::tickingTheChosenLoggerDropsIt()
     QVERIFY(!link->getVrinelected());
     QVERIFY(!link->getVrinconnected());
     // The status tab is still the window's: with no logger chosen none links.
-    QVERIFY(!waitUntil([&] { return rig.logger.isLinked() || second.logger.isLinked(); }, 300));
+    QVERIFY(!waitUntil([&] { return loggers.rig.logger.isLinked() || loggers.second.isLinked(); }, 300));
 }
 
 QTEST_MAIN(TestDeviceList)
