@@ -4,10 +4,17 @@
 
 bool AtomicFile::write(const QString &path, QByteArrayView bytes, QString *error)
 {
+    return write(
+        path, [bytes](QIODevice &file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); },
+        error);
+}
+
+bool AtomicFile::write(const QString &path, const std::function<bool(QIODevice &)> &content,
+                       QString *error)
+{
     QSaveFile file(path);
     // An unfinished QSaveFile removes its temporary file when it goes away.
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit();
+    const bool written = file.open(QIODevice::WriteOnly) && content(file) && file.commit();
     if (!written && error)
         *error = file.errorString();
     return written;

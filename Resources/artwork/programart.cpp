@@ -52,6 +52,24 @@ QImage icon()
     return image;
 }
 
+// A logger folder of the session tree: a stack of three disks, the usual
+// picture of stored records.
+QImage database()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 215, 230), 1.5));
+    p.setBrush(accent);
+    for (int i = 2; i >= 0; --i) {
+        const QRectF body(5, 6 + i * 7, 22, 10);
+        p.drawRoundedRect(body, 4, 4);
+    }
+    p.setBrush(QColor(90, 170, 230));
+    p.drawEllipse(QRectF(5, 3, 22, 7));
+    return image;
+}
+
 } // namespace
 
 // The maker's mark: a chevron, like a track seen from above, in a ring.
@@ -80,5 +98,7 @@ QImage Artwork::programImage(const QString &name)
         return logo();
     if (name == QLatin1String("logo.ico"))
         return icon();
+    if (name == QLatin1String("database.png"))
+        return database();
     return {};
 }

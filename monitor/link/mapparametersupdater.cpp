@@ -1,14 +1,11 @@
 #include "mapparametersupdater.h"
 
 #include "bluetoothmanager.h"
-#include "mapsfolderentries.h"
 #include "tgmbuilder.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-
-#include <utility>
 
 MapParametersUpdater::MapParametersUpdater(const QString &mapsFolder, const QString &localTgmPath,
                                            BluetoothManager *manager, QObject *parent)
@@ -17,69 +14,22 @@ MapParametersUpdater::MapParametersUpdater(const QString &mapsFolder, const QStr
     , localTgmPath(localTgmPath)
     , manager(manager)
     , digest(TgmBuilder::wholeFileDigest(localTgmPath))
+    , watch(mapsFolder)
 {
-    settle.setSingleShot(true);
-    settle.setInterval(defaultSettleDelay);
-    connect(&settle, &QTimer::timeout, this, &MapParametersUpdater::rebuildAfterBurst);
-
-    watchFolder();
-    connect(&watcher, &QFileSystemWatcher::fileChanged, this, &MapParametersUpdater::onFolderChanged);
-    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &MapParametersUpdater::onFolderChanged);
-}
-
-void MapParametersUpdater::watchFolder()
-{
-    // The watch list is taken once per folder; entries made later are not
-    // added.
-    const QStringList entries = mapsFolderEntries(mapsFolder);
-    if (!entries.isEmpty())
-        watcher.addPaths(entries);
+    connect(&watch, &MapsFolderWatch::settled, this, &MapParametersUpdater::rebuild);
 }
 
 void MapParametersUpdater::setMapsFolder(const QString &folder)
 {
-    settle.stop();
-    changedPaths.clear();
-    const QStringList watched = watchedPaths();
-    if (!watched.isEmpty())
-        watcher.removePaths(watched);
     mapsFolder = folder;
-    watchFolder();
+    watch.setFolder(folder);
     rebuild();
-}
-
-QStringList MapParametersUpdater::watchedPaths() const
-{
-    return watcher.files() + watcher.directories();
 }
 
 void MapParametersUpdater::updateTGMFile(const QString &path)
 {
-    watch(path);
+    watch.watch(path);
     rebuild();
-}
-
-void MapParametersUpdater::onFolderChanged(const QString &path)
-{
-    if (!changedPaths.contains(path))
-        changedPaths.append(path);
-    settle.start();
-}
-
-void MapParametersUpdater::rebuildAfterBurst()
-{
-    const QStringList paths = std::exchange(changedPaths, {});
-    for (const QString &path : paths)
-        watch(path);
-    rebuild();
-}
-
-void MapParametersUpdater::watch(const QString &path)
-{
-    // A file replaced by a save drops out of the watch: it comes back.
-    if (path.isEmpty() || watchedPaths().contains(path) || !QFileInfo::exists(path))
-        return;
-    watcher.addPath(path);
 }
 
 void MapParametersUpdater::rebuild()

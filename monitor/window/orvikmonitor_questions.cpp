@@ -4,10 +4,9 @@
 #include "bluetoothmanager.h"
 #include "connectionquestions.h"
 #include "device.h"
+#include "questionbox.h"
 
 #include <QDebug>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
@@ -23,22 +22,6 @@
 namespace {
 
 constexpr int calibrationStartDelay = 200;
-
-// true for the Yes button, false for the other one, none when the box was
-// closed some other way.
-std::optional<bool> ask(const QString &title, const QString &text, const QString &yesText,
-                        QMessageBox::StandardButton other, const QString &otherText)
-{
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | other);
-    box.button(QMessageBox::Yes)->setText(yesText);
-    box.button(other)->setText(otherText);
-    box.exec();
-    if (box.clickedButton() == box.button(QMessageBox::Yes))
-        return true;
-    if (box.clickedButton() == box.button(other))
-        return false;
-    return std::nullopt;
-}
 
 QString mapSynchroKey(const QString &macAddress)
 {
@@ -79,12 +62,12 @@ void OrvikMonitor::askMapSynchro(const QString &macAddress)
     bool enabled = ConnectionQuestions::mapSynchroEnabled(stored);
     if (ConnectionQuestions::asksMapSynchro(stored, link->getCalibrationInProgress())) {
         const BusyFlag::Hold hold = busy.hold();
-        const std::optional<bool> answer =
-            ask(tr("Map Synchronization"),
-                tr("                       Vrin %1 \n\nDo you want to synchronize maps on your Vrin from this computer? \n\n"
-                   "You can modify your choice later from the \"Vrin Status and configuration\" tab")
-                    .arg(macAddress),
-                tr("Yes"), QMessageBox::No, tr("No"));
+        const std::optional<bool> answer = QuestionBox::askYesOrNo(
+            tr("Map Synchronization"),
+            tr("                       Vrin %1 \n\nDo you want to synchronize maps on your Vrin from this computer? \n\n"
+               "You can modify your choice later from the \"Vrin Status and configuration\" tab")
+                .arg(macAddress),
+            tr("Yes"), tr("No"));
         enabled = answer.value_or(ui->cb_synchronizeMaps->isChecked());
     }
     if (deviceLinked && linkedAddress == macAddress)
@@ -127,9 +110,8 @@ void OrvikMonitor::offerCalibration(Device *device)
         settings.setValue(calibratedListKey, ConnectionQuestions::withCalibrationOffered(offered, mac));
     }
     BusyFlag::Hold hold = busy.hold();
-    const std::optional<bool> answer = ask(tr("Vrin Calibration"), tr("You connected a new Vrin, do you want to calibrate it ?"),
-                                           tr("Yes"), QMessageBox::Cancel, tr("Later"));
-    if (answer != true)
+    if (!QuestionBox::askYesOrCancel(tr("Vrin Calibration"), tr("You connected a new Vrin, do you want to calibrate it ?"),
+                                     tr("Yes"), tr("Later")))
         return;
     // The link stays held until the wizard holds it, or finds the logger
     // gone and lets go.
@@ -143,10 +125,9 @@ void OrvikMonitor::askForDeleteAllFilesOnVrin()
         return;
     const QString mac = linkedAddress;
     const BusyFlag::Hold hold = busy.hold();
-    const std::optional<bool> answer =
-        ask(tr("Delete all sessions on Vrin"), tr("Do you really want to delete irreversibly all sessions on the Vrin ?"),
-            tr("Yes"), QMessageBox::Cancel, tr("Cancel"));
-    if (answer != true)
+    if (!QuestionBox::askYesOrCancel(tr("Delete all sessions on Vrin"),
+                                     tr("Do you really want to delete irreversibly all sessions on the Vrin ?"),
+                                     tr("Yes"), tr("Cancel")))
         return;
     // The answer is about the logger linked when it was asked, never about
     // one linked since.

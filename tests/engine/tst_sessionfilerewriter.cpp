@@ -42,6 +42,7 @@ class TestSessionFileRewriter : public QObject
 private slots:
     void init();
 
+    void freshFileKeepsTheRecording_data();
     void freshFileKeepsTheRecording();
     void rewriteIsIdempotent();
     void unchangedRewriteLeavesTheFileAlone();
@@ -83,9 +84,18 @@ QString TestSessionFileRewriter::write(const QByteArray &bytes, const QString &n
     return writeTestFile(*m_dir, name, bytes);
 }
 
+void TestSessionFileRewriter::freshFileKeepsTheRecording_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("a short ride") << 120;
+    // About 800 kB: the recording is copied in many pieces.
+    QTest::newRow("a ride of many pieces") << 3000;
+}
+
 void TestSessionFileRewriter::freshFileKeepsTheRecording()
 {
-    const Builder builder = Builder::ride(120, true).chrono(4000).chrono(94000);
+    QFETCH(int, points);
+    const Builder builder = Builder::ride(points, true).chrono(4000).chrono(94000);
     const QByteArray original = builder.bytes();
     const QString path = write(original);
     const qsizetype flag = builder.offsetOf(Builder::NewFlag);

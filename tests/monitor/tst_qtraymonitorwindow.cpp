@@ -73,8 +73,9 @@ struct FolderAnswer
                   files->reject();
                   return;
               }
+              // Only the directory: a folder also selected by name could be resolved
+              // against the parent once the dialog's model has loaded it.
               files->setDirectory(folder);
-              files->selectFile(folder);
               QMetaObject::invokeMethod(files, "accept");
           })
     {
