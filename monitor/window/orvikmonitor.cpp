@@ -8,6 +8,7 @@
 #include "trayicon.h"
 #include "userfolders.h"
 
+#include <QEvent>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -41,6 +42,7 @@ OrvikMonitor::OrvikMonitor(Ui::StatusPanel *ui, TrayIcon *trayIcon, BluetoothMan
     resetIcons();
     enableAngleTab(false);
     ui->configTabWidget->setCurrentIndex(generalTab);
+    ui->configTabWidget->installEventFilter(this);
 
     connect(ui->cb_VrinList, &QComboBox::currentIndexChanged, this, &OrvikMonitor::onVrinSelected);
     connect(ui->pb_performCalibration, &QPushButton::clicked, this, &OrvikMonitor::OrvikCalibrationProcess);
@@ -90,6 +92,13 @@ void OrvikMonitor::showIndicators(const QList<StatusIndicator> &indicators)
                 showPicture(label, indicator.picture);
         }
     }
+}
+
+bool OrvikMonitor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->configTabWidget && event->type() == QEvent::LanguageChange)
+        enableAngleTab(ui->configTabWidget->isTabEnabled(angleTab));
+    return QObject::eventFilter(watched, event);
 }
 
 void OrvikMonitor::resetIcons()

@@ -79,6 +79,11 @@ public slots:
     // Runs the calibration wizard for the linked logger.
     void OrvikCalibrationProcess();
 
+protected:
+    // The angle tab's title is this controller's: named again in the
+    // language just loaded.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // The logger confirmed the calibration the wizard asked for.
     void finishCalibration();

@@ -145,6 +145,9 @@ void TestOrvikMonitor::unlinkedLook()
     QCOMPARE(ui->lb_leftAngle->text(), QStringLiteral("0"));
     QVERIFY(!ui->configTabWidget->isTabEnabled(1));
     QVERIFY(ui->configTabWidget->tabText(1).isEmpty());
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window.statusPanel(), &change);
+    QVERIFY(ui->configTabWidget->tabText(1).isEmpty());
     QVERIFY(!ui->pb_deleteSessions->isEnabled());
     QVERIFY(!ui->cb_synchronizeMaps->isEnabled());
     // Enabled, on its tab that is not.
@@ -389,6 +392,11 @@ void TestOrvikMonitor::firstLinkAsksInOrder()
     QCOMPARE(ui->configTabWidget->tabText(1), QStringLiteral("Angle and Accel"));
     QVERIFY(!window.getBluetoothManager()->getCalibrationInProgress());
     QVERIFY(waitUntil([&] { return rig.logger.fileSystem().file(mapTgm).has_value(); }));
+    // Another language names the angle tab again.
+    ui->configTabWidget->setTabText(1, QStringLiteral("stale"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window.statusPanel(), &change);
+    QCOMPARE(ui->configTabWidget->tabText(1), QStringLiteral("Angle and Accel"));
 
     rig.logger.dropLink();
     QVERIFY(waitUntil([&] { return !linked(window); }));
