@@ -31,5 +31,7 @@ QImage monitorImage(const QString &name);
 // The calibration wizard's pictures: the logger's mountings, right and
 // wrong, and the vehicle upright and leaning.
 QImage calibrationImage(const QString &name);
+// The flags shown beside the names of the languages ("en.png", "fr.png").
+QImage flagImage(const QString &name);
 
 } // namespace Artwork
