@@ -393,9 +393,10 @@ void TestDeviceList::tabsSwitchWindowOpenMode()
     fast.connexion = 50;
     link->setIntervals(fast);
     link->startConnexionTimer();
+    QSignalSpy links(link, &BluetoothManager::connectedVrin);
     loggers.second.dropLink();
-    QVERIFY(waitUntil([&] { return !linked(window, macB); }));
-    QVERIFY(waitUntil([&] { return linked(window, macB); }));
+    QVERIFY(waitUntil([&] { return links.size() == 1; }));
+    QVERIFY(linked(window, macB));
     QVERIFY(!loggers.rig.logger.isLinked());
 
     // Tab 0: the chosen logger is not ticked, so it goes, and the ticked one

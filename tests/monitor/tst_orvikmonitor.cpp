@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cfloat>
 #include <limits>
 
@@ -287,9 +288,10 @@ void TestOrvikMonitor::liveValuesThroughTheLink()
     rig.logger.sendMotions({liveMotion(std::numeric_limits<float>::quiet_NaN(), 45.7f, 0, 0)});
     QVERIFY(waitUntil([&] { return ui->le_latitude->text() == QLatin1String("No GPS data"); }));
 
-    // The link's end resets the tab.
-    rig.logger.dropLink();
-    QVERIFY(waitUntil([&] { return ui->le_bluetoothAdress->text().isEmpty(); }));
+    // The link's end resets the tab (automatic connection stopped, so that
+    // the logger stays unlinked).
+    window.getBluetoothManager()->stopConnexionTimer();
+    QVERIFY(ui->le_bluetoothAdress->text().isEmpty());
     QVERIFY(ui->le_latitude->text().isEmpty());
     QVERIFY(shows(ui->lb_1, picture("_networkRed.png")));
     QVERIFY(!ui->configTabWidget->isTabEnabled(1));
@@ -398,9 +400,9 @@ void TestOrvikMonitor::firstLinkAsksInOrder()
     QCoreApplication::sendEvent(window.statusPanel(), &change);
     QCOMPARE(ui->configTabWidget->tabText(1), QStringLiteral("Angle and Accel"));
 
+    QSignalSpy links(window.getBluetoothManager(), &BluetoothManager::connectedVrin);
     rig.logger.dropLink();
-    QVERIFY(waitUntil([&] { return !linked(window); }));
-    QVERIFY(waitUntil([&] { return linked(window) && ui->pb_deleteSessions->isEnabled(); }));
+    QVERIFY(waitUntil([&] { return links.size() == 1 && ui->pb_deleteSessions->isEnabled(); }));
     QCOMPARE(answers.titles.size(), 2);
 }
 
@@ -443,10 +445,19 @@ void TestOrvikMonitor::mapSynchroBox()
     QVERIFY(waitUntil([&] { return rig.logger.fileSystem().file(mapTgm).has_value(); }));
     QVERIFY(waitUntil([&] { return transfers.count({QStringLiteral("Map file updated "), 100}) == 1; }));
 
-    const int infoRequests = rig.logger.requestCount(SimulatedFileSystem::GetFileInfo);
+    // The map check asks for the logger's Map.tgm first (the other steps of
+    // the chain ask for other files).
+    const auto mapChecks = [&] {
+        const QList<SimulatedLogger::Request> requests = rig.logger.requests();
+        return std::count_if(requests.cbegin(), requests.cend(), [](const SimulatedLogger::Request &request) {
+            return request.command == SimulatedFileSystem::GetFileInfo && request.payload.startsWith("0:/Map.tgm");
+        });
+    };
+    const auto checks = mapChecks();
+    QCOMPARE(checks, 1);
     ui->cb_synchronizeMaps->setChecked(false);
     QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
-    QVERIFY(!waitUntil([&] { return rig.logger.requestCount(SimulatedFileSystem::GetFileInfo) > infoRequests; }, 300));
+    QVERIFY(!waitUntil([&] { return mapChecks() > checks; }, 300));
 
     QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
     QVERIFY(!ui->cb_synchronizeMaps->isChecked());
