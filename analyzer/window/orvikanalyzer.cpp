@@ -4,7 +4,10 @@
 #include "displaysettings.h"
 #include "lapchartpanel.h"
 #include "lapspanel.h"
+#include "mappagefeed.h"
 #include "mappagepanel.h"
+#include "mappagesettings.h"
+#include "mapviewcontroller.h"
 #include "sessioninfopanel.h"
 #include "session.h"
 #include "sessioninfos.h"
@@ -60,6 +63,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
     connectLibrary();
     connectLapViews();
+    createMapPage();
 
     const QString mapsFolder = config.prepareMapsFolder();
     if (QDir(mapsFolder).exists())
@@ -101,6 +105,32 @@ void OrvikAnalyzer::createPanels()
                            const QString &filter) {
         return QFileDialog::getOpenFileNames(parent, caption, start, filter);
     };
+}
+
+// The page loads on its own; once its channel is up it asks for the state
+// (mapViewReady), and from then on follows the library.
+void OrvikAnalyzer::createMapPage()
+{
+    // A first start writes the page's keys, empty, beside the display
+    // defaults; an existing file is neither completed nor rewritten.
+    if (!QSettings(m_configAnalyzerPath, QSettings::IniFormat)
+             .contains(DisplaySettings::keys().front().name))
+        MapPageSettings::writeDefaultsIfMissing(m_configAnalyzerPath);
+    m_mapViewController = new MapViewController(this);
+    m_mapPageFeed = new MapPageFeed(m_library, m_mapViewController, m_configAnalyzerPath, this);
+    connect(m_mapViewController, &MapViewController::mapAvailabilityChanged, m_mapPagePanel,
+            &MapPagePanel::showMapAvailable);
+    m_mapViewController->createMapView(this, m_mapPagePanel->webViewLayout(), false);
+}
+
+void OrvikAnalyzer::mapViewReady()
+{
+    m_mapPageFeed->sendState();
+}
+
+void OrvikAnalyzer::centerMap(Session *session)
+{
+    m_mapViewController->centerMap(session);
 }
 
 // The views that are the main road's own follow the library here; the laps

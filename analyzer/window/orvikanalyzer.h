@@ -3,6 +3,7 @@
 #include "loadroad.h"
 #include "map.h"
 #include "mapsfolderwatch.h"
+#include "mapviewhost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -21,7 +22,9 @@ class LapChart;
 class LapChartPanel;
 class LapsPanel;
 class LapsTable;
+class MapPageFeed;
 class MapPagePanel;
+class MapViewController;
 class QAbstractItemModel;
 class QAction;
 class QItemSelection;
@@ -55,7 +58,7 @@ class OrvikAnalyzer;
 // lap chart), orvikanalyzer_laps.cpp (the laps table, the exports and the
 // multi-session ideal time), orvikanalyzer_files.cpp (the session tree's
 // menu and file operations).
-class OrvikAnalyzer : public QMainWindow
+class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
 
@@ -72,6 +75,7 @@ public:
     LapChart *lapChart() const { return m_lapChart; }
     SessionInfoPanel *sessionInfoPanel() const { return m_infoPanel; }
     SessionInfos *sessionInfos() const { return m_sessionInfos; }
+    MapViewController *mapViewController() const { return m_mapViewController; }
     QString configAnalyzerPath() const { return m_configAnalyzerPath; }
     QString acquisitionFolder() const { return m_acquisitionFolder; }
 
@@ -83,6 +87,11 @@ public:
     void openHelp();
     void openContact();
     void openConfiguration();
+
+    // The map page: its channel is up (once per page load), and a session's
+    // map is to be shown.
+    void mapViewReady() override;
+    void centerMap(Session *session);
 
     void onSplitterMoved();
 
@@ -180,6 +189,7 @@ private:
     static constexpr int infoTab = 1;
 
     void createPanels();
+    void createMapPage();
     void connectLibrary();
     void connectLapViews();
     // The tree's current item; invalid when there is none.
@@ -213,6 +223,8 @@ private:
     QList<QPointer<Session>> m_selectedSessions;
     // Files just imported: their rows' arrival keeps their new mark.
     QSet<QString> m_importedFiles;
+    MapViewController *m_mapViewController = nullptr;
+    MapPageFeed *m_mapPageFeed = nullptr;
     std::unique_ptr<LoadRoad> m_road;
     std::unique_ptr<MapsFolderWatch> m_mapsWatcher;
     // One at a time: the one-time pass's, or the statistics loading's.

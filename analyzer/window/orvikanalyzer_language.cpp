@@ -2,6 +2,7 @@
 
 #include "aboutwidget.h"
 #include "configurationwidget.h"
+#include "mappagefeed.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -44,4 +45,5 @@ void OrvikAnalyzer::openConfiguration()
         return;
     configuration.writeSettings();
     showHideLapTableColumns();
+    m_mapPageFeed->sendOptions();
 }

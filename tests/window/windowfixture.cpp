@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QTest>
 #include <QTreeView>
 
@@ -23,6 +24,11 @@ QString installMap(const TrackSimulator &simulator, const QString &fileName)
 QString installDefaultMap(const QString &fileName)
 {
     return installMap(TrackSimulator({}, {}), fileName);
+}
+
+void clickSessionFile(OrvikAnalyzer &window, const QString &path)
+{
+    QVERIFY(clickTreeItem(window, path));
 }
 
 QString screenshotPath(const QString &name)
