@@ -68,7 +68,9 @@ void OrvikAnalyzer::onAddNewFiles(const QModelIndex &parent, int first, int last
 }
 
 // Every removed row counts: a removed file drops its session, a removed
-// folder the sessions of every file below it.
+// folder the sessions of every file below it. A row whose file is still on
+// disk is the model catching up with a listing older than a rename (the
+// row comes back at once): its session stays.
 void OrvikAnalyzer::onRemoveFiles(const QModelIndex &parent, int first, int last)
 {
     const QFileSystemModel *model = m_treePanel->fileModel();
@@ -76,8 +78,9 @@ void OrvikAnalyzer::onRemoveFiles(const QModelIndex &parent, int first, int last
         return;
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model->index(row, 0, parent);
-        if (index.isValid())
-            m_library->removeBelow(model->filePath(index));
+        const QString path = model->filePath(index);
+        if (index.isValid() && !QFileInfo::exists(path))
+            m_library->removeBelow(path);
     }
 }
 
