@@ -4,6 +4,7 @@
 // the tab changes that switch the link's window-open mode.
 
 #include "bluetoothmanager.h"
+#include "darkstyle.h"
 #include "devicelistpanel.h"
 #include "eventwait.h"
 #include "modaldialog.h"
@@ -285,6 +286,9 @@ void TestDeviceList::menuRules()
     QVERIFY(waitUntil([&] { return linked(window); }));
     const DeviceListPanel *panel = window.deviceListPanel();
     QCOMPARE(panel->rowCount(), 3);
+    QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Monitor));
+    MonitorTestKit::saveScreenshot(&window, QStringLiteral("device-list"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
 
     QCOMPARE(menuAt(window, panel->rowOf(macA)), QStringList{"Delete this Vrin"});
     QCOMPARE(menuAt(window, panel->rowOf(macB)), (QStringList{"Connect to this Vrin", "Delete this Vrin"}));
