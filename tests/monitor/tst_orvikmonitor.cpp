@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QBluetoothAddress>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -121,6 +122,7 @@ private slots:
     void mapSynchroBox();
     void oxaLoggerGetsNoCalibration_data();
     void oxaLoggerGetsNoCalibration();
+    void oxaRevealedDuringTheCalibrationQuestion();
     void mapAnswerStoredUnderTheLoggerAsked();
     void calibrationYesAfterTheLinkDropped();
     void comboChoosesByAddress();
@@ -510,6 +512,51 @@ void TestOrvikMonitor::oxaLoggerGetsNoCalibration()
     QVERIFY(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).contains("CalibratedVrinList"));
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("false"));
     QVERIFY(!waitUntil([&] { return answers.titles.size() > 1; }, 300));
+}
+
+// A logger whose map answer is stored links as a standard one and is asked
+// about calibration; its edition's answer announces it again, now of the
+// Oxa edition, while that box is open. A Yes then opens no wizard, and the
+// angle tab its first announcement opened is closed again.
+void TestOrvikMonitor::oxaRevealedDuringTheCalibrationQuestion()
+{
+    MonitorRig rig(true);
+    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).remove(QStringLiteral("CalibratedVrinList"));
+    rig.logger.setProductName("Vrin Oxa");
+    int linkedReports = 0;
+    QtrayMonitorWindow *shown = nullptr;
+    bool angleTabWhileAsked = false;
+    MessageBoxAnswers answers({QStringLiteral("Yes")}, [&](int, QWidget *) {
+        angleTabWhileAsked = status(*shown)->configTabWidget->isTabEnabled(1);
+        QVERIFY(waitUntil([&] { return linkedReports == 2; }));
+        const Device *device = shown->getBluetoothManager()->getVrinconnected();
+        QVERIFY(device && device->getType() == DEVICE_OXA);
+    });
+    bool wizardOpened = false;
+    ModalDialog wizard(
+        [&](QWidget *widget) {
+            wizardOpened = true;
+            static_cast<QDialog *>(widget)->reject();
+        },
+        [](const QWidget *widget) { return !qobject_cast<const QMessageBox *>(widget); });
+    QtrayMonitorWindow window(rig.platform());
+    shown = &window;
+    BluetoothManager *link = window.getBluetoothManager();
+    QObject::connect(link, &BluetoothManager::connexionStatus, &window, [&](const QString &, const QString &state) {
+        if (state == QLatin1String("Connected"))
+            ++linkedReports;
+    });
+    // The link is held from the answer until the wizard is decided on.
+    QVERIFY(waitUntil([&] { return answers.titles.size() == 1 && !link->getCalibrationInProgress(); }));
+    QCOMPARE(answers.titles, QStringList{"Vrin Calibration"});
+    QVERIFY(angleTabWhileAsked);
+    QVERIFY(!wizardOpened);
+    QVERIFY(!window.getStatusController()->calibrationWizard());
+    QVERIFY(tabs(window)->isEnabled());
+    QVERIFY(!status(window)->configTabWidget->isTabEnabled(1));
+    QVERIFY(status(window)->configTabWidget->tabText(1).isEmpty());
+    QCOMPARE(monitorSetting("CalibratedVrinList").toString(), QStringLiteral("/") + mac);
+    QVERIFY(link->getVrinconnected());
 }
 
 // The link drops while the map question is open: the answer is the
