@@ -304,7 +304,8 @@ void TestCalibrationWizard::calibrationThroughTheLink()
     QVERIFY(!link->getCalibrationInProgress());
     QVERIFY(link->getVrinconnected());
     // No echo ever asked the logger again.
-    QVERIFY(!waitUntil([&] { return rig.logger.requestCount(SimulatedLogger::SetOrientation) > 2; }, 300));
+    QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
+    QCOMPARE(rig.logger.requestCount(SimulatedLogger::SetOrientation), 2);
 }
 
 // A Yes to the question asked when a new logger links opens the wizard once

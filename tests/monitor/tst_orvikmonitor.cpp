@@ -455,11 +455,15 @@ void TestOrvikMonitor::mapSynchroBox()
             return request.command == SimulatedFileSystem::GetFileInfo && request.payload.startsWith("0:/Map.tgm");
         });
     };
-    const auto checks = mapChecks();
-    QCOMPARE(checks, 1);
-    ui->cb_synchronizeMaps->setChecked(false);
-    QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
-    QVERIFY(!waitUntil([&] { return mapChecks() > checks; }, 300));
+    QCOMPARE(mapChecks(), 1);
+    {
+        LogCapture log;
+        ui->cb_synchronizeMaps->setChecked(false);
+        QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
+        QVERIFY(log.linesStartingWith(QStringLiteral("(OrvikMonitor::onActivateMapSynchro)")).isEmpty());
+    }
+    QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
+    QCOMPARE(mapChecks(), 1);
 
     QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
     QVERIFY(!ui->cb_synchronizeMaps->isChecked());
@@ -511,7 +515,8 @@ void TestOrvikMonitor::oxaLoggerGetsNoCalibration()
     QVERIFY(!ui->configTabWidget->isTabEnabled(1));
     QVERIFY(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).contains("CalibratedVrinList"));
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("false"));
-    QVERIFY(!waitUntil([&] { return answers.titles.size() > 1; }, 300));
+    QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
+    QCOMPARE(answers.titles.size(), 1);
 }
 
 // A logger whose map answer is stored links as a standard one and is asked
@@ -676,7 +681,10 @@ void TestOrvikMonitor::deleteAllSessions()
         QCOMPARE(answers.titles, QStringList{"Delete all sessions on Vrin"});
         QCOMPARE(answers.texts, QStringList{"Do you really want to delete irreversibly all sessions on the Vrin ?"});
     }
-    QVERIFY(!waitUntil([&] { return rig.logger.requestCount(SimulatedFileSystem::DeleteFile) > 0; }, 300));
+    const int listings = rig.logger.requestCount(SimulatedFileSystem::OpenDirectory);
+    QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
+    QCOMPARE(rig.logger.requestCount(SimulatedFileSystem::OpenDirectory), listings);
+    QCOMPARE(rig.logger.requestCount(SimulatedFileSystem::DeleteFile), 0);
     {
         MessageBoxAnswers answers({QStringLiteral("Yes")});
         QTest::mouseClick(button, Qt::LeftButton);
@@ -704,8 +712,9 @@ void TestOrvikMonitor::deleteAnswerAppliesToTheLoggerAsked()
             rig.logger.dropLink();
             QVERIFY(waitUntil([&] { return !linked(window); }));
             // Automatic connection waits while the box is open.
+            QVERIFY(window.getBluetoothManager()->getCalibrationInProgress());
             paceForTests(window);
-            QVERIFY(!waitUntil([&] { return linked(window); }, 300));
+            QVERIFY(!linked(window));
         });
         QTest::mouseClick(status(window)->pb_deleteSessions, Qt::LeftButton);
         QCOMPARE(answers.titles.size(), 1);
@@ -714,7 +723,10 @@ void TestOrvikMonitor::deleteAnswerAppliesToTheLoggerAsked()
              QStringList{"(OrvikMonitor::askForDeleteAllFilesOnVrin) The Vrin 00:11:22:33:44:55 is no longer linked: "
                          "its sessions are not deleted"});
     QVERIFY(waitUntil([&] { return linked(window); }));
-    QVERIFY(!waitUntil([&] { return rig.logger.requestCount(SimulatedFileSystem::DeleteFile) > 0; }, 500));
+    // The new link's first check of the sessions is where a deletion left
+    // pending would run.
+    QVERIFY(waitUntil([&] { return transfers.count({QStringLiteral("Vrin ready"), -1}) == 2; }, 30000));
+    QCOMPARE(rig.logger.requestCount(SimulatedFileSystem::DeleteFile), 0);
     QCOMPARE(rig.logger.fileSystem().fileNames(SimulatedFileSystem::root), QStringList{"0001.KPW"});
 }
 
