@@ -140,6 +140,13 @@ void TestCalibrationWizard::steps()
     QCOMPARE(ui->lb_display->text(), stepThreeText);
     QCOMPARE(shownParts(wizard), QStringLiteral("image angle_widget pb_terminate"));
     QVERIFY(samePicture(ui->image, "calibration2.png"));
+    // A long number is shown whole, and the bars stay where they were.
+    const QRect bars = ui->pb_leftAngle->geometry().united(ui->pb_rightAngle->geometry());
+    wizard.onAngleChanged(-120);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(ui->pb_leftAngle->geometry().united(ui->pb_rightAngle->geometry()), bars);
+    QVERIFY(ui->lb_angleGauche->contentsRect().width()
+            >= ui->lb_angleGauche->fontMetrics().horizontalAdvance(QStringLiteral("-120")));
     wizard.onAngleChanged(-17);
     MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step3"));
 
