@@ -86,8 +86,9 @@ private:
     void show(const QString &path);
     // The chart's marks where the plot is now: a column per sector landmark.
     void checkMarksOnThePlot();
-    // The window resized as on a desktop screen, the marks placed again.
-    void showAtDesktopSize();
+    // A ride's best lap with speed, lean and front suspension, the window
+    // resized as on a desktop screen and the marks placed again.
+    void showFourCurvesAtDesktopSize();
     // A pointer move without a button, straight to a widget of a window the
     // main window overlaps (a move of the cursor would reach the main window).
     static void hover(QWidget *widget, QPoint position);
@@ -276,8 +277,12 @@ void TestLapChartWindow::marksFollowTheSplitters()
     checkMarksOnThePlot();
 }
 
-void TestLapChartWindow::showAtDesktopSize()
+void TestLapChartWindow::showFourCurvesAtDesktopSize()
 {
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    box("cb_angleLandR")->click();
+    box("cb_frontSuspension")->click();
+    QTRY_VERIFY(view()->currentLap());
     // The offscreen screen is smaller than the window's own minimum; a rider
     // sees the chart in a window of a desktop's size.
     m_window->showNormal();
@@ -308,11 +313,7 @@ QLabel *TestLapChartWindow::readOut(DetailledChartViewDialog *dialog, int row)
 
 void TestLapChartWindow::cursorLineFollowsThePointer()
 {
-    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
-    box("cb_angleLandR")->click();
-    box("cb_frontSuspension")->click();
-    QTRY_VERIFY(view()->currentLap());
-    showAtDesktopSize();
+    showFourCurvesAtDesktopSize();
     const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
     QVERIFY2(plot.width() > 800, "the chart takes the window's width");
 
@@ -333,11 +334,7 @@ void TestLapChartWindow::cursorLineFollowsThePointer()
 
 void TestLapChartWindow::dragOpensTheStretchAtFullRate()
 {
-    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
-    box("cb_angleLandR")->click();
-    box("cb_frontSuspension")->click();
-    QTRY_VERIFY(view()->currentLap());
-    showAtDesktopSize();
+    showFourCurvesAtDesktopSize();
     const LapPtr lap = library()->referenceLap();
     const int count = int(lap->getLapPoints().size());
 
