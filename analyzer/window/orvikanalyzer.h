@@ -24,6 +24,8 @@ class SessionInfoPanel;
 class SessionInfos;
 class SessionLibrary;
 class SessionTreePanel;
+class SessionsStats;
+class StatsFileWorker;
 
 namespace Ui {
 class OrvikAnalyzer;
@@ -40,7 +42,8 @@ class OrvikAnalyzer;
 // small dialogs), orvikanalyzer_tree.cpp (the session tree),
 // orvikanalyzer_loadroad.cpp (from a selected file to a displayed session,
 // and the one-time pass over all session files), orvikanalyzer_maps.cpp
-// (the maps folder and the map choice dialog).
+// (the maps folder and the map choice dialog), orvikanalyzer_stats.cpp (the
+// statistics: their loading on a worker thread and their dialog).
 class OrvikAnalyzer : public QMainWindow
 {
     Q_OBJECT
@@ -104,6 +107,20 @@ public:
     void onMapChanged(const QList<MapPtr> &maps, int mode);
     MapsFolderWatch *mapsWatcher() const { return m_mapsWatcher.get(); }
 
+    // The statistics: every session file loaded by a worker thread behind
+    // the progress dialog, then the statistics dialog over all sessions.
+    void openStats();
+    void onStatLoaded();
+    void onWorkingTaskCanceled();
+    void onStatCanceled();
+    void onDialogFinish(int ret);
+    // Null while no loading runs.
+    StatsFileWorker *statsWorker() const { return m_statsWorker; }
+    // Null until the first loading has ended.
+    SessionsStats *sessionsStats() const { return m_sessionsStats; }
+    // The progress dialog of a loading or of the one-time pass; null when none.
+    DownloadInProgress *progressDialog() const { return m_progressDialog; }
+
 public slots:
     // Selects the session's file in the tree, which displays it.
     void goToSession(Session *sess);
@@ -130,6 +147,9 @@ private:
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
+    void refreshStatistics();
+    void stopStatistics();
+    void disposeStatsWorker();
 
     Ui::OrvikAnalyzer *ui;
     SessionLibrary *m_library = nullptr;
@@ -145,6 +165,8 @@ private:
     DownloadInProgress *m_progressDialog = nullptr;
     int m_passVisited = 0;
     int m_passTotal = 0;
+    StatsFileWorker *m_statsWorker = nullptr;
+    SessionsStats *m_sessionsStats = nullptr;
 
     QAction *m_importAction = nullptr;
     QAction *m_settingsAction = nullptr;
