@@ -33,10 +33,17 @@ AboutPanel::~AboutPanel()
 void AboutPanel::showTexts()
 {
     ui->label_3->setText(tr("Version %1").arg(QLatin1String(SuiteBuild::version)));
-    const QString site = QString::fromUtf8(SuiteBuild::webSiteEnglish);
+    const QString site = QString::fromUtf8(webSiteLanguage == QLatin1String("fr") ? SuiteBuild::webSiteFrench
+                                                                                   : SuiteBuild::webSiteEnglish);
     ui->webSite->setText(link(site, QLatin1Char(' ') + site));
     const QString email = QString::fromUtf8(SuiteBuild::contactEmail);
     ui->mail->setText(link(QStringLiteral("mailto:") + email, email));
+}
+
+void AboutPanel::showWebSiteFor(const QString &languageCode)
+{
+    webSiteLanguage = languageCode;
+    showTexts();
 }
 
 void AboutPanel::changeEvent(QEvent *event)

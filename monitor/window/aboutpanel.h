@@ -18,6 +18,9 @@ public:
 
     Ui::AboutPanel *form() const { return ui; }
 
+    // The web site's French page for "fr", its English page otherwise.
+    void showWebSiteFor(const QString &languageCode);
+
 protected:
     void changeEvent(QEvent *event) override;
 
@@ -25,4 +28,5 @@ private:
     void showTexts();
 
     Ui::AboutPanel *ui;
+    QString webSiteLanguage;
 };

@@ -9,9 +9,12 @@
 #include "mapsfolderentries.h"
 #include "suiteconfig.h"
 #include "trayanimation.h"
+#include "updateapp.h"
 #include "userfolders.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -35,8 +38,15 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
     , ui(new Ui::QtrayMonitorWindow)
+    , updateApp(platform.updateApp ? std::move(platform.updateApp) : std::make_unique<UpdateApp>())
+    , startAtLogin(platform.startAtLogin ? *platform.startAtLogin : StartAtLogin::forThisPlatform())
+    , programFolder(platform.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : platform.programFolder)
+    , languagesFolder(programFolder + QStringLiteral("/languages/"))
 {
     ui->setupUi(this);
+
+    createLanguageMenu();
+    loadLanguage(SuiteConfig().language());
 
     const SuiteConfig config;
     acquisitionFolderPath = config.prepareAcquisitionFolder();
@@ -49,6 +59,7 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
 
     bluetoothManager = platform.discovery ? std::make_unique<BluetoothManager>(std::move(platform.discovery))
                                           : std::make_unique<BluetoothManager>();
+    connectUpdates();
 
     mapsUpdater = new MapParametersUpdater(mapsFolderPath, UserFolders::monitorFolder() + QStringLiteral("/Map.tgm"),
                                            bluetoothManager.get(), this);
@@ -68,12 +79,15 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     pauseAction->setEnabled(false);
     setSystemState(SCANNING);
 
-    // Not part of this build yet: languages, start at login, the user
-    // manual, the update search and calibration.
-    settingsPanel()->form()->cb_languages->setEnabled(false);
-    settingsPanel()->form()->cb_startWithWindows->setEnabled(false);
-    aboutPanel()->form()->pb_help->setEnabled(false);
-    aboutPanel()->form()->pb_searchUpdate->setEnabled(false);
+    // Ticked before it is connected, so that starting never rewrites the file.
+    settingsPanel()->form()->cb_startWithWindows->setChecked(startAtLogin.isEnabled());
+    connect(settingsPanel()->form()->cb_startWithWindows, &QCheckBox::stateChanged, this,
+            &QtrayMonitorWindow::onChangedStartWithWindows);
+    connect(aboutPanel()->form()->pb_help, &QPushButton::clicked, this, &QtrayMonitorWindow::openHelp);
+    connect(aboutPanel()->form()->pb_searchUpdate, &QPushButton::clicked, this,
+            &QtrayMonitorWindow::searchForUpdates);
+
+    // Not part of this build yet: calibration.
     statusPanel()->form()->pb_performCalibration->setEnabled(false);
 
     ui->tw_Monitor->setTabIcon(DeviceListTab, QIcon(QStringLiteral(":/Resources/database.png")));
@@ -95,6 +109,7 @@ QtrayMonitorWindow::~QtrayMonitorWindow()
 {
     // The link goes first: its teardown still reports to the window.
     bluetoothManager.reset();
+    updateApp.reset();
     delete ui;
 }
 

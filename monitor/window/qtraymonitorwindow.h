@@ -6,8 +6,10 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTranslator>
 
 #include <memory>
 
@@ -19,7 +21,9 @@ class QAction;
 class QMenu;
 class SettingsPanel;
 class StatusPanel;
+class QTimer;
 class TrayAnimation;
+class UpdateApp;
 
 namespace Ui {
 class QtrayMonitorWindow;
@@ -27,14 +31,17 @@ class QtrayMonitorWindow;
 
 // The Monitor's one window and the owner of everything it runs: the link to
 // the loggers, the map-parameters file, the tray icon with its menu and
-// states. Its four tabs are panels of their own (device list, status,
-// settings, about); the window wires them to the link and the tray.
+// states, the update component, the translators. Its four tabs are panels
+// of their own (device list, status, settings, about); the window wires them
+// to the link and the tray.
 //
 // The implementation is split by flow:
 //   qtraymonitorwindow.cpp          construction, folders, maps, closing
 //   qtraymonitorwindow_tray.cpp     tray icon, menu actions, system state,
 //                                   animation, balloons, firmware re-read
 //   qtraymonitorwindow_devices.cpp  the device table and the link's reports
+//   qtraymonitorwindow_language.cpp languages, help, start at login, the
+//                                   update checks
 class QtrayMonitorWindow : public QDialog
 {
     Q_OBJECT
@@ -59,6 +66,14 @@ public:
     // No file ending ".map" below the maps folder (or no such folder).
     bool isMapDirectoryEmpty() const;
 
+    UpdateApp *getUpdateApp() const { return updateApp.get(); }
+    // The two-letter code of the language loaded; empty before the first.
+    QString getCurrentLanguage() const { return currentLanguage; }
+    // Loads the program's and the framework's translations of code, stores
+    // it in Config.ini and puts its "Res.xml" in place; the language already
+    // loaded changes nothing.
+    void loadLanguage(const QString &code);
+
 public slots:
     // Rebuilds Map.tgm from the maps folder; path is the entry that changed
     // (empty for a build of its own).
@@ -69,6 +84,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
@@ -91,6 +107,12 @@ private slots:
     void choseAcquisitionFile();
     void choseMapFile();
 
+    void searchForUpdates();
+    void slotLanguageChanged(int index);
+    void openHelp();
+    // 2 (ticked) writes the start-at-login file, 0 removes it, 1 does nothing.
+    void onChangedStartWithWindows(int value);
+
 private:
     // Tab indexes of tw_Monitor.
     enum Tab { DeviceListTab = 0, StatusTab = 1, SettingsTab = 2, AboutTab = 3 };
@@ -108,9 +130,31 @@ private:
     // when no logger is linked.
     QString linkedDeviceName() const;
 
+    // Fills the language box from the translations beside the program and
+    // chooses the stored language (at the first start, the system's).
+    void createLanguageMenu();
+    void switchTranslator(QTranslator &translator, const QString &file);
+    void connectUpdates();
+    // The texts of the tray actions and of the system state, again in the
+    // language now loaded.
+    void retranslateTray();
+    static QString translated(const char *text);
+    QString stateToolTip(const SystemStateLook &look) const;
+
     Ui::QtrayMonitorWindow *ui;
     QString acquisitionFolderPath;
     QString mapsFolderPath;
+
+    std::unique_ptr<UpdateApp> updateApp;
+    QTimer *updateTimer = nullptr;
+    StartAtLogin startAtLogin;
+    QTranslator appTranslator;
+    QTranslator qtTranslator;
+    QString currentLanguage;
+    QString programFolder;
+    QString languagesFolder; // ends with "/"
+    // Language name to code, by name.
+    QMap<QString, QString> languageCodes;
 
     std::unique_ptr<BluetoothManager> bluetoothManager;
     MapParametersUpdater *mapsUpdater = nullptr;

@@ -18,21 +18,55 @@ constexpr int balloonMilliseconds = 5000;
 
 void QtrayMonitorWindow::createActions()
 {
-    const auto action = [this](const QString &text, void (QtrayMonitorWindow::*slot)()) {
-        auto *created = new QAction(text, this);
+    const auto action = [this](void (QtrayMonitorWindow::*slot)()) {
+        auto *created = new QAction(this);
         connect(created, &QAction::triggered, this, slot);
         return created;
     };
-    showAction = action(tr("&Show"), &QtrayMonitorWindow::hideAction);
+    showAction = action(&QtrayMonitorWindow::hideAction);
     showAction->setObjectName(QStringLiteral("Show"));
-    vrinListAction = action(tr("Vrin &List"), &QtrayMonitorWindow::showVrinListAction);
-    statusAction = action(tr("Vrin S&tatus and configuration"), &QtrayMonitorWindow::showStatusAction);
-    settingsAction = action(tr("&Settings"), &QtrayMonitorWindow::showConfAction);
-    aboutAction = action(tr("&About Vrin Monitor"), &QtrayMonitorWindow::showAboutAction);
-    pauseAction = action(tr("&Pause Vrin communications"), &QtrayMonitorWindow::pauseCommunications);
+    vrinListAction = action(&QtrayMonitorWindow::showVrinListAction);
+    statusAction = action(&QtrayMonitorWindow::showStatusAction);
+    settingsAction = action(&QtrayMonitorWindow::showConfAction);
+    aboutAction = action(&QtrayMonitorWindow::showAboutAction);
+    pauseAction = action(&QtrayMonitorWindow::pauseCommunications);
     pauseAction->setObjectName(QStringLiteral("Pause"));
-    quitAction = new QAction(tr("&Quit"), this);
+    quitAction = new QAction(this);
     connect(quitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+    retranslateTray();
+}
+
+void QtrayMonitorWindow::retranslateTray()
+{
+    // The two actions that change with the state say it in their names.
+    showAction->setText(showAction->objectName().contains(QLatin1String("Hide")) ? tr("&Hide") : tr("&Show"));
+    vrinListAction->setText(tr("Vrin &List"));
+    statusAction->setText(tr("Vrin S&tatus and configuration"));
+    settingsAction->setText(tr("&Settings"));
+    aboutAction->setText(tr("&About Vrin Monitor"));
+    pauseAction->setText(pauseAction->objectName().contains(QLatin1String("Pause"))
+                             ? tr("&Pause Vrin communications")
+                             : tr("&Resume Vrin communications"));
+    quitAction->setText(tr("&Quit"));
+    if (systemState < PAUSED || systemState > IN_ERROR || !trayIcon)
+        return;
+    // The information line of a state that has none of its own is the
+    // link's last message, which stays.
+    const SystemStateLook look = systemStateLook(systemState);
+    if (*look.information)
+        deviceListPanel()->showInformation(translated(look.information));
+    trayIcon->setToolTip(stateToolTip(look));
+}
+
+QString QtrayMonitorWindow::translated(const char *text)
+{
+    return QCoreApplication::translate("QtrayMonitorWindow", text);
+}
+
+QString QtrayMonitorWindow::stateToolTip(const SystemStateLook &look) const
+{
+    const QString toolTip = translated(look.toolTip);
+    return toolTip.contains(QLatin1String("%1")) ? toolTip.arg(linkedDeviceName()) : toolTip;
 }
 
 void QtrayMonitorWindow::createTrayIcon(std::unique_ptr<TrayIcon> icon)
@@ -61,9 +95,6 @@ void QtrayMonitorWindow::setSystemState(SYSTEMSTATE state)
     animation->stop();
 
     const SystemStateLook look = systemStateLook(state);
-    const auto translated = [](const char *text) {
-        return QCoreApplication::translate("QtrayMonitorWindow", text);
-    };
     if (look.pauseActionName) {
         pauseAction->setObjectName(QLatin1String(look.pauseActionName));
         pauseAction->setText(translated(look.pauseActionText));
@@ -71,10 +102,7 @@ void QtrayMonitorWindow::setSystemState(SYSTEMSTATE state)
     deviceListPanel()->showInformation(translated(look.information));
     if (look.picture)
         trayIcon->setPicture(QLatin1String(look.picture));
-    QString toolTip = translated(look.toolTip);
-    if (toolTip.contains(QLatin1String("%1")))
-        toolTip = toolTip.arg(linkedDeviceName());
-    trayIcon->setToolTip(toolTip);
+    trayIcon->setToolTip(stateToolTip(look));
     if (look.resetsConnectionStates)
         onConnexionStatusUpdate(QString(), QString());
     if (look.animates)
