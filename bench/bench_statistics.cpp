@@ -13,7 +13,8 @@
 //   worker reads a library of new sessions to the progress dialog closed
 //   and the worker gone.
 // - BM_OneLoadedHour: the heap a one-hour session takes once loaded as the
-//   main window shows it, and as the statistics keep it (counter heap_mb).
+//   main window shows it (statistics:0), and as the statistics keep it,
+//   without its recording (statistics:1) (counter heap_mb).
 
 #include "downloadinprogress.h"
 #include "mapfilereader.h"
@@ -344,6 +345,8 @@ void BM_OneLoadedHour(benchmark::State &state)
         session->applyKalmanFilter();
         const MapChooser chooser;
         chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), maps));
+        if (state.range(0) != 0)
+            session->releaseRecording();
         heap = heapMegabytes() - before;
         if (!session->getMapInfos()) {
             state.SkipWithError("no map was found");
@@ -352,7 +355,12 @@ void BM_OneLoadedHour(benchmark::State &state)
     }
     state.counters["heap_mb"] = heap;
 }
-BENCHMARK(BM_OneLoadedHour)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneLoadedHour)
+    ->ArgNames({"statistics"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

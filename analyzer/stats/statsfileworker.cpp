@@ -116,6 +116,9 @@ StatsFileWorker::Step StatsFileWorker::load(const QString &path)
         && prepare(*session) == Step::Interrupted)
         return Step::Interrupted;
     qDebug() << "[PWX] THREAD !> STEP 2 : 4";
+    // The statistics show the information only; a library of hundreds of
+    // recordings would not fit in memory. Showing the session reads it again.
+    session->releaseRecording();
     m_library->add(std::move(session));
     return Step::Next;
 }

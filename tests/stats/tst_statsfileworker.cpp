@@ -1,5 +1,6 @@
 #include "eventwait.h"
 #include "logcapture.h"
+#include "mapchooser.h"
 #include "session.h"
 #include "sessionfilereader.h"
 #include "sessionlibrary.h"
@@ -212,6 +213,8 @@ void TestStatsFileWorker::seenSessionIsTakenAsReadAndLeftUntouched()
     QVERIFY(!session->getMapInfos());
     QVERIFY(session->getLapList().isEmpty());
     QVERIFY(!session->isKalmanFiltered());
+    // Handed over without its recording, which showing it reads again.
+    QVERIFY(!session->isValid());
     QCOMPARE(session->getBestLapStr(), "01:12.34");
     QCOMPARE(session->getInfosDriver(), "Ann");
     QCOMPARE(readTestFile(path), before);
@@ -245,10 +248,21 @@ void TestStatsFileWorker::newSessionNearAMapGetsLapsAndARewrite()
     Session *session = m_library->sessions().constFirst();
     QCOMPARE(session->thread(), m_library->thread());
     QCOMPARE(session->getMapInfos(), m_map);
-    QVERIFY(session->isKalmanFiltered());
-    QVERIFY(session->getNumBestLap() >= 0);
+    QCOMPARE(session->getInfosMapName(), m_map->getMapName());
+    // Handed over with its texts but without its recording and laps.
+    QVERIFY(!session->isValid());
+    QVERIFY(session->getLapList().isEmpty());
+    QVERIFY(session->getFrontLinearSensorPointList().isEmpty());
     const QString best = session->getBestLapStr();
-    QCOMPARE(best, Lap::getStrValue(session->getLapList().at(session->getNumBestLap())->getDuration()));
+    // The texts of the laps the worker cut: those of the same recording,
+    // smoothed and cut against the same map.
+    const auto reference = SessionFileReader::read(path);
+    reference->applyKalmanFilter();
+    MapChooser(MapChooser::Variant::StatisticsWorker).assignMap(reference.get(), {m_map});
+    QVERIFY(reference->getNumBestLap() >= 0);
+    QCOMPARE(best, Lap::getStrValue(
+                       reference->getLapList().at(reference->getNumBestLap())->getDuration()));
+    QCOMPARE(session->getIdealTimeStr(), reference->getIdealTimeStr());
 
     // Written back with what was found, its new flag as it was; the
     // recording itself is kept.
