@@ -4,7 +4,10 @@
 #include "displaysettings.h"
 #include "lapchartpanel.h"
 #include "lapspanel.h"
+#include "mappagefeed.h"
 #include "mappagepanel.h"
+#include "mappagesettings.h"
+#include "mapviewcontroller.h"
 #include "sessioninfopanel.h"
 #include "session.h"
 #include "sessioninfos.h"
@@ -58,6 +61,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     m_sessionInfos = new SessionInfos(m_infoPanel, this);
     m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
     connectLibrary();
+    createMapPage();
 
     const QString mapsFolder = config.prepareMapsFolder();
     if (QDir(mapsFolder).exists())
@@ -92,6 +96,32 @@ void OrvikAnalyzer::createPanels()
     m_lapChartPanel = new LapChartPanel(this);
     m_infoPanel = new SessionInfoPanel(this);
     m_treePanel->tree()->installEventFilter(this);
+}
+
+// The page loads on its own; once its channel is up it asks for the state
+// (mapViewReady), and from then on follows the library.
+void OrvikAnalyzer::createMapPage()
+{
+    // A first start writes the page's keys, empty, beside the display
+    // defaults; an existing file is neither completed nor rewritten.
+    if (!QSettings(m_configAnalyzerPath, QSettings::IniFormat)
+             .contains(DisplaySettings::keys().front().name))
+        MapPageSettings::writeDefaultsIfMissing(m_configAnalyzerPath);
+    m_mapViewController = new MapViewController(this);
+    m_mapPageFeed = new MapPageFeed(m_library, m_mapViewController, m_configAnalyzerPath, this);
+    connect(m_mapViewController, &MapViewController::mapAvailabilityChanged, m_mapPagePanel,
+            &MapPagePanel::showMapAvailable);
+    m_mapViewController->createMapView(this, m_mapPagePanel->webViewLayout(), false);
+}
+
+void OrvikAnalyzer::mapViewReady()
+{
+    m_mapPageFeed->sendState();
+}
+
+void OrvikAnalyzer::centerMap(Session *session)
+{
+    m_mapViewController->centerMap(session);
 }
 
 // The views that are the main road's own follow the library here; the laps

@@ -3,6 +3,7 @@
 #include "loadroad.h"
 #include "map.h"
 #include "mapsfolderwatch.h"
+#include "mapviewhost.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -15,7 +16,9 @@ class DownloadInProgress;
 class LapChart;
 class LapChartPanel;
 class LapsPanel;
+class MapPageFeed;
 class MapPagePanel;
+class MapViewController;
 class QAbstractItemModel;
 class QAction;
 class QModelIndex;
@@ -43,7 +46,7 @@ class OrvikAnalyzer;
 // and the one-time pass over all session files), orvikanalyzer_maps.cpp
 // (the maps folder and the map choice dialog), orvikanalyzer_chart.cpp (the
 // lap chart).
-class OrvikAnalyzer : public QMainWindow
+class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
 
@@ -60,6 +63,7 @@ public:
     LapChart *lapChart() const { return m_lapChart; }
     SessionInfoPanel *sessionInfoPanel() const { return m_infoPanel; }
     SessionInfos *sessionInfos() const { return m_sessionInfos; }
+    MapViewController *mapViewController() const { return m_mapViewController; }
     QString configAnalyzerPath() const { return m_configAnalyzerPath; }
     QString acquisitionFolder() const { return m_acquisitionFolder; }
 
@@ -71,6 +75,11 @@ public:
     void openHelp();
     void openContact();
     void openConfiguration();
+
+    // The map page: its channel is up (once per page load), and a session's
+    // map is to be shown.
+    void mapViewReady() override;
+    void centerMap(Session *session);
 
     void onSplitterMoved();
 
@@ -137,6 +146,7 @@ private:
     static constexpr int infoTab = 1;
 
     void createPanels();
+    void createMapPage();
     void connectLibrary();
     void redisplayAfterLanguageChange();
     void runOneTimePass();
@@ -155,6 +165,8 @@ private:
     LapChart *m_lapChart = nullptr;
     SessionInfoPanel *m_infoPanel = nullptr;
     SessionInfos *m_sessionInfos = nullptr;
+    MapViewController *m_mapViewController = nullptr;
+    MapPageFeed *m_mapPageFeed = nullptr;
     std::unique_ptr<LoadRoad> m_road;
     std::unique_ptr<MapsFolderWatch> m_mapsWatcher;
     // One at a time: the one-time pass's, or the statistics loading's.

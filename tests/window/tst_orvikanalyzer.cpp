@@ -1,6 +1,8 @@
 #include "customchartview.h"
 #include "displaysettings.h"
 #include "lapchart.h"
+#include "mappagesettings.h"
+#include "mapviewcontroller.h"
 #include "lapchartpanel.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
@@ -29,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QWebEngineView>
 
 namespace {
 
@@ -137,9 +140,16 @@ void TestOrvikAnalyzer::firstStartWritesDefaults()
         QCOMPARE(warning.text(), noMapWarning.arg(UserFolders::defaultMapsFolder()));
     }
 
-    // The display keys, and the one-time pass over the (no) session files.
+    // The display keys, the map page's (empty), and the one-time pass over
+    // the (no) session files.
     const QSettings analyzer(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
-    QCOMPARE(analyzer.allKeys().size(), 25);
+    QCOMPARE(analyzer.allKeys().size(), 30);
+    for (QLatin1StringView key : {MapPageSettings::scriptAddressKey, MapPageSettings::apiKeyKey,
+                                  MapPageSettings::cursorTargetKey, MapPageSettings::cursorRabbitKey,
+                                  MapPageSettings::cursorTurtleKey}) {
+        QVERIFY2(analyzer.contains(key), key.data());
+        QCOMPARE(analyzer.value(key).toString(), QString());
+    }
     QCOMPARE(analyzer.value("v1400").toString(), "true");
     int trueCount = 0;
     for (const DisplaySettings::Key &key : DisplaySettings::keys()) {
@@ -244,7 +254,11 @@ void TestOrvikAnalyzer::layout()
     QCOMPARE(chartLayout->itemAt(0)->widget(), window.lapChart()->lapsChartView());
     QVERIFY(window.lapChart()->lapsChart()->series().isEmpty());
     QVERIFY(window.lapChart()->lapsChart()->axes().isEmpty());
-    QVERIFY(window.findChild<QLayout *>("webview_layout")->isEmpty());
+    // The map page is in its place.
+    QLayout *webView = window.findChild<QLayout *>("webview_layout");
+    QCOMPARE(webView->count(), 1);
+    QCOMPARE(webView->itemAt(0)->widget(), window.mapViewController()->getWebView());
+    QCOMPARE(window.mapViewController()->getWebView()->minimumWidth(), 500);
 }
 
 void TestOrvikAnalyzer::splittersSavedAndRestored()
