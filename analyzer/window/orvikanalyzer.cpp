@@ -83,9 +83,10 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
 
 OrvikAnalyzer::~OrvikAnalyzer()
 {
-    // Nothing typed is lost, and every view lets go of its session before
-    // the sessions go.
+    // Nothing typed is lost, no loading is cut short, and every view lets
+    // go of its session before the sessions go.
     m_sessionInfos->flush();
+    stopStatistics();
     m_library->clear();
     delete ui;
 }
@@ -149,6 +150,8 @@ void OrvikAnalyzer::connectLibrary()
         if (!session->getMapInfos())
             clearChart();
     });
+    connect(m_library, &SessionLibrary::sessionListChanged, this,
+            &OrvikAnalyzer::refreshStatistics);
 }
 
 void OrvikAnalyzer::redisplayAfterLanguageChange()
@@ -184,9 +187,7 @@ void OrvikAnalyzer::addMenuActions()
     connect(m_mapsAction, &QAction::triggered, this, &OrvikAnalyzer::openMaps);
     connect(m_helpAction, &QAction::triggered, this, &OrvikAnalyzer::openHelp);
     connect(m_aboutAction, &QAction::triggered, this, &OrvikAnalyzer::openContact);
-    // The statistics are not part of this build yet: its action is shown
-    // disabled rather than doing nothing.
-    m_statisticsAction->setEnabled(false);
+    connect(m_statisticsAction, &QAction::triggered, this, &OrvikAnalyzer::openStats);
 }
 
 void OrvikAnalyzer::retranslateMenuActions()

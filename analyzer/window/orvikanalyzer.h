@@ -38,6 +38,8 @@ class SessionInfos;
 class SessionExporter;
 class SessionLibrary;
 class SessionTreePanel;
+class SessionsStats;
+class StatsFileWorker;
 
 namespace Ui {
 class OrvikAnalyzer;
@@ -57,7 +59,8 @@ class OrvikAnalyzer;
 // (the maps folder and the map choice dialog), orvikanalyzer_chart.cpp (the
 // lap chart), orvikanalyzer_laps.cpp (the laps table, the exports and the
 // multi-session ideal time), orvikanalyzer_files.cpp (the session tree's
-// menu and file operations).
+// menu and file operations), orvikanalyzer_stats.cpp (the statistics: their
+// loading on a worker thread and their dialog).
 class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
@@ -168,6 +171,20 @@ public:
     void renameFile();
     void newFolder();
 
+    // The statistics: every session file loaded by a worker thread behind
+    // the progress dialog, then the statistics dialog over all sessions.
+    void openStats();
+    void onStatLoaded();
+    void onWorkingTaskCanceled();
+    void onStatCanceled();
+    void onDialogFinish(int ret);
+    // Null while no loading runs.
+    StatsFileWorker *statsWorker() const { return m_statsWorker; }
+    // Null until the first loading has ended.
+    SessionsStats *sessionsStats() const { return m_sessionsStats; }
+    // The progress dialog of a loading or of the one-time pass; null when none.
+    DownloadInProgress *progressDialog() const { return m_progressDialog; }
+
 public slots:
     // Selects the session's file in the tree, which displays it.
     void goToSession(Session *sess);
@@ -207,6 +224,9 @@ private:
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
+    void refreshStatistics();
+    void stopStatistics();
+    void disposeStatsWorker();
 
     Ui::OrvikAnalyzer *ui;
     SessionLibrary *m_library = nullptr;
@@ -231,6 +251,8 @@ private:
     DownloadInProgress *m_progressDialog = nullptr;
     int m_passVisited = 0;
     int m_passTotal = 0;
+    StatsFileWorker *m_statsWorker = nullptr;
+    SessionsStats *m_sessionsStats = nullptr;
 
     QAction *m_importAction = nullptr;
     QAction *m_settingsAction = nullptr;
