@@ -38,8 +38,6 @@ Q_DECLARE_METATYPE(LinkFaults::ReplyFault)
 
 namespace {
 
-constexpr auto loggerMac = PairedLoggerRig::loggerMac;
-
 // A raw file on the logger and the session the download makes of it.
 struct Recording
 {
