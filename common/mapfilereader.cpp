@@ -91,6 +91,7 @@ std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsF
     map.setNbRepereMarks(landmarkCount);
     const long long landmarksToRead =
         boundedCount(landmarkCount, buffer, minLandmarkRecordSize, "landmark", path);
+    long long droppedSectors = 0;
     for (long long i = 0; i < landmarksToRead; ++i) {
         std::string name;
         if (readShortString(buffer, name) != ShortString::Ok) {
@@ -100,9 +101,16 @@ std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsF
         }
         const double longitude = buffer.readDouble_LE();
         const double latitude = buffer.readDouble_LE();
-        map.addRepereMark(QString::fromUtf8(name.data(), qsizetype(name.size())),
-                          QGeoCoordinate(latitude, longitude));
+        if (!map.addRepereMark(QString::fromUtf8(name.data(), qsizetype(name.size())),
+                               QGeoCoordinate(latitude, longitude)))
+            ++droppedSectors;
     }
+    if (droppedSectors > 0)
+        qWarning().noquote() << "(MapFileReader::read)" << path
+                             << "holds more sector landmarks than a track has:"
+                             << QString("kept %1, dropped %2")
+                                    .arg(Map::maxSectorLandmarks)
+                                    .arg(droppedSectors);
 
     map.setTrackWidth(buffer.readDouble_LE());
 
