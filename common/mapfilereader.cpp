@@ -64,11 +64,18 @@ std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsF
     if (!file.open(QIODevice::ReadOnly) || file.read(mapMagic.size()) != mapMagic)
         return std::nullopt;
     file.seek(0);
-    const QByteArray content = file.readAll();
+    return decode(file.readAll(), path, mapsFolder);
+}
+
+std::optional<Map> MapFileReader::decode(const QByteArray &content, const QString &path,
+                                         const QString &mapsFolder) const
+{
+    if (!content.startsWith(mapMagic))
+        return std::nullopt;
     Buffer buffer(std::vector<unsigned char>(content.cbegin(), content.cend()));
 
     std::string magic;
-    readShortString(buffer, magic); // the magic was checked above
+    readShortString(buffer, magic); // checked above
     std::string version;
     if (readShortString(buffer, version) != ShortString::Ok) {
         qWarning().noquote() << "(MapFileReader::read)" << path
