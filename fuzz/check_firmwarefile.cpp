@@ -27,7 +27,9 @@ QList<QByteArray> seeds()
     return {
         FirmwareFileBuilder("Vrin Firmware", "1.5.0.0", QByteArray(600, '\x5a')).bytes(),
         FirmwareFileBuilder("Vrin Oxa Firmware", "2.0.1.0", "\x01").bytes(),
-        FirmwareFileBuilder("Display", "1.0", QByteArray(40, '\xff')).versionLengthByte(200).bytes(),
+        FirmwareFileBuilder("Display", "1.0", QByteArray(40, '\xff'))
+            .versionLengthByte(200)
+            .bytes(),
     };
 }
 

@@ -22,9 +22,10 @@ struct Frame
 QList<Frame> receiveInPieces(const QByteArray &input, const QList<qsizetype> &pieces)
 {
     QList<Frame> frames;
-    FrameCodec codec([&frames](std::uint8_t command, const std::uint8_t *payload, std::uint16_t length) {
-        frames.append({command, QByteArray(reinterpret_cast<const char *>(payload), length)});
-    });
+    FrameCodec codec(
+        [&frames](std::uint8_t command, const std::uint8_t *payload, std::uint16_t length) {
+            frames.append({command, QByteArray(reinterpret_cast<const char *>(payload), length)});
+        });
     qsizetype offset = 0;
     for (qsizetype i = 0; offset < input.size(); ++i) {
         const qsizetype size = std::min(pieces.at(i % pieces.size()), input.size() - offset);

@@ -38,7 +38,8 @@ QString checkBound(const RawSession &raw, bool tkd, qsizetype size)
     return {};
 }
 
-QList<quint32> chronoStamps(const std::vector<unsigned char> &bytes, const SessionFileLayout &layout)
+QList<quint32> chronoStamps(const std::vector<unsigned char> &bytes,
+                            const SessionFileLayout &layout)
 {
     Buffer buffer(bytes);
     buffer.setReadOffset(layout.chronoOffset);
@@ -71,7 +72,9 @@ QString checkReadBack(const RawSession &raw, const QString &path)
 
     const QList<PointAcquisition> points = session->getAcquisitionList();
     if (points.size() != raw.motionList.size())
-        return QStringLiteral("%1 points written, %2 read").arg(raw.motionList.size()).arg(points.size());
+        return QStringLiteral("%1 points written, %2 read")
+            .arg(raw.motionList.size())
+            .arg(points.size());
     for (qsizetype i = 0; i < points.size(); ++i) {
         const PointAcquisition &p = points[i];
         const CMotionMeasurement &m = raw.motionList[i];

@@ -17,7 +17,8 @@ QString check(const QByteArray &input)
 {
     const std::vector<unsigned char> bytes(input.cbegin(), input.cend());
     const auto layout = SessionFileLayout::scan(bytes);
-    const auto session = SessionFileReader::decode(bytes, QStringLiteral("2024-05-14 at 09h05.tq1"));
+    const auto session = SessionFileReader::decode(bytes,
+                                                   QStringLiteral("2024-05-14 at 09h05.tq1"));
     if (!layout)
         return session ? QStringLiteral("read a file its layout refuses") : QString();
     if (!session)

@@ -89,9 +89,8 @@ QString check(const QByteArray &input)
     const std::vector<unsigned char> &tail = encoded.getBuffer();
     if (layout->trailerOffset + tail.size() != quint64(after.size()))
         return QStringLiteral("the file does not end with the trailer");
-    const SessionTrailer expected = decodeAt(QByteArray(reinterpret_cast<const char *>(tail.data()),
-                                                        qsizetype(tail.size())),
-                                             0);
+    const SessionTrailer expected = decodeAt(
+        QByteArray(reinterpret_cast<const char *>(tail.data()), qsizetype(tail.size())), 0);
     if (!sameTrailer(decodeAt(after, layout->trailerOffset), expected))
         return QStringLiteral("the trailer does not read back");
 

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString failure =
-        target->check(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString failure = target->check(
+        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!failure.isEmpty()) {
         std::fprintf(stderr, "%s broke a promise: %s\n", target->name, qPrintable(failure));
         std::abort();

@@ -90,24 +90,28 @@ public:
     {
         Take take;
         take.number = ++m_number;
-        const QDateTime start =
-            QDateTime(QDate(2024, 5, 17), QTime(8, 0), Qt::UTC).addSecs(60 * qint64(m_number));
-        const QByteArray base = QByteArray::number(take.number, 16).toUpper().rightJustified(4, '0');
+        const QDateTime start = QDateTime(QDate(2024, 5, 17), QTime(8, 0), Qt::UTC)
+                                    .addSecs(60 * qint64(m_number));
+        const QByteArray base
+            = QByteArray::number(take.number, 16).toUpper().rightJustified(4, '0');
         const int points = 5 + int(m_random.bounded(30));
         switch (m_random.bounded(4)) {
         case 0:
-            take.files.append({FS::root, base + ".KPW", KpwFileBuilder::ride(points).bytes(), start});
+            take.files.append(
+                {FS::root, base + ".KPW", KpwFileBuilder::ride(points).bytes(), start});
             break;
         case 1:
             take.files.append({FS::daq, base + ".TKD", tkd("1.2.0.0", points), start});
             break;
         case 2: // a complete .tkd file: its twin is not fetched
             take.files.append({FS::daq, base + ".TKD", tkd("1.2.0.0", points), start});
-            take.files.append({FS::root, base + ".KPW", KpwFileBuilder::ride(points).bytes(), start});
+            take.files.append(
+                {FS::root, base + ".KPW", KpwFileBuilder::ride(points).bytes(), start});
             break;
         default: // an older .tkd file gives way to its twin
             take.files.append({FS::daq, base + ".TKD", tkd("1.1.0.0", points), start});
-            take.files.append({FS::root, base + ".KPW", KpwFileBuilder::ride(points + 3).bytes(), start});
+            take.files.append(
+                {FS::root, base + ".KPW", KpwFileBuilder::ride(points + 3).bytes(), start});
             take.savedFile = take.files.last().name;
             return take;
         }
@@ -136,7 +140,8 @@ void addTake(DownloadRig &rig, const Take &take)
 void removeTake(DownloadRig &rig, const Take &take)
 {
     for (const Recording &file : take.files)
-        rig.logger.fileSystem().removeFile(file.folder + QLatin1Char('/') + QString::fromLatin1(file.name));
+        rig.logger.fileSystem().removeFile(file.folder + QLatin1Char('/')
+                                           + QString::fromLatin1(file.name));
 }
 
 // The name of the raw file a CreateFile request opens, after the mode byte.
@@ -170,7 +175,8 @@ FolderContent contentOf(const DownloadRig &rig)
 {
     FolderContent content;
     const QDir folder(rig.folder());
-    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString &name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (name.endsWith(QLatin1String(".tq1")))
             content.sessions.insert(name, rig.session(name));
         else if (name != QLatin1String("Download"))
@@ -253,7 +259,9 @@ QString TestDownloadSoak::checkRegistry(const DownloadRig &rig, bool idle) const
     const FolderContent content = contentOf(rig);
     for (qsizetype i = 0; i < registry.size(); ++i) {
         if (registry.at(i) != quint32(i + 1))
-            return QStringLiteral("the registry holds %1 in place %2").arg(registry.at(i)).arg(i + 1);
+            return QStringLiteral("the registry holds %1 in place %2")
+                .arg(registry.at(i))
+                .arg(i + 1);
         const CleanSession clean = m_clean.value(registry.at(i));
         if (!content.sessions.contains(clean.name))
             return QStringLiteral("%1 is in the registry, its session %2 is not saved")
@@ -269,7 +277,8 @@ QString TestDownloadSoak::checkRegistry(const DownloadRig &rig, bool idle) const
             .arg(content.sessions.size())
             .arg(registry.size());
     if (!content.others.isEmpty())
-        return QStringLiteral("left in the folder: %1").arg(content.others.join(QStringLiteral(", ")));
+        return QStringLiteral("left in the folder: %1")
+            .arg(content.others.join(QStringLiteral(", ")));
     return {};
 }
 
@@ -325,7 +334,8 @@ void TestDownloadSoak::everyRecordingOnceWhateverTheFaults()
         if (plans.at(round).recordedMidCycle)
             onLogger.append(*plans.at(round).recordedMidCycle);
         const QString failure = checkRegistry(rig, true);
-        QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(failure)));
+        QVERIFY2(failure.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(failure)));
         QVERIFY2(midCycleFailure.isEmpty(), qPrintable(midCycleFailure));
         // Clears the logger of recordings already saved beyond a few.
         while (onLogger.size() > filesKeptOnLogger
@@ -370,8 +380,9 @@ void TestDownloadSoak::runRound(DownloadRig &rig, const std::optional<Take> &rec
     LogCapture quiet;
 
     // Replies lost, repeated or garbled, of any command or one of the flow.
-    static const QList<std::optional<quint8>> commands{
-        std::nullopt, FS::OpenDirectory, FS::ReadDirectory, FS::CreateFile, FS::ReadFile, FS::CloseFile};
+    static const QList<std::optional<quint8>> commands{std::nullopt,      FS::OpenDirectory,
+                                                       FS::ReadDirectory, FS::CreateFile,
+                                                       FS::ReadFile,      FS::CloseFile};
     for (int i = int(random.bounded(3)); i > 0; --i) {
         const auto kind = LinkFaults::ReplyFault(random.bounded(3));
         const std::optional<quint8> command = commands.at(random.bounded(int(commands.size())));
@@ -395,17 +406,18 @@ void TestDownloadSoak::runRound(DownloadRig &rig, const std::optional<Take> &rec
     }
     if (random.bounded(4) == 0) {
         // Mostly in the middle of a file.
-        const std::optional<quint8> command =
-            random.bounded(2) == 0 ? std::optional<quint8>(FS::ReadFile) : std::nullopt;
+        const std::optional<quint8> command = random.bounded(2) == 0
+                                                  ? std::optional<quint8>(FS::ReadFile)
+                                                  : std::nullopt;
         rig.logger.disconnectAfterRequests(1 + int(random.bounded(25)), command);
         ++m_figures.linksDropped;
     }
     if (recorded) {
         const Recording &file = recorded->files.first();
-        rig.logger.startRecordingAfterListing(random.bounded(2) == 0 ? FS::root : FS::daq, file.folder,
-                                              {file.name, file.bytes.left(file.bytes.size() / 3),
-                                               FatDateTime::pack(file.start), {}},
-                                              random.bounded(2) == 0);
+        rig.logger.startRecordingAfterListing(
+            random.bounded(2) == 0 ? FS::root : FS::daq, file.folder,
+            {file.name, file.bytes.left(file.bytes.size() / 3), FatDateTime::pack(file.start), {}},
+            random.bounded(2) == 0);
         ++m_figures.recordingsMidCycle;
     }
     // A session that cannot be saved: a folder stands where it goes.
@@ -414,14 +426,15 @@ void TestDownloadSoak::runRound(DownloadRig &rig, const std::optional<Take> &rec
     if (random.bounded(7) == 0) {
         blocker = QObject::connect(
             &rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
-            [this, &rig, &blocked, opened = 0, nth = 1 + int(random.bounded(3))](
-                quint8 command, const QByteArray &payload) mutable {
+            [this, &rig, &blocked, opened = 0,
+             nth = 1 + int(random.bounded(3))](quint8 command, const QByteArray &payload) mutable {
                 if (command != FS::CreateFile || ++opened != nth)
                     return;
                 // Only the file the session is made of: a folder made
                 // before its name is chosen would only change the name.
                 const QByteArray name = fileNameOf(payload);
-                const CleanSession session = m_clean.value(name.left(name.indexOf('.')).toUInt(nullptr, 16));
+                const CleanSession session = m_clean.value(
+                    name.left(name.indexOf('.')).toUInt(nullptr, 16));
                 const QString path = rig.folder() + QLatin1Char('/') + session.name;
                 if (name == session.savedFile && QDir().mkpath(path))
                     blocked.append(path);

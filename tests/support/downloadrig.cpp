@@ -13,8 +13,11 @@ DownloadRig::DownloadRig(const QString &peerName)
     : PairedLoggerRig(peerName)
 {
     QObject::connect(manager.get(), &BluetoothManager::fileDownloading, &context,
-                     [this](const QString &name, int percent) { progress.append({name, percent}); });
-    QObject::connect(manager.get(), &BluetoothManager::disconnectVrin, &context, [this] { ++drops; });
+                     [this](const QString &name, int percent) {
+                         progress.append({name, percent});
+                     });
+    QObject::connect(manager.get(), &BluetoothManager::disconnectVrin, &context,
+                     [this] { ++drops; });
 }
 
 void DownloadRig::relinkAfterDrops(int replyTimeout)
@@ -26,8 +29,9 @@ void DownloadRig::relinkAfterDrops(int replyTimeout)
 
 void DownloadRig::add(const Recording &recording)
 {
-    logger.fileSystem().addFile(recording.folder,
-                                {recording.name, recording.bytes, FatDateTime::pack(recording.start), {}});
+    logger.fileSystem().addFile(
+        recording.folder,
+        {recording.name, recording.bytes, FatDateTime::pack(recording.start), {}});
 }
 
 bool DownloadRig::link()
