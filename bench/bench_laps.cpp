@@ -29,17 +29,19 @@ public:
         const QString sessionPath = m_folder.filePath("2026-05-01 at 09h05.tq1");
         if (!simulator.mapFile().writeTo(mapPath) || !simulator.sessionFile().writeTo(sessionPath))
             return;
-        m_map = MapFileReader(MapForm::Analyzer).read(mapPath, m_folder.path());
+        std::optional<Map> map = MapFileReader(MapForm::Analyzer).read(mapPath, m_folder.path());
         m_session = SessionFileReader::read(sessionPath);
-        if (m_map && m_session)
-            m_session->setMapInfos(&*m_map);
+        if (map && m_session) {
+            m_map = std::make_shared<const Map>(std::move(*map));
+            m_session->setMapInfos(m_map);
+        }
     }
 
     Session *session() const { return m_map ? m_session.get() : nullptr; }
 
 private:
     QTemporaryDir m_folder;
-    std::optional<Map> m_map;
+    MapPtr m_map;
     std::unique_ptr<Session> m_session;
 };
 
@@ -65,8 +67,6 @@ void BM_CutLaps(benchmark::State &state)
         session->computeMaxValues();
         session->computeBestValues();
         benchmark::DoNotOptimize(session->getNumBestLap());
-        // The views have let go of the laps of the previous run.
-        session->releaseRetiredLaps();
     }
     state.counters["points"] = double(session->getAcquisitionList().size());
     state.counters["laps"] = double(session->getLapList().size());

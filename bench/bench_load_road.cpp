@@ -57,8 +57,7 @@ public:
             std::optional<Map> map = written ? reader.read(path, mapsFolder) : std::nullopt;
             if (!map)
                 return;
-            m_maps.push_back(std::make_unique<Map>(std::move(*map)));
-            m_mapList.append(m_maps.back().get());
+            m_mapList.append(std::make_shared<const Map>(std::move(*map)));
         }
 
         const auto bytes = readSessionFileBytes(m_original, "(LoadRoad)");
@@ -72,7 +71,7 @@ public:
     }
 
     bool ready() const { return m_ready; }
-    const QList<Map *> &maps() const { return m_mapList; }
+    const QList<MapPtr> &maps() const { return m_mapList; }
     qint64 size() const { return m_size; }
     quint64 pointsOffset() const { return m_pointsOffset; }
     quint32 pointCount() const { return m_pointCount; }
@@ -100,8 +99,7 @@ private:
     QTemporaryDir m_folder;
     QString m_original;
     QString m_shown;
-    std::vector<std::unique_ptr<Map>> m_maps;
-    QList<Map *> m_mapList;
+    QList<MapPtr> m_mapList;
     quint64 m_pointsOffset = 0;
     quint32 m_pointCount = 0;
     qint64 m_size = 0;
@@ -208,7 +206,7 @@ void BM_DetectMap(benchmark::State &state)
         return;
     const MapChooser chooser;
     for (auto _ : state) {
-        const QList<Map *> candidates = chooser.detectCandidates(session.get(), r.maps());
+        const QList<MapPtr> candidates = chooser.detectCandidates(session.get(), r.maps());
         if (candidates.size() != 1) {
             state.SkipWithError("the near map was not found alone");
             break;
@@ -226,11 +224,13 @@ void BM_AssignMap(benchmark::State &state)
         return;
     session->applyKalmanFilter();
     const MapChooser chooser;
-    const QList<Map *> candidates = chooser.detectCandidates(session.get(), r.maps());
+    const QList<MapPtr> candidates = chooser.detectCandidates(session.get(), r.maps());
     for (auto _ : state) {
+        // The laps of the previous run are freed outside the figure, as the
+        // Analyzer frees them once its views let go.
         state.PauseTiming();
+        session->setLapList({});
         session->setMapInfos(nullptr);
-        session->releaseRetiredLaps();
         state.ResumeTiming();
         chooser.assignMap(session.get(), candidates);
     }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector2D>
 
+#include <memory>
+
 // Which program a track map is read for. The Analyzer keys its start landmark
 // "start"; the Monitor keeps the landmark's own name and the magnetic-marker
 // fields that the logger needs.
@@ -79,3 +81,11 @@ private:
     int markerMagneticCount = 0;
     int markerMagneticStartIndex = 0;
 };
+
+// How the Analyzer holds a map once it is read: shared and read-only. The
+// maps list, the sessions that were given the map, their laps (through their
+// session) and the statistics worker each hold a MapPtr, so a map lives as
+// long as anyone holds it, whatever happens to the maps list: reloading the
+// maps folder makes new maps and leaves the old ones to the sessions that
+// hold them. Being const, a map may be read from several threads at once.
+using MapPtr = std::shared_ptr<const Map>;

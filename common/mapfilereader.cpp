@@ -1,7 +1,7 @@
 #include "mapfilereader.h"
 
 #include "buffer.h"
-#include "formatversion.h"
+#include "versiontext.h"
 
 #include <QDebug>
 #include <QFile>
@@ -82,7 +82,7 @@ std::optional<Map> MapFileReader::decode(const QByteArray &content, const QStrin
                              << "is malformed: negative version length";
         return std::nullopt;
     }
-    if (versionSortsBefore(version, minimumVersion))
+    if (VersionText::sortsBefore(version, minimumVersion))
         return std::nullopt;
 
     Map map(m_form);

@@ -16,3 +16,15 @@ QStringList mapsFolderEntries(const QString &mapsFolder)
         entries.append(QDir::cleanPath(it.next()));
     return entries;
 }
+
+bool containsTrackMaps(const QString &mapsFolder)
+{
+    if (mapsFolder.isEmpty())
+        return false;
+    QDirIterator it(mapsFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (it.nextFileInfo().fileName().endsWith(QLatin1String(".map")))
+            return true;
+    }
+    return false;
+}

@@ -7,14 +7,21 @@
 #include <QString>
 
 // Reads the update feed "_Infos.xml": every "item" element (at any depth)
-// whose "name" attribute is one of the keys of items fills that record from
-// the "name", "version" and "url" elements that follow it. "url" ends the
-// record; until it comes, later elements (even those of the next item) keep
-// filling it. Only the fields the feed provides are overwritten, and a later
-// item of the same name wins. A malformed document ends the reading where it
-// breaks, keeping what was read.
+// whose "name" attribute is one of the keys of items (compared with their
+// letter case) fills that record from the "name", "version" and "url"
+// elements inside it, at any depth. "url" ends the record, and so does the
+// item's end tag: what follows belongs to no record. Only the fields the feed
+// provides are overwritten, and a later item of the same name wins. A
+// malformed document ends the reading where it breaks, keeping what was read.
 class UpdateFeed
 {
 public:
+    // Where the update server serves the feed, and the most it may weigh.
+    static constexpr char path[] = "/downloads/_Infos.xml";
+    static constexpr qint64 maxBytes = 1024 * 1024;
+
+    // The feed's https address on host ("name" or "name:port").
+    static QString url(const QString &host);
+
     static void read(const QByteArray &xml, QHash<QString, UpdateItem> &items);
 };

@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+class QRectF;
+class QColor;
+
 // The suite's images, drawn from code at build time. Each function returns a
 // null image for a name it does not draw.
 namespace Artwork {
@@ -15,9 +19,14 @@ inline QImage blank(int width, int height)
     return image;
 }
 
+// The maker's mark in box: a chevron, like a track seen from above, in a ring.
+void drawMark(QPainter &p, const QRectF &box, const QColor &ring, const QColor &chevron);
+
 // The check-box, radio-button, dock and tree-branch images of the dark style.
 QImage darkStyleImage(const QString &name);
 // The programs' logos and splitter handles.
 QImage programImage(const QString &name);
+// The Monitor's tray pictures, tab icons and status indicators.
+QImage monitorImage(const QString &name);
 
 } // namespace Artwork

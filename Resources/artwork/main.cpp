@@ -1,5 +1,5 @@
 // Build tool: draws the named images of one set into a folder.
-//   vrin_artwork <darkstyle|program> <folder> <file>...
+//   vrin_artwork <darkstyle|program|monitor> <folder> <file>...
 // A file may name a sub-folder ("Logos/logo.ico"); the image is chosen by
 // the file's own name and written in the format its extension names.
 
@@ -20,16 +20,17 @@ int main(int argc, char *argv[])
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
-        std::fputs("usage: vrin_artwork <darkstyle|program> <folder> <file>...\n", stderr);
+        std::fputs("usage: vrin_artwork <darkstyle|program|monitor> <folder> <file>...\n", stderr);
         return 2;
     }
-    const bool darkStyle = args[1] == QLatin1String("darkstyle");
+    const QString set = args[1];
     const QDir folder(args[2]);
 
     for (const QString &file : args.mid(3)) {
         const QFileInfo target(folder.filePath(file));
-        const QImage image = darkStyle ? Artwork::darkStyleImage(target.fileName())
-                                       : Artwork::programImage(target.fileName());
+        const QImage image = set == QLatin1String("darkstyle") ? Artwork::darkStyleImage(target.fileName())
+                             : set == QLatin1String("monitor") ? Artwork::monitorImage(target.fileName())
+                                                               : Artwork::programImage(target.fileName());
         if (image.isNull()) {
             std::fprintf(stderr, "vrin_artwork: no image named %s\n", qPrintable(file));
             return 1;

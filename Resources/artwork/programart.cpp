@@ -7,6 +7,7 @@
 namespace {
 
 using Artwork::blank;
+using Artwork::drawMark;
 
 const QColor accent(20, 100, 161);
 
@@ -23,22 +24,6 @@ QImage grip(bool vertical)
         p.drawEllipse(vertical ? QPointF(3, along) : QPointF(along, 3), 2, 2);
     }
     return image;
-}
-
-// The maker's mark: a chevron, like a track seen from above, in a ring.
-void drawMark(QPainter &p, const QRectF &box, const QColor &ring, const QColor &chevron)
-{
-    const qreal s = box.width();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ring, s * 0.08));
-    p.drawEllipse(box.adjusted(s * 0.06, s * 0.06, -s * 0.06, -s * 0.06));
-    QPainterPath v;
-    v.moveTo(box.left() + s * 0.28, box.top() + s * 0.30);
-    v.lineTo(box.left() + s * 0.50, box.top() + s * 0.72);
-    v.lineTo(box.left() + s * 0.72, box.top() + s * 0.30);
-    p.setPen(QPen(chevron, s * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(v);
 }
 
 QImage logo()
@@ -67,7 +52,41 @@ QImage icon()
     return image;
 }
 
+// A logger folder of the session tree: a stack of three disks, the usual
+// picture of stored records.
+QImage database()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 215, 230), 1.5));
+    p.setBrush(accent);
+    for (int i = 2; i >= 0; --i) {
+        const QRectF body(5, 6 + i * 7, 22, 10);
+        p.drawRoundedRect(body, 4, 4);
+    }
+    p.setBrush(QColor(90, 170, 230));
+    p.drawEllipse(QRectF(5, 3, 22, 7));
+    return image;
+}
+
 } // namespace
+
+// The maker's mark: a chevron, like a track seen from above, in a ring.
+void Artwork::drawMark(QPainter &p, const QRectF &box, const QColor &ring, const QColor &chevron)
+{
+    const qreal s = box.width();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ring, s * 0.08));
+    p.drawEllipse(box.adjusted(s * 0.06, s * 0.06, -s * 0.06, -s * 0.06));
+    QPainterPath v;
+    v.moveTo(box.left() + s * 0.28, box.top() + s * 0.30);
+    v.lineTo(box.left() + s * 0.50, box.top() + s * 0.72);
+    v.lineTo(box.left() + s * 0.72, box.top() + s * 0.30);
+    p.setPen(QPen(chevron, s * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(v);
+}
 
 QImage Artwork::programImage(const QString &name)
 {
@@ -79,5 +98,7 @@ QImage Artwork::programImage(const QString &name)
         return logo();
     if (name == QLatin1String("logo.ico"))
         return icon();
+    if (name == QLatin1String("database.png"))
+        return database();
     return {};
 }

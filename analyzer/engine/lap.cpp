@@ -64,6 +64,11 @@ Lap::Lap(const Lap *other)
     bestPartiels.clear();
 }
 
+Session *Lap::getParentSession() const
+{
+    return parentSession.data();
+}
+
 int Lap::getAngleMaxGauche() const
 {
     return std::abs(angleMaxGauche);
@@ -195,7 +200,7 @@ QJsonObject Lap::toJSObject() const
         points.append(lapPoints.constFirst().toJSObject());
 
     QJsonArray landmarks;
-    if (const Map *map = parentSession ? parentSession->getMapInfos() : nullptr) {
+    if (const MapPtr map = parentSession ? parentSession->getMapInfos() : nullptr) {
         const QMap<QString, QGeoCoordinate> all = map->getAllLandmarks();
         for (const QGeoCoordinate &landmark : all)
             landmarks.append(QJsonObject{{QStringLiteral("lat"), landmark.latitude()},

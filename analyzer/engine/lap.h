@@ -6,9 +6,11 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <cfloat>
+#include <memory>
 #include <utility>
 
 class Session;
@@ -18,8 +20,10 @@ class Session;
 // from them, its sectors, its local speed extremes and the marks the
 // session's best-value computations set on it.
 //
-// Laps cut from a session are owned by it; copies made by the views are
-// owned by the views. A lap never owns its parent session.
+// Laps are shared (LapPtr, below). A lap never owns its parent session: it
+// keeps a guarded pointer to it, which reads null once the session is gone;
+// the lap then has no map (no landmarks, sectors left as they are) but every
+// figure stays readable.
 class Lap
 {
 public:
@@ -73,7 +77,10 @@ public:
     void setFrontSuspensionAvailable(bool value) { frontSuspensionAvailable = value; }
     void setRearSuspensionAvailable(bool value) { rearSuspensionAvailable = value; }
     double getLapLength() const { return lapLength; }
-    Session *getParentSession() const { return parentSession; }
+    // The session the lap was cut from (for a copy, that of the copied lap);
+    // null once that session is destroyed. Hold it as a QPointer<Session>,
+    // never as a plain pointer.
+    Session *getParentSession() const;
 
     QList<PointAcquisition> getLapPoints() const { return lapPoints; }
     // Replaces the points, then computes the figures, sectors, local speed
@@ -151,7 +158,7 @@ private:
     QMap<int, bool> bestPartiels;
     QList<PointAcquisition> maxSpeeds;
     QList<PointAcquisition> minSpeeds;
-    Session *parentSession = nullptr;
+    QPointer<Session> parentSession;
     bool bestLap = false;
     bool complete = false;
     bool valid = true;
@@ -180,3 +187,18 @@ private:
     float rearSpeedSuspensionAvg = 0.0f;
     float rearSpeedSuspensionMax = noSpeedMax;
 };
+
+// How laps are held. A session shares its laps with whoever holds them: the
+// laps table, the chart, the reference and compared laps, a lap picked for a
+// later comparison. A holder of a LapPtr keeps a valid lap whatever the
+// session does next (cut its laps again, which makes new laps, or be
+// destroyed); whether the lap is still one of its session's current laps is
+// getLapList().contains(lap). A holder that should let go of a lap once its
+// session no longer has it holds a std::weak_ptr<Lap> instead and learns
+// that the lap is gone when lock() gives null. Copies a view makes for a
+// comparison are its own (std::make_shared<Lap>(lap.get()) or a plain
+// value).
+//
+// The counts are atomic, so a LapPtr may be handed between threads; the lap
+// itself, like its session, is used by one thread at a time.
+using LapPtr = std::shared_ptr<Lap>;

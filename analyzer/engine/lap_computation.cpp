@@ -120,7 +120,7 @@ void Lap::computeSuspension()
 // closings are found first, so that each sector's points are copied once.
 void Lap::computeSectors()
 {
-    const Map *map = parentSession ? parentSession->getMapInfos() : nullptr;
+    const MapPtr map = parentSession ? parentSession->getMapInfos() : nullptr;
     if (!map)
         return;
     const QMap<QString, QGeoCoordinate> landmarks = map->getAllLandmarks();

@@ -39,7 +39,7 @@ MapChooser::MapChooser(Variant variant)
 {
 }
 
-QList<Map *> MapChooser::detectCandidates(const Session *session, const QList<Map *> &maps) const
+QList<MapPtr> MapChooser::detectCandidates(const Session *session, const QList<MapPtr> &maps) const
 {
     if (!session)
         return {};
@@ -52,13 +52,13 @@ QList<Map *> MapChooser::detectCandidates(const Session *session, const QList<Ma
 // The window compares each map with the last one taken, not with the
 // nearest, so what is taken depends on the order of the map list. A start
 // landmark less than 1 m away (or missing, which measures 0) is no candidate.
-QList<Map *> MapChooser::nearestByDistance(const QGeoCoordinate &position,
-                                           const QList<Map *> &maps) const
+QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
+                                           const QList<MapPtr> &maps) const
 {
-    QMap<int, Map *> byDistance;
-    QList<Map *> inListOrder;
+    QMap<int, MapPtr> byDistance;
+    QList<MapPtr> inListOrder;
     int last = std::numeric_limits<int>::max();
-    for (Map *map : maps) {
+    for (const MapPtr &map : maps) {
         const int d = int(position.distanceTo(map->getStartLandmark()));
         if (d == 0 || d > detectionRadius)
             continue;
@@ -82,7 +82,7 @@ QList<Map *> MapChooser::nearestByDistance(const QGeoCoordinate &position,
 // maps from that one on are then compared by length with it. Each round
 // without a reference lap drops one candidate, so the last one left stays
 // assigned even when it cuts no lap.
-void MapChooser::assignMap(Session *session, QList<Map *> candidates) const
+void MapChooser::assignMap(Session *session, QList<MapPtr> candidates) const
 {
     if (!session)
         return;
@@ -91,7 +91,7 @@ void MapChooser::assignMap(Session *session, QList<Map *> candidates) const
             session->setMapInfos(nullptr);
             return;
         }
-        Map *first = candidates.constFirst();
+        const MapPtr first = candidates.constFirst();
         if (first != session->getMapInfos()) {
             session->setMapInfos(first);
             session->computeLaps();
@@ -104,7 +104,7 @@ void MapChooser::assignMap(Session *session, QList<Map *> candidates) const
         const std::optional<double> reference = referenceLength(*session);
         if (!reference)
             candidates.removeFirst();
-        Map *best = closestByLength(candidates, reference.value_or(0.0));
+        const MapPtr best = closestByLength(candidates, reference.value_or(0.0));
         if (best == first)
             return;
         session->setMapInfos(best);
@@ -118,7 +118,7 @@ void MapChooser::assignMap(Session *session, QList<Map *> candidates) const
 
 std::optional<double> MapChooser::referenceLength(const Session &session) const
 {
-    const QList<Lap *> laps = session.getLapList();
+    const QList<LapPtr> laps = session.getLapList();
     if (m_variant == Variant::StatisticsWorker) {
         if (laps.size() < 2)
             return std::nullopt;
@@ -126,7 +126,7 @@ std::optional<double> MapChooser::referenceLength(const Session &session) const
     }
     if (laps.isEmpty())
         return std::nullopt;
-    for (const Lap *lap : laps) {
+    for (const LapPtr &lap : laps) {
         if (lap->isComplete())
             return lap->getLapLength();
     }
@@ -136,11 +136,11 @@ std::optional<double> MapChooser::referenceLength(const Session &session) const
 // On equal differences the earlier (nearer) candidate stays. The worker
 // keeps its bound in whole metres, so a later candidate must beat the whole
 // part of the best difference so far.
-Map *MapChooser::closestByLength(const QList<Map *> &candidates, double length) const
+MapPtr MapChooser::closestByLength(const QList<MapPtr> &candidates, double length) const
 {
-    Map *best = nullptr;
+    MapPtr best;
     double bound = lengthBound;
-    for (Map *map : candidates) {
+    for (const MapPtr &map : candidates) {
         const double diff = std::fabs(map->getMapLength() - length);
         if (m_variant == Variant::Analyzer)
             qDebug() << "PHASE 2 : MAP : " << map->getMapName() << " diff : " << diff;

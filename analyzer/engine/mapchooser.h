@@ -1,11 +1,12 @@
 #pragma once
 
+#include "map.h"
+
 #include <QGeoCoordinate>
 #include <QList>
 
 #include <optional>
 
-class Map;
 class Session;
 
 // The automatic choice of a session's track map, in two stages: the
@@ -23,8 +24,7 @@ class Session;
 //   kept in whole metres. Nothing is logged.
 //
 // Stateless: one chooser may serve several threads, on different sessions.
-// The maps must stay alive while a call runs; the candidate list only
-// refers to them.
+// The candidate list shares the maps it names.
 class MapChooser
 {
 public:
@@ -35,20 +35,20 @@ public:
     // The maps of the list whose start landmark lies between 1 m and 1000 m
     // from the session's first point with a fix; empty without a session or
     // without any fix.
-    QList<Map *> detectCandidates(const Session *session, const QList<Map *> &maps) const;
+    QList<MapPtr> detectCandidates(const Session *session, const QList<MapPtr> &maps) const;
 
     // Assigns the first candidate that cuts a lap, or among several the one
     // whose length is closest to the reference lap, and computes laps,
     // extremes and best values again. An empty list leaves the session
     // without a map (its laps stay as they were).
-    void assignMap(Session *session, QList<Map *> candidates) const;
+    void assignMap(Session *session, QList<MapPtr> candidates) const;
 
 private:
-    QList<Map *> nearestByDistance(const QGeoCoordinate &position,
-                                   const QList<Map *> &maps) const;
+    QList<MapPtr> nearestByDistance(const QGeoCoordinate &position,
+                                   const QList<MapPtr> &maps) const;
     // The reference length, or nothing when the session has no reference lap.
     std::optional<double> referenceLength(const Session &session) const;
-    Map *closestByLength(const QList<Map *> &candidates, double length) const;
+    MapPtr closestByLength(const QList<MapPtr> &candidates, double length) const;
 
     Variant m_variant;
 };

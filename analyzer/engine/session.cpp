@@ -38,11 +38,7 @@ Session::Session(const QString &fileSessionPath)
     sessionHour = hourFromFileName(fileName);
 }
 
-Session::~Session()
-{
-    qDeleteAll(lapList);
-    qDeleteAll(retiredLaps);
-}
+Session::~Session() = default;
 
 QString Session::getFileSessionName() const
 {
@@ -74,7 +70,7 @@ void Session::setInvalidLaps(const QList<int> &lapNumbers)
 // The other laps keep their validity.
 void Session::markStoredInvalidLaps()
 {
-    for (Lap *lap : std::as_const(lapList)) {
+    for (const LapPtr &lap : std::as_const(lapList)) {
         if (invalidLaps.contains(int(lap->getNumLap())))
             lap->setValidity(false);
     }
@@ -83,7 +79,7 @@ void Session::markStoredInvalidLaps()
 QList<int> Session::getInvalidLaps() const
 {
     QList<int> numbers;
-    for (const Lap *lap : lapList) {
+    for (const LapPtr &lap : lapList) {
         if (!lap->isValid())
             numbers.append(int(lap->getNumLap()));
     }
@@ -96,35 +92,18 @@ QList<int> Session::invalidLapsToStore() const
     return lapList.isEmpty() ? invalidLaps : getInvalidLaps();
 }
 
-void Session::setLapList(const QList<Lap *> &laps)
+void Session::setLapList(const QList<LapPtr> &laps)
 {
-    retireLaps(laps);
     lapList = laps;
     markStoredInvalidLaps();
 }
 
-void Session::retireLaps(const QList<Lap *> &kept)
-{
-    retiredLaps.removeIf([&kept](Lap *lap) { return kept.contains(lap); });
-    for (Lap *lap : std::as_const(lapList)) {
-        if (!kept.contains(lap))
-            retiredLaps.append(lap);
-    }
-    lapList.clear();
-}
-
-void Session::releaseRetiredLaps()
-{
-    qDeleteAll(retiredLaps);
-    retiredLaps.clear();
-}
-
-void Session::setMapInfos(Map *map)
+void Session::setMapInfos(MapPtr map)
 {
     if (map == mapInfos)
         return;
-    mapInfos = map;
-    infosMapName = map ? map->getMapName() : QString();
+    mapInfos = std::move(map);
+    infosMapName = mapInfos ? mapInfos->getMapName() : QString();
     emit mapInfoChanged();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "lap.h"
 #include "linearsensorpoint.h"
+#include "map.h"
 #include "maxacquisition.h"
 #include "pointacquisition.h"
 
@@ -8,15 +10,20 @@
 #include <QObject>
 #include <QString>
 
-class Lap;
-class Map;
-
 // One recorded riding session as the Analyzer holds it: the session file's
 // path with the date and hour from its name, the 10 Hz points, the 100 Hz
 // suspension samples, the new-session flag, the information the user edits
 // and what the analysis adds (map, laps, extremes, best sectors).
 //
-// Created by the session-file reader; belongs to one thread at a time.
+// Created by the session-file reader; belongs to one thread at a time. It
+// shares its laps (LapPtr) and holds its map (MapPtr): views keep the laps
+// they show, and the map stays valid while the session holds it. Views that
+// keep the session itself hold a QPointer<Session>.
+//
+// A session made on another thread (the statistics worker's) is handed over
+// once it is complete: the worker calls moveToThread() with the receiving
+// thread, then passes it (and its ownership) under the lock of the session
+// list; from then on only the receiving thread uses it.
 class Session : public QObject
 {
     Q_OBJECT
@@ -47,16 +54,14 @@ public:
     void applyKalmanFilter();
     bool isKalmanFiltered() const { return kalmanFiltered; }
 
-    QList<Lap *> getLapList() const { return lapList; }
-    // Takes the laps over; those of the previous list that it does not hold
-    // are retired (see releaseRetiredLaps). Laps whose numbers the file
-    // stores as invalid are marked invalid.
-    void setLapList(const QList<Lap *> &laps);
-    // Frees the laps that computing laps again (or setLapList) took out of
-    // the list. The views may still point at them until they are rebuilt, so
-    // their owner calls this once it has let go of every such pointer; the
-    // session frees them anyway when it is destroyed.
-    void releaseRetiredLaps();
+    // The laps in cutting order (row r of the laps table, lap number r + 1).
+    // The list is a copy; the laps are shared with the caller, who may keep
+    // any of them as long as it likes (see LapPtr).
+    QList<LapPtr> getLapList() const { return lapList; }
+    // Replaces the laps. Those the session gives up live on while anyone
+    // else holds them. Laps whose numbers the file stores as invalid are
+    // marked invalid.
+    void setLapList(const QList<LapPtr> &laps);
     maxAcquisition getAcquisitionMax() const { return acquisitionMax; }
     void setAcquisitionMax(const maxAcquisition &extremes) { acquisitionMax = extremes; }
     QList<uint> getBestPartielDuration() const { return bestPartielDuration; }
@@ -78,7 +83,8 @@ public:
     // Cuts the points into laps and sectors against the map's landmarks,
     // then marks the best values (the session extremes are left to
     // computeMaxValues). Without a map with landmarks, or without points,
-    // the laps stay as they are.
+    // the laps stay as they are. The new laps replace the list; the earlier
+    // ones stay valid for whoever still holds them.
     void computeLaps();
     // The session extremes over the valid laps.
     void computeMaxValues();
@@ -91,8 +97,11 @@ public:
     // it, and the ideal time, their sum (-1 when no sector has a best).
     void computeBestPartiels();
 
-    Map *getMapInfos() const { return mapInfos; }
-    void setMapInfos(Map *map);
+    // The assigned map, held by the session: valid as long as the session
+    // holds it, whatever the maps list does. Null when none.
+    MapPtr getMapInfos() const { return mapInfos; }
+    // Emits mapInfoChanged when the map is another one.
+    void setMapInfos(MapPtr map);
     QString getInfosMapName() const;
 
     void addFrontLinearSensorPoint(LinearSensorPoint sample);
@@ -141,7 +150,6 @@ signals:
 private:
     static void computeSuspensionSpeed(QList<LinearSensorPoint> &samples);
     QList<int> invalidLapsToStore() const;
-    void retireLaps(const QList<Lap *> &kept);
     void markStoredInvalidLaps();
     void addLap(unsigned int number, QList<PointAcquisition> points, bool final);
 
@@ -155,9 +163,9 @@ private:
     QList<uint> bestPartielDuration;
     QList<int> bestPartielNumber;
     int traveledDistance = 0;
-    QList<Lap *> lapList;
+    QList<LapPtr> lapList;
     int numBestLap = -1;
-    Map *mapInfos = nullptr;
+    MapPtr mapInfos;
     bool flagNew = true;
     bool hasLinearSensorData = false;
     bool hasFrontSensorData = false;
@@ -175,6 +183,4 @@ private:
     QString infosTires;
     QString infosNotes;
     QList<int> invalidLaps;
-    // Laps taken out of lapList that views may still show.
-    QList<Lap *> retiredLaps;
 };

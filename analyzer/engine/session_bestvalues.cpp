@@ -97,7 +97,7 @@ void Session::computeMaxValues()
         leading[e] = extremes[e].value(none);
     }
     QList<QList<PointAcquisition>> searched;
-    for (const Lap *lap : std::as_const(lapList)) {
+    for (const LapPtr &lap : std::as_const(lapList)) {
         if (!lap->isValid())
             continue;
         const QList<PointAcquisition> &points = searched.emplaceBack(lap->getLapPoints());
@@ -121,7 +121,7 @@ void Session::computeBestValues()
     if (lapList.isEmpty())
         return;
     std::array<bool, attachments.size()> attached{};
-    for (Lap *lap : std::as_const(lapList)) {
+    for (const LapPtr &lap : std::as_const(lapList)) {
         lap->clearMaxValueList();
         if (!lap->isValid())
             continue;
@@ -146,7 +146,7 @@ void Session::computeBestLap()
     unsigned int best = noBestDuration;
     unsigned int sum = 0;
     for (qsizetype i = 0; i < lapList.size(); ++i) {
-        Lap *lap = lapList.at(i);
+        Lap *lap = lapList.at(i).get();
         lap->setBestLap(false);
         sum += lap->getDuration();
         lap->setCumulDuration(sum);
@@ -170,7 +170,7 @@ void Session::computeBestPartiels()
         mapInfos ? std::min(mapInfos->getAllLandmarks().size(), maxSectors) : 0;
 
     for (qsizetype i = 0; i < lapList.size(); ++i) {
-        Lap *lap = lapList.at(i);
+        Lap *lap = lapList.at(i).get();
         for (int j = 0; j < maxSectors; ++j)
             lap->setBestPartiel(j, false);
         if (!lap->isValid())

@@ -28,7 +28,7 @@ void Session::computeLaps()
     if (!mapInfos || mapInfos->getNbRepereMarks() == 0 || acquisitionList.isEmpty())
         return;
 
-    retireLaps({});
+    lapList.clear();
     // The best lap found before is no index of the new list.
     numBestLap = -1;
     traveledDistance = 0;
@@ -84,7 +84,7 @@ void Session::computeLaps()
 
 void Session::addLap(unsigned int number, QList<PointAcquisition> points, bool final)
 {
-    Lap *lap = new Lap(this);
+    const LapPtr lap = std::make_shared<Lap>(this);
     lap->setNumLap(number);
     lap->setLapPoints(std::move(points));
     if (invalidLaps.contains(int(number)))

@@ -1,6 +1,6 @@
 #include "sessionfilelayout.h"
 
-#include "formatversion.h"
+#include "versiontext.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -166,7 +166,7 @@ std::optional<SessionFileLayout> walk(ByteSource &source, Depth depth)
     if (walker.text(&magic) != Walker::Text::Ok || magic != magicText)
         return std::nullopt;
     std::string version;
-    if (walker.text(&version) != Walker::Text::Ok || versionSortsBefore(version, minimumVersion))
+    if (walker.text(&version) != Walker::Text::Ok || VersionText::sortsBefore(version, minimumVersion))
         return std::nullopt;
 
     SessionFileLayout layout;
@@ -222,6 +222,12 @@ std::optional<SessionFileLayout> walk(ByteSource &source, Depth depth)
 std::optional<SessionFileLayout> SessionFileLayout::scan(const std::vector<unsigned char> &bytes)
 {
     MemorySource source(bytes);
+    return walk(source, Depth::Whole);
+}
+
+std::optional<SessionFileLayout> SessionFileLayout::scan(QIODevice &file)
+{
+    DeviceSource source(file);
     return walk(source, Depth::Whole);
 }
 

@@ -55,6 +55,9 @@ struct SessionFileLayout
     // Nothing when the bytes do not start with the magic "TQ1" and a version
     // of at least "1.0.0.0".
     static std::optional<SessionFileLayout> scan(const std::vector<unsigned char> &bytes);
+    // The same walk over an open file, seeking over the records: the header
+    // and the few bytes of items 4 to 10 are read.
+    static std::optional<SessionFileLayout> scan(QIODevice &file);
     // The same walk over an open file, stopped at the new-session flag: it
     // reads the header and the few bytes of items 4 to 9 and seeks over the
     // rest, so the suspension block is left as Missing.

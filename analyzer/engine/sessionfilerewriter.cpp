@@ -2,11 +2,11 @@
 
 #include "atomicfile.h"
 #include "buffer.h"
-#include "sessionfilebytes.h"
 #include "sessionfilelayout.h"
 #include "sessiontrailer.h"
 
 #include <QDebug>
+#include <QFile>
 
 #include <algorithm>
 
@@ -14,28 +14,32 @@ QMutex SessionFileRewriter::s_rewriteLock;
 
 namespace {
 
-void appendEmptySuspensionBlock(Buffer &buffer)
+// Pieces the recording is copied in: the file is never held whole.
+constexpr qint64 copyPiece = 64 * 1024;
+
+QByteArray emptySuspensionBlock()
 {
+    Buffer buffer;
     buffer.writeUInt8(0);
     buffer.writeUInt32_LE(0);
     buffer.writeUInt32_LE(0);
+    const std::vector<unsigned char> &bytes = buffer.getBuffer();
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
-bool sameTail(const std::vector<unsigned char> &bytes, quint64 from,
-              const std::vector<unsigned char> &tail)
+// Copies the bytes [from, to) of source to target.
+bool copyRange(QFile &source, QIODevice &target, quint64 from, quint64 to)
 {
-    return bytes.size() - from == tail.size()
-           && std::equal(tail.begin(), tail.end(), bytes.begin() + std::ptrdiff_t(from));
-}
-
-bool writeAtomically(const QString &path, const std::vector<unsigned char> &bytes)
-{
-    QString error;
-    if (AtomicFile::write(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), &error))
-        return true;
-    qWarning().noquote() << "(SessionFileRewriter::rewrite) writing" << path
-                         << "failed, the file is left unchanged:" << error;
-    return false;
+    if (!source.seek(qint64(from)))
+        return false;
+    QByteArray piece(qsizetype(std::min<quint64>(copyPiece, to - from)), Qt::Uninitialized);
+    for (quint64 at = from; at < to;) {
+        const qint64 n = qint64(std::min<quint64>(quint64(piece.size()), to - at));
+        if (source.read(piece.data(), n) != n || target.write(piece.constData(), n) != n)
+            return false;
+        at += quint64(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -44,12 +48,13 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
 {
     QMutexLocker locker(&s_rewriteLock);
 
-    auto read = readSessionFileBytes(path, "(SessionFileRewriter::rewrite)");
-    if (!read)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot open" << path << ":"
+                             << file.errorString();
         return false;
-    std::vector<unsigned char> &bytes = *read;
-
-    const auto layout = SessionFileLayout::scan(bytes);
+    }
+    const auto layout = SessionFileLayout::scan(file);
     if (!layout) {
         qWarning().noquote() << "(SessionFileRewriter::rewrite)" << path
                              << "is not a session file; left unchanged";
@@ -62,23 +67,35 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
     }
 
     // Everything from the end of the suspension block on is renewed.
-    Buffer tail;
     const bool blockMissing = layout->suspension == SessionFileLayout::Suspension::Missing
                               || layout->suspension == SessionFileLayout::Suspension::OldTrailer;
-    if (blockMissing)
-        appendEmptySuspensionBlock(tail);
-    trailer.encode(tail);
+    Buffer encoded;
+    trailer.encode(encoded);
+    const std::vector<unsigned char> &trailerBytes = encoded.getBuffer();
+    const QByteArray tail = (blockMissing ? emptySuspensionBlock() : QByteArray())
+                            + QByteArray(reinterpret_cast<const char *>(trailerBytes.data()),
+                                         qsizetype(trailerBytes.size()));
 
     const quint64 flagOffset = *layout->flagOffset;
-    const unsigned char flagByte = flagNew ? 1 : 0;
-    if (bytes[flagOffset] == flagByte && sameTail(bytes, layout->trailerOffset, tail.getBuffer()))
+    const char flagByte = flagNew ? 1 : 0;
+    char storedFlag = 0;
+    const bool same = file.seek(qint64(flagOffset)) && file.getChar(&storedFlag)
+                      && storedFlag == flagByte && file.seek(qint64(layout->trailerOffset))
+                      && file.readAll() == tail;
+    if (same)
         return true;
 
-    Buffer buffer(std::move(bytes));
-    buffer.setWriteOffset(flagOffset);
-    buffer.replaceByteValueAtReadOffset(flagNew);
-    buffer.setWriteOffset(layout->trailerOffset);
-    buffer.removeAllBytesFromWriteOffset();
-    buffer.writeStr(std::string(tail.getBuffer().begin(), tail.getBuffer().end()));
-    return writeAtomically(path, buffer.getBuffer());
+    QString error;
+    const bool written = AtomicFile::write(
+        path,
+        [&](QIODevice &target) {
+            return copyRange(file, target, 0, flagOffset) && target.putChar(flagByte)
+                   && copyRange(file, target, flagOffset + 1, layout->trailerOffset)
+                   && target.write(tail) == tail.size();
+        },
+        &error);
+    if (!written)
+        qWarning().noquote() << "(SessionFileRewriter::rewrite) writing" << path
+                             << "failed, the file is left unchanged:" << error;
+    return written;
 }

@@ -2,15 +2,26 @@
 #include "ui_orvikanalyzer.h"
 
 #include "displaysettings.h"
+#include "lapchartpanel.h"
+#include "lapspanel.h"
+#include "mappagepanel.h"
+#include "sessioninfopanel.h"
+#include "session.h"
+#include "sessioninfos.h"
+#include "sessionlibrary.h"
+#include "sessiontreepanel.h"
 #include "suiteconfig.h"
 #include "userfolders.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QSettings>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -33,6 +44,8 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     , ui(new Ui::OrvikAnalyzer)
 {
     ui->setupUi(this);
+    m_library = new SessionLibrary(this);
+    createPanels();
 
     m_configAnalyzerPath = UserFolders::analyzerConfigPath();
     const SuiteConfig config;
@@ -40,23 +53,67 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     m_languagesFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/languages/");
     loadLanguage(config.language());
 
-    // Written by the lap comparison, which shares the value grid.
-    m_infoLabel = new QLabel(QString(), this);
-    ui->gridLayout_2->addWidget(m_infoLabel, 0, 0, 1, 2);
-
     addMenuActions();
-    config.prepareMapsFolder();
-    config.prepareAcquisitionFolder();
+    m_sessionInfos = new SessionInfos(m_infoPanel, this);
+    m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
+    connectLibrary();
+
+    const QString mapsFolder = config.prepareMapsFolder();
+    if (QDir(mapsFolder).exists())
+        loadMapFiles(mapsFolder);
+    watchMapsFolder(mapsFolder);
+
+    // Before the tree: a first start's one-time pass already shows sessions
+    // with the laps-table columns these keys choose.
     DisplaySettings::writeDefaultsIfMissing(m_configAnalyzerPath);
+    m_acquisitionFolder = QDir::cleanPath(config.prepareAcquisitionFolder());
+    loadAcquisitionsFolder(m_acquisitionFolder);
     buildSplitters();
-    ui->tw_arbo->installEventFilter(this);
 
     showMaximized();
+    warnWhenNoMap(mapsFolder);
 }
 
 OrvikAnalyzer::~OrvikAnalyzer()
 {
+    // Nothing typed is lost, and every view lets go of its session before
+    // the sessions go.
+    m_sessionInfos->flush();
+    m_library->clear();
     delete ui;
+}
+
+void OrvikAnalyzer::createPanels()
+{
+    m_treePanel = new SessionTreePanel(this);
+    m_lapsPanel = new LapsPanel(this);
+    m_mapPagePanel = new MapPagePanel(this);
+    m_lapChartPanel = new LapChartPanel(this);
+    m_infoPanel = new SessionInfoPanel(this);
+    m_treePanel->tree()->installEventFilter(this);
+}
+
+// The views that are the main road's own follow the library here; the laps
+// table, the chart and the map page connect to it themselves.
+void OrvikAnalyzer::connectLibrary()
+{
+    connect(m_library, &SessionLibrary::sessionAboutToBeRemoved, m_sessionInfos,
+            &SessionInfos::dropSession);
+    connect(m_library, &SessionLibrary::sessionsAboutToBeCleared, m_sessionInfos,
+            [this] { m_sessionInfos->setSession(nullptr); });
+}
+
+void OrvikAnalyzer::redisplayAfterLanguageChange()
+{
+    Session *session = m_library->currentSession();
+    if (session && session->getMapInfos())
+        onMapChanged2({session->getMapInfos()}, nullptr, true, LoadRoad::Redisplay);
+}
+
+void OrvikAnalyzer::closeEvent(QCloseEvent *event)
+{
+    m_sessionInfos->flush();
+    QMainWindow::closeEvent(event);
 }
 
 QString OrvikAnalyzer::languageCode() const
@@ -75,12 +132,12 @@ void OrvikAnalyzer::addMenuActions()
     retranslateMenuActions();
 
     connect(m_settingsAction, &QAction::triggered, this, &OrvikAnalyzer::openConfiguration);
+    connect(m_mapsAction, &QAction::triggered, this, &OrvikAnalyzer::openMaps);
     connect(m_helpAction, &QAction::triggered, this, &OrvikAnalyzer::openHelp);
     connect(m_aboutAction, &QAction::triggered, this, &OrvikAnalyzer::openContact);
-    // Import, the maps dialog and the statistics are not part of this build
-    // yet: their actions are shown disabled rather than doing nothing.
+    // The import and the statistics are not part of this build yet: their
+    // actions are shown disabled rather than doing nothing.
     m_importAction->setEnabled(false);
-    m_mapsAction->setEnabled(false);
     m_statisticsAction->setEnabled(false);
 }
 
@@ -109,15 +166,15 @@ void OrvikAnalyzer::buildSplitters()
     };
 
     QSplitter *laps = makeSplitter(0, Qt::Horizontal);
-    laps->addWidget(ui->tableWidget);
-    laps->addWidget(ui->googleWidget);
+    laps->addWidget(m_lapsPanel);
+    laps->addWidget(m_mapPagePanel);
     laps->setStretchFactor(0, 1);
     restore(0);
     laps->setStyleSheet(verticalHandleSheet);
 
     QSplitter *chart = makeSplitter(1, Qt::Vertical);
     chart->addWidget(laps);
-    chart->addWidget(ui->bottomWidget);
+    chart->addWidget(m_lapChartPanel);
     restore(1);
     chart->setStyleSheet(horizontalHandleSheet);
 
@@ -125,13 +182,18 @@ void OrvikAnalyzer::buildSplitters()
     tabs->addWidget(ui->tabWidget);
     ui->tabWidget->clear();
     ui->tabWidget->insertTab(0, chart, tr("Maps and Laps  "));
-    ui->tabWidget->insertTab(1, ui->infos, tr(" Session infos  "));
+    ui->tabWidget->insertTab(1, m_infoPanel, tr(" Session infos  "));
     ui->tabWidget->setCurrentIndex(0);
+    // Leaving the information page saves it.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, m_sessionInfos, [this](int index) {
+        if (index != infoTab)
+            m_sessionInfos->onValueChanged();
+    });
     restore(2);
     tabs->setStyleSheet(tabsHandleSheet);
 
     QSplitter *window = makeSplitter(3, Qt::Horizontal);
-    window->addWidget(ui->tw_arbo);
+    window->addWidget(m_treePanel);
     window->addWidget(tabs);
     window->setStretchFactor(1, 1);
     restore(3);
@@ -173,7 +235,11 @@ void OrvikAnalyzer::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         retranslateMenuActions();
         ui->tabWidget->setTabText(0, tr("Maps and Laps"));
-        ui->tabWidget->setTabText(1, tr("Infos"));
+        ui->tabWidget->setTabText(infoTab, tr("Infos"));
+        // The panels retranslate after the window and reset the texts a
+        // display filled: show the session again once they have.
+        QMetaObject::invokeMethod(this, &OrvikAnalyzer::redisplayAfterLanguageChange,
+                                  Qt::QueuedConnection);
         break;
     default:
         break;

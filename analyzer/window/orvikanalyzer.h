@@ -1,24 +1,46 @@
 #pragma once
 
+#include "loadroad.h"
+#include "map.h"
+#include "mapsfolderwatch.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QTranslator>
 
 #include <array>
+#include <memory>
 
+class DownloadInProgress;
+class LapChartPanel;
+class LapsPanel;
+class MapPagePanel;
+class QAbstractItemModel;
 class QAction;
-class QLabel;
+class QModelIndex;
 class QSplitter;
+class Session;
+class SessionInfoPanel;
+class SessionInfos;
+class SessionLibrary;
+class SessionTreePanel;
 
 namespace Ui {
 class OrvikAnalyzer;
 }
 
 // The Analyzer's main window. Its constructor is the start-up sequence after
-// main(): settings, language, window layout, folders and display defaults.
+// main(): settings, language, panels, maps, session tree, display defaults
+// and splitters. The window is composed of panels (analyzer/views) around
+// one SessionLibrary, which holds what the panels observe; the window only
+// wires them and carries a selected session file to the panels.
+//
 // The implementation is split by flow: orvikanalyzer.cpp (construction,
 // layout, window events), orvikanalyzer_language.cpp (language, help and the
-// small dialogs).
+// small dialogs), orvikanalyzer_tree.cpp (the session tree),
+// orvikanalyzer_loadroad.cpp (from a selected file to a displayed session,
+// and the one-time pass over all session files), orvikanalyzer_maps.cpp
+// (the maps folder and the map choice dialog).
 class OrvikAnalyzer : public QMainWindow
 {
     Q_OBJECT
@@ -26,6 +48,16 @@ class OrvikAnalyzer : public QMainWindow
 public:
     explicit OrvikAnalyzer(QWidget *parent = nullptr);
     ~OrvikAnalyzer() override;
+
+    SessionLibrary *sessionLibrary() const { return m_library; }
+    SessionTreePanel *sessionTreePanel() const { return m_treePanel; }
+    LapsPanel *lapsPanel() const { return m_lapsPanel; }
+    MapPagePanel *mapPagePanel() const { return m_mapPagePanel; }
+    LapChartPanel *lapChartPanel() const { return m_lapChartPanel; }
+    SessionInfoPanel *sessionInfoPanel() const { return m_infoPanel; }
+    SessionInfos *sessionInfos() const { return m_sessionInfos; }
+    QString configAnalyzerPath() const { return m_configAnalyzerPath; }
+    QString acquisitionFolder() const { return m_acquisitionFolder; }
 
     QString languageCode() const;
 
@@ -40,6 +72,42 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The session tree.
+    void loadAcquisitionsFolder(const QString &folder);
+    void onLoaded(const QString &path);
+    void onAddNewFiles(const QModelIndex &parent, int first, int last);
+    void onRemoveFiles(const QModelIndex &parent, int first, int last);
+
+    // The load road.
+    void onSessionDisplayedChange();
+    Session *retreiveSessionByItsName(const QString &path);
+    // Applies the candidate maps to the session (the current one when null)
+    // in a LoadRoad::MapMode and, with display, refreshes the views.
+    void onMapChanged2(const QList<MapPtr> &maps, Session *session, bool display, int mode);
+    void iterateSessions(const QModelIndex &index, const QAbstractItemModel *model);
+    void parse1400Cancel();
+    std::unique_ptr<Session> decodeVrinFile(const QString &path);
+    bool decodeIsNew(const QString &path);
+    // Detects the maps near the session (the current one when null) and
+    // applies them in mode AutomaticDetection; displays only for null.
+    void autoDetectMap(Session *session);
+    void affectMapToSession(Session *session, const QList<MapPtr> &maps);
+
+    // The maps folder and the map choice dialog.
+    void loadMapFiles(const QString &folder);
+    MapPtr decodeMapFile(const QString &path, const QString &folder);
+    // A burst of changes in the maps folder has settled.
+    void onReloadMaps();
+    static bool isMapDirectoryEmpty(const QString &folder);
+    void clearLoadedSessions();
+    void openMaps();
+    void onMapChanged(const QList<MapPtr> &maps, int mode);
+    MapsFolderWatch *mapsWatcher() const { return m_mapsWatcher.get(); }
+
+public slots:
+    // Selects the session's file in the tree, which displays it.
+    void goToSession(Session *sess);
+
 signals:
     // Delete pressed and released in the session tree: remove the selected
     // session files.
@@ -47,16 +115,36 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     static constexpr int splitterCount = 4;
+    static constexpr int infoTab = 1;
 
+    void createPanels();
+    void connectLibrary();
+    void redisplayAfterLanguageChange();
+    void runOneTimePass();
+    void watchMapsFolder(const QString &folder);
+    void warnWhenNoMap(const QString &folder);
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
 
     Ui::OrvikAnalyzer *ui;
-    QLabel *m_infoLabel = nullptr;
+    SessionLibrary *m_library = nullptr;
+    SessionTreePanel *m_treePanel = nullptr;
+    LapsPanel *m_lapsPanel = nullptr;
+    MapPagePanel *m_mapPagePanel = nullptr;
+    LapChartPanel *m_lapChartPanel = nullptr;
+    SessionInfoPanel *m_infoPanel = nullptr;
+    SessionInfos *m_sessionInfos = nullptr;
+    std::unique_ptr<LoadRoad> m_road;
+    std::unique_ptr<MapsFolderWatch> m_mapsWatcher;
+    // One at a time: the one-time pass's, or the statistics loading's.
+    DownloadInProgress *m_progressDialog = nullptr;
+    int m_passVisited = 0;
+    int m_passTotal = 0;
 
     QAction *m_importAction = nullptr;
     QAction *m_settingsAction = nullptr;
@@ -72,4 +160,5 @@ private:
     QString m_languageCode;
     QString m_languagesFolder;
     QString m_configAnalyzerPath;
+    QString m_acquisitionFolder;
 };

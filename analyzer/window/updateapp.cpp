@@ -1,40 +1,18 @@
 #include "updateapp.h"
 
-#include "atomicfile.h"
 #include "codesignatureverifier.h"
 #include "downloadinprogress.h"
 #include "suitebuild.h"
+#include "questionbox.h"
 #include "systeminstalleropener.h"
 #include "updatefeed.h"
-#include "userfolders.h"
+#include "versiontext.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPushButton>
-#include <QSslError>
-#include <QUrl>
 
 namespace {
-
-const QString feedPath = QStringLiteral("/downloads/_Infos.xml");
-constexpr int httpOk = 200;
-
-bool isHttps(const QString &url)
-{
-    const QUrl address(url);
-    return address.isValid() && address.scheme() == QLatin1String("https")
-           && !address.host().isEmpty();
-}
-
-bool succeeded(QNetworkReply *reply)
-{
-    return reply->error() == QNetworkReply::NoError
-           && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == httpOk;
-}
 
 void logSslErrors(const char *where, const QList<QSslError> &errors)
 {
@@ -57,8 +35,14 @@ UpdateApp::UpdateApp(const QString &host, std::unique_ptr<InstallerVerifier> ver
     : m_host(host)
     , m_verifier(std::move(verifier))
     , m_opener(std::move(opener))
-    , m_network(new QNetworkAccessManager(this))
+    , m_downloader(new UpdateDownloader(this))
 {
+    connect(m_downloader, &UpdateDownloader::progress, this, &UpdateApp::downloadProgress);
+    connect(m_downloader, &UpdateDownloader::finished, this, &UpdateApp::onDownloadFinished);
+    connect(m_downloader, &UpdateDownloader::sslErrors, this, [this](const QList<QSslError> &errors) {
+        logSslErrors(m_step == Step::Feed ? "(UpdateApp::checkForUpdate)" : "(UpdateApp::updateNewVersion)",
+                     errors);
+    });
 }
 
 UpdateApp::~UpdateApp() = default;
@@ -70,14 +54,7 @@ UpdateItem UpdateApp::item() const
 
 bool UpdateApp::isNewerVersion(const QString &remote, const QString &local)
 {
-    const QStringList remoteParts = remote.split(QLatin1Char('.'));
-    const QStringList localParts = local.split(QLatin1Char('.'));
-    if (remoteParts.size() < 2 || localParts.size() < 2)
-        return false;
-    // toInt() reads a part that is not a number, or is out of range, as 0.
-    const std::pair remoteVersion(remoteParts[0].toInt(), remoteParts[1].toInt());
-    const std::pair localVersion(localParts[0].toInt(), localParts[1].toInt());
-    return remoteVersion > localVersion;
+    return VersionText::isNewerMajorMinor(remote, local);
 }
 
 void UpdateApp::checkForUpdate()
@@ -86,33 +63,38 @@ void UpdateApp::checkForUpdate()
         qInfo() << "(UpdateApp::checkForUpdate) No update server configured, no update check";
         return;
     }
-    const QUrl url(QStringLiteral("https://") + m_host + feedPath);
-    m_feedReply = m_network->get(QNetworkRequest(url));
-    connect(m_feedReply, &QNetworkReply::sslErrors, this, [](const QList<QSslError> &errors) {
-        logSslErrors("(UpdateApp::checkForUpdate)", errors);
-    });
-    connect(m_feedReply, &QNetworkReply::finished, this, &UpdateApp::downloadConfFileFinished);
+    if (m_downloader->isRunning())
+        return;
+    if (m_downloader->start({UpdateFeed::url(m_host), UpdateFeed::maxBytes, {}, {}, nullptr}))
+        m_step = Step::Feed;
+    else
+        qDebug() << "(UpdateApp::checkForUpdate) No update feed:" << m_downloader->errorString();
+}
+
+void UpdateApp::onDownloadFinished(UpdateDownloader::Result result)
+{
+    m_result = result;
+    const Step step = m_step;
+    m_step = Step::None;
+    if (step == Step::Feed)
+        downloadConfFileFinished();
+    else if (step == Step::Installer)
+        downloadNewVersionFinished();
 }
 
 void UpdateApp::downloadConfFileFinished()
 {
-    QNetworkReply *reply = m_feedReply;
-    if (!reply)
-        return;
-    m_feedReply = nullptr;
-    reply->deleteLater();
-
-    if (!succeeded(reply)) {
-        qDebug() << "(UpdateApp::downloadConfFileFinished) No update feed:" << reply->errorString();
+    if (m_result != UpdateDownloader::Result::Fetched) {
+        qDebug() << "(UpdateApp::downloadConfFileFinished) No update feed:" << m_downloader->errorString();
         return;
     }
     QHash<QString, UpdateItem> items{{QLatin1String(feedItemName), m_item}};
-    UpdateFeed::read(reply->readAll(), items);
+    UpdateFeed::read(m_downloader->body(), items);
     m_item = items.value(QLatin1String(feedItemName));
 
     if (!isNewerVersion(m_item.version, QCoreApplication::applicationVersion()))
         return;
-    if (!isHttps(m_item.url)) {
+    if (!UpdateDownloader::isAcceptedAddress(m_item.url)) {
         qDebug() << "(UpdateApp::downloadConfFileFinished) Refused installer address:" << m_item.url;
         return;
     }
@@ -122,28 +104,24 @@ void UpdateApp::downloadConfFileFinished()
 
 bool UpdateApp::askForUpdate() const
 {
-    QMessageBox box(QMessageBox::Information, tr("Vrin Analyzer update"),
-                    tr("A new version of the application is available. \nDo you want to download it now?"));
-    QPushButton *yes = box.addButton(tr("Yes"), QMessageBox::YesRole);
-    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
+    return QuestionBox::askYesOrCancel(
+        tr("Vrin Analyzer update"),
+        tr("A new version of the application is available. \nDo you want to download it now?"), tr("Yes"),
+        tr("Cancel"));
 }
 
 void UpdateApp::updateNewVersion()
 {
-    if (!isHttps(m_item.url)) {
-        qDebug() << "(UpdateApp::updateNewVersion) Refused installer address:" << m_item.url;
+    // A name without a file part is found out once the download is done,
+    // and then nothing is written.
+    const UpdateDownloader::Request request{m_item.url, UpdateDownloader::installerMaxBytes,
+                                            UpdateDownloader::installerPath(m_item.name), {},
+                                            m_verifier.get()};
+    if (!m_downloader->start(request)) {
+        qDebug() << "(UpdateApp::updateNewVersion) Not downloaded:" << m_downloader->errorString();
         return;
     }
-    m_installerReply = m_network->get(QNetworkRequest(QUrl(m_item.url)));
-    connect(m_installerReply, &QNetworkReply::downloadProgress, this, &UpdateApp::downloadProgress);
-    connect(m_installerReply, &QNetworkReply::sslErrors, this, [](const QList<QSslError> &errors) {
-        logSslErrors("(UpdateApp::updateNewVersion)", errors);
-    });
-    connect(m_installerReply, &QNetworkReply::finished, this, &UpdateApp::downloadNewVersionFinished);
-
+    m_step = Step::Installer;
     if (!m_progress) {
         m_progress = std::make_unique<DownloadInProgress>();
         connect(m_progress.get(), &DownloadInProgress::cancelUpdate, this, &UpdateApp::downloadCancel);
@@ -160,56 +138,34 @@ void UpdateApp::downloadProgress(qlonglong recieved, qlonglong total)
 
 void UpdateApp::downloadCancel(bool cancelUpdate)
 {
-    m_cancelled = cancelUpdate;
-    if (m_installerReply)
-        m_installerReply->abort();
+    if (cancelUpdate)
+        m_downloader->cancel();
 }
 
 void UpdateApp::downloadNewVersionFinished()
 {
     if (m_progress)
         m_progress->hide();
-    QNetworkReply *reply = m_installerReply;
-    m_installerReply = nullptr;
-    if (reply) {
-        if (m_cancelled)
-            qDebug() << "(UpdateApp::downloadNewVersionFinished) Download cancelled";
-        else if (!succeeded(reply))
-            qDebug() << "(UpdateApp::downloadNewVersionFinished) Download failed, status"
-                     << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() << ":"
-                     << reply->errorString();
-        else
-            saveAndOpenInstaller(reply->readAll());
-        reply->deleteLater();
-    }
-    m_cancelled = false;
-}
-
-void UpdateApp::saveAndOpenInstaller(const QByteArray &body)
-{
-    const QString fileName = QFileInfo(m_item.name).fileName();
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
+    switch (m_result) {
+    case UpdateDownloader::Result::Saved:
+        break;
+    case UpdateDownloader::Result::Fetched:
         qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:" << m_item.name;
         return;
-    }
-    const QString path = UserFolders::installerDownloadFolder() + QLatin1Char('/') + fileName;
-
-    // Written under a temporary name and renamed only once complete, so a
-    // failed write never replaces an earlier installer.
-    QString error;
-    if (!AtomicFile::write(path, body, &error)) {
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Cannot write" << path << ":" << error;
+    case UpdateDownloader::Result::NotVerified:
+        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer not verified, not opened:"
+                 << UpdateDownloader::installerPath(m_item.name);
+        return;
+    default:
+        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer not saved:" << m_result
+                 << m_downloader->errorString();
         return;
     }
+    const QString path = m_downloader->savedPath();
     qDebug().noquote()
         << QStringLiteral("(UpdateApp::downloadNewVersionFinished) Monitor new version updated, "
                           "app will reboot, file size (ko) : %1")
-               .arg(body.size() / 1024);
-
-    if (!m_verifier->verify(path)) {
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer not verified, not opened:" << path;
-        return;
-    }
+               .arg(QFileInfo(path).size() / 1024);
     if (!m_opener->open(path)) {
         qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:" << path;
         return;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "updatedownloader.h"
 #include "updateitem.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -11,13 +11,12 @@
 class DownloadInProgress;
 class InstallerOpener;
 class InstallerVerifier;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // The Analyzer's update check: at start it reads its own item of the update
 // feed and, when the feed names a newer version, offers to download the
 // installer, which is verified before it is opened; then the program quits so
-// that the installer can replace it.
+// that the installer can replace it. The downloader fetches, saves and
+// verifies; this class asks, shows the progress and opens.
 class UpdateApp : public QObject
 {
     Q_OBJECT
@@ -50,17 +49,18 @@ public slots:
     void downloadNewVersionFinished();
 
 private:
+    enum class Step { None, Feed, Installer };
+
+    void onDownloadFinished(UpdateDownloader::Result result);
     bool askForUpdate() const;
-    void saveAndOpenInstaller(const QByteArray &body);
 
     QString m_host;
     std::unique_ptr<InstallerVerifier> m_verifier;
     std::unique_ptr<InstallerOpener> m_opener;
 
     UpdateItem m_item;
-    bool m_cancelled = false;
-    QNetworkAccessManager *m_network = nullptr;
+    UpdateDownloader *m_downloader = nullptr;
+    Step m_step = Step::None;
+    UpdateDownloader::Result m_result = UpdateDownloader::Result::Failed;
     std::unique_ptr<DownloadInProgress> m_progress;
-    QPointer<QNetworkReply> m_feedReply;
-    QPointer<QNetworkReply> m_installerReply;
 };

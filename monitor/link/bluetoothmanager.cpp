@@ -86,6 +86,7 @@ void BluetoothManager::onVrinSelected(Device *device)
     disconnected();
     if (device) {
         chosenDevice = device;
+        releaseUnusedDevices();
         linkTrace(QStringLiteral("[BluetoothManager] onVrinSelected  build service discoverry "));
         discoveryAgent = discovery->createServiceSearch(QBluetoothAddress(device->getMacAddress()),
                                                         this);
@@ -227,7 +228,9 @@ void BluetoothManager::disconnected()
     // Taken first: the signals below may reach code that ends the link again.
     ServiceSearch *search = std::exchange(discoveryAgent, nullptr);
     LinkTransport *transport = std::exchange(socket, nullptr);
-    Device *lost = transport ? std::exchange(connectedDevice, nullptr) : nullptr;
+    Device *lost = nullptr;
+    if (transport)
+        lost = std::exchange(connectedDevice, nullptr);
     linkHandled = false;
 
     if (search)

@@ -2,6 +2,7 @@
 
 #include "cmotionmeasurement.h"
 #include "device.h"
+#include "deviceregistry.h"
 #include "filedownload.h"
 #include "fileinfo.h"
 #include "filerequesttracker.h"
@@ -18,6 +19,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -84,10 +86,13 @@ public:
     // Takes effect at the next start of each timer.
     void setIntervals(const Intervals &value);
 
-    // Rebuilds the paired list from the settings and from the devices the
-    // system reports as connected, then restarts automatic connection.
+    // Lists the paired loggers again from the settings and from the devices
+    // the system reports as connected, then restarts automatic connection.
+    // Each logger keeps its record across scans (see DeviceRegistry);
+    // newVrinPaired is emitted whenever the list or a listed record's name
+    // or type changed.
     void launchDiscoveryAgent();
-    QList<Device *> getVrinApairesList() const { return pairedDevices; }
+    QList<Device *> getVrinApairesList() const { return pairedDevices.listed(); }
     // The paired loggers that take part in automatic connection.
     QList<Device *> getVrinSelectedList();
     Device *getVrinconnected() const { return connectedDevice; }
@@ -228,6 +233,11 @@ private:
     void startLink();
     // An automatic step's attempt: the connection and its status line.
     void attempt(Device *device);
+    // Whether the logger takes part in automatic connection.
+    bool isSelected(const Device *device);
+    // Deletes the records of loggers no longer paired that the link no
+    // longer uses.
+    void releaseUnusedDevices();
     // A map or firmware check or upload is running on the link.
     bool updateInProgress() const;
     // A synchronisation cycle or an update flow is running on the link.
@@ -359,12 +369,13 @@ private:
     QString configIniPath;
     QString monitorFolder;
 
-    // Every Device made here is a child of this object, so pointers handed
-    // out stay valid for the program's life, across rebuilds of the list.
-    QList<Device *> pairedDevices;
+    // One record per paired logger, each a child of this object.
+    DeviceRegistry pairedDevices{this};
     QList<Device *> selectedDevices;
-    Device *connectedDevice = nullptr;
-    Device *chosenDevice = nullptr;
+    // Records of this registry, kept while held here; guarded all the same,
+    // since callers may hand in records of their own.
+    QPointer<Device> connectedDevice;
+    QPointer<Device> chosenDevice;
     bool monitorWindowOpen = false;
     bool calibrationInProgress = false;
 

@@ -25,36 +25,28 @@ void BluetoothManager::launchDiscoveryAgent()
         connexionTimer->stop();
     disconnected();
 
-    const qsizetype previousCount = pairedDevices.size();
-    pairedDevices.clear();
     discovery->makeDiscoverable();
 
     const QString stored = QSettings(configSpecificPath, QSettings::IniFormat)
                                .value(QStringLiteral("PairedVrinList"))
                                .toString();
-    for (const PairedVrinList::Entry &entry : PairedVrinList::parse(stored)) {
-        auto *device = new Device(entry.name, entry.macAddress, entry.type);
-        device->setParent(this);
-        pairedDevices.append(device);
-    }
+    // A logger the system reports joins under the default name, unless it
+    // is listed already.
+    QList<PairedVrinList::Entry> loggers = PairedVrinList::parse(stored);
     for (const QBluetoothAddress &address : discovery->connectedDevices()) {
         QString mac = address.toString();
         mac.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-        const bool paired = std::any_of(pairedDevices.cbegin(), pairedDevices.cend(),
-                                        [&mac](const Device *d) { return d->getMacAddress() == mac; });
-        if (paired)
-            continue;
-        auto *device = new Device(QString::fromLatin1(systemReportedName), mac, DEVICE_STANDARD);
-        device->setParent(this);
-        pairedDevices.append(device);
+        loggers.append({QString::fromLatin1(systemReportedName), mac, DEVICE_STANDARD});
     }
+    const bool changed = pairedDevices.setListed(loggers);
+    releaseUnusedDevices();
 
     emit infoMessage(tr("Vrin bluetooth scan complete."));
     emit connectedVrin(nullptr);
     startConnexionTimer();
-    if (pairedDevices.size() != previousCount)
-        emit newVrinPaired(pairedDevices);
-    if (pairedDevices.isEmpty()) {
+    if (changed)
+        emit newVrinPaired(pairedDevices.listed());
+    if (pairedDevices.listed().isEmpty()) {
         emit trayIconMessage(tr("No Vrin paired on this machine, please pair one via bluetooth "
                                 "parameters of your machine."));
     }
@@ -64,7 +56,7 @@ QList<Device *> BluetoothManager::getVrinSelectedList()
 {
     const QSettings settings(configMonitorPath, QSettings::IniFormat);
     selectedDevices.clear();
-    for (Device *device : std::as_const(pairedDevices)) {
+    for (Device *device : pairedDevices.listed()) {
         const QString key = device->getMacAddressForIniFiles() + QStringLiteral("/ConnectionAttempt");
         if (settings.value(key, true).toBool())
             selectedDevices.append(device);
@@ -111,7 +103,7 @@ bool BluetoothManager::forceVrinConnexion(Device *device)
     const QList<Device *> selected = getVrinSelectedList();
     int found = -1;
     for (qsizetype i = 0; i < selected.size(); ++i) {
-        if (selected.at(i)->getMacAddress() == device->getMacAddress())
+        if (selected.at(i)->isSameLogger(device))
             found = int(i);
     }
     // Out of range: the next step starts again from the first logger.
@@ -128,7 +120,20 @@ void BluetoothManager::setVrinSelected(Device *device)
 {
     chosenDevice = device;
     disconnected();
+    releaseUnusedDevices();
     tryToConnectVrin();
+}
+
+bool BluetoothManager::isSelected(const Device *device)
+{
+    const QList<Device *> selected = getVrinSelectedList();
+    return std::any_of(selected.cbegin(), selected.cend(),
+                       [device](const Device *d) { return d->isSameLogger(device); });
+}
+
+void BluetoothManager::releaseUnusedDevices()
+{
+    pairedDevices.release({chosenDevice, connectedDevice});
 }
 
 void BluetoothManager::attempt(Device *device)
@@ -205,7 +210,7 @@ void BluetoothManager::tryToConnectVrin()
     if (roundRobinIndex < 0 || roundRobinIndex >= selected.size())
         roundRobinIndex = 0;
     Device *next = selected.at(roundRobinIndex);
-    if (next != connectedDevice)
+    if (!next->isSameLogger(connectedDevice))
         attempt(next);
     ++roundRobinIndex;
     linkTrace(QStringLiteral(" [BluetoothManager] tryToConnectVrin => OUT 6 "));

@@ -1,5 +1,7 @@
 #include "bluetoothmanager.h"
 
+#include "versiontext.h"
+
 #include <QDebug>
 #include <QTimer>
 
@@ -41,7 +43,9 @@ void BluetoothManager::readSocket()
 bool BluetoothManager::olderProtocol() const
 {
     constexpr char firstCurrentProtocol[] = "1.0.0.0";
-    return std::strncmp(protocolVersion, firstCurrentProtocol, sizeof protocolVersion) < 0;
+    return VersionText::sortsBefore(
+        std::string_view(protocolVersion, strnlen(protocolVersion, sizeof protocolVersion)),
+        firstCurrentProtocol);
 }
 
 void BluetoothManager::onReceived(std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len)

@@ -56,7 +56,7 @@ void BluetoothManager::onProductNameReceived(const std::uint8_t *payload, std::u
         return;
     connectedDevice->setType(DEVICE_OXA);
     connectedDevice->setDeviceName(name);
-    emit newVrinPaired(pairedDevices);
+    emit newVrinPaired(pairedDevices.listed());
     emit connexionStatus(connectedDevice->getMacAddress(), tr("Connected"));
     emit connectedVrin(connectedDevice);
 }

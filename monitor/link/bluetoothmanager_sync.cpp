@@ -63,7 +63,7 @@ bool BluetoothManager::getFilesListOnVrin(std::string path)
         linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT 1"));
         return false;
     }
-    if (!getVrinSelectedList().contains(connectedDevice) && !deleteAllRequested) {
+    if (!isSelected(connectedDevice) && !deleteAllRequested) {
         linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT 2"));
         return false;
     }

@@ -4,6 +4,7 @@
 #include "linktrace.h"
 #include "loggerpaths.h"
 #include "tgmbuilder.h"
+#include "versiontext.h"
 
 #include <QDebug>
 #include <QFile>
@@ -50,12 +51,6 @@ constexpr int displayVersionBytes = 9;
 // GetFileInfo results (the logger's file-system codes).
 constexpr std::uint8_t fileExists = 0;
 constexpr std::uint8_t noFile = 4;
-
-int versionPart(const QStringList &parts, int index)
-{
-    // A part that is not a number counts as 0.
-    return index < parts.size() ? parts.at(index).toInt() : 0;
-}
 
 } // namespace
 
@@ -128,7 +123,7 @@ bool BluetoothManager::startMapCheck()
                                  "MapSynchroEnabled disabled in conf"));
         return false;
     }
-    if (!getVrinSelectedList().contains(connectedDevice))
+    if (!isSelected(connectedDevice))
         return false;
 
     const QString localPath = monitorFolder + QLatin1String(localMapName);
@@ -316,29 +311,12 @@ void BluetoothManager::onDisplayCheckRead()
 
 bool BluetoothManager::checkCurrentFirmVersion(const QString &version)
 {
-    const QStringList parts = version.split(QLatin1Char('.'));
-    if (parts.isEmpty())
-        return false;
-    const int major = versionPart(parts, 0);
-    const int minor = versionPart(parts, 1);
-    return major > updatableMajor || (major == updatableMajor && minor >= updatableMinor);
+    return VersionText::isAtLeast(version, updatableMajor, updatableMinor);
 }
 
 int BluetoothManager::checkVersionNumbers(const QString &newVersion, const QString &current)
 {
-    constexpr int compared = 3;
-    const QStringList candidate = newVersion.split(QLatin1Char('.'));
-    const QStringList installed = current.split(QLatin1Char('.'));
-    if (candidate.size() < compared || installed.size() < compared)
-        return 0;
-    const int parts = candidate.size() > compared && installed.size() > compared ? compared + 1 : compared;
-    for (int i = 0; i < parts; ++i) {
-        const int a = versionPart(candidate, i);
-        const int b = versionPart(installed, i);
-        if (a != b)
-            return a > b ? 1 : -1;
-    }
-    return 0;
+    return VersionText::compareFirmware(newVersion, current);
 }
 
 QByteArray BluetoothManager::getHashCode(const QString &path) const
@@ -360,25 +338,25 @@ QByteArray BluetoothManager::readTGMMapFile()
 
 bool BluetoothManager::readUfFirmFile()
 {
-    static constexpr FirmFileLayout layout{"Uf", vrinFirmwareKey, false};
+    static constexpr FirmFileLayout layout{FirmwareFile::deviceFileName, vrinFirmwareKey, false};
     return readFirmFile(layout);
 }
 
 bool BluetoothManager::readUbFirmFile()
 {
-    static constexpr FirmFileLayout layout{"Ub", btFirmwareKey, false};
+    static constexpr FirmFileLayout layout{FirmwareFile::bluetoothFileName, btFirmwareKey, false};
     return readFirmFile(layout);
 }
 
 bool BluetoothManager::readUdFirmFile()
 {
-    static constexpr FirmFileLayout layout{"Ud", displayFirmwareKey, true};
+    static constexpr FirmFileLayout layout{FirmwareFile::displayFileName, displayFirmwareKey, true};
     return readFirmFile(layout);
 }
 
 bool BluetoothManager::readUoFirmFile()
 {
-    static constexpr FirmFileLayout layout{"Uo", oxaFirmwareKey, false};
+    static constexpr FirmFileLayout layout{FirmwareFile::oxaFileName, oxaFirmwareKey, false};
     return readFirmFile(layout);
 }
 

@@ -37,3 +37,13 @@ std::optional<FirmwareFile> FirmwareFile::parse(const QByteArray &bytes, QString
         return refuse(error, QStringLiteral("no image after the header"));
     return FirmwareFile{*name, *version, bytes.mid(offset)};
 }
+
+std::optional<QByteArray> FirmwareFile::compose(const QString &name, const QString &version,
+                                                const QByteArray &image)
+{
+    const QByteArray nameBytes = name.toUtf8();
+    const QByteArray versionBytes = version.toUtf8();
+    if (nameBytes.size() > maxTextLength || versionBytes.size() > maxTextLength || image.isEmpty())
+        return std::nullopt;
+    return char(nameBytes.size()) + nameBytes + char(versionBytes.size()) + versionBytes + image;
+}

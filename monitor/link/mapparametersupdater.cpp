@@ -1,14 +1,11 @@
 #include "mapparametersupdater.h"
 
 #include "bluetoothmanager.h"
-#include "mapsfolderentries.h"
 #include "tgmbuilder.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-
-#include <utility>
 
 MapParametersUpdater::MapParametersUpdater(const QString &mapsFolder, const QString &localTgmPath,
                                            BluetoothManager *manager, QObject *parent)
@@ -17,51 +14,22 @@ MapParametersUpdater::MapParametersUpdater(const QString &mapsFolder, const QStr
     , localTgmPath(localTgmPath)
     , manager(manager)
     , digest(TgmBuilder::wholeFileDigest(localTgmPath))
+    , watch(mapsFolder)
 {
-    settle.setSingleShot(true);
-    settle.setInterval(defaultSettleDelay);
-    connect(&settle, &QTimer::timeout, this, &MapParametersUpdater::rebuildAfterBurst);
-
-    // The watch list is taken once; entries made later are not added.
-    const QStringList entries = mapsFolderEntries(mapsFolder);
-    if (!entries.isEmpty())
-        watcher.addPaths(entries);
-    connect(&watcher, &QFileSystemWatcher::fileChanged, this, &MapParametersUpdater::onFolderChanged);
-    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &MapParametersUpdater::onFolderChanged);
+    connect(&watch, &MapsFolderWatch::settled, this, &MapParametersUpdater::rebuild);
 }
 
-QStringList MapParametersUpdater::watchedPaths() const
+void MapParametersUpdater::setMapsFolder(const QString &folder)
 {
-    return watcher.files() + watcher.directories();
+    mapsFolder = folder;
+    watch.setFolder(folder);
+    rebuild();
 }
 
 void MapParametersUpdater::updateTGMFile(const QString &path)
 {
-    watch(path);
+    watch.watch(path);
     rebuild();
-}
-
-void MapParametersUpdater::onFolderChanged(const QString &path)
-{
-    if (!changedPaths.contains(path))
-        changedPaths.append(path);
-    settle.start();
-}
-
-void MapParametersUpdater::rebuildAfterBurst()
-{
-    const QStringList paths = std::exchange(changedPaths, {});
-    for (const QString &path : paths)
-        watch(path);
-    rebuild();
-}
-
-void MapParametersUpdater::watch(const QString &path)
-{
-    // A file replaced by a save drops out of the watch: it comes back.
-    if (path.isEmpty() || watchedPaths().contains(path) || !QFileInfo::exists(path))
-        return;
-    watcher.addPath(path);
 }
 
 void MapParametersUpdater::rebuild()

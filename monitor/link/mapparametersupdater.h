@@ -1,12 +1,12 @@
 #pragma once
 
+#include "mapsfolderwatch.h"
+
 #include <QByteArray>
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 class BluetoothManager;
 
@@ -23,7 +23,7 @@ class MapParametersUpdater : public QObject
 public:
     // Quiet time after the last change of a burst before the rebuild, in
     // milliseconds: saving a map or copying a folder of them is one rebuild.
-    static constexpr int defaultSettleDelay = 250;
+    static constexpr int defaultSettleDelay = MapsFolderWatch::defaultSettleDelay;
 
     // The kept digest starts as the one stored in the local file when that
     // file is whole, else empty, so that the first build rewrites a missing
@@ -32,27 +32,25 @@ public:
     MapParametersUpdater(const QString &mapsFolder, const QString &localTgmPath,
                          BluetoothManager *manager, QObject *parent = nullptr);
 
-    void setSettleDelay(int milliseconds) { settle.setInterval(milliseconds); }
+    void setSettleDelay(int milliseconds) { watch.setSettleDelay(milliseconds); }
+
+    // The user chose another maps folder: it is watched in place of the
+    // one before, and the file is rebuilt from it at once.
+    void setMapsFolder(const QString &folder);
 
     // Rebuilds at once. path is the entry that changed (empty for the first
     // build); one that exists and is not under watch is put under watch.
     void updateTGMFile(const QString &path);
 
     QByteArray keptDigest() const { return digest; }
-    QStringList watchedPaths() const;
+    QStringList watchedPaths() const { return watch.watchedPaths(); }
 
 private:
-    void onFolderChanged(const QString &path);
-    void rebuildAfterBurst();
-    void watch(const QString &path);
     void rebuild();
 
     QString mapsFolder;
     QString localTgmPath;
     QPointer<BluetoothManager> manager;
     QByteArray digest;
-    QFileSystemWatcher watcher;
-    QTimer settle;
-    // The entries reported changed since the last rebuild.
-    QStringList changedPaths;
+    MapsFolderWatch watch;
 };

@@ -1,5 +1,7 @@
 #include "version.h"
 
+#include "versiontext.h"
+
 #include <QStringList>
 
 #include <tuple>
@@ -16,10 +18,10 @@ Version::Version(const QString &text)
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != versionParts)
         return;
-    major = parts.at(0).toInt();
-    minor = parts.at(1).toInt();
-    release = parts.at(2).toInt();
-    build = parts.at(3).toInt();
+    major = VersionText::number(parts, 0);
+    minor = VersionText::number(parts, 1);
+    release = VersionText::number(parts, 2);
+    build = VersionText::number(parts, 3);
 }
 
 Version::Version(const std::string &text)

@@ -5,6 +5,8 @@
 namespace {
 
 const QString analyzer = QStringLiteral("Vrin Analyzer MacOS");
+const QStringList monitorNames{"Vrin Monitor MacOS", "Vrin Firmware", "BT Firmware", "Display Firmware",
+                               "Vrin Oxa Firmware"};
 
 UpdateItem readOne(const QByteArray &xml, const QString &name = analyzer)
 {
@@ -22,7 +24,8 @@ class TestUpdateFeed : public QObject
 private slots:
     void selection_data();
     void selection();
-    void itemWithoutUrlRunsIntoTheNext();
+    void monitorItems_data();
+    void monitorItems();
     void onlyProvidedFieldsAreOverwritten();
     void severalNamesInOnePass();
 };
@@ -75,16 +78,64 @@ void TestUpdateFeed::selection()
     QTEST(item.name, "name");
 }
 
-void TestUpdateFeed::itemWithoutUrlRunsIntoTheNext()
+void TestUpdateFeed::monitorItems_data()
 {
-    const QByteArray xml("<i><item name=\"BT Firmware\"><name>bt</name><version>1.0</version></item>"
-                         "<item name=\"Display Firmware\"><name>disp</name><version>2.0</version><url>d</url></item></i>");
-    QHash<QString, UpdateItem> items{{"BT Firmware", {}}, {"Display Firmware", {}}};
+    // Each record as "name|version|url", in the order of monitorNames.
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QStringList>("records");
+
+    const QString none = "||";
+    QTest::newRow("all five, any order")
+        << QByteArray("<infos><item name=\"Vrin Oxa Firmware\"><name>Oxa</name><version>5</version><url>o</url></item>"
+                      "<item name=\"Display Firmware\"><url>d</url><name>Disp</name></item>"
+                      "<item name=\"BT Firmware\"><version>3</version><name>Bt</name><url>b</url></item>"
+                      "<item name=\"Vrin Firmware\"><name>Vrin</name><version>2</version><url>f</url></item>"
+                      "<item name=\"Vrin Monitor MacOS\"><name>m.pkg</name><version>1.8</version><url>m</url></item></infos>")
+        << QStringList{"m.pkg|1.8|m", "Vrin|2|f", "Bt|3|b", "||d", "Oxa|5|o"};
+    QTest::newRow("an item without url ends at its end tag")
+        << QByteArray("<i><item name=\"BT Firmware\"><name>bt</name><version>1.0</version></item>"
+                      "<item name=\"Display Firmware\"><name>disp</name><version>2.0</version><url>d</url></item></i>")
+        << QStringList{none, none, "bt|1.0|", "disp|2.0|d", none};
+    QTest::newRow("an unknown item without url takes nothing")
+        << QByteArray("<i><item name=\"Other\"><name>x</name></item><name>stray</name><version>9</version>"
+                      "<item name=\"Vrin Firmware\"><version>2</version><url>f</url></item></i>")
+        << QStringList{none, "|2|f", none, none, none};
+    QTest::newRow("fields deeper inside the item")
+        << QByteArray("<i><item name=\"Vrin Firmware\"><a><b><name>deep</name></b></a><version>2</version></item>"
+                      "<version>9</version></i>")
+        << QStringList{none, "deep|2|", none, none, none};
+    QTest::newRow("names keep their letter case")
+        << QByteArray("<i><item name=\"bt firmware\"><name>x</name><url>u</url></item>"
+                      "<item name=\"Vrin Firmware\"><NAME>X</NAME><Version>9</Version><url>f</url></item></i>")
+        << QStringList{none, "||f", none, none, none};
+    QTest::newRow("a later item of the same name wins field by field")
+        << QByteArray("<i><item name=\"Vrin Firmware\"><name>one</name><version>1</version><url>u1</url></item>"
+                      "<item name=\"Vrin Firmware\"><version>2</version><url>u2</url></item></i>")
+        << QStringList{none, "one|2|u2", none, none, none};
+    QTest::newRow("a field twice in one item: the later")
+        << QByteArray("<i><item name=\"Vrin Firmware\"><version>1</version><version>2</version><url>u</url></item></i>")
+        << QStringList{none, "|2|u", none, none, none};
+    QTest::newRow("an item inside another starts its own record")
+        << QByteArray("<i><item name=\"Vrin Firmware\"><name>f</name>"
+                      "<item name=\"Ud\"><name>stray</name></item><version>7</version></item></i>")
+        << QStringList{none, "f||", none, none, none};
+}
+
+void TestUpdateFeed::monitorItems()
+{
+    QFETCH(QByteArray, xml);
+    QHash<QString, UpdateItem> items;
+    for (const QString &name : monitorNames)
+        items.insert(name, UpdateItem{});
     UpdateFeed::read(xml, items);
-    QCOMPARE(items["BT Firmware"].name, "disp");
-    QCOMPARE(items["BT Firmware"].version, "2.0");
-    QCOMPARE(items["BT Firmware"].url, "d");
-    QVERIFY(items["Display Firmware"].url.isEmpty());
+
+    QStringList records;
+    for (const QString &name : monitorNames) {
+        const UpdateItem item = items.value(name);
+        records << item.name + '|' + item.version + '|' + item.url;
+    }
+    QTEST(records, "records");
+    QCOMPARE(items.size(), monitorNames.size());
 }
 
 void TestUpdateFeed::onlyProvidedFieldsAreOverwritten()

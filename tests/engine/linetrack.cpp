@@ -10,16 +10,18 @@ constexpr double trackWidth = 12.0;
 
 LineTrack::LineTrack(int sectorCount, int firstSectorNumber)
 {
-    m_map.setMapFileName(QStringLiteral("/Line.map"));
-    m_map.addRepereMark(QStringLiteral("Start"), at(0));
+    Map map;
+    map.setMapFileName(QStringLiteral("/Line.map"));
+    map.addRepereMark(QStringLiteral("Start"), at(0));
     for (int k = 0; k + 1 < sectorCount; ++k)
-        m_map.addRepereMark(QStringLiteral("Time%1").arg(firstSectorNumber + k),
-                            at(pointsPerSector * (k + 1)));
-    m_map.setNbRepereMarks(sectorCount);
-    m_map.setTrackWidth(trackWidth);
-    m_map.addTrackPoint(at(0));
-    m_map.addTrackPoint(at(pointsPerSector * sectorCount));
-    m_map.computeMapLength();
+        map.addRepereMark(QStringLiteral("Time%1").arg(firstSectorNumber + k),
+                          at(pointsPerSector * (k + 1)));
+    map.setNbRepereMarks(sectorCount);
+    map.setTrackWidth(trackWidth);
+    map.addTrackPoint(at(0));
+    map.addTrackPoint(at(pointsPerSector * sectorCount));
+    map.computeMapLength();
+    m_map = std::make_shared<const Map>(std::move(map));
 }
 
 QGeoCoordinate LineTrack::at(int index)
@@ -47,10 +49,10 @@ QList<PointAcquisition> LineTrack::points(const QList<unsigned int> &sectorMs,
     return points;
 }
 
-Lap *LineTrack::lap(Session *session, unsigned int number, const QList<unsigned int> &sectorMs,
-                    unsigned int firstStamp) const
+LapPtr LineTrack::lap(Session *session, unsigned int number, const QList<unsigned int> &sectorMs,
+                      unsigned int firstStamp) const
 {
-    auto *lap = new Lap(session);
+    const LapPtr lap = std::make_shared<Lap>(session);
     lap->setNumLap(number);
     lap->setLapPoints(points(sectorMs, firstStamp, 1000 * number));
     return lap;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "lap.h"
 #include "map.h"
 
 #include <QGeoCoordinate>
 #include <QList>
 
-class Lap;
 class PointAcquisition;
 class Session;
 
@@ -21,7 +21,7 @@ public:
 
     explicit LineTrack(int sectorCount, int firstSectorNumber = 0);
 
-    Map *map() { return &m_map; }
+    const MapPtr &map() const { return m_map; }
     static QGeoCoordinate at(int index);
 
     // The points of a lap with the given sector times, from firstStamp on;
@@ -29,9 +29,9 @@ public:
     QList<PointAcquisition> points(const QList<unsigned int> &sectorMs, unsigned int firstStamp,
                                    unsigned int firstNumber) const;
     // A lap of the session (which must hold this track's map) made of such points.
-    Lap *lap(Session *session, unsigned int number, const QList<unsigned int> &sectorMs,
-             unsigned int firstStamp = 0) const;
+    LapPtr lap(Session *session, unsigned int number, const QList<unsigned int> &sectorMs,
+               unsigned int firstStamp = 0) const;
 
 private:
-    Map m_map;
+    MapPtr m_map;
 };

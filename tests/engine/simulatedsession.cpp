@@ -44,10 +44,11 @@ std::unique_ptr<Session> simulatedSession(const TrackSimulator &simulator, const
     return session;
 }
 
-std::optional<Map> simulatedMap(const TrackSimulator &simulator, const QTemporaryDir &folder)
+MapPtr simulatedMap(const TrackSimulator &simulator, const QTemporaryDir &folder)
 {
     const QString path = folder.filePath(QStringLiteral("Simulated.map"));
     if (!simulator.mapFile().writeTo(path))
-        return std::nullopt;
-    return MapFileReader(MapForm::Analyzer).read(path, folder.path());
+        return nullptr;
+    std::optional<Map> map = MapFileReader(MapForm::Analyzer).read(path, folder.path());
+    return map ? std::make_shared<const Map>(std::move(*map)) : nullptr;
 }

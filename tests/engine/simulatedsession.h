@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class QTemporaryDir;
 
@@ -19,5 +18,5 @@ std::unique_ptr<Session> simulatedSession(const TrackSimulator &simulator,
                                               "2026-05-01 at 09h05.tq1"));
 
 // The simulator's track map, written as a `.map` file in the folder and read
-// back as the Analyzer reads it.
-std::optional<Map> simulatedMap(const TrackSimulator &simulator, const QTemporaryDir &folder);
+// back as the Analyzer reads it; null when it could not be.
+MapPtr simulatedMap(const TrackSimulator &simulator, const QTemporaryDir &folder);

@@ -9,12 +9,12 @@ namespace {
 constexpr unsigned int noBest = 10000000;
 
 // Bare laps of the given durations, numbered from 1, handed to the session.
-QList<Lap *> lapsOfDurations(Session &session, const QList<unsigned int> &durations,
+QList<LapPtr> lapsOfDurations(Session &session, const QList<unsigned int> &durations,
                              const QList<bool> &complete, const QList<bool> &valid)
 {
-    QList<Lap *> laps;
+    QList<LapPtr> laps;
     for (qsizetype i = 0; i < durations.size(); ++i) {
-        Lap *lap = laps.emplaceBack(new Lap(&session));
+        const LapPtr &lap = laps.emplaceBack(std::make_shared<Lap>(&session));
         lap->setNumLap(unsigned(i + 1));
         lap->setDuration(durations.at(i));
         lap->setIsComplete(complete.at(i));
@@ -26,28 +26,29 @@ QList<Lap *> lapsOfDurations(Session &session, const QList<unsigned int> &durati
 
 // Laps on the line track with the given sector times, one after the other,
 // numbered from 1 and handed to the session.
-QList<Lap *> lapsOfSectors(Session &session, const LineTrack &track,
+QList<LapPtr> lapsOfSectors(Session &session, const LineTrack &track,
                            const QList<QList<unsigned int>> &sectorTimes)
 {
-    QList<Lap *> laps;
+    QList<LapPtr> laps;
     unsigned int stamp = 0;
     for (qsizetype i = 0; i < sectorTimes.size(); ++i) {
-        Lap *lap = laps.emplaceBack(track.lap(&session, unsigned(i + 1), sectorTimes.at(i), stamp));
+        const LapPtr &lap =
+            laps.emplaceBack(track.lap(&session, unsigned(i + 1), sectorTimes.at(i), stamp));
         stamp += lap->getDuration();
     }
     session.setLapList(laps);
     return laps;
 }
 
-QList<bool> bestLapFlags(const QList<Lap *> &laps)
+QList<bool> bestLapFlags(const QList<LapPtr> &laps)
 {
     QList<bool> flags;
-    for (const Lap *lap : laps)
+    for (const LapPtr &lap : laps)
         flags.append(lap->isBestLap());
     return flags;
 }
 
-QList<maxValueType> kindsOf(const Lap *lap)
+QList<maxValueType> kindsOf(const LapPtr &lap)
 {
     QList<maxValueType> kinds;
     for (const auto &value : lap->getMaxValuesList())
@@ -112,7 +113,7 @@ void TestBestValues::bestLap()
 
     Session session("s.tq1");
     session.setInfosBestLap("01:59.99");
-    const QList<Lap *> laps = lapsOfDurations(session, durations, complete, valid);
+    const QList<LapPtr> laps = lapsOfDurations(session, durations, complete, valid);
     laps.first()->setBestLap(true); // a mark left from an earlier run
     session.computeBestLap();
 
@@ -136,7 +137,7 @@ void TestBestValues::bestLap()
 void TestBestValues::noBestLapKeepsTheStoredText()
 {
     Session session("s.tq1");
-    const QList<Lap *> laps = lapsOfDurations(session, {50000, 80500, 20000},
+    const QList<LapPtr> laps = lapsOfDurations(session, {50000, 80500, 20000},
                                               {false, true, false}, {true, true, true});
     session.computeBestLap();
     QCOMPARE(session.getBestLapStr(), QString("01:20.50"));
@@ -153,7 +154,7 @@ void TestBestValues::bestSectorsAndIdealTime()
     Session session("s.tq1");
     session.setMapInfos(track.map());
     // Lap 1 has no first sector; it and the final lap compete with the others.
-    const QList<Lap *> laps = lapsOfSectors(session, track,
+    const QList<LapPtr> laps = lapsOfSectors(session, track,
                                             {{25000, 19000, 30500},
                                              {30500, 19500, 31000},
                                              {30100, 19200, 29900},
@@ -214,7 +215,7 @@ void TestBestValues::noSectorTimeKeepsTheStoredIdealText()
     Session session("s.tq1");
     session.setMapInfos(track.map());
     session.setInfosIdealTimeStr("01:31.00");
-    const QList<Lap *> laps = lapsOfSectors(session, track, {{30000, 30000, 30000}});
+    const QList<LapPtr> laps = lapsOfSectors(session, track, {{30000, 30000, 30000}});
     laps.first()->setNumLap(2);
     laps.first()->setValidity(false);
     session.computeBestPartiels();
@@ -233,7 +234,7 @@ void TestBestValues::onlyTheFirstEightSectors()
     QList<unsigned int> sectors;
     for (unsigned int k = 0; k < 11; ++k)
         sectors.append(5000 + 100 * k);
-    const QList<Lap *> laps = lapsOfSectors(session, track, {sectors, sectors});
+    const QList<LapPtr> laps = lapsOfSectors(session, track, {sectors, sectors});
     QCOMPARE(laps.at(1)->getPartiels().size(), 11);
     QCOMPARE(laps.at(1)->getDurationPartiel(10), 6000u);
     session.computeBestPartiels();
@@ -252,7 +253,7 @@ void TestBestValues::mapTakenAway()
     LineTrack track(3);
     Session session("s.tq1");
     session.setMapInfos(track.map());
-    const QList<Lap *> laps = lapsOfSectors(session, track,
+    const QList<LapPtr> laps = lapsOfSectors(session, track,
                                             {{30000, 20000, 30000}, {30000, 19000, 31000}});
     laps.at(1)->setIsComplete(true);
     session.computeBestLap();
@@ -268,7 +269,7 @@ void TestBestValues::mapTakenAway()
     session.computeBestPartiels();
     QCOMPARE(session.getBestPartielDuration(), QList<uint>(8, noBest));
     QCOMPARE(session.getBestPartielNumber(), QList<int>(8, -1));
-    for (const Lap *lap : laps) {
+    for (const LapPtr &lap : laps) {
         for (int j = 0; j < 3; ++j)
             QVERIFY(!lap->isBestPartiel(j));
     }
@@ -295,9 +296,9 @@ void TestBestValues::extremesGoToTheFirstValidLapHoldingThem()
     third[7].setDataAngle(-48.0);
     third[8].setDataAccelXPHComputed(-1.2);
 
-    QList<Lap *> laps;
+    QList<LapPtr> laps;
     for (const auto &points : {first, second, third}) {
-        Lap *lap = laps.emplaceBack(new Lap(&session));
+        const LapPtr &lap = laps.emplaceBack(std::make_shared<Lap>(&session));
         lap->setNumLap(unsigned(laps.size()));
         lap->setLapPoints(points);
     }
@@ -343,7 +344,7 @@ void TestBestValues::invalidLaps()
     QCOMPARE(session.getStoredInvalidLaps(), (QList<int>{2, 4}));
 
     // Laps handed over take the stored marks.
-    const QList<Lap *> laps = lapsOfDurations(session, {1, 2, 3, 4, 5}, QList<bool>(5, false),
+    const QList<LapPtr> laps = lapsOfDurations(session, {1, 2, 3, 4, 5}, QList<bool>(5, false),
                                               QList<bool>(5, true));
     QCOMPARE(session.getInvalidLaps(), (QList<int>{2, 4}));
     laps.at(1)->setValidity(true);

@@ -311,7 +311,7 @@ void TestLap::sectorsOnTheLandmarks()
     LineTrack line(3);
     Session session("s.tq1");
     session.setMapInfos(line.map());
-    const std::unique_ptr<Lap> lap(line.lap(&session, 2, {31000, 19500, 30250}, 60000));
+    const LapPtr lap(line.lap(&session, 2, {31000, 19500, 30250}, 60000));
     QCOMPARE(lap->getPartiels().size(), 3);
     QCOMPARE(lap->getDurationPartiel(0), 31000u);
     QCOMPARE(lap->getDurationPartiel(1), 19500u);
@@ -330,7 +330,7 @@ void TestLap::firstLapHasNoFirstSector()
     LineTrack line(3);
     Session session("s.tq1");
     session.setMapInfos(line.map());
-    const std::unique_ptr<Lap> lap(line.lap(&session, 1, {31000, 19500, 30250}));
+    const LapPtr lap(line.lap(&session, 1, {31000, 19500, 30250}));
     QCOMPARE(lap->getPartiels().size(), 3);
     QVERIFY(lap->getPartiels().value(0).isEmpty());
     QCOMPARE(int(lap->getDurationPartiel(0)), -1);
@@ -359,7 +359,7 @@ void TestLap::sectorQueriesOutOfRange()
     LineTrack line(2);
     Session session("s.tq1");
     session.setMapInfos(line.map());
-    const std::unique_ptr<Lap> lap(line.lap(&session, 3, {20000, 20000}));
+    const LapPtr lap(line.lap(&session, 3, {20000, 20000}));
     QCOMPARE(int(lap->getDurationPartiel(-1)), -1);
     QCOMPARE(int(lap->getDurationPartiel(2)), -1);
     QVERIFY(lap->getDurationPartielStr(7).isEmpty());
@@ -377,7 +377,7 @@ void TestLap::lapWithoutMapKeepsItsSectors()
     LineTrack line(3);
     Session session("s.tq1");
     session.setMapInfos(line.map());
-    const std::unique_ptr<Lap> lap(line.lap(&session, 2, {31000, 19500, 30250}));
+    const LapPtr lap(line.lap(&session, 2, {31000, 19500, 30250}));
     session.setMapInfos(nullptr);
     Lap copy(lap.get());
     QList<PointAcquisition> points = copy.getLapPoints();
@@ -395,7 +395,7 @@ void TestLap::copyLeavesTheBestSectorMarks()
     LineTrack line(3);
     Session session("s.tq1");
     session.setMapInfos(line.map());
-    const std::unique_ptr<Lap> lap(line.lap(&session, 2, {31000, 19500, 30250}));
+    const LapPtr lap(line.lap(&session, 2, {31000, 19500, 30250}));
     lap->setBestPartiel(0, true);
     lap->setBestPartiel(2, true);
     lap->setBestLap(true);
@@ -427,7 +427,7 @@ void TestLap::json()
     LineTrack line(3);
     Session session("s.tq1");
     session.setMapInfos(line.map());
-    const std::unique_ptr<Lap> lap(line.lap(&session, 2, {31000, 19500, 30250}));
+    const LapPtr lap(line.lap(&session, 2, {31000, 19500, 30250}));
     QList<PointAcquisition> points = lap->getLapPoints();
     points[5].setDataSpeed(160.0);
     points[6].setDataSpeed(120.0);

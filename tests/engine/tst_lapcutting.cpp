@@ -50,16 +50,16 @@ public:
             session = simulatedSession(simulator);
         }
         if (session && map) {
-            session->setMapInfos(&*map);
+            session->setMapInfos(map);
             session->computeLaps();
         }
     }
 
     bool isValid() const { return session && map; }
-    QList<Lap *> laps() const { return session->getLapList(); }
+    QList<LapPtr> laps() const { return session->getLapList(); }
 
     TrackSimulator simulator;
-    std::optional<Map> map;
+    MapPtr map;
     std::unique_ptr<Session> session;
 
 private:
@@ -88,7 +88,7 @@ PointAcquisition pointAt(const QGeoCoordinate &position, unsigned int stamp)
     return point;
 }
 
-Map mapWith(const QGeoCoordinate &start, double width)
+MapPtr mapWith(const QGeoCoordinate &start, double width)
 {
     Map map;
     map.setMapFileName("/Hand.map");
@@ -101,7 +101,7 @@ Map mapWith(const QGeoCoordinate &start, double width)
     map.addTrackPoint(QGeoCoordinate(47.0, 2.0));
     map.addTrackPoint(QGeoCoordinate(47.01, 2.0));
     map.computeMapLength();
-    return map;
+    return std::make_shared<const Map>(std::move(map));
 }
 
 } // namespace
@@ -129,18 +129,17 @@ private slots:
     void jitterAtTheLine();
     void leadingPointsWithoutFix();
     void moreThanEightSectors();
-    void lapsComputedAgainAreRetired();
 };
 
 void TestLapCutting::lapsAndTheirBoundaries()
 {
     const CutRide ride({}, threeLaps());
     QVERIFY(ride.isValid());
-    const QList<Lap *> laps = ride.laps();
+    const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
     const QList<double> crossings = ride.simulator.lineCrossings();
     for (qsizetype i = 0; i < laps.size(); ++i) {
-        const Lap *lap = laps.at(i);
+        const LapPtr &lap = laps.at(i);
         QCOMPARE(lap->getNumLap(), unsigned(i + 1));
         QCOMPARE(lap->getParentSession(), ride.session.get());
         QVERIFY(lap->isValid());
@@ -184,7 +183,7 @@ void TestLapCutting::completeness()
     QVERIFY(ride.isValid());
     QVERIFY(std::abs(ride.map->getMapLength() - mapLengthFactor * ride.simulator.trackLength())
             < 1.0);
-    const QList<Lap *> laps = ride.laps();
+    const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
     QVERIFY(!laps.constFirst()->isComplete());
     QVERIFY(!laps.constLast()->isComplete());
@@ -221,13 +220,13 @@ void TestLapCutting::timesMatchTheTruth()
 
     // Leading points without a fix are cut off as a lap of their own.
     const int first = pointsWithoutFix > 0 ? 1 : 0;
-    const QList<Lap *> laps = ride.laps();
+    const QList<LapPtr> laps = ride.laps();
     const QList<QList<double>> sectors = ride.simulator.sectorTimes();
     const QList<double> lapTimes = ride.simulator.lapTimes();
     QCOMPARE(laps.size(), sectors.size() + first);
 
     for (qsizetype r = 0; r < sectors.size(); ++r) {
-        const Lap *lap = laps.at(first + r);
+        const LapPtr &lap = laps.at(first + r);
         if (r >= 1 && r <= lapTimes.size()) {
             QVERIFY2(std::abs(lap->getDuration() - lapTimes.at(r - 1)) < lapTolerance,
                      qPrintable(QString("lap %1: %2 ms, truly %3 ms")
@@ -280,11 +279,11 @@ void TestLapCutting::sectorNumbering()
     track.firstSectorNumber = firstNumber;
     const CutRide ride(track, threeLaps());
     QVERIFY(ride.isValid());
-    const QList<Lap *> laps = ride.laps();
+    const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
     const QList<QList<double>> truth = ride.simulator.sectorTimes();
     for (int i = 1; i <= 3; ++i) {
-        const Lap *lap = laps.at(i);
+        const LapPtr &lap = laps.at(i);
         QCOMPARE(lap->getPartiels().size(), sectorsPerLap);
         if (sectorsPerLap == 1) {
             QCOMPARE(lap->getDurationPartiel(0), lap->getDuration());
@@ -301,7 +300,7 @@ void TestLapCutting::invalidLapsFromTheFile()
     trailer.invalidLaps = {2, 5};
     const CutRide ride({}, threeLaps(), true, &trailer);
     QVERIFY(ride.isValid());
-    const QList<Lap *> laps = ride.laps();
+    const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
     QCOMPARE(ride.session->getInvalidLaps(), (QList<int>{2, 5}));
     QVERIFY(!laps.at(1)->isValid());
@@ -322,9 +321,9 @@ void TestLapCutting::lastPointNeverCuts()
     settings.endArc = 0.0;
     const CutRide ride({}, settings);
     QVERIFY(ride.isValid());
-    const QList<Lap *> laps = ride.laps();
+    const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 4);
-    const Lap *last = laps.constLast();
+    const LapPtr &last = laps.constLast();
     QVERIFY(!last->isComplete());
     QVERIFY(last->getDuration() < ride.simulator.lapTimes().constLast());
     QVERIFY(last->getDuration() + 100 > ride.simulator.lapTimes().constLast());
@@ -344,12 +343,12 @@ void TestLapCutting::travelledDistanceTruncatesEachStep()
     QFETCH(double, step);
     QFETCH(int, distance);
     const QGeoCoordinate start(47.0, 2.0);
-    Map map = mapWith(start, 12.0);
+    const MapPtr map = mapWith(start, 12.0);
     Session session("s.tq1");
     const QGeoCoordinate far = start.atDistanceAndAzimuth(2000.0, 90.0);
     for (int i = 0; i <= 10; ++i)
         session.addAcquisitionPoint(pointAt(far.atDistanceAndAzimuth(i * step, 0.0), 100u * i));
-    session.setMapInfos(&map);
+    session.setMapInfos(map);
     session.computeLaps();
     QVERIFY(session.getLapList().isEmpty());
     QCOMPARE(session.getTraveledDistance(), distance);
@@ -371,13 +370,12 @@ void TestLapCutting::lapsLeftAsTheyWere()
     CutRide ride({}, threeLaps());
     QVERIFY(ride.isValid());
     Session &session = *ride.session;
-    const QList<Lap *> laps = session.getLapList();
+    const QList<LapPtr> laps = session.getLapList();
     const int distance = session.getTraveledDistance();
-    Map empty;
     if (change == "no map")
         session.setMapInfos(nullptr);
     else if (change == "no landmarks")
-        session.setMapInfos(&empty);
+        session.setMapInfos(std::make_shared<const Map>());
     else
         session.setAcquisitionList({});
     session.computeLaps();
@@ -402,12 +400,12 @@ void TestLapCutting::noLaps()
     QVERIFY(ride.isValid());
     QCOMPARE(ride.session->getNumBestLap(), 2);
     const QGeoCoordinate start = ride.simulator.positionAt(0.0);
-    Map hand = map == "no start" ? mapWith(QGeoCoordinate(), 12.0)
+    const MapPtr hand = map == "no start" ? mapWith(QGeoCoordinate(), 12.0)
         : map == "no width"      ? mapWith(start, 0.0)
                                  : mapWith(start.atDistanceAndAzimuth(3000.0, 0.0), 12.0);
     Session *session = ride.session.get();
     const TrackSimulator &simulator = ride.simulator;
-    session->setMapInfos(&hand);
+    session->setMapInfos(hand);
     session->computeLaps();
     QVERIFY(session->getLapList().isEmpty());
     QCOMPARE(session->getNumBestLap(), -1);
@@ -425,7 +423,7 @@ void TestLapCutting::noLaps()
 void TestLapCutting::jitterAtTheLine()
 {
     const QGeoCoordinate start(47.0, 2.0);
-    Map map = mapWith(start, 12.0);
+    const MapPtr map = mapWith(start, 12.0);
     Session session("s.tq1");
     session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(30.0, 180.0), 9000));
     session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(10.0, 180.0), 10000));
@@ -434,12 +432,12 @@ void TestLapCutting::jitterAtTheLine()
     for (int i = 1; i <= 5; ++i)
         session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(3.1 + 20.0 * i, 0.0),
                                             10200u + 100u * i));
-    session.setMapInfos(&map);
+    session.setMapInfos(map);
     session.computeLaps();
 
-    const QList<Lap *> laps = session.getLapList();
+    const QList<LapPtr> laps = session.getLapList();
     QCOMPARE(laps.size(), 2);
-    for (const Lap *lap : laps)
+    for (const LapPtr &lap : laps)
         QVERIFY(lap->getDuration() < oneDay);
     const PointAcquisition crossing = laps.at(0)->getLapPoints().constLast();
     QCOMPARE(laps.at(1)->getLapPoints().constFirst(), crossing);
@@ -460,7 +458,7 @@ void TestLapCutting::leadingPointsWithoutFix()
     settings.pointsWithoutFix = 30;
     const CutRide ride({}, settings);
     QVERIFY(ride.isValid());
-    const QList<Lap *> laps = ride.laps();
+    const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 6);
     const QList<PointAcquisition> points = ride.session->getAcquisitionList();
     QCOMPARE(laps.at(0)->getLapPoints(), points.mid(0, 30));
@@ -484,7 +482,7 @@ void TestLapCutting::moreThanEightSectors()
     settings.endArc = 0.45; // not on a landmark
     const CutRide ride(track, settings);
     QVERIFY(ride.isValid());
-    const QList<Lap *> laps = ride.laps();
+    const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
     const QList<QList<double>> truth = ride.simulator.sectorTimes();
     QCOMPARE(laps.at(2)->getPartiels().size(), 10);
@@ -498,33 +496,6 @@ void TestLapCutting::moreThanEightSectors()
     }
     QCOMPARE(ride.session->getIdealTimeStr(), Lap::getStrValue(ideal));
     QVERIFY(!laps.at(2)->isBestPartiel(8));
-}
-
-// Views may still show laps cut earlier: computing laps again keeps them
-// alive until the owner releases them (or the session goes).
-void TestLapCutting::lapsComputedAgainAreRetired()
-{
-    CutRide ride({}, threeLaps());
-    QVERIFY(ride.isValid());
-    Session &session = *ride.session;
-    const QList<Lap *> earlier = session.getLapList();
-    session.computeLaps();
-    const QList<Lap *> current = session.getLapList();
-    QCOMPARE(current.size(), earlier.size());
-    for (qsizetype i = 0; i < earlier.size(); ++i) {
-        QVERIFY(!current.contains(earlier.at(i)));
-        QCOMPARE(earlier.at(i)->getNumLap(), unsigned(i + 1));
-        QCOMPARE(earlier.at(i)->getDuration(), current.at(i)->getDuration());
-    }
-    session.releaseRetiredLaps();
-    QCOMPARE(current.constLast()->getNumLap(), 5u);
-
-    // Laps handed over again stay owned once; the others are retired and
-    // freed with the session.
-    session.setLapList(current.mid(1, 2));
-    session.setLapList(current.mid(0, 3));
-    session.computeLaps();
-    QCOMPARE(session.getLapList().size(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestLapCutting)

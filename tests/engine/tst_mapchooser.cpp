@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include <memory>
-#include <vector>
 
 Q_DECLARE_METATYPE(MapChooser::Variant)
 
@@ -40,29 +39,28 @@ PointAcquisition pointWithoutFix()
 class Maps
 {
 public:
-    Map *add(const QString &name, const QGeoCoordinate &start, double length = 3000.0,
+    MapPtr add(const QString &name, const QGeoCoordinate &start, double length = 3000.0,
              const QGeoCoordinate &sectorLandmark = {}, const QString &sectorName = {})
     {
-        auto map = std::make_unique<Map>();
-        map->setMapFileName("/Europe/" + name + ".map");
+        Map map;
+        map.setMapFileName("/Europe/" + name + ".map");
         if (start.isValid())
-            map->addRepereMark("Start", start);
+            map.addRepereMark("Start", start);
         if (sectorLandmark.isValid())
-            map->addRepereMark(sectorName, sectorLandmark);
-        map->setNbRepereMarks(sectorLandmark.isValid() ? 2 : 1);
-        map->setTrackWidth(trackWidth);
+            map.addRepereMark(sectorName, sectorLandmark);
+        map.setNbRepereMarks(sectorLandmark.isValid() ? 2 : 1);
+        map.setTrackWidth(trackWidth);
         const QGeoCoordinate from = start.isValid() ? start : firstFix;
-        map->addTrackPoint(from);
-        map->addTrackPoint(from.atDistanceAndAzimuth(length, 0.0));
-        map->computeMapLength();
-        m_maps.push_back(std::move(map));
-        m_list.append(m_maps.back().get());
+        map.addTrackPoint(from);
+        map.addTrackPoint(from.atDistanceAndAzimuth(length, 0.0));
+        map.computeMapLength();
+        m_list.append(std::make_shared<const Map>(std::move(map)));
         return m_list.constLast();
     }
 
     // A map whose start landmark lies d metres (and a half, so that the
     // whole metres are d) from the position.
-    Map *at(double d, const QGeoCoordinate &position = firstFix)
+    MapPtr at(double d, const QGeoCoordinate &position = firstFix)
     {
         const QString name = QString("M%1").arg(m_list.size());
         if (d == noStart)
@@ -70,17 +68,16 @@ public:
         return add(name, position.atDistanceAndAzimuth(d + 0.5, 37.0 * m_list.size()));
     }
 
-    const QList<Map *> &list() const { return m_list; }
+    const QList<MapPtr> &list() const { return m_list; }
 
 private:
-    std::vector<std::unique_ptr<Map>> m_maps;
-    QList<Map *> m_list;
+    QList<MapPtr> m_list;
 };
 
-QList<int> indicesOf(const QList<Map *> &candidates, const QList<Map *> &maps)
+QList<int> indicesOf(const QList<MapPtr> &candidates, const QList<MapPtr> &maps)
 {
     QList<int> indices;
-    for (Map *map : candidates)
+    for (const MapPtr &map : candidates)
         indices.append(int(maps.indexOf(map)));
     return indices;
 }
@@ -115,7 +112,7 @@ public:
         return r;
     }
 
-    Map *map(const QString &name, double length, bool withSector = false)
+    MapPtr map(const QString &name, double length, bool withSector = false)
     {
         return maps.add(name, simulator.track().start, length,
                         withSector ? simulator.positionAt(simulator.sectorEndArc(0))
@@ -123,7 +120,7 @@ public:
                         simulator.sectorLandmarkName(0));
     }
     // A map that cuts no lap: its start landmark lies off the track.
-    Map *mapOffTheTrack(const QString &name, double length)
+    MapPtr mapOffTheTrack(const QString &name, double length)
     {
         return maps.add(name, simulator.track().start.atDistanceAndAzimuth(500.0, 0.0), length);
     }
@@ -133,7 +130,7 @@ public:
     double referenceLength()
     {
         auto probe = simulatedSession(simulator);
-        Map *probeMap = map("Probe", simulator.trackLength());
+        const MapPtr probeMap = map("Probe", simulator.trackLength());
         MapChooser().assignMap(probe.get(), {probeMap});
         return probe->getLapList().at(1)->getLapLength();
     }
@@ -217,7 +214,7 @@ void TestMapChooser::candidateOrder()
     Session session("/data/2024-05-14 at 09h05.tq1");
     session.setAcquisitionList({pointAt(firstFix)});
 
-    const QList<Map *> found = MapChooser(variant).detectCandidates(&session, maps.list());
+    const QList<MapPtr> found = MapChooser(variant).detectCandidates(&session, maps.list());
     QCOMPARE(indicesOf(found, maps.list()), candidates);
 }
 
@@ -256,7 +253,7 @@ void TestMapChooser::firstFixIsUsed()
 
     for (Variant variant : {Variant::Analyzer, Variant::StatisticsWorker})
         QCOMPARE(MapChooser(variant).detectCandidates(&session, maps.list()),
-                 QList<Map *>({maps.list().at(1)}));
+                 QList<MapPtr>({maps.list().at(1)}));
 }
 
 void TestMapChooser::noFixNoCandidates()
@@ -284,15 +281,15 @@ void TestMapChooser::closestLength()
 {
     QFETCH(Variant, variant);
     RideOnOval ride;
-    Map *short4000 = ride.map("Short", 4000.0);
-    Map *long4100 = ride.map("Long", 4100.0, true);
+    const MapPtr short4000 = ride.map("Short", 4000.0);
+    const MapPtr long4100 = ride.map("Long", 4100.0, true);
 
     LogCapture log;
     MapChooser(variant).assignMap(ride.session.get(), {short4000, long4100});
 
     QCOMPARE(ride.session->getMapInfos(), long4100);
     QCOMPARE(ride.session->getInfosMapName(), QString("Long"));
-    const QList<Lap *> laps = ride.session->getLapList();
+    const QList<LapPtr> laps = ride.session->getLapList();
     QCOMPARE(laps.size(), 5);
     // Cut again with the chosen map: only it has a sector landmark.
     QCOMPARE(laps.at(1)->getPartiels().size(), 2);
@@ -316,8 +313,8 @@ void TestMapChooser::closestLength()
 void TestMapChooser::referenceLapOfEachVariant()
 {
     RideOnOval windowRide;
-    Map *tooShort = windowRide.map("TooShort", 2000.0);
-    Map *right = windowRide.map("Right", 4100.0);
+    MapPtr tooShort = windowRide.map("TooShort", 2000.0);
+    MapPtr right = windowRide.map("Right", 4100.0);
     MapChooser(Variant::Analyzer).assignMap(windowRide.session.get(), {tooShort, right});
     QCOMPARE(windowRide.session->getMapInfos(), tooShort);
 
@@ -335,8 +332,8 @@ void TestMapChooser::wholeMetreBoundOfTheWorker()
     for (Variant variant : {Variant::Analyzer, Variant::StatisticsWorker}) {
         RideOnOval ride;
         const double reference = ride.referenceLength();
-        Map *first = ride.map("First", reference + 20.7);
-        Map *second = ride.map("Second", reference - 20.3);
+        const MapPtr first = ride.map("First", reference + 20.7);
+        const MapPtr second = ride.map("Second", reference - 20.3);
         MapChooser(variant).assignMap(ride.session.get(), {first, second});
         QCOMPARE(ride.session->getMapInfos(), variant == Variant::Analyzer ? second : first);
     }
@@ -351,8 +348,8 @@ void TestMapChooser::equalDifferencesKeepTheNearer()
 {
     QFETCH(Variant, variant);
     RideOnOval ride;
-    Map *nearer = ride.map("Nearer", 4000.0);
-    Map *farther = ride.map("Farther", 4000.0, true);
+    const MapPtr nearer = ride.map("Nearer", 4000.0);
+    const MapPtr farther = ride.map("Farther", 4000.0, true);
     MapChooser(variant).assignMap(ride.session.get(), {nearer, farther});
     QCOMPARE(ride.session->getMapInfos(), nearer);
     QCOMPARE(ride.session->getLapList().at(1)->getPartiels().size(), 1);
@@ -371,9 +368,9 @@ void TestMapChooser::firstCandidateCutsNoLap()
     QFETCH(Variant, variant);
     RideOnOval ride;
     const double reference = ride.referenceLength();
-    Map *offTrack = ride.mapOffTheTrack("OffTrack", 100.0);
-    Map *nearer = ride.map("Nearer", reference + 50.0);
-    Map *closest = ride.map("Closest", reference + 10.0, true);
+    const MapPtr offTrack = ride.mapOffTheTrack("OffTrack", 100.0);
+    const MapPtr nearer = ride.map("Nearer", reference + 50.0);
+    const MapPtr closest = ride.map("Closest", reference + 10.0, true);
 
     LogCapture log;
     MapChooser(variant).assignMap(ride.session.get(), {offTrack, nearer, closest});
@@ -387,7 +384,7 @@ void TestMapChooser::firstCandidateCutsNoLap()
 void TestMapChooser::lastCandidateStaysWithoutLaps()
 {
     RideOnOval ride;
-    Map *offTrack = ride.mapOffTheTrack("OffTrack", 4000.0);
+    const MapPtr offTrack = ride.mapOffTheTrack("OffTrack", 4000.0);
     MapChooser().assignMap(ride.session.get(), {offTrack});
     QCOMPARE(ride.session->getMapInfos(), offTrack);
     QVERIFY(ride.session->getLapList().isEmpty());
@@ -404,8 +401,8 @@ void TestMapChooser::noCandidateWithinBound()
 {
     QFETCH(Variant, variant);
     RideOnOval ride;
-    Map *first = ride.map("First", 150000.0);
-    Map *second = ride.map("Second", 200000.0);
+    const MapPtr first = ride.map("First", 150000.0);
+    const MapPtr second = ride.map("Second", 200000.0);
     MapChooser(variant).assignMap(ride.session.get(), {first, second});
     QCOMPARE(ride.session->getMapInfos(), nullptr);
     QCOMPARE(ride.session->getLapList().size(), 5);
@@ -414,7 +411,7 @@ void TestMapChooser::noCandidateWithinBound()
 void TestMapChooser::emptyListClearsTheMap()
 {
     RideOnOval ride;
-    Map *map = ride.map("Only", 4080.0);
+    const MapPtr map = ride.map("Only", 4080.0);
     const MapChooser chooser;
     chooser.assignMap(ride.session.get(), {map});
     QCOMPARE(ride.session->getLapList().size(), 5);
@@ -462,11 +459,11 @@ void TestMapChooser::lapOfZeroLengthEndsTheChoice()
     session.setAcquisitionList(points);
 
     Maps maps;
-    Map *longer = maps.add("Longer", start, 5000.0);
-    Map *shorter = maps.add("Shorter", start, 1000.0);
+    const MapPtr longer = maps.add("Longer", start, 5000.0);
+    const MapPtr shorter = maps.add("Shorter", start, 1000.0);
     MapChooser(variant).assignMap(&session, {longer, shorter});
 
-    const QList<Lap *> laps = session.getLapList();
+    const QList<LapPtr> laps = session.getLapList();
     QCOMPARE(laps.size(), 3);
     QCOMPARE(laps.at(1)->getLapLength(), 0.0);
     QCOMPARE(session.getMapInfos(), shorter);
@@ -480,12 +477,12 @@ void TestMapChooser::nearMapAmongFarOnes()
     Maps &maps = ride.maps;
     for (int i = 0; i < 5; ++i)
         maps.at(50000.0 * (i + 1), ride.simulator.track().start);
-    Map *near = ride.map("Near", ride.simulator.trackLength(), true);
+    const MapPtr near = ride.map("Near", ride.simulator.trackLength(), true);
     maps.at(800000.0, ride.simulator.track().start);
 
     const MapChooser chooser;
-    const QList<Map *> candidates = chooser.detectCandidates(ride.session.get(), maps.list());
-    QCOMPARE(candidates, QList<Map *>({near}));
+    const QList<MapPtr> candidates = chooser.detectCandidates(ride.session.get(), maps.list());
+    QCOMPARE(candidates, QList<MapPtr>({near}));
     chooser.assignMap(ride.session.get(), candidates);
     QCOMPARE(ride.session->getMapInfos(), near);
     QCOMPARE(ride.session->getLapList().size(), 5);

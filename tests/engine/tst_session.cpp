@@ -110,21 +110,23 @@ void TestSession::mapAssignment()
     session.setInfosMapName("From the file");
     QCOMPARE(session.getInfosMapName(), QString("From the file"));
 
-    Map leMans;
-    leMans.setMapFileName("France/Le Mans.map");
-    Map magny;
-    magny.setMapFileName("Magny Cours.v2.map");
+    Map leMansMap;
+    leMansMap.setMapFileName("France/Le Mans.map");
+    const MapPtr leMans = std::make_shared<const Map>(leMansMap);
+    Map magnyMap;
+    magnyMap.setMapFileName("Magny Cours.v2.map");
+    const MapPtr magny = std::make_shared<const Map>(magnyMap);
     QSignalSpy spy(&session, &Session::mapInfoChanged);
 
-    session.setMapInfos(&leMans);
+    session.setMapInfos(leMans);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(session.getMapInfos(), &leMans);
+    QCOMPARE(session.getMapInfos(), leMans);
     QCOMPARE(session.getInfosMapName(), QString("Le Mans"));
 
-    session.setMapInfos(&leMans);
+    session.setMapInfos(leMans);
     QCOMPARE(spy.count(), 1);
 
-    session.setMapInfos(&magny);
+    session.setMapInfos(magny);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(session.getInfosMapName(), QString("Magny Cours"));
 

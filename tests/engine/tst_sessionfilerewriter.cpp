@@ -42,6 +42,7 @@ class TestSessionFileRewriter : public QObject
 private slots:
     void init();
 
+    void freshFileKeepsTheRecording_data();
     void freshFileKeepsTheRecording();
     void rewriteIsIdempotent();
     void unchangedRewriteLeavesTheFileAlone();
@@ -68,7 +69,7 @@ private:
     // A simulated ride of five laps, lap 3 the fastest, stored with the
     // texts and marks of an earlier analysis, read back and cut into laps.
     std::unique_ptr<Session> analysedRide(const QList<qint8> &storedInvalidLaps);
-    std::optional<Map> m_map;
+    MapPtr m_map;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -83,9 +84,18 @@ QString TestSessionFileRewriter::write(const QByteArray &bytes, const QString &n
     return writeTestFile(*m_dir, name, bytes);
 }
 
+void TestSessionFileRewriter::freshFileKeepsTheRecording_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("a short ride") << 120;
+    // About 800 kB: the recording is copied in many pieces.
+    QTest::newRow("a ride of many pieces") << 3000;
+}
+
 void TestSessionFileRewriter::freshFileKeepsTheRecording()
 {
-    const Builder builder = Builder::ride(120, true).chrono(4000).chrono(94000);
+    QFETCH(int, points);
+    const Builder builder = Builder::ride(points, true).chrono(4000).chrono(94000);
     const QByteArray original = builder.bytes();
     const QString path = write(original);
     const qsizetype flag = builder.offsetOf(Builder::NewFlag);
@@ -273,7 +283,7 @@ std::unique_ptr<Session> TestSessionFileRewriter::analysedRide(const QList<qint8
     auto session = SessionFileReader::read(write(simulator.sessionFile().trailer(trailer).bytes()));
     if (!session || !m_map)
         return nullptr;
-    session->setMapInfos(&*m_map);
+    session->setMapInfos(m_map);
     session->computeLaps();
     return session;
 }
@@ -284,7 +294,7 @@ void TestSessionFileRewriter::analysisResultsAreStored()
 {
     auto session = analysedRide({4});
     QVERIFY(session);
-    const QList<Lap *> laps = session->getLapList();
+    const QList<LapPtr> laps = session->getLapList();
     QCOMPARE(laps.size(), 5);
     laps.at(1)->setValidity(false); // as the laps table does
     session->computeMaxValues();

@@ -1,5 +1,7 @@
 #include "bluetoothmanager.h"
+#include "fatdatetime.h"
 #include "firmwarefilebuilder.h"
+#include "kpwfilebuilder.h"
 #include "logcapture.h"
 #include "pairedloggerrig.h"
 #include "scripteddiscovery.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -182,7 +185,12 @@ private slots:
 
     void pairedListRebuild_data();
     void pairedListRebuild();
-    void pairedDevicesOutliveRebuilds();
+    void pairedListChanges_data();
+    void pairedListChanges();
+    void heldRecordKeepsListingSessions_data();
+    void heldRecordKeepsListingSessions();
+    void unpairedLoggerReleased();
+    void chosenRecordKeptUntilDropped();
     void selectedLoggers();
     void roundRobin_data();
     void roundRobin();
@@ -311,30 +319,223 @@ void TestLinkConnection::pairedListRebuild()
     QCOMPARE(record.events, expected);
 }
 
-void TestLinkConnection::pairedDevicesOutliveRebuilds()
+void TestLinkConnection::pairedListChanges_data()
+{
+    QTest::addColumn<QString>("before"); // stored at the first scan
+    QTest::addColumn<QString>("after");  // stored at the second
+    QTest::addColumn<QStringList>("connectedAfter");
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<QStringList>("devices"); // name (address) type, after
+
+    const QString two = pairedEntry(0) + QLatin1Char('/') + pairedEntry(1);
+    QTest::newRow("nothing changed") << allPaired() << allPaired() << QStringList() << false
+                                     << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1",
+                                                    "Vrin 3 (00:11:22:33:44:03) 1"};
+    QTest::newRow("a logger added") << pairedEntry(0) << two << QStringList() << true
+                                    << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1"};
+    QTest::newRow("a logger removed") << allPaired() << pairedEntry(0) + "/" + pairedEntry(2) << QStringList()
+                                      << true
+                                      << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 3 (00:11:22:33:44:03) 1"};
+    QTest::newRow("as many, another logger")
+        << two << pairedEntry(0) + "/" + pairedEntry(2) << QStringList() << true
+        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 3 (00:11:22:33:44:03) 1"};
+    QTest::newRow("renamed") << two << "Vrin One (00:11:22:33:44:01)/" + pairedEntry(1) << QStringList() << true
+                             << QStringList{"Vrin One (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1"};
+    QTest::newRow("now an Oxa") << pairedEntry(0) << "Vrin Oxa 1 (00:11:22:33:44:01)" << QStringList() << true
+                                << QStringList{"Vrin Oxa 1 (00:11:22:33:44:01) 2"};
+    QTest::newRow("moved") << two << pairedEntry(1) + "/" + pairedEntry(0) << QStringList() << true
+                           << QStringList{"Vrin 2 (00:11:22:33:44:02) 1", "Vrin 1 (00:11:22:33:44:01) 1"};
+    QTest::newRow("reported by the system") << pairedEntry(0) << pairedEntry(0) << QStringList{address(1)} << true
+                                            << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin (00:11:22:33:44:02) 1"};
+    QTest::newRow("reported by the system, listed") << pairedEntry(0) << pairedEntry(0) << QStringList{address(0)}
+                                                    << false << QStringList{"Vrin 1 (00:11:22:33:44:01) 1"};
+    // One record per address: the first listing names it.
+    QTest::newRow("listed twice") << pairedEntry(0) << pairedEntry(0) + "/Vrin 9 (00:11:22:33:44:01)"
+                                  << QStringList() << false << QStringList{"Vrin 1 (00:11:22:33:44:01) 1"};
+    QTest::newRow("address in lower case")
+        << "Vrin 7 (66:77:88:99:AA:BB)" << "Vrin 7 (66:77:88:99:aa:bb)" << QStringList{"66:77:88:99:AA:BB"} << false
+        << QStringList{"Vrin 7 (66:77:88:99:AA:BB) 1"};
+    QTest::newRow("all removed") << two << "" << QStringList() << true << QStringList();
+}
+
+// Every scan lists the loggers again; a logger keeps its record, and the
+// windows hear of a new list whenever what they show of it changed.
+void TestLinkConnection::pairedListChanges()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QStringList, connectedAfter);
+    QFETCH(bool, announced);
+    QFETCH(QStringList, devices);
+
+    storePaired(before);
+    Fleet fleet;
+    fleet.manager->launchDiscoveryAgent();
+    QList<QPointer<Device>> held;
+    for (Device *device : fleet.manager->getVrinApairesList())
+        held.append(device);
+
+    storePaired(after);
+    QList<QBluetoothAddress> system;
+    for (const QString &mac : connectedAfter)
+        system.append(QBluetoothAddress(mac));
+    fleet.discovery->setConnectedDevices(system);
+    QSignalSpy paired(fleet.manager.get(), &BluetoothManager::newVrinPaired);
+    fleet.manager->launchDiscoveryAgent();
+
+    const QList<Device *> list = fleet.manager->getVrinApairesList();
+    QStringList built;
+    for (const Device *device : list)
+        built.append(device->geNameAndAddress() + QLatin1Char(' ') + QString::number(device->getType()));
+    QCOMPARE(built, devices);
+    QCOMPARE(paired.count(), announced ? 1 : 0);
+    if (announced)
+        QCOMPARE(paired.first().first().value<QList<Device *>>(), list);
+
+    // A logger still paired kept its record; the records of the others are
+    // freed from the event loop, but for the target of the last attempt,
+    // which the manager still holds.
+    const Device *chosen = fleet.manager->getVrinelected();
+    for (const QPointer<Device> &device : std::as_const(held)) {
+        QVERIFY(device);
+        const bool stillPaired = std::any_of(list.cbegin(), list.cend(),
+                                             [&](const Device *d) { return d->isSameLogger(device); });
+        QCOMPARE(list.contains(device.data()), stillPaired);
+    }
+    QTRY_VERIFY(std::all_of(held.cbegin(), held.cend(), [&](const QPointer<Device> &device) {
+        return device.isNull() == !(list.contains(device.data()) || device == chosen);
+    }));
+}
+
+void TestLinkConnection::heldRecordKeepsListingSessions_data()
+{
+    QTest::addColumn<bool>("sameRecord");
+
+    QTest::newRow("the record held") << true;
+    // What the window hands in is judged by its address, not its identity.
+    QTest::newRow("another record of its address") << false;
+}
+
+// A record taken before later scans, as the Monitor's window keeps it,
+// still links its logger, which then lists and downloads its sessions.
+void TestLinkConnection::heldRecordKeepsListingSessions()
+{
+    QFETCH(bool, sameRecord);
+
+    storePaired(pairedEntry(0));
+    selectForConnection(1, false);
+    Fleet fleet;
+    fleet.logger(1).fileSystem().addFile(
+        QString::fromLatin1(SimulatedFileSystem::root),
+        {"0001.KPW", KpwFileBuilder::ride(30).bytes(),
+         FatDateTime::pack(QDateTime(QDate(2024, 5, 17), QTime(10, 1), Qt::UTC)), {}});
+    BluetoothManager &manager = *fleet.manager;
+    manager.launchDiscoveryAgent();
+    QVERIFY(fleet.waitLinked(0));
+
+    // Paired later; then a scan that changes the list and one that does not.
+    storePaired(pairedEntry(0) + QLatin1Char('/') + pairedEntry(1));
+    manager.launchDiscoveryAgent();
+    const QPointer<Device> held = fleet.paired(1);
+    storePaired(pairedEntry(1) + QLatin1Char('/') + pairedEntry(0));
+    manager.launchDiscoveryAgent();
+    manager.launchDiscoveryAgent();
+    QVERIFY(held);
+    QCOMPARE(fleet.paired(0), held.data());
+
+    // Chosen on the status tab, and ticked for synchronisation there.
+    Device other(QStringLiteral("Vrin 2"), address(1), DEVICE_STANDARD);
+    Device *chosen = sameRecord ? held.data() : &other;
+    selectForConnection(1, true);
+    QSignalSpy linked(&manager, &BluetoothManager::connectedVrin);
+    QSignalSpy progress(&manager, &BluetoothManager::fileDownloading);
+    manager.setMonitorWindowOpen(true);
+    manager.setVrinSelected(chosen);
+    QVERIFY(fleet.waitLinked(1));
+    QCOMPARE(linked.last().first().value<Device *>(), chosen);
+
+    QVERIFY(QTest::qWaitFor([&] {
+        return progress.contains(QVariantList{QStringLiteral("Vrin ready"), -1});
+    }));
+    QVERIFY(fleet.logger(1).requestCount(SimulatedFileSystem::OpenDirectory) >= 2);
+    const QDir folder(acquisition.filePath(QStringLiteral("Vrin 2 (%1)").arg(dotted(1))));
+    QCOMPARE(folder.entryList({QStringLiteral("*.tq1")}, QDir::Files).size(), 1);
+}
+
+// A logger removed from the paired list is offered no more, and its record
+// is freed; a holder that kept it sees it gone rather than dangling.
+void TestLinkConnection::unpairedLoggerReleased()
 {
     storePaired(allPaired());
     Fleet fleet;
-    QSignalSpy paired(fleet.manager.get(), &BluetoothManager::newVrinPaired);
-    fleet.manager->launchDiscoveryAgent();
-    const QList<Device *> before = fleet.manager->getVrinApairesList();
-    QCOMPARE(paired.count(), 1);
+    BluetoothManager &manager = *fleet.manager;
+    manager.launchDiscoveryAgent();
+    QVERIFY(fleet.waitLinked(2));
+    const QPointer<Device> removed = fleet.paired(1);
+    const QPointer<Device> kept = fleet.paired(0);
 
-    // Same number: no new list for the windows, but new objects, while the
-    // old ones stay usable.
-    fleet.manager->launchDiscoveryAgent();
+    storePaired(pairedEntry(0) + QLatin1Char('/') + pairedEntry(2));
+    QSignalSpy paired(&manager, &BluetoothManager::newVrinPaired);
+    manager.launchDiscoveryAgent();
     QCOMPARE(paired.count(), 1);
-    const QList<Device *> after = fleet.manager->getVrinApairesList();
-    QCOMPARE(after.size(), before.size());
-    for (qsizetype i = 0; i < after.size(); ++i) {
-        QVERIFY(after.at(i) != before.at(i));
-        QCOMPARE(before.at(i)->getMacAddress(), after.at(i)->getMacAddress());
+    QCOMPARE(paired.first().first().value<QList<Device *>>(), (QList<Device *>{kept.data(), fleet.paired(1)}));
+    QCOMPARE(manager.getVrinSelectedList(), manager.getVrinApairesList());
+    QTRY_VERIFY(removed.isNull());
+    QVERIFY(kept);
+
+    // The turns go round the two loggers left.
+    const auto served = [&] {
+        return QTest::qWaitFor([&] {
+            return (fleet.isLinkedTo(0) || fleet.isLinkedTo(2)) && !manager.postConnect.isPending()
+                   && manager.filesTimer->isActive() && !manager.flowInProgress();
+        });
+    };
+    const qsizetype before = fleet.discovery->searches().size();
+    for (int step = 0; step < 4; ++step) {
+        QVERIFY(served());
+        manager.tryToConnectVrin();
     }
+    QVERIFY(served());
+    const QList<QBluetoothAddress> searches = fleet.discovery->searches().mid(before);
+    QVERIFY(searches.contains(QBluetoothAddress(address(0))));
+    QVERIFY(!searches.contains(QBluetoothAddress(address(1))));
+    Device sameAddress(QStringLiteral("Vrin 2"), address(1), DEVICE_STANDARD);
+    QVERIFY(!manager.forceVrinConnexion(&sameAddress));
+}
+
+// The logger chosen on the status tab keeps its record while it stays
+// chosen, even once unpaired, and gets it back when paired again; dropped
+// from the choice, the record goes.
+void TestLinkConnection::chosenRecordKeptUntilDropped()
+{
+    storePaired(allPaired());
+    Fleet fleet;
+    BluetoothManager &manager = *fleet.manager;
+    manager.launchDiscoveryAgent();
+    manager.setMonitorWindowOpen(true);
+    const QPointer<Device> chosen = fleet.paired(1);
+    manager.setVrinSelected(chosen);
+    QVERIFY(fleet.waitLinked(1));
 
     storePaired(pairedEntry(0));
-    fleet.manager->launchDiscoveryAgent();
-    QCOMPARE(paired.count(), 2);
-    QCOMPARE(paired.last().first().value<QList<Device *>>().size(), 1);
+    manager.launchDiscoveryAgent();
+    QTest::qWait(0);
+    QVERIFY(chosen);
+    QCOMPARE(manager.getVrinelected(), chosen.data());
+    QCOMPARE(manager.getVrinApairesList().size(), 1);
+    // While the tab stays open the choice is still served.
+    QVERIFY(fleet.waitLinked(1));
+
+    storePaired(pairedEntry(1) + QLatin1Char('/') + pairedEntry(0));
+    manager.launchDiscoveryAgent();
+    QCOMPARE(fleet.paired(0), chosen.data());
+
+    storePaired(pairedEntry(0));
+    manager.launchDiscoveryAgent();
+    manager.setVrinSelected(nullptr);
+    QTRY_VERIFY(chosen.isNull());
+    QCOMPARE(manager.getVrinelected(), nullptr);
+    QCOMPARE(manager.getVrinconnected(), nullptr);
 }
 
 void TestLinkConnection::selectedLoggers()

@@ -4,6 +4,9 @@
 #include "fileupload.h"
 #include "version.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QTableWidget>
 #include <QTest>
 #include <QtEndian>
 
@@ -21,6 +24,7 @@ private slots:
     void deviceTexts_data();
     void deviceTexts();
     void deviceEquality();
+    void deviceCheckBoxGuard();
     void measurementsStartAtZero();
     void uploadChunks_data();
     void uploadChunks();
@@ -131,6 +135,37 @@ void TestLinkRecords::deviceEquality()
     QVERIFY(a == renamed);
 }
 
+// The window lends each record the check box of its row; the record reads
+// null once the row is gone, whichever way the table drops it.
+void TestLinkRecords::deviceCheckBoxGuard()
+{
+    Device device("Vrin 12", "00:1A:7D:DA:71:13", DEVICE_STANDARD);
+    QTableWidget table(2, 1);
+    const auto row = [&](int index) {
+        auto *cell = new QWidget;
+        auto *layout = new QHBoxLayout(cell);
+        auto *box = new QCheckBox;
+        layout->addWidget(box);
+        table.setCellWidget(index, 0, cell);
+        return box;
+    };
+
+    QCheckBox *first = row(0);
+    device.setCheckBox(first);
+    QCOMPARE(device.getCheckBox(), first);
+    table.clearContents();
+    QTRY_COMPARE(device.getCheckBox(), nullptr);
+
+    QCheckBox *second = row(1);
+    device.setCheckBox(second);
+    table.setRowCount(1);
+    QTRY_COMPARE(device.getCheckBox(), nullptr);
+
+    device.setCheckBox(row(0));
+    device.setCheckBox(nullptr);
+    QCOMPARE(device.getCheckBox(), nullptr);
+}
+
 void TestLinkRecords::measurementsStartAtZero()
 {
     const CMotionMeasurement motion;
@@ -207,5 +242,5 @@ void TestLinkRecords::uploadChunks()
     QVERIFY(upload.nextRequest().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestLinkRecords)
+QTEST_MAIN(TestLinkRecords)
 #include "tst_linkrecords.moc"

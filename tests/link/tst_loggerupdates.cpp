@@ -6,6 +6,7 @@
 
 #include "bluetoothmanager.h"
 #include "eventwait.h"
+#include "firmwarefile.h"
 #include "firmwarefilebuilder.h"
 #include "kpwfilebuilder.h"
 #include "logcapture.h"
@@ -205,6 +206,8 @@ private slots:
     void malformedFirmwareUploadsNothing();
     void displayFirmware_data();
     void displayFirmware();
+    void writtenFilesReadBack_data();
+    void writtenFilesReadBack();
 
     void chainWaitsForTheVersionReplies();
     void recordingEndedWhileUnlinked();
@@ -766,6 +769,47 @@ void TestLoggerUpdates::displayFirmware()
     }
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Ud.tmp")));
     QVERIFY(noUpdateFlag(*rig.manager));
+}
+
+void TestLoggerUpdates::writtenFilesReadBack_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("versionHeadsImage");
+
+    QTest::newRow("Uf") << "Uf" << "VrinFirmware" << "VrinFirm" << "1.6.0.0" << false;
+    QTest::newRow("Ub") << "Ub" << "BTFirmware" << "BTFirm" << "1.6.0.0.1" << false;
+    QTest::newRow("Ud") << "Ud" << "DisplayFirmware" << "DispFirm" << "1.6.0.0" << true;
+    QTest::newRow("Uo") << "Uo" << "VrinOxaFirmware" << "OxaFirm" << "2.1.0.0" << false;
+    QTest::newRow("texts the fixed places would miss") << "Uf" << "VrinFirmware" << "Vrin Firmware é"
+                                                       << "10.12.0.3" << false;
+}
+
+// The files the update component writes (FirmwareFile::compose) read back
+// through the link's readers to the same version and upload image.
+void TestLoggerUpdates::writtenFilesReadBack()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(QString, version);
+    QFETCH(bool, versionHeadsImage);
+
+    const QByteArray firmware = image(700, 6);
+    const std::optional<QByteArray> bytes = FirmwareFile::compose(name, version, firmware);
+    QVERIFY(bytes);
+    QVERIFY(writeFileBytes(monitorFile(file), *bytes));
+    Rig rig;
+    BluetoothManager &manager = *rig.manager;
+    const QMap<QString, bool (BluetoothManager::*)()> readers{{"Uf", &BluetoothManager::readUfFirmFile},
+                                                              {"Ub", &BluetoothManager::readUbFirmFile},
+                                                              {"Ud", &BluetoothManager::readUdFirmFile},
+                                                              {"Uo", &BluetoothManager::readUoFirmFile}};
+    QVERIFY((manager.*readers.value(file))());
+    QCOMPARE(manager.firmwareVersions.value(key), version);
+    QCOMPARE(manager.firmwareImage, versionHeadsImage ? version.toUtf8() + '\0' + firmware : firmware);
 }
 
 // The chain starts on the logger's own version replies, never before.

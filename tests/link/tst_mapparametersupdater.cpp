@@ -105,6 +105,7 @@ private slots:
     void failedWriteKeepsTheOldDigest();
     void watchList();
     void burstRebuildsOnce();
+    void anotherMapsFolder();
 };
 
 void TestMapParametersUpdater::firstBuildWithoutLocalFile()
@@ -285,6 +286,35 @@ void TestMapParametersUpdater::burstRebuildsOnce()
     QCOMPARE(rewrites(log), 1);
     QCOMPARE(checksAsked(log), 1);
     QVERIFY(updater->watchedPaths().contains(f.map("Zolder.map")));
+}
+
+// The user chose another maps folder: the file is rebuilt from it at once,
+// its changes are followed, the old folder's no longer.
+void TestMapParametersUpdater::anotherMapsFolder()
+{
+    Fixture f;
+    QVERIFY(writeMap(f.map("Assen.map")));
+    const auto updater = f.updater();
+    updater->setSettleDelay(50);
+    updater->updateTGMFile(QString());
+    QVERIFY(isWholeTgm(readTestFile(f.localTgm()), 1));
+
+    QTemporaryDir other;
+    for (const char *name : {"Spa.map", "Monza.map"})
+        QVERIFY(writeMap(other.filePath(QLatin1String(name)), 700));
+    LogCapture log;
+    updater->setMapsFolder(other.path());
+    QVERIFY(isWholeTgm(readTestFile(f.localTgm()), 2));
+    QCOMPARE(rewrites(log), 1);
+    QVERIFY(updater->watchedPaths().contains(QDir(other.path()).absolutePath()));
+    QVERIFY(!updater->watchedPaths().contains(f.map("Assen.map")));
+
+    QVERIFY(writeMap(other.filePath(QStringLiteral("Imola.map")), 900));
+    QTRY_VERIFY(isWholeTgm(readTestFile(f.localTgm()), 3));
+    QVERIFY(writeMap(f.map("Zolder.map"), 300));
+    QTest::qWait(300);
+    QVERIFY(isWholeTgm(readTestFile(f.localTgm()), 3));
+    QCOMPARE(rewrites(log), 2);
 }
 
 QTEST_GUILESS_MAIN(TestMapParametersUpdater)

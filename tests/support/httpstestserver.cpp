@@ -25,6 +25,19 @@ QByteArray reasonPhrase(int status)
 
 } // namespace
 
+SystemTrustOnly::SystemTrustOnly()
+    : m_previous(QSslConfiguration::defaultConfiguration())
+{
+    QSslConfiguration systemOnly = m_previous;
+    systemOnly.setCaCertificates(QSslConfiguration::systemCaCertificates());
+    QSslConfiguration::setDefaultConfiguration(systemOnly);
+}
+
+SystemTrustOnly::~SystemTrustOnly()
+{
+    QSslConfiguration::setDefaultConfiguration(m_previous);
+}
+
 HttpsTestServer::HttpsTestServer(QObject *parent)
     : QObject(parent)
 {
@@ -74,6 +87,13 @@ bool HttpsTestServer::start()
         return false;
     }
     return true;
+}
+
+void HttpsTestServer::trustByDefault() const
+{
+    QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
+    trust.addCaCertificate(m_certificate);
+    QSslConfiguration::setDefaultConfiguration(trust);
 }
 
 QString HttpsTestServer::errorString() const

@@ -4,12 +4,27 @@
 #include <QHash>
 #include <QObject>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
 #include <QString>
 #include <QStringList>
 
 class QSslSocket;
+
+// While it lives, requests made anew trust only the system's CA
+// certificates, as a client that never heard of the test server.
+class SystemTrustOnly
+{
+public:
+    SystemTrustOnly();
+    ~SystemTrustOnly();
+    SystemTrustOnly(const SystemTrustOnly &) = delete;
+    SystemTrustOnly &operator=(const SystemTrustOnly &) = delete;
+
+private:
+    QSslConfiguration m_previous;
+};
 
 // An HTTPS server on 127.0.0.1 with a self-signed certificate for
 // "localhost" made at start (by openssl). It answers GET requests from a
@@ -34,6 +49,10 @@ public:
     // server cannot listen.
     bool start();
     QString errorString() const;
+
+    // Adds certificate() to the CA certificates of the default TLS
+    // configuration, which every request made afterwards starts from.
+    void trustByDefault() const;
 
     QString host() const; // "localhost:<port>"
     QString url(const QString &path) const;

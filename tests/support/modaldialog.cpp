@@ -9,8 +9,10 @@ constexpr int pollMilliseconds = 10;
 
 } // namespace
 
-ModalDialog::ModalDialog(std::function<void(QWidget *)> action)
+ModalDialog::ModalDialog(std::function<void(QWidget *)> action,
+                         std::function<bool(const QWidget *)> which)
     : m_action(std::move(action))
+    , m_which(std::move(which))
 {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.start(pollMilliseconds);
@@ -24,7 +26,7 @@ bool ModalDialog::handled() const
 void ModalDialog::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || (m_which && !m_which(modal)))
         return;
     m_timer.stop();
     m_handled = true;

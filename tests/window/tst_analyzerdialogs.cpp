@@ -7,6 +7,7 @@
 #include "temporaryhome.h"
 #include "testfiles.h"
 #include "userfolders.h"
+#include "windowfixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -57,6 +58,7 @@ void TestAnalyzerDialogs::init()
     m_home.reset();
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    QVERIFY(!installDefaultMap().isEmpty());
 }
 
 void TestAnalyzerDialogs::settingsDialogReadsKeys()

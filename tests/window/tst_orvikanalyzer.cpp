@@ -1,8 +1,12 @@
 #include "displaysettings.h"
+#include "lapchartpanel.h"
+#include "modaldialog.h"
 #include "orvikanalyzer.h"
+#include "sessiontreepanel.h"
 #include "temporaryhome.h"
 #include "testfiles.h"
 #include "userfolders.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,8 +14,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QGridLayout>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -30,6 +37,34 @@ QStringList actionTexts(const OrvikAnalyzer &window)
         texts << action->text();
     return texts;
 }
+
+const QString noMapWarning =
+    "The map directory is currently empty. Please ensure to install the maps in the following "
+    "directory:  :\n %1";
+
+// Answers the critical box shown when no map is installed; its text.
+class NoMapWarning
+{
+public:
+    NoMapWarning()
+        : m_dialog(
+            [this](QWidget *box) {
+                m_title = box->windowTitle();
+                m_text = static_cast<QMessageBox *>(box)->text();
+                clickButton(box, "OK");
+            },
+            [](const QWidget *modal) { return qobject_cast<const QMessageBox *>(modal); })
+    {
+    }
+    bool shown() const { return m_dialog.handled(); }
+    QString title() const { return m_title; }
+    QString text() const { return m_text; }
+
+private:
+    QString m_title;
+    QString m_text;
+    ModalDialog m_dialog;
+};
 
 } // namespace
 
@@ -69,6 +104,7 @@ void TestOrvikAnalyzer::init()
     m_home.reset();
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    QVERIFY(!installDefaultMap().isEmpty());
     m_openedUrls.clear();
 }
 
@@ -87,13 +123,21 @@ void TestOrvikAnalyzer::firstStartWritesDefaults_data()
 void TestOrvikAnalyzer::firstStartWritesDefaults()
 {
     QFETCH(bool, documentsMap);
-    if (documentsMap)
-        QVERIFY(QDir().mkpath(UserFolders::defaultMapsFolder()));
+    if (!documentsMap)
+        QVERIFY(QDir(UserFolders::defaultMapsFolder()).removeRecursively());
 
+    const NoMapWarning warning;
     OrvikAnalyzer window;
+    QCOMPARE(warning.shown(), !documentsMap);
+    if (!documentsMap) {
+        QCOMPARE(warning.title(), "Warning");
+        QCOMPARE(warning.text(), noMapWarning.arg(UserFolders::defaultMapsFolder()));
+    }
 
+    // The display keys, and the one-time pass over the (no) session files.
     const QSettings analyzer(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
-    QCOMPARE(analyzer.allKeys().size(), 24);
+    QCOMPARE(analyzer.allKeys().size(), 25);
+    QCOMPARE(analyzer.value("v1400").toString(), "true");
     int trueCount = 0;
     for (const DisplaySettings::Key &key : DisplaySettings::keys()) {
         QVERIFY2(analyzer.contains(key.name), key.name.data());
@@ -117,7 +161,7 @@ void TestOrvikAnalyzer::existingSettingsLeftUntouched()
 {
     // A file that has showLapType but lacks other keys is neither completed
     // nor rewritten, even with a splitter state that does not restore.
-    const QByteArray analyzerBytes("[General]\nshowLapType=false\nshowAccel=true\n"
+    const QByteArray analyzerBytes("[General]\nshowLapType=false\nshowAccel=true\nv1400=true\n"
                                    "splitter0Sizes=@ByteArray(not a state)\n; kept comment\n");
     QVERIFY(TemporaryHome::write(UserFolders::analyzerConfigPath(), analyzerBytes));
     const QString sessions = m_home->path() + "/sessions";
@@ -125,7 +169,10 @@ void TestOrvikAnalyzer::existingSettingsLeftUntouched()
               "[General]\nacquisitionFolder=" + sessions.toUtf8() + "\nmapFiles=/no/such/maps\n"));
 
     {
+        const NoMapWarning warning;
         OrvikAnalyzer window;
+        QVERIFY(warning.shown());
+        QCOMPARE(warning.text(), noMapWarning.arg("/no/such/maps"));
     }
 
     QCOMPARE(readTestFile(UserFolders::analyzerConfigPath()), analyzerBytes);
@@ -147,7 +194,8 @@ void TestOrvikAnalyzer::layout()
     auto *window3 = qobject_cast<QSplitter *>(window.centralWidget());
     QVERIFY(window3);
     QCOMPARE(window3->objectName(), "splitter3");
-    QCOMPARE(window3->widget(0), window.findChild<QTreeView *>("tw_arbo"));
+    QCOMPARE(window3->widget(0), window.sessionTreePanel());
+    QCOMPARE(window.sessionTreePanel()->tree(), window.findChild<QTreeView *>("tw_arbo"));
 
     auto *tabs = window.findChild<QTabWidget *>("tabWidget");
     QVERIFY(tabs);
@@ -164,6 +212,26 @@ void TestOrvikAnalyzer::layout()
     QCOMPARE(laps->widget(1)->objectName(), "googleWidget");
     QCOMPARE(window.findChild<QSplitter *>("splitter1")->orientation(), Qt::Vertical);
     QTRY_VERIFY(!window.findChild<QWidget *>("line_2"));
+
+    QCOMPARE(window.findChild<QLabel *>("infoLabel"), window.lapChartPanel()->infoLabel());
+    auto *grid = window.findChild<QGridLayout *>("gridLayout_2");
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(window.lapChartPanel()->infoLabel()), &row, &column, &rowSpan,
+                          &columnSpan);
+    QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({0, 0, 1, 2}));
+
+    // Every widget the views and their Parts name is reachable by name.
+    for (const char *name : {"tw_tours", "lb_firstLapSelected", "lb_idealTime", "lb_traveledDistance",
+                             "lb_mapSelected", "lb_errorMap", "lb_mapLength", "cb_speed",
+                             "cb_angleLandR", "cb_accel", "cb_frontSuspension", "cb_rearSuspension",
+                             "cb_frontSpeedSuspension", "cb_rearSpeedSuspension", "w_compare",
+                             "cb_comparePositions2", "cb_compareTime", "diffTime", "vitesse",
+                             "rearSusp2", "diffRearSusp", "lb_date", "lb_circuit", "le_event",
+                             "le_driver", "lb_bestLap", "lb_idealTime_2", "le_vehicle", "cb_weather",
+                             "sb_trackTemp", "le_tires", "te_infos", "tw_arbo"})
+        QVERIFY2(window.findChild<QWidget *>(name), name);
+    for (const char *name : {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
+        QVERIFY2(window.findChild<QLayout *>(name), name);
 
     // The areas of the lap views stay empty.
     QVERIFY(!window.findChild<QTableView *>("tw_tours")->model());
@@ -233,6 +301,9 @@ void TestOrvikAnalyzer::loadLanguage()
 void TestOrvikAnalyzer::startsInTheLanguageOfConfig()
 {
     QVERIFY(TemporaryHome::write(UserFolders::configIniPath(), "[General]\nlanguage=fr\n"));
+    // A start after the first: no one-time pass handles the language change
+    // before the tabs exist.
+    QVERIFY(TemporaryHome::write(UserFolders::analyzerConfigPath(), "[General]\nv1400=true\n"));
     OrvikAnalyzer window;
     QCOMPARE(window.languageCode(), "fr");
     auto *tabs = window.findChild<QTabWidget *>("tabWidget");
@@ -241,7 +312,7 @@ void TestOrvikAnalyzer::startsInTheLanguageOfConfig()
     QCOMPARE(tabs->tabText(1), QCoreApplication::translate("OrvikAnalyzer", "Infos"));
     QVERIFY(tabs->tabText(0) != "Maps and Laps");
     QCOMPARE(window.findChild<QCheckBox *>("cb_speed")->text(),
-             QCoreApplication::translate("OrvikAnalyzer", "Speed"));
+             QCoreApplication::translate("LapChartPanel", "Speed"));
     QCOMPARE(window.windowTitle(), "Vrin Analyzer");
     window.loadLanguage(QString());
     QTRY_COMPARE(tabs->tabText(0), "Maps and Laps");

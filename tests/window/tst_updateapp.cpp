@@ -1,8 +1,7 @@
 #include "downloadinprogress.h"
 #include "httpstestserver.h"
-#include "installeropener.h"
-#include "installerverifier.h"
 #include "modaldialog.h"
+#include "recordinginstaller.h"
 #include "temporaryhome.h"
 #include "testfiles.h"
 #include "updateapp.h"
@@ -15,48 +14,11 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProgressBar>
-#include <QSslConfiguration>
 #include <QTest>
 
 #include <algorithm>
 
 namespace {
-
-// What the stand-ins for the platform saw.
-struct InstallerCalls
-{
-    bool accept = true;
-    QStringList verified;
-    QStringList opened;
-};
-
-class RecordingVerifier : public InstallerVerifier
-{
-public:
-    explicit RecordingVerifier(InstallerCalls *calls) : m_calls(calls) {}
-    bool verify(const QString &path) const override
-    {
-        m_calls->verified << path;
-        return m_calls->accept;
-    }
-
-private:
-    InstallerCalls *m_calls;
-};
-
-class RecordingOpener : public InstallerOpener
-{
-public:
-    explicit RecordingOpener(InstallerCalls *calls) : m_calls(calls) {}
-    bool open(const QString &path) const override
-    {
-        m_calls->opened << path;
-        return true;
-    }
-
-private:
-    InstallerCalls *m_calls;
-};
 
 const QString feedPath = QStringLiteral("/downloads/_Infos.xml");
 const QString installerPath = QStringLiteral("/files/VrinAnalyzer-1.8.pkg");
@@ -118,9 +80,7 @@ private:
 void TestUpdateApp::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-    QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
-    trust.addCaCertificate(m_server.certificate());
-    QSslConfiguration::setDefaultConfiguration(trust);
+    m_server.trustByDefault();
     QCoreApplication::setApplicationVersion("1.7.0.0");
 }
 
@@ -250,15 +210,13 @@ void TestUpdateApp::feedErrorOffersNothing()
 void TestUpdateApp::untrustedServerOffersNothing()
 {
     // Without the test CA the handshake fails as it must; nothing is read.
-    const QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration systemOnly = trusted;
-    systemOnly.setCaCertificates(QSslConfiguration::systemCaCertificates());
-    QSslConfiguration::setDefaultConfiguration(systemOnly);
     m_server.setResponse(feedPath, {200, feed("9.0", m_server.url(installerPath)), false});
     auto update = makeUpdate(m_server.host());
-    update->checkForUpdate();
+    {
+        const SystemTrustOnly untrusted;
+        update->checkForUpdate();
+    }
     QTRY_VERIFY(repliesFinished(*update));
-    QSslConfiguration::setDefaultConfiguration(trusted);
     QCOMPARE(update->item().version, QString());
     QVERIFY(QDir(UserFolders::installerDownloadFolder()).isEmpty());
 }

@@ -1,0 +1,73 @@
+#include "loadroad.h"
+
+#include "mapchooser.h"
+#include "session.h"
+#include "sessionlibrary.h"
+
+#include <QDebug>
+
+LoadRoad::LoadRoad(SessionLibrary &library, const QString &configAnalyzerPath)
+    : m_library(library)
+    , m_settings(configAnalyzerPath)
+{
+}
+
+Session *LoadRoad::adopt(std::unique_ptr<Session> decoded, const QString &path) const
+{
+    qDebug().noquote() << "onSessionDisplayedChange => Load sessions" << path;
+    if (!decoded || !decoded->isValid()) {
+        qDebug().noquote()
+            << QStringLiteral("(OrvikAnalyzer::onSessionDisplayedChange) Error in decoding Vrin File : ")
+                   + path;
+        return nullptr;
+    }
+    // A loaded session without points gives way to the file's new reading.
+    if (const Session *empty = m_library.find(path); empty && !empty->isValid())
+        m_library.removeBelow(path);
+    Session *session = m_library.add(std::move(decoded));
+    m_library.setCurrentSession(session);
+    return session;
+}
+
+bool LoadRoad::prepare(Session &session)
+{
+    const bool hadNoMap = !session.getMapInfos();
+    if (hadNoMap)
+        session.applyKalmanFilter();
+    return hadNoMap;
+}
+
+LoadRoad::MapPlan LoadRoad::planMap(const Session &session, const QList<MapPtr> &maps) const
+{
+    const QString remembered = m_settings.rememberedMap(session.getFileSessionName());
+    if (!remembered.isEmpty()) {
+        for (auto it = maps.crbegin(); it != maps.crend(); ++it) {
+            if ((*it)->getMapFileName() == remembered)
+                return {{*it}, Redisplay};
+        }
+    }
+    if (const MapPtr own = session.getMapInfos())
+        return {{own}, Redisplay};
+    return {MapChooser().detectCandidates(&session, maps), AutomaticDetection};
+}
+
+void LoadRoad::rememberChoice(const Session &session, int mode) const
+{
+    const MapPtr map = session.getMapInfos();
+    const QString key = session.getFileSessionName();
+    if (map && mode == UserChoice)
+        m_settings.rememberMap(key, map->getMapFileName());
+    else if (!map || mode == AutomaticDetection)
+        m_settings.forgetMap(key);
+}
+
+bool LoadRoad::finish(Session &session, bool hadNoMap) const
+{
+    m_settings.setLastFileSelected(session.getFileSessionPath());
+    const bool wasNew = session.getFlagNew();
+    if (wasNew)
+        session.setFlagNew(false);
+    if (!hadNoMap && !wasNew)
+        return false;
+    return session.encodeSessionToTQ1();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "analyzersettings.h"
+#include "map.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class Session;
+class SessionLibrary;
+
+// The decisions of the road from a selected session file to a displayed
+// session, apart from any widget: which session (loaded or decoded), whether
+// to smooth it, which maps to offer it in which mode, what to remember, and
+// whether to write the file back. The main window runs these steps and
+// shows their results.
+class LoadRoad
+{
+public:
+    // How a list of candidate maps is applied (the modes of onMapChanged2).
+    enum MapMode {
+        AutomaticDetection = 0, // forget the remembered choice
+        UserChoice = 1,         // remember it
+        Redisplay = 2,          // leave it as it is
+    };
+
+    struct MapPlan
+    {
+        QList<MapPtr> maps;
+        MapMode mode = Redisplay;
+    };
+
+    LoadRoad(SessionLibrary &library, const QString &configAnalyzerPath);
+
+    // A session decoded from the file at path, added to the library and
+    // made current. Null, with a debug line and nothing changed, when the
+    // file held no session with points.
+    Session *adopt(std::unique_ptr<Session> decoded, const QString &path) const;
+
+    // A session without a map is smoothed before a map is looked for (the
+    // filter runs once per session). True when it had no map.
+    static bool prepare(Session &session);
+
+    // The map the user chose for this session file when it is in the list
+    // (the last one of that file name), else the session's own map from an
+    // earlier display, both in mode Redisplay; else the candidates of the
+    // automatic detection, in mode AutomaticDetection.
+    MapPlan planMap(const Session &session, const QList<MapPtr> &maps) const;
+
+    // After the candidates were applied: the session's map is remembered
+    // for its file in mode UserChoice, forgotten in mode AutomaticDetection,
+    // and forgotten whatever the mode when the session got no map.
+    void rememberChoice(const Session &session, int mode) const;
+
+    // The session is shown: its file is remembered for the next start, its
+    // new flag cleared, and the file written back when it was new or had no
+    // map. True when the file was written.
+    bool finish(Session &session, bool hadNoMap) const;
+
+private:
+    SessionLibrary &m_library;
+    AnalyzerSettings m_settings;
+};

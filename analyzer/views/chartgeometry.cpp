@@ -1,0 +1,24 @@
+#include "chartgeometry.h"
+
+#include <QTimeZone>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+int ChartGeometry::indexAt(double x, const QRectF &plot, qint64 count)
+{
+    const int left = int(plot.left());
+    const int width = int(plot.width());
+    if (width < 1)
+        return -1;
+    const double index = std::round(double(count) * (x - left) / width);
+    // Far outside the plot the index only has to stay out of range.
+    return int(std::clamp(index, double(INT_MIN / 2), double(INT_MAX / 2)));
+}
+
+QDateTime ChartGeometry::axisTime(qint64 ms)
+{
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    return QDateTime(utc.date(), utc.time(), Qt::LocalTime);
+}

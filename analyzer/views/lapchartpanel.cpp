@@ -1,0 +1,33 @@
+#include "lapchartpanel.h"
+#include "ui_lapchartpanel.h"
+
+#include <QEvent>
+
+#include <QLabel>
+
+LapChartPanel::LapChartPanel(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::LapChartPanel)
+{
+    ui->setupUi(this);
+    m_infoLabel = new QLabel(QString(), this);
+    m_infoLabel->setObjectName(QStringLiteral("infoLabel"));
+    ui->gridLayout_2->addWidget(m_infoLabel, 0, 0, 1, 2);
+}
+
+LapChartPanel::~LapChartPanel()
+{
+    delete ui;
+}
+
+QHBoxLayout *LapChartPanel::chartLayout() const
+{
+    return ui->layout_chartLaps;
+}
+
+void LapChartPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}

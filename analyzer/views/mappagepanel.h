@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+class Session;
+
+namespace Ui {
+class MapPagePanel;
+}
+
+// The map area of the main window ("googleWidget"): the name and length of
+// the session's map, or why it has none, over `webview_layout`, which
+// receives the map page's web view. The map page plugs in here: form()
+// reaches every widget of the area.
+class MapPagePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MapPagePanel(QWidget *parent = nullptr);
+    ~MapPagePanel() override;
+
+    Ui::MapPagePanel *form() const { return ui; }
+    QVBoxLayout *webViewLayout() const;
+
+    // The name and length of the session's map; the session has one.
+    void showMapOf(const Session &session);
+    // The session got no map.
+    void showNoMap();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    Ui::MapPagePanel *ui;
+};

@@ -1,0 +1,75 @@
+#include "mapswidget.h"
+#include "ui_mapswidget.h"
+
+#include "loadroad.h"
+#include "session.h"
+
+MapsWidget::MapsWidget(QWidget *parent, const QList<MapPtr> &maps, Session *session)
+    : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , ui(new Ui::MapsWidget)
+    , m_maps(maps)
+    , m_session(session)
+{
+    ui->setupUi(this);
+    connect(ui->pb_ok, &QPushButton::clicked, this, &QDialog::accept);
+    if (m_session) {
+        connect(m_session, &Session::mapInfoChanged, this, &MapsWidget::onMapInfoChanged);
+        ui->label->setText(tr("Choose other Map for session : %1 ").arg(m_session->getFileSessionName()));
+    } else {
+        ui->label->setText(tr("No session loaded"));
+        ui->pb_autoDetectMap->setEnabled(false);
+    }
+    displayMapList();
+}
+
+MapsWidget::~MapsWidget()
+{
+    delete ui;
+}
+
+void MapsWidget::displayMapList()
+{
+    ui->cb_otherMap->clear();
+    ui->cb_otherMap->addItem(QString());
+    for (const MapPtr &map : std::as_const(m_maps))
+        ui->cb_otherMap->addItem(map->getMapFileName());
+    selectSessionMap();
+    connect(ui->cb_otherMap, &QComboBox::activated, this, &MapsWidget::onOtherMapSelected,
+            Qt::UniqueConnection);
+    connect(ui->pb_autoDetectMap, &QPushButton::clicked, this, &MapsWidget::onAutoDetectMap,
+            Qt::UniqueConnection);
+}
+
+// The entry of the session's map; the first map when the session has none
+// or its map is not in the list (shown, not assigned).
+void MapsWidget::selectSessionMap()
+{
+    if (!m_session)
+        return;
+    const qsizetype position = m_maps.indexOf(m_session->getMapInfos());
+    if (position >= 0)
+        ui->cb_otherMap->setCurrentIndex(int(position) + 1);
+    else
+        ui->cb_otherMap->setCurrentIndex(m_maps.isEmpty() ? 0 : 1);
+}
+
+void MapsWidget::onMapInfoChanged()
+{
+    selectSessionMap();
+}
+
+void MapsWidget::onOtherMapSelected(int index)
+{
+    const QString name = ui->cb_otherMap->itemText(index);
+    for (auto it = m_maps.crbegin(); it != m_maps.crend(); ++it) {
+        if ((*it)->getMapFileName() == name && !name.isEmpty()) {
+            emit mapChanged({*it}, LoadRoad::UserChoice);
+            return;
+        }
+    }
+}
+
+void MapsWidget::onAutoDetectMap()
+{
+    emit autoDetectMap(nullptr);
+}

@@ -1,0 +1,84 @@
+#include "orvikanalyzer.h"
+
+#include "analyzersettings.h"
+#include "customfilesystemmodeldelegate.h"
+#include "session.h"
+#include "sessionlibrary.h"
+#include "sessiontreemarks.h"
+#include "sessiontreepanel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+void OrvikAnalyzer::loadAcquisitionsFolder(const QString &folder)
+{
+    m_treePanel->showFolder(folder, SessionTreeMarks::scan(folder));
+    QFileSystemModel *model = m_treePanel->fileModel();
+    connect(m_treePanel->tree()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &OrvikAnalyzer::onSessionDisplayedChange);
+    connect(model, &QFileSystemModel::directoryLoaded, this, &OrvikAnalyzer::onLoaded);
+    connect(model, &QFileSystemModel::rowsInserted, this, &OrvikAnalyzer::onAddNewFiles);
+    connect(model, &QFileSystemModel::rowsAboutToBeRemoved, this, &OrvikAnalyzer::onRemoveFiles);
+    connect(model, &QFileSystemModel::fileRenamed, this,
+            [this](const QString &folderPath, const QString &oldName, const QString &newName) {
+                const QDir parent(folderPath);
+                m_library->followRename(parent.filePath(oldName), parent.filePath(newName));
+            });
+
+    if (!AnalyzerSettings(m_configAnalyzerPath).isOneTimePassDone())
+        runOneTimePass();
+}
+
+void OrvikAnalyzer::onLoaded(const QString &path)
+{
+    Q_UNUSED(path)
+    const QFileSystemModel *model = m_treePanel->fileModel();
+    const QString last = AnalyzerSettings(m_configAnalyzerPath).lastFileSelected();
+    const QString current = m_treePanel->currentFilePath();
+
+    if (!last.isEmpty() && retreiveSessionByItsName(last)) {
+        const bool onFileOrRoot = QFileInfo(current).isFile()
+                                  || QDir(current) == QDir(model->rootPath());
+        if (onFileOrRoot && current != last)
+            m_treePanel->selectPath(last);
+        return;
+    }
+    m_treePanel->clearCurrent();
+    m_treePanel->selectPath(last);
+}
+
+void OrvikAnalyzer::onAddNewFiles(const QModelIndex &parent, int first, int last)
+{
+    const QFileSystemModel *model = m_treePanel->fileModel();
+    if (!model)
+        return;
+    for (int row = first; row <= last; ++row) {
+        const QString path = model->filePath(model->index(row, 0, parent));
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            m_treePanel->marks()->insertOpenFiles(path, decodeIsNew(path));
+    }
+}
+
+// Every removed row counts: a removed file drops its session, a removed
+// folder the sessions of every file below it.
+void OrvikAnalyzer::onRemoveFiles(const QModelIndex &parent, int first, int last)
+{
+    const QFileSystemModel *model = m_treePanel->fileModel();
+    if (!model)
+        return;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.isValid())
+            m_library->removeBelow(model->filePath(index));
+    }
+}
+
+// By the file's path: two loggers' folders may hold files of the same name.
+void OrvikAnalyzer::goToSession(Session *sess)
+{
+    if (sess)
+        m_treePanel->selectPath(sess->getFileSessionPath());
+}

@@ -1,0 +1,613 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>AboutPanel</name>
+    <message>
+        <location filename="../monitor/window/aboutpanel.ui" line="31"/>
+        <source>Vrin Monitor</source>
+        <translation>Vrin Monitor</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.ui" line="44"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.ui" line="51"/>
+        <source>Web site : </source>
+        <translation>Site web : </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.ui" line="74"/>
+        <source>Email :</source>
+        <translation>E-mail :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.ui" line="110"/>
+        <source>Search for firmware updates</source>
+        <translation>Rechercher les mises à jour du micrologiciel</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.ui" line="117"/>
+        <source>Open Vrin Monitor user manual</source>
+        <translation>Ouvrir le manuel d&apos;utilisation de Vrin Monitor</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.cpp" line="35"/>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>BluetoothManager</name>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager.cpp" line="190"/>
+        <location filename="../monitor/link/bluetoothmanager_replies.cpp" line="60"/>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager.cpp" line="240"/>
+        <source>Disconnected</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_autoconnect.cpp" line="44"/>
+        <source>Vrin bluetooth scan complete.</source>
+        <translation>Recherche Bluetooth des Vrin terminée.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_autoconnect.cpp" line="50"/>
+        <source>No Vrin paired on this machine, please pair one via bluetooth parameters of your machine.</source>
+        <translation>Aucun Vrin n&apos;est appairé à cet ordinateur : appairez-en un dans les réglages Bluetooth de votre ordinateur.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_autoconnect.cpp" line="142"/>
+        <source>Trying to connect</source>
+        <translation>Tentative de connexion</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_download.cpp" line="76"/>
+        <source> check validity...</source>
+        <translation> vérification de validité...</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_download.cpp" line="76"/>
+        <location filename="../monitor/link/bluetoothmanager_transfers.cpp" line="109"/>
+        <source> download in progress...</source>
+        <translation> téléchargement en cours...</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_download.cpp" line="93"/>
+        <source> at </source>
+        <translation> à </translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_transfers.cpp" line="130"/>
+        <source> download done!</source>
+        <translation> téléchargement terminé !</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_transfers.cpp" line="147"/>
+        <source>%1 could not be saved; it will be downloaded again.</source>
+        <translation>%1 n&apos;a pas pu être enregistré ; il sera téléchargé à nouveau.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="29"/>
+        <source>Map file updating...</source>
+        <translation>Mise à jour du fichier des cartes...</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="31"/>
+        <source>Map file updated </source>
+        <translation>Fichier des cartes mis à jour </translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="33"/>
+        <source>Vrin Firmware updating...</source>
+        <translation>Mise à jour du micrologiciel Vrin...</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="35"/>
+        <source>Vrin Firmware updated </source>
+        <translation>Micrologiciel Vrin mis à jour </translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="37"/>
+        <source>Bluetooth Firmware updating...</source>
+        <translation>Mise à jour du micrologiciel Bluetooth...</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="39"/>
+        <source>Bluetooth Firmware updated </source>
+        <translation>Micrologiciel Bluetooth mis à jour </translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="41"/>
+        <source>Display Firmware updating...</source>
+        <translation>Mise à jour du micrologiciel de l&apos;écran...</translation>
+    </message>
+    <message>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="43"/>
+        <source>Display Firmware updated </source>
+        <translation>Micrologiciel de l&apos;écran mis à jour </translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListPanel</name>
+    <message>
+        <location filename="../monitor/window/devicelistpanel.ui" line="19"/>
+        <source>Vrin Devices list :</source>
+        <translation>Liste des Vrin :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/devicelistpanel.ui" line="33"/>
+        <source>Refesh Vrin list</source>
+        <translation>Actualiser la liste Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="55"/>
+        <source> Synchronization with this device </source>
+        <translation> Synchronisation avec cet appareil </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="55"/>
+        <source> Vrin paired </source>
+        <translation> Vrin appairé </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="56"/>
+        <source> Name </source>
+        <translation> Nom </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="56"/>
+        <source> Connection state </source>
+        <translation> État de la connexion </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="82"/>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="133"/>
+        <source>Disconnected</source>
+        <translation>Déconnecté</translation>
+    </message>
+</context>
+<context>
+    <name>Downloadinprogress</name>
+    <message>
+        <location filename="../monitor/window/downloadinprogress.ui" line="17"/>
+        <source>Vrin Tools Suite update</source>
+        <translation>Mise à jour de la suite Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/downloadinprogress.ui" line="44"/>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/downloadinprogress.ui" line="103"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>QtrayMonitorWindow</name>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow.ui" line="14"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="195"/>
+        <source>Vrin Monitor</source>
+        <translation>Vrin Monitor</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow.ui" line="30"/>
+        <source>Vrin List</source>
+        <translation>Liste Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow.ui" line="40"/>
+        <source>Vrin Status and configuration</source>
+        <translation>État et configuration du Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow.ui" line="50"/>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow.ui" line="60"/>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="152"/>
+        <source>The map directory is currently empty. Please ensure to install the maps in the following directory: </source>
+        <translation>Le dossier des cartes est vide. Veuillez installer les cartes dans le dossier suivant : </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="162"/>
+        <source>Select Vrin files folder</source>
+        <translation>Choisir le dossier des fichiers Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="175"/>
+        <source>Select MAP Folder</source>
+        <translation>Choisir le dossier des cartes</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="196"/>
+        <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
+        <translation>Le programme continue de tourner dans la zone de notification. Pour le terminer, choisissez &lt;b&gt;Quitter&lt;/b&gt; dans le menu contextuel de son icône.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="42"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="125"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="135"/>
+        <source>&amp;Hide</source>
+        <translation>&amp;Masquer</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="42"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="143"/>
+        <source>&amp;Show</source>
+        <translation>&amp;Afficher</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="43"/>
+        <source>Vrin &amp;List</source>
+        <translation>&amp;Liste Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="44"/>
+        <source>Vrin S&amp;tatus and configuration</source>
+        <translation>É&amp;tat et configuration du Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="45"/>
+        <source>&amp;Settings</source>
+        <translation>&amp;Réglages</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="46"/>
+        <source>&amp;About Vrin Monitor</source>
+        <translation>À &amp;propos de Vrin Monitor</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="48"/>
+        <location filename="../monitor/window/systemstate.cpp" line="25"/>
+        <source>&amp;Pause Vrin communications</source>
+        <translation>&amp;Suspendre les communications Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="49"/>
+        <location filename="../monitor/window/systemstate.cpp" line="15"/>
+        <source>&amp;Resume Vrin communications</source>
+        <translation>&amp;Reprendre les communications Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="50"/>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="191"/>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/systemstate.cpp" line="16"/>
+        <source>VrinMonitor Bluetooth communications are paused.</source>
+        <translation>Les communications Bluetooth de VrinMonitor sont suspendues.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/systemstate.cpp" line="17"/>
+        <source>VrinMonitor Bluetooth communications are paused</source>
+        <translation>Les communications Bluetooth de VrinMonitor sont suspendues</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/systemstate.cpp" line="21"/>
+        <source>Please wait during Vrin bluetooth scan...</source>
+        <translation>Veuillez patienter pendant la recherche Bluetooth des Vrin...</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/systemstate.cpp" line="22"/>
+        <source>VrinMonitor is scanning for Vrin bluetooth devices</source>
+        <translation>VrinMonitor recherche les appareils Bluetooth Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/systemstate.cpp" line="26"/>
+        <source>VrinMonitor is running</source>
+        <translation>VrinMonitor est en marche</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/systemstate.cpp" line="30"/>
+        <source>VrinMonitor is connected to Vrin : %1</source>
+        <translation>VrinMonitor est connecté au Vrin : %1</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/systemstate.cpp" line="34"/>
+        <source>VrinMonitor is synchronizing with Vrin : %1</source>
+        <translation>VrinMonitor se synchronise avec le Vrin : %1</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/systemstate.cpp" line="38"/>
+        <source>VrinMonitor has an error</source>
+        <translation>VrinMonitor a rencontré une erreur</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPanel</name>
+    <message>
+        <location filename="../monitor/window/settingspanel.ui" line="17"/>
+        <source>Files path</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/settingspanel.ui" line="23"/>
+        <source>Vrin Files folder : </source>
+        <translation>Dossier des fichiers Vrin : </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/settingspanel.ui" line="37"/>
+        <location filename="../monitor/window/settingspanel.ui" line="61"/>
+        <source>Change</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/settingspanel.ui" line="44"/>
+        <source>MAPs folder : </source>
+        <translation>Dossier des cartes : </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/settingspanel.ui" line="71"/>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/settingspanel.ui" line="77"/>
+        <source>Launch Vrin Monitor when the PC starts</source>
+        <translation>Lancer Vrin Monitor au démarrage du PC</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/settingspanel.ui" line="87"/>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/settingspanel.ui" line="93"/>
+        <source>Language of all Vrin applications :</source>
+        <translation>Langue de toutes les applications Vrin :</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPanel</name>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="19"/>
+        <source>Paired Vrin :</source>
+        <translation>Vrin appairé :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="55"/>
+        <source>     General     </source>
+        <translation>     Général     </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="67"/>
+        <source>Vrin Firmware version : </source>
+        <translation>Version du micrologiciel Vrin : </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="81"/>
+        <source>Bluetooth Firmware version / Service SSP :</source>
+        <translation>Version du micrologiciel Bluetooth / service SSP :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="95"/>
+        <source>Bluetooth address :</source>
+        <translation>Adresse Bluetooth :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="109"/>
+        <source>Latitude :</source>
+        <translation>Latitude :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="123"/>
+        <source>Longitude :</source>
+        <translation>Longitude :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="139"/>
+        <source>Record status</source>
+        <translation>État de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="152"/>
+        <source>Connexion status</source>
+        <translation>État de la connexion</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="165"/>
+        <source>Core initialisation status</source>
+        <translation>État de l&apos;initialisation</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="178"/>
+        <source>RTC clock status</source>
+        <translation>État de l&apos;horloge RTC</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="191"/>
+        <source>Bluetooth status</source>
+        <translation>État du Bluetooth</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="204"/>
+        <source>SD Card status</source>
+        <translation>État de la carte SD</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="217"/>
+        <source>GPS connexion status</source>
+        <translation>État de la réception GPS</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="230"/>
+        <source>GPS antenna status</source>
+        <translation>État de l&apos;antenne GPS</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="243"/>
+        <source>Level of GPS reception</source>
+        <translation>Niveau de réception GPS</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="256"/>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="263"/>
+        <source> dB</source>
+        <translation> dB</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="284"/>
+        <source>Synchronize maps with the computer</source>
+        <translation>Synchroniser les cartes avec l&apos;ordinateur</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="301"/>
+        <source>Delete sessions on Vrin</source>
+        <translation>Supprimer les sessions du Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="333"/>
+        <source>Acceleration / Deceleration :</source>
+        <translation>Accélération / Décélération :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="340"/>
+        <source>Accel</source>
+        <translation>Accél.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="355"/>
+        <location filename="../monitor/window/statuspanel.ui" line="384"/>
+        <source>%p G</source>
+        <translation>%p G</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="362"/>
+        <location filename="../monitor/window/statuspanel.ui" line="397"/>
+        <source>0.0 g</source>
+        <translation>0,0 g</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="369"/>
+        <source>Decel</source>
+        <translation>Décél.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="404"/>
+        <source>Left angle :</source>
+        <translation>Angle gauche :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="411"/>
+        <source>Right angle :</source>
+        <translation>Angle droit :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="418"/>
+        <location filename="../monitor/window/statuspanel.ui" line="472"/>
+        <source>0 </source>
+        <translation>0 </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="425"/>
+        <source>Left angle</source>
+        <translation>Angle gauche</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="440"/>
+        <location filename="../monitor/window/statuspanel.ui" line="465"/>
+        <source>%p </source>
+        <translation>%p </translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="450"/>
+        <source>Right angle</source>
+        <translation>Angle droit</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="481"/>
+        <source>Start calibration</source>
+        <translation>Lancer la calibration</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="488"/>
+        <source>State :</source>
+        <translation>État :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/statuspanel.ui" line="495"/>
+        <source>Motion sensor status</source>
+        <translation>État du capteur de mouvement</translation>
+    </message>
+</context>
+<context>
+    <name>TQ1File</name>
+    <message>
+        <location filename="../monitor/link/tq1file.cpp" line="130"/>
+        <source> at </source>
+        <translation> à </translation>
+    </message>
+</context>
+<context>
+    <name>UpdateApp</name>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="36"/>
+        <location filename="../monitor/window/updateapp.cpp" line="199"/>
+        <source>Vrin Monitor update</source>
+        <translation>Mise à jour de Vrin Monitor</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="39"/>
+        <source>Vrin Firmware update</source>
+        <translation>Mise à jour du micrologiciel Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="42"/>
+        <source>BlueTooth Firmware update</source>
+        <translation>Mise à jour du micrologiciel Bluetooth</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="45"/>
+        <source>Display Firmware update</source>
+        <translation>Mise à jour du micrologiciel de l&apos;écran</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="48"/>
+        <source>Vrin Oxa Firmware update</source>
+        <translation>Mise à jour du micrologiciel Vrin Oxa</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="200"/>
+        <source>A new version of the application is available. 
+Do you want to download it now?</source>
+        <translation>Une nouvelle version de l&apos;application est disponible. 
+Voulez-vous la télécharger maintenant ?</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="200"/>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="201"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+</TS>

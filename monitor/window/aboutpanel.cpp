@@ -1,0 +1,56 @@
+#include "aboutpanel.h"
+#include "ui_aboutpanel.h"
+
+#include "suitebuild.h"
+
+#include <QEvent>
+#include <QPixmap>
+
+namespace {
+
+QString link(const QString &address, const QString &text)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+} // namespace
+
+AboutPanel::AboutPanel(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::AboutPanel)
+{
+    ui->setupUi(this);
+    ui->logo_Tarquell->setPixmap(QPixmap(QStringLiteral(":/Resources/Logo_blanc_Tarquell_2020.png")));
+    showTexts();
+}
+
+AboutPanel::~AboutPanel()
+{
+    delete ui;
+}
+
+// The version, the web site and the address are settings of the build.
+void AboutPanel::showTexts()
+{
+    ui->label_3->setText(tr("Version %1").arg(QLatin1String(SuiteBuild::version)));
+    const QString site = QString::fromUtf8(webSiteLanguage == QLatin1String("fr") ? SuiteBuild::webSiteFrench
+                                                                                   : SuiteBuild::webSiteEnglish);
+    ui->webSite->setText(link(site, QLatin1Char(' ') + site));
+    const QString email = QString::fromUtf8(SuiteBuild::contactEmail);
+    ui->mail->setText(link(QStringLiteral("mailto:") + email, email));
+}
+
+void AboutPanel::showWebSiteFor(const QString &languageCode)
+{
+    webSiteLanguage = languageCode;
+    showTexts();
+}
+
+void AboutPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        showTexts();
+    }
+    QWidget::changeEvent(event);
+}

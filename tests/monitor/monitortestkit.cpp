@@ -1,0 +1,53 @@
+#include "monitortestkit.h"
+
+#include "mapfilebuilder.h"
+#include "userfolders.h"
+
+#include <QBluetoothAddress>
+#include <QDir>
+#include <QSettings>
+#include <QWidget>
+
+void MonitorTestKit::useOwnTemporaryFolder()
+{
+    const QString folder = QDir::homePath() + QStringLiteral("/tmp");
+    QDir().mkpath(folder);
+    qputenv("TMPDIR", folder.toLocal8Bit());
+}
+
+void MonitorTestKit::installMap()
+{
+    const MapFileBuilder map = MapFileBuilder::circularTrack(QGeoCoordinate(45.0, 4.0), 300.0, 60);
+    TemporaryHome::write(UserFolders::defaultMapsFolder() + QStringLiteral("/Oval.map"), map.bytes());
+}
+
+void MonitorTestKit::saveScreenshot(QWidget *widget, const QString &name)
+{
+    const QString folder = QStringLiteral(VRIN_SCREENSHOTS);
+    QDir().mkpath(folder);
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+MonitorRig::MonitorRig(bool loggerPaired, bool withMap)
+    : discovery(std::make_unique<ScriptedDiscovery>())
+    , trayIcon(std::make_unique<TrayStandIn>())
+{
+    tray = trayIcon.get();
+    if (withMap)
+        MonitorTestKit::installMap();
+    if (loggerPaired) {
+        const QString mac = QString::fromLatin1(MonitorTestKit::loggerMac);
+        QSettings(UserFolders::monitorSpecificConfigPath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("PairedVrinList"), QStringLiteral("Vrin 12 (%1)").arg(mac));
+        logger.setPeer(QStringLiteral("Vrin 12"), QBluetoothAddress(mac));
+        discovery->addLogger(QBluetoothAddress(mac), &logger);
+    }
+}
+
+MonitorPlatform MonitorRig::platform()
+{
+    MonitorPlatform parts;
+    parts.discovery = std::move(discovery);
+    parts.trayIcon = std::move(trayIcon);
+    return parts;
+}

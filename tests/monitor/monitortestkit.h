@@ -1,0 +1,50 @@
+#pragma once
+
+#include "monitorplatform.h"
+#include "scripteddiscovery.h"
+#include "simulatedlogger.h"
+#include "temporaryhome.h"
+#include "traystandin.h"
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace MonitorTestKit {
+
+constexpr char loggerMac[] = "00:11:22:33:44:55";
+
+// The single-instance guard's names live in the temporary folder: each test
+// takes one of its own below its home, so that tests run side by side (and
+// a Monitor running on the machine) never meet.
+void useOwnTemporaryFolder();
+
+// Installs one track map in the default maps folder (Documents/Map).
+void installMap();
+
+// Saves the widget as screenshots/<name>.png in the build tree.
+void saveScreenshot(QWidget *widget, const QString &name);
+
+} // namespace MonitorTestKit
+
+// A Monitor window's machine, as a test scripts it: a fresh home with one
+// track map, the tray stand-in, and scripted discovery in which a simulated
+// logger is paired or not.
+class MonitorRig
+{
+public:
+    explicit MonitorRig(bool loggerPaired = false, bool withMap = true);
+
+    // The platform to construct the window with, once.
+    MonitorPlatform platform();
+
+    TemporaryHome home;
+    SimulatedLogger logger;
+    TrayStandIn *tray = nullptr;
+
+private:
+    std::unique_ptr<ScriptedDiscovery> discovery;
+    std::unique_ptr<TrayStandIn> trayIcon;
+};

@@ -1,0 +1,23 @@
+#include "recordinginstaller.h"
+
+RecordingVerifier::RecordingVerifier(InstallerCalls *calls)
+    : m_calls(calls)
+{
+}
+
+bool RecordingVerifier::verify(const QString &path) const
+{
+    m_calls->verified << path;
+    return m_calls->accept;
+}
+
+RecordingOpener::RecordingOpener(InstallerCalls *calls)
+    : m_calls(calls)
+{
+}
+
+bool RecordingOpener::open(const QString &path) const
+{
+    m_calls->opened << path;
+    return true;
+}

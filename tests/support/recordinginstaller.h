@@ -1,0 +1,36 @@
+#pragma once
+
+#include "installeropener.h"
+#include "installerverifier.h"
+
+#include <QStringList>
+
+// What the stand-ins for the platform's installer check and opening saw,
+// and what the check answers.
+struct InstallerCalls
+{
+    bool accept = true;
+    QStringList verified;
+    QStringList opened;
+};
+
+class RecordingVerifier : public InstallerVerifier
+{
+public:
+    explicit RecordingVerifier(InstallerCalls *calls);
+    bool verify(const QString &path) const override;
+
+private:
+    InstallerCalls *m_calls;
+};
+
+// Opens nothing; every call succeeds.
+class RecordingOpener : public InstallerOpener
+{
+public:
+    explicit RecordingOpener(InstallerCalls *calls);
+    bool open(const QString &path) const override;
+
+private:
+    InstallerCalls *m_calls;
+};
