@@ -339,8 +339,8 @@ void TestMonitorUpdates::cancelDuringTheFirstStopsWriting()
     // The pass ends at once: no other download, nothing written.
     QVERIFY(!update->isPassRunning());
     QVERIFY(!dialog->isVisible());
-    QTest::qWait(500);
-    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf"}));
+    QVERIFY(m_server.requestAndWait("/later"));
+    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf", "/later"}));
     QVERIFY(QDir(UserFolders::monitorFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QCOMPARE(written.size(), 0);
 
@@ -548,7 +548,7 @@ void TestMonitorUpdates::onePassAtATime()
     });
     update->checkForUpdate();
     QVERIFY(QTest::qWaitFor([&] { return asked.handled() && !update->isPassRunning(); }, 20000));
-    QTest::qWait(200);
+    QVERIFY(m_server.requestAndWait("/later"));
 
     QCOMPARE(m_server.requests().mid(before).count(feedPath), 1);
     QCOMPARE(m_server.requests().mid(before).count("/firm/Uf"), 1);
@@ -563,8 +563,8 @@ void TestMonitorUpdates::noHostNoPass()
     QTest::ignoreMessage(QtInfoMsg, "(UpdateApp::checkForUpdate) No update server configured, no update check");
     update->checkForUpdate();
     QVERIFY(!update->isPassRunning());
-    QTest::qWait(100);
-    QCOMPARE(m_server.requests().size(), before);
+    QVERIFY(m_server.requestAndWait("/later"));
+    QCOMPARE(m_server.requests().mid(before), QStringList{"/later"});
 }
 
 void TestMonitorUpdates::progressValues_data()

@@ -157,11 +157,8 @@ void TestUpdateApp::noHostNoRequest()
     auto update = makeUpdate(QString());
     QTest::ignoreMessage(QtInfoMsg, "(UpdateApp::checkForUpdate) No update server configured, no update check");
     update->checkForUpdate();
-    // A check with a host asks afterwards: its request is the only one.
-    auto withHost = makeUpdate(m_server.host());
-    withHost->checkForUpdate();
-    QTRY_COMPARE(m_server.requests().size(), before + 1);
-    QCOMPARE(m_server.requests().constLast(), feedPath);
+    QVERIFY(m_server.requestAndWait("/later"));
+    QCOMPARE(m_server.requests().mid(before), QStringList{"/later"});
 }
 
 void TestUpdateApp::feedOffersNewerVersion_data()
