@@ -1,5 +1,6 @@
 #include "aboutpanel.h"
 #include "downloadinprogress.h"
+#include "eventwait.h"
 #include "firmwarefile.h"
 #include "httpstestserver.h"
 #include "logcapture.h"
@@ -649,8 +650,9 @@ void TestMonitorUpdates::windowChecksAtStartHourlyAndOnTheButton()
     QPushButton *search = window.aboutPanel()->form()->pb_searchUpdate;
     QVERIFY(search->isEnabled());
     QTest::mouseClick(search, Qt::LeftButton);
-    QTest::qWait(200); // a second feed request would have come by now
-    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf"}));
+    // A second feed request would come before a later request's answer.
+    QVERIFY(m_server.requestAndWait("/later"));
+    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf", "/later"}));
 
     QVERIFY(clickButton(update->progressDialog(), "Cancel"));
     QVERIFY(!update->isPassRunning());
@@ -672,7 +674,7 @@ void TestMonitorUpdates::windowRereadsTheFilesOnceAPassWroteThem()
     LogCapture log;
     QtrayMonitorWindow window(std::move(platform));
     QTRY_VERIFY(!window.getUpdateApp()->isPassRunning());
-    QTest::qWait(100);
+    QVERIFY(deliverPostedEvents());
     QCOMPARE(log.lines().count("(QtrayMonitorWindow::readUFiles) Read U files after an update"), 1);
     // The link found the new files the second time, and took them whole.
     for (const QString &file : firmwareFiles) {
