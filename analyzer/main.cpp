@@ -11,6 +11,8 @@ int main(int argc, char *argv[])
 {
     MessageLog::start(UserFolders::analyzerLogPath());
 
+    // The map page's web engine shares its rendering contexts with the widgets.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QLatin1String(SuiteBuild::version));
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -16,6 +16,11 @@ int runOffscreenBenchmarks(int argc, char *argv[], const std::function<void()> &
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The main window holds the map page's web engine, whose sandbox will
+    // not start as root; the benchmarks load only the program's resources.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qInstallMessageHandler(discardMessage);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -28,5 +28,12 @@ QImage darkStyleImage(const QString &name);
 QImage programImage(const QString &name);
 // The Monitor's tray pictures, tab icons and status indicators.
 QImage monitorImage(const QString &name);
+// The calibration wizard's pictures: the logger's mountings, right and
+// wrong, and the vehicle upright and leaning.
+QImage calibrationImage(const QString &name);
+// The flags shown beside the names of the languages ("en.png", "fr.png").
+QImage flagImage(const QString &name);
+// The map page's speed markers, landmark flags and cursors.
+QImage mapPageImage(const QString &name);
 
 } // namespace Artwork

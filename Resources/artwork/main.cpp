@@ -1,5 +1,5 @@
 // Build tool: draws the named images of one set into a folder.
-//   vrin_artwork <darkstyle|program|monitor> <folder> <file>...
+//   vrin_artwork <darkstyle|program|monitor|flags|mappage> <folder> <file>...
 // A file may name a sub-folder ("Logos/logo.ico"); the image is chosen by
 // the file's own name and written in the format its extension names.
 
@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
-        std::fputs("usage: vrin_artwork <darkstyle|program|monitor> <folder> <file>...\n", stderr);
+        std::fputs("usage: vrin_artwork <darkstyle|program|monitor|flags|mappage> <folder> <file>...\n", stderr);
         return 2;
     }
     const QString set = args[1];
@@ -30,6 +30,8 @@ int main(int argc, char *argv[])
         const QFileInfo target(folder.filePath(file));
         const QImage image = set == QLatin1String("darkstyle") ? Artwork::darkStyleImage(target.fileName())
                              : set == QLatin1String("monitor") ? Artwork::monitorImage(target.fileName())
+                             : set == QLatin1String("flags")   ? Artwork::flagImage(target.fileName())
+                             : set == QLatin1String("mappage") ? Artwork::mapPageImage(target.fileName())
                                                                : Artwork::programImage(target.fileName());
         if (image.isNull()) {
             std::fprintf(stderr, "vrin_artwork: no image named %s\n", qPrintable(file));

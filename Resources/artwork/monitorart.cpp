@@ -210,8 +210,18 @@ QImage Artwork::monitorImage(const QString &name)
         return cross();
     if (name == QLatin1String("_record.png"))
         return badge(32, gray, QStringLiteral("REC"));
-    if (name == QLatin1String("_level4.png"))
-        return level(4);
+    if (name == QLatin1String("_record2.png"))
+        return badge(32, QColor(45, 110, 160), QStringLiteral("REC"));
+    if (name == QLatin1String("_recordRed.png"))
+        return badge(32, red, QStringLiteral("REC"));
+    if (name == QLatin1String("_level.png"))
+        return level(0);
+    // The form's start-up picture and the four lit steps.
+    static const QRegularExpression levelStep(QStringLiteral("^_level([1-4])b?\\.png$"));
+    if (const QRegularExpressionMatch match = levelStep.match(name); match.hasMatch())
+        return level(match.captured(1).toInt());
+    if (const QImage wizard = Artwork::calibrationImage(name); !wizard.isNull())
+        return wizard;
     // The maker's logo of the About tab is the Analyzer's.
     const QImage image = indicator(name);
     return image.isNull() ? programImage(name) : image;

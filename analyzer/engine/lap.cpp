@@ -1,5 +1,6 @@
 #include "lap.h"
 
+#include "crossingfinder.h"
 #include "map.h"
 #include "session.h"
 
@@ -82,8 +83,9 @@ double Lap::getDecelMax() const
 void Lap::setLapPoints(QList<PointAcquisition> points)
 {
     lapPoints = std::move(points);
-    computeLapInfos();
-    computeLapLength();
+    const QList<GeoPoint> positions = CrossingFinder::positionsOf(lapPoints);
+    computeLapInfos(positions);
+    computeLapLength(positions);
 }
 
 void Lap::addLapPoint(const PointAcquisition &point)

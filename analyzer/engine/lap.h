@@ -13,6 +13,7 @@
 #include <memory>
 #include <utility>
 
+class GeoPoint;
 class Session;
 
 // One lap of a session: its points between two crossings of the start line
@@ -74,6 +75,11 @@ public:
     void setBestLap(bool value) { bestLap = value; }
     bool isValid() const { return valid; }
     void setValidity(bool value) { valid = value; }
+    // Whether the lap's last point is a crossing of the start line (true
+    // but for a session's final lap, which ends where the recording
+    // stopped). Only then may the lap's last sector close there.
+    bool isClosedByCrossing() const { return closedByCrossing; }
+    void setClosedByCrossing(bool value) { closedByCrossing = value; }
     void setFrontSuspensionAvailable(bool value) { frontSuspensionAvailable = value; }
     void setRearSuspensionAvailable(bool value) { rearSuspensionAvailable = value; }
     double getLapLength() const { return lapLength; }
@@ -147,9 +153,12 @@ private:
     static constexpr float noSpeedMin = 250000.0f;  // mm/s
     static constexpr float noSpeedMax = -250000.0f; // mm/s
 
+    // The same, from the points' positions measured once.
+    void computeLapInfos(const QList<GeoPoint> &positions);
+    void computeLapLength(const QList<GeoPoint> &positions);
     void computeFigures();
     void computeSuspension();
-    void computeSectors();
+    void computeSectors(const QList<GeoPoint> &positions);
     void computeLocalSpeedExtremes();
 
     QList<PointAcquisition> lapPoints;
@@ -162,6 +171,7 @@ private:
     bool bestLap = false;
     bool complete = false;
     bool valid = true;
+    bool closedByCrossing = true;
     double lapLength = 0.0;
     unsigned int numLap = 1;
     unsigned int duration = 0;

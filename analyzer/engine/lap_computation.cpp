@@ -3,6 +3,7 @@
 
 #include "lap.h"
 
+#include "crossingfinder.h"
 #include "map.h"
 #include "session.h"
 #include "utils.h"
@@ -73,6 +74,11 @@ QGeoCoordinate sectorEnd(const QMap<QString, QGeoCoordinate> &landmarks, int k)
 
 void Lap::computeLapInfos()
 {
+    computeLapInfos(CrossingFinder::positionsOf(lapPoints));
+}
+
+void Lap::computeLapInfos(const QList<GeoPoint> &positions)
+{
     maxSpeeds.clear();
     minSpeeds.clear();
     if (lapPoints.isEmpty()) {
@@ -82,7 +88,7 @@ void Lap::computeLapInfos()
     duration = lapPoints.constLast().getDataTimeStamp() - lapPoints.constFirst().getDataTimeStamp();
     computeFigures();
     computeSuspension();
-    computeSectors();
+    computeSectors(positions);
     computeLocalSpeedExtremes();
 }
 
@@ -116,63 +122,37 @@ void Lap::computeSuspension()
 // Each sector closes at the point nearest its landmark within one track
 // width, at the crossing interpolated towards the next point; the sector
 // after the last numbered landmark has none and closes at the lap's last
-// point. Sectors cut earlier beyond the last one closed here stay. The
-// closings are found first, so that each sector's points are copied once.
-void Lap::computeSectors()
+// point, provided that point is the crossing of the line that ended the lap:
+// the stretch after the last crossing of a recording is no sector time.
+// Sectors cut earlier beyond the last one closed here stay.
+void Lap::computeSectors(const QList<GeoPoint> &positions)
 {
     const MapPtr map = parentSession ? parentSession->getMapInfos() : nullptr;
     if (!map)
         return;
-    const QMap<QString, QGeoCoordinate> landmarks = map->getAllLandmarks();
-    const qsizetype sectorCount = landmarks.size();
+    const QMap<QString, QGeoCoordinate> all = map->getAllLandmarks();
     const qsizetype interpolated = map->getLandmarksVectors().size();
-    const double width = map->getTrackWidth();
+    QList<CrossingFinder::Landmark> landmarks;
+    landmarks.reserve(all.size());
+    for (int k = 0; k < all.size(); ++k)
+        landmarks.append({sectorEnd(all, k), k < interpolated});
 
-    QList<Utils::Cut> closings;
-    int holdOff = 0;
-    QGeoCoordinate end = sectorEnd(landmarks, 0);
-    const qsizetype count = lapPoints.size();
-    QGeoCoordinate position = Utils::coordinateOf(lapPoints.constFirst());
-    double distance = position.distanceTo(end);
-    for (qsizetype i = 0; i < count && closings.size() < sectorCount; ++i) {
-        const PointAcquisition &point = lapPoints.at(i);
-        const bool hasNext = i + 1 < count;
-        QGeoCoordinate next = hasNext ? Utils::coordinateOf(lapPoints.at(i + 1)) : QGeoCoordinate();
-        double nextDistance = hasNext ? next.distanceTo(end) : Utils::noSuccessorDistance;
-        holdOff = std::max(holdOff - 1, 0);
-
-        // A point without a fix lies nowhere, so it closes no sector.
-        if (distance < width && distance < nextDistance && holdOff == 0 && position.isValid()) {
-            const int k = int(closings.size());
-            const unsigned int earliest = Utils::earliestCrossingStamp(lapPoints, i, closings);
-            closings.append({i, hasNext && k < interpolated && position.distanceTo(next) > 0.0
-                                    ? Utils::triangulate(point, lapPoints.at(i + 1), position,
-                                                         next, end, earliest)
-                                    : point});
-            holdOff = Utils::holdOffPoints;
-            end = sectorEnd(landmarks, k + 1);
-            if (hasNext)
-                nextDistance = next.distanceTo(end);
-        }
-        position = std::move(next);
-        distance = nextDistance;
-    }
+    CrossingFinder::Rules rules;
+    rules.radius = map->getTrackWidth();
+    rules.pointWithoutFixCloses = false;
+    rules.lastPointCloses = closedByCrossing;
+    rules.landmarksRepeat = false;
+    const QList<CrossingFinder::Crossing> closings =
+        CrossingFinder::find(lapPoints, positions, landmarks, rules);
+    const QList<QList<PointAcquisition>> sectors = CrossingFinder::runs(lapPoints, closings, false);
 
     // A lap that does not begin at the start line (the session's first lap,
     // or one cut at a point without a fix) has no whole first sector.
     const bool partialFirstSector =
         numLap == 1 || !Utils::coordinateOf(lapPoints.constFirst()).isValid();
-    const PointAcquisition *first = nullptr;
-    qsizetype from = 0;
-    for (qsizetype k = 0; k < closings.size(); ++k) {
-        const Utils::Cut &closing = closings.at(k);
-        partiels.insert(int(k), k == 0 && partialFirstSector
-                                    ? QList<PointAcquisition>()
-                                    : Utils::cutRun(first, lapPoints, from, closing.index,
-                                                    closing.crossing));
-        first = &closing.crossing;
-        from = closing.index + 1;
-    }
+    for (qsizetype k = 0; k < sectors.size(); ++k)
+        partiels.insert(int(k), k == 0 && partialFirstSector ? QList<PointAcquisition>()
+                                                             : sectors.at(k));
 }
 
 // A peak is kept at the first fall after it, and a valley at the first rise
@@ -213,13 +193,14 @@ void Lap::computeLocalSpeedExtremes()
 
 void Lap::computeLapLength()
 {
+    computeLapLength(CrossingFinder::positionsOf(lapPoints));
+}
+
+// Summed step by step in order: LapCut measures the laps it will make the
+// same way, to the same bits.
+void Lap::computeLapLength(const QList<GeoPoint> &positions)
+{
     lapLength = 0.0;
-    if (lapPoints.size() < 2)
-        return;
-    QGeoCoordinate position = Utils::coordinateOf(lapPoints.constFirst());
-    for (qsizetype i = 1; i < lapPoints.size(); ++i) {
-        const QGeoCoordinate next = Utils::coordinateOf(lapPoints.at(i));
-        lapLength += position.distanceTo(next);
-        position = next;
-    }
+    for (qsizetype i = 1; i < positions.size(); ++i)
+        lapLength += positions.at(i - 1).distanceTo(positions.at(i));
 }

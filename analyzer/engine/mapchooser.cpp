@@ -1,6 +1,7 @@
 #include "mapchooser.h"
 
 #include "lap.h"
+#include "lapcut.h"
 #include "map.h"
 #include "session.h"
 #include "utils.h"
@@ -78,59 +79,98 @@ QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
     return m_variant == Variant::Analyzer ? byDistance.values() : inListOrder;
 }
 
+// What the choice reads of a session's laps, cut or to be cut: the length
+// of each and whether it is complete.
+struct MapChooser::LapLengths
+{
+    QList<double> lengths;
+    QList<bool> complete;
+};
+
 // Candidates are tried nearest first until one cuts a reference lap; the
 // maps from that one on are then compared by length with it. Each round
 // without a reference lap drops one candidate, so the last one left stays
-// assigned even when it cuts no lap.
-void MapChooser::assignMap(Session *session, QList<MapPtr> candidates) const
+// assigned even when it cuts no lap. The session is only read: the choice
+// follows, in `choice`, the map it would have and the map its laps would be
+// cut against, and measures the laps of a map only when it needs a
+// reference.
+MapChoice MapChooser::choose(const Session &session, QList<MapPtr> candidates) const
 {
-    if (!session)
-        return;
-    for (;;) {
-        if (candidates.isEmpty()) {
-            session->setMapInfos(nullptr);
-            return;
+    MapChoice choice;
+    choice.map = session.getMapInfos();
+    const QList<PointAcquisition> points = session.getAcquisitionList();
+    const auto assign = [&](const MapPtr &map) {
+        choice.map = map;
+        choice.assigned = true;
+        if (map && LapCut::cuts(points, *map))
+            choice.lapsFrom = map;
+    };
+    // The laps the session would have at this step.
+    const auto currentLaps = [&] {
+        LapLengths laps;
+        if (!choice.lapsFrom) {
+            const QList<LapPtr> held = session.getLapList();
+            for (const LapPtr &lap : held) {
+                laps.lengths.append(lap->getLapLength());
+                laps.complete.append(lap->isComplete());
+            }
+        } else if (const std::optional<LapCut> cut = LapCut::find(points, *choice.lapsFrom)) {
+            laps.lengths = cut->lengths;
+            laps.complete = cut->complete;
         }
-        const MapPtr first = candidates.constFirst();
-        if (first != session->getMapInfos()) {
-            session->setMapInfos(first);
-            session->computeLaps();
-            session->computeMaxValues();
-        }
-        session->computeBestValues();
-        if (candidates.size() == 1)
-            return;
+        return laps;
+    };
 
-        const std::optional<double> reference = referenceLength(*session);
+    if (candidates.isEmpty()) {
+        assign(nullptr);
+        return choice;
+    }
+    for (;;) {
+        const MapPtr first = candidates.constFirst();
+        if (first != choice.map)
+            assign(first);
+        if (candidates.size() == 1)
+            break;
+
+        const std::optional<double> reference = referenceLength(currentLaps());
         if (!reference)
             candidates.removeFirst();
         const MapPtr best = closestByLength(candidates, reference.value_or(0.0));
         if (best == first)
-            return;
-        session->setMapInfos(best);
-        session->computeLaps();
-        session->computeMaxValues();
-        session->computeBestValues();
+            break;
+        assign(best);
         if (reference)
-            return;
+            break;
     }
+    return choice;
 }
 
-std::optional<double> MapChooser::referenceLength(const Session &session) const
+void MapChooser::assignMap(Session *session, QList<MapPtr> candidates) const
 {
-    const QList<LapPtr> laps = session.getLapList();
+    if (!session)
+        return;
+    // No candidate: no map, and nothing computed again.
+    if (candidates.isEmpty()) {
+        session->setMapInfos(nullptr);
+        return;
+    }
+    session->applyMapChoice(choose(*session, std::move(candidates)));
+}
+
+std::optional<double> MapChooser::referenceLength(const LapLengths &laps) const
+{
     if (m_variant == Variant::StatisticsWorker) {
-        if (laps.size() < 2)
+        if (laps.lengths.size() < 2)
             return std::nullopt;
-        return laps.at(1)->getLapLength();
+        return laps.lengths.at(1);
     }
-    if (laps.isEmpty())
+    if (laps.lengths.isEmpty())
         return std::nullopt;
-    for (const LapPtr &lap : laps) {
-        if (lap->isComplete())
-            return lap->getLapLength();
+    for (qsizetype i = 0; i < laps.lengths.size(); ++i) {
+        if (laps.complete.at(i))
+            return laps.lengths.at(i);
     }
-    return laps.constLast()->getLapLength();
+    return laps.lengths.constLast();
 }
 
 // On equal differences the earlier (nearer) candidate stays. The worker

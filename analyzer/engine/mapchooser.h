@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map.h"
+#include "mapchoice.h"
 
 #include <QGeoCoordinate>
 #include <QList>
@@ -23,8 +24,9 @@ class Session;
 //   the reference lap is the second lap; the bound on the difference is
 //   kept in whole metres. Nothing is logged.
 //
-// Stateless: one chooser may serve several threads, on different sessions.
-// The candidate list shares the maps it names.
+// Stateless, and reads a session without changing it until the choice is
+// made: one chooser may serve several threads, each on sessions of its own,
+// all sharing the same maps. The candidate list shares the maps it names.
 class MapChooser
 {
 public:
@@ -37,17 +39,25 @@ public:
     // without any fix.
     QList<MapPtr> detectCandidates(const Session *session, const QList<MapPtr> &maps) const;
 
-    // Assigns the first candidate that cuts a lap, or among several the one
-    // whose length is closest to the reference lap, and computes laps,
-    // extremes and best values again. An empty list leaves the session
-    // without a map (its laps stay as they were).
+    // Which map the session gets and which laps it ends with, decided
+    // without changing it: each candidate tried is weighed by the laps it
+    // would cut (LapCut), not by cutting the session's. The first candidate
+    // that cuts a lap is kept, or among several the one whose length is
+    // closest to the reference lap; an empty list takes the map away and
+    // keeps the laps.
+    MapChoice choose(const Session &session, QList<MapPtr> candidates) const;
+
+    // Chooses, then gives the session its map in one step: laps cut once,
+    // extremes and best values computed, mapInfoChanged emitted once at most.
     void assignMap(Session *session, QList<MapPtr> candidates) const;
 
 private:
+    struct LapLengths;
+
     QList<MapPtr> nearestByDistance(const QGeoCoordinate &position,
-                                   const QList<MapPtr> &maps) const;
-    // The reference length, or nothing when the session has no reference lap.
-    std::optional<double> referenceLength(const Session &session) const;
+                                    const QList<MapPtr> &maps) const;
+    // The reference length, or nothing when there is no reference lap.
+    std::optional<double> referenceLength(const LapLengths &laps) const;
     MapPtr closestByLength(const QList<MapPtr> &candidates, double length) const;
 
     Variant m_variant;

@@ -10,6 +10,9 @@
 #include <QObject>
 #include <QString>
 
+struct LapCut;
+struct MapChoice;
+
 // One recorded riding session as the Analyzer holds it: the session file's
 // path with the date and hour from its name, the 10 Hz points, the 100 Hz
 // suspension samples, the new-session flag, the information the user edits
@@ -102,6 +105,10 @@ public:
     MapPtr getMapInfos() const { return mapInfos; }
     // Emits mapInfoChanged when the map is another one.
     void setMapInfos(MapPtr map);
+    // The map choice's decision, given in one step: laps cut again when it
+    // says so, extremes and best values computed, the map assigned, and
+    // mapInfoChanged emitted once, when the map is another one.
+    void applyMapChoice(const MapChoice &choice);
     QString getInfosMapName() const;
 
     void addFrontLinearSensorPoint(LinearSensorPoint sample);
@@ -151,7 +158,7 @@ private:
     static void computeSuspensionSpeed(QList<LinearSensorPoint> &samples);
     QList<int> invalidLapsToStore() const;
     void markStoredInvalidLaps();
-    void addLap(unsigned int number, QList<PointAcquisition> points, bool final);
+    void makeLaps(const LapCut &cut);
 
     QString fileSessionPath;
     QString sessionDate;

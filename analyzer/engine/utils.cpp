@@ -38,28 +38,3 @@ PointAcquisition Utils::triangulate(const PointAcquisition &a, const PointAcquis
 {
     return triangulate(a, b, ca, cb, landmark, a.getDataTimeStamp());
 }
-
-QList<PointAcquisition> Utils::cutRun(const PointAcquisition *first,
-                                      const QList<PointAcquisition> &points, qsizetype from,
-                                      qsizetype to, const PointAcquisition &last)
-{
-    QList<PointAcquisition> run;
-    run.reserve((first ? 1 : 0) + std::max<qsizetype>(to - from, 0) + 1);
-    if (first)
-        run.append(*first);
-    for (qsizetype i = from; i < to; ++i)
-        run.append(points.at(i));
-    run.append(last);
-    return run;
-}
-
-unsigned int Utils::earliestCrossingStamp(const QList<PointAcquisition> &points, qsizetype i,
-                                          const QList<Cut> &cuts)
-{
-    const qsizetype runStart = cuts.isEmpty() ? 0 : cuts.constLast().index;
-    if (i == runStart)
-        return points.at(i).getDataTimeStamp();
-    if (!cuts.isEmpty() && i - 1 == runStart)
-        return cuts.constLast().crossing.getDataTimeStamp();
-    return points.at(i - 1).getDataTimeStamp();
-}

@@ -3,7 +3,6 @@
 #include "pointacquisition.h"
 
 #include <QGeoCoordinate>
-#include <QList>
 
 // Static helpers of lap and sector cutting, and the float clamps of the
 // Kalman filter.
@@ -11,13 +10,6 @@ class Utils
 {
 public:
     Utils() = delete;
-
-    // Distance of a run's last point to a landmark: with no successor to
-    // compare with, it closes a lap or sector only where nothing follows.
-    static constexpr double noSuccessorDistance = 10000.0; // metres
-    // After a cut, this many points (the cutting one included) cut nothing,
-    // so that jitter at a landmark does not cut again at once.
-    static constexpr int holdOffPoints = 10;
 
     // The point where the track from a to b passes the landmark: the foot of
     // the landmark's perpendicular on the line through a and b, found with
@@ -45,28 +37,6 @@ public:
     {
         return QGeoCoordinate(point.getDataCoordY(), point.getDataCoordX());
     }
-
-    // Where a run of points is cut: the index of the point nearest the
-    // landmark and the crossing that takes its place.
-    struct Cut
-    {
-        qsizetype index;
-        PointAcquisition crossing;
-    };
-
-    // The stamp before which a crossing replacing points[i] may not lie: that
-    // of the point before it in its run, which is the previous cut's
-    // crossing right after that cut; i itself when it opens its run.
-    static unsigned int earliestCrossingStamp(const QList<PointAcquisition> &points, qsizetype i,
-                                              const QList<Cut> &cuts);
-
-    // A run of points cut out of a list: the crossing it begins with (none
-    // for the first run), the points from index `from` up to (not including)
-    // `to`, and the crossing it ends with. Reserved at its exact size: a
-    // point is a QObject, and a growing list would copy every point again.
-    static QList<PointAcquisition> cutRun(const PointAcquisition *first,
-                                          const QList<PointAcquisition> &points, qsizetype from,
-                                          qsizetype to, const PointAcquisition &last);
 
     // On equal values Min returns the second argument, Max the first.
     static float Min(float a, float b) { return a < b ? a : b; }

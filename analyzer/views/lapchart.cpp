@@ -160,6 +160,16 @@ LapChart::~LapChart()
         delete series.data();
 }
 
+CustomChartView *LapChart::lapsChartView() const
+{
+    return m_view;
+}
+
+DetailedLineSeries *LapChart::lapSeries(int number) const
+{
+    return m_series.at(number - 1);
+}
+
 void LapChart::clearChart()
 {
     m_detailedViewSeries.clear();

@@ -67,12 +67,12 @@ public:
     ~LapChart() override;
 
     QChart *lapsChart() const { return m_chart; }
-    CustomChartView *lapsChartView() const { return m_view; }
+    CustomChartView *lapsChartView() const;
     // None before the first fill and after clearChart.
     QAbstractAxis *lapsAxisX() const { return m_axisX; }
     QValueAxis *lapsAxisY() const { return m_axisY; }
     // Series 1 to 18.
-    DetailedLineSeries *lapSeries(int number) const { return m_series.at(number - 1); }
+    DetailedLineSeries *lapSeries(int number) const;
     // The series currently on the chart, in the order the fill added them.
     QList<DetailedLineSeries *> &detailedViewSeries() { return m_detailedViewSeries; }
 

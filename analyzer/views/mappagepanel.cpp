@@ -15,6 +15,7 @@ MapPagePanel::MapPagePanel(QWidget *parent)
     ui->lb_mapSelected->hide();
     ui->lb_mapLength->hide();
     ui->lb_errorMap->hide();
+    ui->lb_mapUnavailable->hide();
 }
 
 MapPagePanel::~MapPagePanel()
@@ -47,6 +48,11 @@ void MapPagePanel::showNoMap()
     ui->lb_errorMap->setText(
         tr("No map found, please try to select one from the Map configuraton panel"));
     ui->lb_errorMap->show();
+}
+
+void MapPagePanel::showMapAvailable(bool available)
+{
+    ui->lb_mapUnavailable->setVisible(!available);
 }
 
 void MapPagePanel::changeEvent(QEvent *event)

@@ -28,6 +28,9 @@ public:
     void showMapOf(const Session &session);
     // The session got no map.
     void showNoMap();
+    // Whether the map page shows the map service's imagery; one line says
+    // when it does not.
+    void showMapAvailable(bool available);
 
 protected:
     void changeEvent(QEvent *event) override;

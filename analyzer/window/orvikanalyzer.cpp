@@ -4,7 +4,10 @@
 #include "displaysettings.h"
 #include "lapchartpanel.h"
 #include "lapspanel.h"
+#include "mappagefeed.h"
 #include "mappagepanel.h"
+#include "mappagesettings.h"
+#include "mapviewcontroller.h"
 #include "sessioninfopanel.h"
 #include "session.h"
 #include "sessioninfos.h"
@@ -52,11 +55,13 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
 
     m_languagesFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/languages/");
     loadLanguage(config.language());
+    initLapsChart();
 
     addMenuActions();
     m_sessionInfos = new SessionInfos(m_infoPanel, this);
     m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
     connectLibrary();
+    createMapPage();
 
     const QString mapsFolder = config.prepareMapsFolder();
     if (QDir(mapsFolder).exists())
@@ -93,6 +98,32 @@ void OrvikAnalyzer::createPanels()
     m_treePanel->tree()->installEventFilter(this);
 }
 
+// The page loads on its own; once its channel is up it asks for the state
+// (mapViewReady), and from then on follows the library.
+void OrvikAnalyzer::createMapPage()
+{
+    // A first start writes the page's keys, empty, beside the display
+    // defaults; an existing file is neither completed nor rewritten.
+    if (!QSettings(m_configAnalyzerPath, QSettings::IniFormat)
+             .contains(DisplaySettings::keys().front().name))
+        MapPageSettings::writeDefaultsIfMissing(m_configAnalyzerPath);
+    m_mapViewController = new MapViewController(this);
+    m_mapPageFeed = new MapPageFeed(m_library, m_mapViewController, m_configAnalyzerPath, this);
+    connect(m_mapViewController, &MapViewController::mapAvailabilityChanged, m_mapPagePanel,
+            &MapPagePanel::showMapAvailable);
+    m_mapViewController->createMapView(this, m_mapPagePanel->webViewLayout(), false);
+}
+
+void OrvikAnalyzer::mapViewReady()
+{
+    m_mapPageFeed->sendState();
+}
+
+void OrvikAnalyzer::centerMap(Session *session)
+{
+    m_mapViewController->centerMap(session);
+}
+
 // The views that are the main road's own follow the library here; the laps
 // table, the chart and the map page connect to it themselves.
 void OrvikAnalyzer::connectLibrary()
@@ -101,6 +132,14 @@ void OrvikAnalyzer::connectLibrary()
             &SessionInfos::dropSession);
     connect(m_library, &SessionLibrary::sessionsAboutToBeCleared, m_sessionInfos,
             [this] { m_sessionInfos->setSession(nullptr); });
+    // The chart shows the reference lap, whoever chooses it (the load road,
+    // the laps table) and whatever happens to its session.
+    connect(m_library, &SessionLibrary::referenceLapChanged, this,
+            &OrvikAnalyzer::updateLapsChart);
+    connect(m_library, &SessionLibrary::mapApplied, this, [this](Session *session) {
+        if (!session->getMapInfos())
+            clearChart();
+    });
 }
 
 void OrvikAnalyzer::redisplayAfterLanguageChange()
@@ -209,6 +248,7 @@ void OrvikAnalyzer::onSplitterMoved()
     QSettings settings(m_configAnalyzerPath, QSettings::IniFormat);
     for (int i = 0; i < splitterCount; ++i)
         settings.setValue(splitterKey.arg(i), m_splitters[i]->saveState());
+    updatePartiels();
 }
 
 bool OrvikAnalyzer::eventFilter(QObject *watched, QEvent *event)
@@ -240,6 +280,9 @@ void OrvikAnalyzer::changeEvent(QEvent *event)
         // display filled: show the session again once they have.
         QMetaObject::invokeMethod(this, &OrvikAnalyzer::redisplayAfterLanguageChange,
                                   Qt::QueuedConnection);
+        break;
+    case QEvent::WindowStateChange:
+        updatePartiels();
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "loadroad.h"
 #include "map.h"
 #include "mapsfolderwatch.h"
+#include "mapviewhost.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -12,9 +13,12 @@
 #include <memory>
 
 class DownloadInProgress;
+class LapChart;
 class LapChartPanel;
 class LapsPanel;
+class MapPageFeed;
 class MapPagePanel;
+class MapViewController;
 class QAbstractItemModel;
 class QAction;
 class QModelIndex;
@@ -40,8 +44,9 @@ class OrvikAnalyzer;
 // small dialogs), orvikanalyzer_tree.cpp (the session tree),
 // orvikanalyzer_loadroad.cpp (from a selected file to a displayed session,
 // and the one-time pass over all session files), orvikanalyzer_maps.cpp
-// (the maps folder and the map choice dialog).
-class OrvikAnalyzer : public QMainWindow
+// (the maps folder and the map choice dialog), orvikanalyzer_chart.cpp (the
+// lap chart).
+class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
 
@@ -54,8 +59,11 @@ public:
     LapsPanel *lapsPanel() const { return m_lapsPanel; }
     MapPagePanel *mapPagePanel() const { return m_mapPagePanel; }
     LapChartPanel *lapChartPanel() const { return m_lapChartPanel; }
+    // The lap chart: its view, series and axes; built by initLapsChart.
+    LapChart *lapChart() const { return m_lapChart; }
     SessionInfoPanel *sessionInfoPanel() const { return m_infoPanel; }
     SessionInfos *sessionInfos() const { return m_sessionInfos; }
+    MapViewController *mapViewController() const { return m_mapViewController; }
     QString configAnalyzerPath() const { return m_configAnalyzerPath; }
     QString acquisitionFolder() const { return m_acquisitionFolder; }
 
@@ -67,6 +75,11 @@ public:
     void openHelp();
     void openContact();
     void openConfiguration();
+
+    // The map page: its channel is up (once per page load), and a session's
+    // map is to be shown.
+    void mapViewReady() override;
+    void centerMap(Session *session);
 
     void onSplitterMoved();
 
@@ -104,9 +117,20 @@ public:
     void onMapChanged(const QList<MapPtr> &maps, int mode);
     MapsFolderWatch *mapsWatcher() const { return m_mapsWatcher.get(); }
 
+    // The lap chart.
+    void initLapsChart();
+    // Empties the chart: no series, axes, sector marks or lap.
+    void clearChart();
+    // Shows the reference lap with the checked quantities, the suspension
+    // boxes offered only for the data the current session has.
+    void updateLapsChart();
+
 public slots:
     // Selects the session's file in the tree, which displays it.
     void goToSession(Session *sess);
+    // Places the sector marks of the reference lap on the chart as it is
+    // now laid out.
+    void updatePartiels();
 
 signals:
     // Delete pressed and released in the session tree: remove the selected
@@ -122,6 +146,7 @@ private:
     static constexpr int infoTab = 1;
 
     void createPanels();
+    void createMapPage();
     void connectLibrary();
     void redisplayAfterLanguageChange();
     void runOneTimePass();
@@ -137,8 +162,11 @@ private:
     LapsPanel *m_lapsPanel = nullptr;
     MapPagePanel *m_mapPagePanel = nullptr;
     LapChartPanel *m_lapChartPanel = nullptr;
+    LapChart *m_lapChart = nullptr;
     SessionInfoPanel *m_infoPanel = nullptr;
     SessionInfos *m_sessionInfos = nullptr;
+    MapViewController *m_mapViewController = nullptr;
+    MapPageFeed *m_mapPageFeed = nullptr;
     std::unique_ptr<LoadRoad> m_road;
     std::unique_ptr<MapsFolderWatch> m_mapsWatcher;
     // One at a time: the one-time pass's, or the statistics loading's.

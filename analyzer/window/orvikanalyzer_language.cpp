@@ -2,6 +2,7 @@
 
 #include "aboutwidget.h"
 #include "configurationwidget.h"
+#include "mappagefeed.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -43,4 +44,5 @@ void OrvikAnalyzer::openConfiguration()
     if (configuration.exec() != QDialog::Accepted)
         return;
     configuration.writeSettings();
+    m_mapPageFeed->sendOptions();
 }

@@ -13,3 +13,18 @@ bool QuestionBox::askYesOrCancel(const QString &title, const QString &text, cons
     box.exec();
     return box.clickedButton() == yesButton;
 }
+
+std::optional<bool> QuestionBox::askYesOrNo(const QString &title, const QString &text, const QString &yes,
+                                            const QString &no)
+{
+    QMessageBox box(QMessageBox::Information, title, text);
+    QPushButton *yesButton = box.addButton(yes, QMessageBox::YesRole);
+    QPushButton *noButton = box.addButton(no, QMessageBox::NoRole);
+    box.setDefaultButton(yesButton);
+    box.exec();
+    if (box.clickedButton() == yesButton)
+        return true;
+    if (box.clickedButton() == noButton)
+        return false;
+    return std::nullopt;
+}

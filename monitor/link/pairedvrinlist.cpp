@@ -35,6 +35,15 @@ QString unescapedName(const QString &name)
     return plain;
 }
 
+// The address of one stored entry: the 17 characters after its last "(",
+// empty when they are not an address.
+QString entryAddress(const QString &text)
+{
+    const qsizetype open = text.lastIndexOf(u'(');
+    const QString address = open < 0 ? QString() : text.mid(open + 1, macAddressLength);
+    return PairedVrinList::isMacAddress(address) ? address : QString();
+}
+
 } // namespace
 
 bool PairedVrinList::isMacAddress(const QString &text)
@@ -48,10 +57,10 @@ QList<PairedVrinList::Entry> PairedVrinList::parse(const QString &stored)
 {
     QList<Entry> entries;
     for (const QString &text : stored.split(separator, Qt::SkipEmptyParts)) {
-        const qsizetype open = text.lastIndexOf(u'(');
-        const QString address = open < 0 ? QString() : text.mid(open + 1, macAddressLength);
-        if (!isMacAddress(address))
+        const QString address = entryAddress(text);
+        if (address.isEmpty())
             continue;
+        const qsizetype open = text.lastIndexOf(u'(');
         // The name stops before the space in front of the parenthesis.
         Entry entry;
         entry.name = unescapedName(text.left(qMax<qsizetype>(open - 1, 0)));
@@ -78,5 +87,23 @@ QString PairedVrinList::withPeer(const QString &stored, const QString &peerName,
                            + QLatin1Char(')'));
     }
     entries.removeDuplicates();
+    return entries.join(separator);
+}
+
+bool PairedVrinList::holdsLogger(const QString &stored, const QString &macAddress)
+{
+    const QList<Entry> entries = parse(stored);
+    return std::any_of(entries.cbegin(), entries.cend(), [&](const Entry &entry) {
+        return entry.macAddress.compare(macAddress, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString PairedVrinList::withoutLogger(const QString &stored, const QString &macAddress)
+{
+    QStringList entries = stored.split(separator, Qt::SkipEmptyParts);
+    entries.removeIf([&](const QString &entry) {
+        const QString address = entryAddress(entry);
+        return !address.isEmpty() && address.compare(macAddress, Qt::CaseInsensitive) == 0;
+    });
     return entries.join(separator);
 }

@@ -32,5 +32,13 @@ public:
     static QString withPeer(const QString &stored, const QString &peerName,
                             const QString &peerAddress);
 
+    // Whether an entry names the logger at this address (in any case of its
+    // digits), whatever name it carries.
+    static bool holdsLogger(const QString &stored, const QString &macAddress);
+    // The stored text once the logger at this address is forgotten: every
+    // entry with its address goes, whatever name it was stored under; empty
+    // entries go too; every other entry is kept as it was written.
+    static QString withoutLogger(const QString &stored, const QString &macAddress);
+
     static bool isMacAddress(const QString &text);
 };

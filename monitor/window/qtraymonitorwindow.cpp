@@ -7,6 +7,7 @@
 #include "bluetoothmanager.h"
 #include "mapparametersupdater.h"
 #include "mapsfolderentries.h"
+#include "orvikmonitor.h"
 #include "suiteconfig.h"
 #include "trayanimation.h"
 #include "updateapp.h"
@@ -71,6 +72,9 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     createTrayIcon(std::move(platform.trayIcon));
     connect(trayIcon, &TrayIcon::activated, this, &QtrayMonitorWindow::iconActivated);
     connectLink();
+    // After the window's own connections, so that its slots run first.
+    statusController = new OrvikMonitor(statusPanel()->form(), trayIcon, bluetoothManager.get(), ui->tw_Monitor, this);
+    createDeviceActions();
     connect(deviceListPanel(), &DeviceListPanel::refreshRequested, this, &QtrayMonitorWindow::onRefreshVrinList);
 
     // The link reports its first scan and starts automatic connection
@@ -87,14 +91,12 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     connect(aboutPanel()->form()->pb_searchUpdate, &QPushButton::clicked, this,
             &QtrayMonitorWindow::searchForUpdates);
 
-    // Not part of this build yet: calibration.
-    statusPanel()->form()->pb_performCalibration->setEnabled(false);
-
     ui->tw_Monitor->setTabIcon(DeviceListTab, QIcon(QStringLiteral(":/Resources/database.png")));
     ui->tw_Monitor->setTabIcon(StatusTab, QIcon(QStringLiteral(":/Resources/status.png")));
     ui->tw_Monitor->setTabIcon(SettingsTab, QIcon(QStringLiteral(":/Resources/settings.png")));
     ui->tw_Monitor->setTabIcon(AboutTab, QIcon(QStringLiteral(":/Resources/help.png")));
     ui->tw_Monitor->setCurrentIndex(DeviceListTab);
+    connect(ui->tw_Monitor, &QTabWidget::currentChanged, this, &QtrayMonitorWindow::onTabChanged);
 
     trayIcon->show();
     // The window shows itself until the user has learnt, by closing it

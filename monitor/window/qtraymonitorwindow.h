@@ -17,8 +17,10 @@ class AboutPanel;
 class BluetoothManager;
 class DeviceListPanel;
 class MapParametersUpdater;
+class OrvikMonitor;
 class QAction;
 class QMenu;
+class QTableWidgetItem;
 class SettingsPanel;
 class StatusPanel;
 class QTimer;
@@ -39,7 +41,8 @@ class QtrayMonitorWindow;
 //   qtraymonitorwindow.cpp          construction, folders, maps, closing
 //   qtraymonitorwindow_tray.cpp     tray icon, menu actions, system state,
 //                                   animation, balloons, firmware re-read
-//   qtraymonitorwindow_devices.cpp  the device table and the link's reports
+//   qtraymonitorwindow_devices.cpp  the device table, its menu and the
+//                                   link's reports; the tab changes
 //   qtraymonitorwindow_language.cpp languages, help, start at login, the
 //                                   update checks
 class QtrayMonitorWindow : public QDialog
@@ -57,6 +60,7 @@ public:
     StatusPanel *statusPanel() const;
     SettingsPanel *settingsPanel() const;
     AboutPanel *aboutPanel() const;
+    OrvikMonitor *getStatusController() const { return statusController; }
 
     SYSTEMSTATE getSystemState() const { return systemState; }
     // Applies the state's tray picture, tooltip, information line and pause
@@ -103,6 +107,12 @@ private slots:
     void onConnexionStatusUpdate(const QString &adress, const QString &status);
     void onInfoMessageUpdate(const QString &message = QString());
     void onRefreshVrinList();
+    void onTabChanged(int index);
+    void slotCustomMenuRequested(const QPoint &point);
+    void forceVrinConnexion();
+    void deleteMacAdress();
+    void cellConnexionChecked(bool state);
+    void cellNameEdited(QTableWidgetItem *item);
 
     void choseAcquisitionFile();
     void choseMapFile();
@@ -119,6 +129,8 @@ private:
 
     void createActions();
     void createTrayIcon(std::unique_ptr<TrayIcon> icon);
+    // The device table's menu actions.
+    void createDeviceActions();
     void connectLink();
     void showTab(Tab tab);
     // Hides the window; the first tray action then shows it again.
@@ -129,6 +141,8 @@ private:
     // The linked logger's custom name from its row, else its address; empty
     // when no logger is linked.
     QString linkedDeviceName() const;
+    // The paired logger of the table's current row, null when none.
+    Device *currentRowDevice() const;
 
     // Fills the language box from the translations beside the program and
     // chooses the stored language (at the first start, the system's).
@@ -158,6 +172,7 @@ private:
 
     std::unique_ptr<BluetoothManager> bluetoothManager;
     MapParametersUpdater *mapsUpdater = nullptr;
+    OrvikMonitor *statusController = nullptr;
 
     QAction *showAction = nullptr;
     QAction *vrinListAction = nullptr;
@@ -166,6 +181,8 @@ private:
     QAction *aboutAction = nullptr;
     QAction *pauseAction = nullptr;
     QAction *quitAction = nullptr;
+    QAction *connectAction = nullptr;
+    QAction *deleteAction = nullptr;
     QMenu *trayIconMenu = nullptr;
     TrayIcon *trayIcon = nullptr;
     TrayAnimation *animation = nullptr;

@@ -1,15 +1,11 @@
+#include "cutride.h"
 #include "lap.h"
-#include "simulatedsession.h"
-#include "sessionfilereader.h"
 #include "utils.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <optional>
 
 namespace {
 
@@ -28,53 +24,6 @@ TrackSimulator::Ride threeLaps()
     TrackSimulator::Ride ride;
     ride.pace = {1.0, 1.0, 1.02, 0.98, 1.0};
     return ride;
-}
-
-// A simulated ride cut into laps against its own track map.
-class CutRide
-{
-public:
-    CutRide(const TrackSimulator::Track &track, const TrackSimulator::Ride &ride,
-            bool throughFiles = false, const SessionFileBuilder::Trailer *trailer = nullptr)
-        : simulator(track, ride)
-    {
-        map = simulatedMap(simulator, m_folder);
-        if (throughFiles) {
-            SessionFileBuilder file = simulator.sessionFile();
-            if (trailer)
-                file.trailer(*trailer);
-            const QString path = m_folder.filePath("2026-05-01 at 09h05.tq1");
-            file.writeTo(path);
-            session = SessionFileReader::read(path);
-        } else {
-            session = simulatedSession(simulator);
-        }
-        if (session && map) {
-            session->setMapInfos(map);
-            session->computeLaps();
-        }
-    }
-
-    bool isValid() const { return session && map; }
-    QList<LapPtr> laps() const { return session->getLapList(); }
-
-    TrackSimulator simulator;
-    MapPtr map;
-    std::unique_ptr<Session> session;
-
-private:
-    QTemporaryDir m_folder;
-};
-
-// The truly best time of sector k over every lap that rode it in full.
-double bestOf(const QList<QList<double>> &sectorTimes, int k)
-{
-    double best = -1.0;
-    for (const QList<double> &lap : sectorTimes) {
-        if (lap.at(k) >= 0.0 && (best < 0.0 || lap.at(k) < best))
-            best = lap.at(k);
-    }
-    return best;
 }
 
 PointAcquisition pointAt(const QGeoCoordinate &position, unsigned int stamp)

@@ -8,8 +8,11 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -93,6 +96,7 @@ private slots:
     void heldLapsSurviveTheSessionsRemoval();
     void sessionMapSurvivesAMapsReload();
     void invalidatingKeepsTheLaps();
+    void sessionHandedOverFromAnotherThread();
 };
 
 // Cut again (with the same map, then with another one), the session has new
@@ -208,6 +212,49 @@ void TestLapOwnership::invalidatingKeepsTheLaps()
     QVERIFY(!view.picked.expired());
     QCOMPARE(session->getInvalidLaps(), QList<int>({3}));
     QCOMPARE(view.reference->getMaxValuesList().size(), 0);
+}
+
+// As the statistics worker hands a session over: it copies the maps list
+// under the lock, makes the session on its own thread, filters it, chooses
+// its map and cuts its laps there, moves it to the receiving thread and
+// passes it under the lock. Meanwhile the maps folder is reloaded; the
+// receiver then holds a lap past the session's removal.
+void TestLapOwnership::sessionHandedOverFromAnotherThread()
+{
+    const TrackSimulator simulator({}, threeLaps());
+    MapsFolder folder(simulator);
+    QThread *receiver = QThread::currentThread();
+    std::mutex lock;
+    std::unique_ptr<Session> handedOver;
+    std::thread worker([&] {
+        QList<MapPtr> maps;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            maps = folder.maps;
+        }
+        std::unique_ptr<Session> session = simulatedSession(simulator);
+        session->applyKalmanFilter();
+        const MapChooser chooser(MapChooser::Variant::StatisticsWorker);
+        chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), maps));
+        session->moveToThread(receiver);
+        const std::lock_guard<std::mutex> guard(lock);
+        handedOver = std::move(session);
+    });
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        folder.reload();
+    }
+    worker.join();
+
+    QVERIFY(handedOver);
+    QCOMPARE(handedOver->thread(), receiver);
+    QCOMPARE(handedOver->getInfosMapName(), QString("Simulated"));
+    QCOMPARE(handedOver->getLapList().size(), 5);
+    const LapPtr held = handedOver->getLapList().at(2);
+    const QString figures = figuresOf(*held);
+    handedOver.reset();
+    QCOMPARE(held->getParentSession(), nullptr);
+    QCOMPARE(figuresOf(*held), figures);
 }
 
 QTEST_GUILESS_MAIN(TestLapOwnership)

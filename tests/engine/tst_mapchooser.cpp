@@ -3,9 +3,11 @@
 #include "mapchooser.h"
 #include "simulatedsession.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 Q_DECLARE_METATYPE(MapChooser::Variant)
 
@@ -125,6 +127,21 @@ public:
         return maps.add(name, simulator.track().start.atDistanceAndAzimuth(500.0, 0.0), length);
     }
 
+    // Three candidates, the first of which cuts no lap and the last of which
+    // is the closest in length (and alone has a sector landmark).
+    struct FirstCutsNoLap
+    {
+        MapPtr offTrack;
+        MapPtr nearer;
+        MapPtr closest;
+    };
+    FirstCutsNoLap firstCutsNoLap()
+    {
+        const double reference = referenceLength();
+        return {mapOffTheTrack("OffTrack", 100.0), map("Nearer", reference + 50.0),
+                map("Closest", reference + 10.0, true)};
+    }
+
     // The length of the first complete lap, the reference of both variants
     // here (the second lap, after the out lap).
     double referenceLength()
@@ -167,6 +184,10 @@ private slots:
     void lapOfZeroLengthEndsTheChoice_data();
     void lapOfZeroLengthEndsTheChoice();
     void nearMapAmongFarOnes();
+    void choiceLeavesTheSessionAlone_data();
+    void choiceLeavesTheSessionAlone();
+    void keptMapKeepsItsLaps();
+    void twoThreadsAtOnce();
 
 private:
     static void addVariantRows();
@@ -367,10 +388,7 @@ void TestMapChooser::firstCandidateCutsNoLap()
 {
     QFETCH(Variant, variant);
     RideOnOval ride;
-    const double reference = ride.referenceLength();
-    const MapPtr offTrack = ride.mapOffTheTrack("OffTrack", 100.0);
-    const MapPtr nearer = ride.map("Nearer", reference + 50.0);
-    const MapPtr closest = ride.map("Closest", reference + 10.0, true);
+    const auto [offTrack, nearer, closest] = ride.firstCutsNoLap();
 
     LogCapture log;
     MapChooser(variant).assignMap(ride.session.get(), {offTrack, nearer, closest});
@@ -487,6 +505,125 @@ void TestMapChooser::nearMapAmongFarOnes()
     QCOMPARE(ride.session->getMapInfos(), near);
     QCOMPARE(ride.session->getLapList().size(), 5);
     QVERIFY(ride.session->getNumBestLap() >= 1);
+}
+
+void TestMapChooser::choiceLeavesTheSessionAlone_data()
+{
+    addVariantRows();
+}
+
+// The hardest road: the first candidate cuts no lap and is dropped, then
+// each of the others is weighed. The choice itself changes nothing; giving
+// it to the session cuts the laps once and signals the new map once.
+void TestMapChooser::choiceLeavesTheSessionAlone()
+{
+    QFETCH(Variant, variant);
+    RideOnOval ride;
+    const auto [offTrack, nearer, closest] = ride.firstCutsNoLap();
+    const MapPtr earlier = ride.map("Earlier", ride.referenceLength());
+    Session &session = *ride.session;
+    MapChooser(variant).assignMap(&session, {earlier});
+    const QList<LapPtr> laps = session.getLapList();
+    const maxAcquisition extremes = session.getAcquisitionMax();
+    QSignalSpy changes(&session, &Session::mapInfoChanged);
+
+    const MapChoice choice = MapChooser(variant).choose(session, {offTrack, nearer, closest});
+    QCOMPARE(choice.map, closest);
+    QCOMPARE(choice.lapsFrom, closest);
+    QVERIFY(choice.assigned);
+    QCOMPARE(session.getMapInfos(), earlier);
+    QCOMPARE(session.getLapList(), laps);
+    QCOMPARE(session.getAcquisitionMax().maxSpeedPoint, extremes.maxSpeedPoint);
+    QCOMPARE(changes.count(), 0);
+
+    session.applyMapChoice(choice);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(session.getMapInfos(), closest);
+    QCOMPARE(session.getInfosMapName(), QString("Closest"));
+    QCOMPARE(session.getLapList().size(), 5);
+    QCOMPARE(session.getLapList().at(1)->getPartiels().size(), 2);
+}
+
+// Offered the map it already has, a session keeps its laps (and the marks a
+// user set on them) and signals nothing.
+void TestMapChooser::keptMapKeepsItsLaps()
+{
+    RideOnOval ride;
+    const MapPtr only = ride.map("Only", 4080.0);
+    Session &session = *ride.session;
+    MapChooser().assignMap(&session, {only});
+    const QList<LapPtr> laps = session.getLapList();
+    laps.at(2)->setValidity(false);
+    QSignalSpy changes(&session, &Session::mapInfoChanged);
+
+    const MapChoice choice = MapChooser().choose(session, {only});
+    QCOMPARE(choice.map, only);
+    QCOMPARE(choice.lapsFrom, nullptr);
+    QVERIFY(!choice.assigned);
+    MapChooser().assignMap(&session, {only});
+    QCOMPARE(session.getLapList(), laps);
+    QVERIFY(!laps.at(2)->isValid());
+    QCOMPARE(changes.count(), 0);
+}
+
+// Two threads at once, each on a session of its own made there (as the
+// statistics worker makes its sessions), all sharing the same maps: each
+// ends as a single thread does.
+void TestMapChooser::twoThreadsAtOnce()
+{
+    RideOnOval ride;
+    Maps &maps = ride.maps;
+    for (int i = 0; i < 20; ++i)
+        maps.at(40000.0 * (i + 1), ride.simulator.track().start);
+    // Both candidates of both variants: the shorter layout's start
+    // landmark lies 3 m further down the straight, nearer the first fix.
+    const QGeoCoordinate start = ride.simulator.track().start;
+    maps.add("Short", start.atDistanceAndAzimuth(3.0, ride.simulator.track().heading), 4000.0);
+    ride.map("Long", 4100.0, true);
+    const QList<MapPtr> list = maps.list();
+    QCOMPARE(MapChooser().detectCandidates(ride.session.get(), list).size(), 2);
+
+    struct Outcome
+    {
+        QString map;
+        QList<unsigned int> durations;
+        QString idealTime;
+    };
+    const auto chooseOnce = [&ride, &list](Variant variant) {
+        const std::unique_ptr<Session> session = simulatedSession(ride.simulator);
+        const MapChooser chooser(variant);
+        chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), list));
+        Outcome outcome{session->getInfosMapName(), {}, session->getIdealTimeStr()};
+        for (const LapPtr &lap : session->getLapList())
+            outcome.durations.append(lap->getDuration());
+        return outcome;
+    };
+    const Outcome alone = chooseOnce(Variant::Analyzer);
+    QCOMPARE(alone.map, QString("Long"));
+    QCOMPARE(alone.durations.size(), 5);
+
+    constexpr int rounds = 3;
+    QList<Outcome> window;
+    QList<Outcome> worker;
+    std::thread first([&] {
+        for (int i = 0; i < rounds; ++i)
+            window.append(chooseOnce(Variant::Analyzer));
+    });
+    std::thread second([&] {
+        for (int i = 0; i < rounds; ++i)
+            worker.append(chooseOnce(Variant::StatisticsWorker));
+    });
+    first.join();
+    second.join();
+
+    for (const QList<Outcome> &outcomes : {window, worker}) {
+        QCOMPARE(outcomes.size(), rounds);
+        for (const Outcome &outcome : outcomes) {
+            QCOMPARE(outcome.map, alone.map);
+            QCOMPARE(outcome.durations, alone.durations);
+            QCOMPARE(outcome.idealTime, alone.idealTime);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMapChooser)

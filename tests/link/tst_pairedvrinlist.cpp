@@ -24,6 +24,8 @@ private slots:
     void withPeer();
     void nameWithSeparatorsRoundTrips_data();
     void nameWithSeparatorsRoundTrips();
+    void withoutLogger_data();
+    void withoutLogger();
 };
 
 void TestPairedVrinList::parse_data()
@@ -144,6 +146,43 @@ void TestPairedVrinList::nameWithSeparatorsRoundTrips()
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries.at(1).name, name);
     QCOMPARE(entries.at(1).macAddress, QStringLiteral("00:11:22:33:44:55"));
+}
+
+void TestPairedVrinList::withoutLogger_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("mac");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("updated");
+
+    const QString other = QStringLiteral("Vrin 3 (66:77:88:99:AA:BB)");
+    QTest::newRow("alone") << "Vrin 12 (00:11:22:33:44:55)" << "00:11:22:33:44:55" << true << "";
+    QTest::newRow("beside another") << "Vrin 12 (00:11:22:33:44:55)/" + other << "00:11:22:33:44:55" << true
+                                    << other;
+    QTest::newRow("empty entries dropped") << "/" + other + "//Vrin 12 (00:11:22:33:44:55)/" << "00:11:22:33:44:55"
+                                           << true << other;
+    // A logger renamed beside another has an entry under each name, and the
+    // link renames an Oxa logger's record: it is forgotten by its address.
+    QTest::newRow("stored under two names")
+        << "Vrin 9 (00:11:22:33:44:55)/" + other + "/Vrin 12 (00:11:22:33:44:55)" << "00:11:22:33:44:55" << true
+        << other;
+    QTest::newRow("address in another case") << "Vrin 12 (00:1a:7d:da:71:13)" << "00:1A:7D:DA:71:13" << true
+                                             << "";
+    QTest::newRow("escaped name kept as written") << "Vrin A%2FB (66:77:88:99:AA:BB)/Vrin 12 (00:11:22:33:44:55)"
+                                                  << "00:11:22:33:44:55" << true << "Vrin A%2FB (66:77:88:99:AA:BB)";
+    QTest::newRow("not stored") << other << "00:11:22:33:44:55" << false << other;
+    QTest::newRow("malformed entries kept") << "junk/Vrin 12 (00:11:22:33:44:55)" << "00:11:22:33:44:55" << true
+                                            << "junk";
+    QTest::newRow("no address") << "junk/" + other << "" << false << "junk/" + other;
+    QTest::newRow("empty") << "" << "00:11:22:33:44:55" << false << "";
+}
+
+void TestPairedVrinList::withoutLogger()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, mac);
+    QTEST(PairedVrinList::holdsLogger(stored, mac), "held");
+    QTEST(PairedVrinList::withoutLogger(stored, mac), "updated");
 }
 
 QTEST_GUILESS_MAIN(TestPairedVrinList)

@@ -41,7 +41,17 @@ MonitorRig::MonitorRig(bool loggerPaired, bool withMap)
             .setValue(QStringLiteral("PairedVrinList"), QStringLiteral("Vrin 12 (%1)").arg(mac));
         logger.setPeer(QStringLiteral("Vrin 12"), QBluetoothAddress(mac));
         discovery->addLogger(QBluetoothAddress(mac), &logger);
+        QSettings answers(UserFolders::monitorConfigPath(), QSettings::IniFormat);
+        answers.setValue(QStringLiteral("00.11.22.33.44.55/MapSynchroEnabled"), false);
+        answers.setValue(QStringLiteral("CalibratedVrinList"), QStringLiteral("/") + mac);
     }
+}
+
+void MonitorRig::askOnFirstLink()
+{
+    QSettings answers(UserFolders::monitorConfigPath(), QSettings::IniFormat);
+    answers.remove(QStringLiteral("00.11.22.33.44.55/MapSynchroEnabled"));
+    answers.remove(QStringLiteral("CalibratedVrinList"));
 }
 
 MonitorPlatform MonitorRig::platform()

@@ -39,6 +39,12 @@ public:
 
     // The platform to construct the window with, once.
     MonitorPlatform platform();
+    // The scripted Bluetooth, until platform() hands it over.
+    ScriptedDiscovery &discoveryScript() { return *discovery; }
+    // The paired logger links as for the first time: the questions asked
+    // then (map synchronisation, calibration) are not answered yet. By
+    // default they are, so a test that is not about them meets no box.
+    void askOnFirstLink();
 
     TemporaryHome home;
     SimulatedLogger logger;

@@ -180,6 +180,9 @@ void TestMonitorLanguages::firstStartWithoutSystemLanguage()
     QCOMPARE(box->itemText(0), "English");
     QCOMPARE(box->itemText(1), "French");
     QCOMPARE(box->currentIndex(), 0);
+    // Each with the flag beside the translation.
+    QVERIFY(!box->itemIcon(0).isNull());
+    QVERIFY(!box->itemIcon(1).isNull());
     QCOMPARE(trayAction(*window, 5)->text(), "&Pause Vrin communications");
 }
 
@@ -295,6 +298,9 @@ void TestMonitorLanguages::resourceFile_data()
     QTest::newRow("no copy keeps it") << "fr" << QStringList{"Res.xml", "Res_en.xml"} << QByteArray("Res.xml")
                                       << false;
     QTest::newRow("no Res.xml, none made") << "fr" << QStringList{"Res_fr.xml"} << QByteArray() << true;
+    // As in a program folder that cannot be written.
+    QTest::newRow("cannot be replaced") << "fr" << QStringList{"Res.xml/", "Res_fr.xml"} << QByteArray("dir")
+                                        << false;
 }
 
 void TestMonitorLanguages::resourceFile()
@@ -304,18 +310,24 @@ void TestMonitorLanguages::resourceFile()
     QFETCH(QByteArray, resXml);
     QFETCH(bool, switched);
     QTemporaryDir program;
-    for (const QString &name : present)
-        QVERIFY(writeFileBytes(program.filePath(name), name.toUtf8()));
+    for (const QString &name : present) {
+        if (name.endsWith('/'))
+            QVERIFY(QDir().mkpath(program.filePath(name)));
+        else
+            QVERIFY(writeFileBytes(program.filePath(name), name.toUtf8()));
+    }
     if (!switched)
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Res.xml kept"));
     QCOMPARE(LanguageFiles::switchResourceFile(program.path(), code), switched);
     if (resXml.isNull())
         QVERIFY(!QFile::exists(program.filePath("Res.xml")));
+    else if (resXml == "dir")
+        QVERIFY(QFileInfo(program.filePath("Res.xml")).isDir());
     else
         QCOMPARE(readTestFile(program.filePath("Res.xml")), resXml);
     // Nothing left behind beside it.
-    QCOMPARE(QDir(program.path()).entryList(QDir::Files | QDir::Hidden).size(),
-             present.size() + (present.contains("Res.xml") || resXml.isNull() ? 0 : 1));
+    QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+             present.size());
 }
 
 void TestMonitorLanguages::helpOpensTheManual_data()

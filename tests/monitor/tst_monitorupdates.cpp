@@ -110,6 +110,8 @@ private slots:
     void installerSavedVerifiedOpened();
     void installerRefusedOrMissingOpensNothing_data();
     void installerRefusedOrMissingOpensNothing();
+    void installerCancelled();
+    void monitorFolderMissingMarksNothing();
     void onePassAtATime();
     void noHostNoPass();
     void progressValues_data();
@@ -536,6 +538,45 @@ void TestMonitorUpdates::installerRefusedOrMissingOpensNothing()
         QVERIFY(QFile::exists(firmwareFile(file)));
 }
 
+void TestMonitorUpdates::installerCancelled()
+{
+    m_server.setResponse("/files/VrinMonitor-1.8.pkg", {200, QByteArray(400000, 'I'), true});
+    serveFirmware("1.6.0.0", {{"Vrin Monitor MacOS", "VrinMonitor-1.8.pkg", "1.8.0.0",
+                               m_server.url("/files/VrinMonitor-1.8.pkg")}});
+    auto update = makeUpdate();
+    QSignalSpy quit(update.get(), &UpdateApp::quitRequested);
+    const qsizetype before = m_server.requests().size();
+    ModalDialog asked([](QWidget *modal) { clickButton(modal, "Yes"); });
+    update->checkForUpdate();
+    QTRY_VERIFY(update->progressDialog()->isVisible());
+    QCOMPARE(update->progressDialog()->findChild<QLabel *>("lb_update")->text(), "Vrin Monitor update");
+    QTRY_VERIFY(m_server.requests().mid(before).contains("/files/VrinMonitor-1.8.pkg"));
+    QVERIFY(clickButton(update->progressDialog(), "Cancel"));
+
+    // Nothing saved, opened or quit; no firmware comes in this pass.
+    QVERIFY(!update->isPassRunning());
+    QTest::qWait(300);
+    QVERIFY(QDir(UserFolders::installerDownloadFolder()).isEmpty());
+    QVERIFY(m_calls.verified.isEmpty());
+    QVERIFY(m_calls.opened.isEmpty());
+    QCOMPARE(quit.size(), 0);
+    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/files/VrinMonitor-1.8.pkg"}));
+}
+
+void TestMonitorUpdates::monitorFolderMissingMarksNothing()
+{
+    // A file that could not be written is never reported as written.
+    serveFirmware("1.6.0.0");
+    auto update = makeUpdate();
+    QVERIFY(QDir(UserFolders::monitorFolder()).removeRecursively());
+    QSignalSpy written(update.get(), &UpdateApp::uFilesDownloaded);
+    LogCapture log;
+    QVERIFY(runPass(*update));
+    QCOMPARE(written.size(), 0);
+    QVERIFY(!QDir(UserFolders::monitorFolder()).exists());
+    QCOMPARE(log.linesStartingWith("(UpdateApp::downloadFinished) Vrin Firmware not written (NotWritten)").size(), 1);
+}
+
 void TestMonitorUpdates::onePassAtATime()
 {
     serveFirmware("1.6.0.0", {{"Vrin Monitor MacOS", "VrinMonitor-1.8.pkg", "1.8.0.0", m_server.url("/x.pkg")}});
@@ -601,6 +642,7 @@ void TestMonitorUpdates::progressDialog()
     QCOMPARE(dialog.size(), QSize(396, 94));
     QCOMPARE(label->text(), "Update");
     QVERIFY(dialog.isModal());
+    QVERIFY(!dialog.windowIcon().pixmap(16).isNull());
 
     dialog.updateSoftName("Vrin Firmware update");
     dialog.updateProgress(42);

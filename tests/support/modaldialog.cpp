@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 
 namespace {
 
@@ -31,6 +32,31 @@ void ModalDialog::poll()
     m_timer.stop();
     m_handled = true;
     m_action(modal);
+}
+
+MessageBoxAnswers::MessageBoxAnswers(const QStringList &buttons, std::function<void(int, QWidget *)> onShown)
+    : m_buttons(buttons)
+    , m_onShown(std::move(onShown))
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start(pollMilliseconds);
+}
+
+void MessageBoxAnswers::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == m_last)
+        return;
+    m_last = box;
+    titles << box->windowTitle();
+    texts << box->text();
+    const QPointer<QMessageBox> shown = box;
+    if (m_onShown)
+        m_onShown(int(titles.size()) - 1, box);
+    if (!shown)
+        return;
+    if (m_buttons.isEmpty() || !clickButton(shown, m_buttons.takeFirst()))
+        shown->reject();
 }
 
 bool clickButton(QWidget *widget, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +27,31 @@ private:
     std::function<bool(const QWidget *)> m_which;
     QTimer m_timer;
     bool m_handled = false;
+};
+
+// Answers message boxes as they are shown, each in turn with the next of the
+// given button texts, and records their titles and texts. Other modal
+// widgets (a dialog the boxes open over) are left alone. A box that comes
+// when no answer is left is recorded and closed, so a test that expected
+// none fails on what it records rather than hanging. onShown, when given,
+// runs with each box's index and the box before it is answered (while the
+// box's event loop runs, so the program goes on meanwhile).
+class MessageBoxAnswers
+{
+public:
+    explicit MessageBoxAnswers(const QStringList &buttons,
+                               std::function<void(int index, QWidget *box)> onShown = {});
+
+    QStringList titles;
+    QStringList texts;
+
+private:
+    void poll();
+
+    QStringList m_buttons;
+    std::function<void(int, QWidget *)> m_onShown;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
 };
 
 // Clicks the button of widget whose text is text; false when there is none.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr int samplesPerPoint = 10;         // 100 Hz
 constexpr quint32 sampleIntervalMs = 10;
 constexpr double boundsMargin = 0.002;      // degrees around the centre line
 constexpr double sameSpot = 1e-6;           // metres
+constexpr double pitMergeLength = 100.0;    // metres where the pit lane joins the track
+constexpr double gpsErrorSeconds = 5.0;     // how long the GPS error takes to drift away
 
 // A piece of constant acceleration within one stretch of track.
 struct Piece
@@ -76,6 +79,8 @@ TrackSimulator::TrackSimulator(const Track &track, const Ride &ride)
     , m_ride(ride)
     , m_length(2.0 * track.straightLength + 2.0 * M_PI * track.turnRadius)
 {
+    m_endArc = ride.endSeconds > 0.0 ? arcAfter(ride.pace.value(ride.laps + 1, 1.0), ride.endSeconds)
+                                     : ride.endArc * m_length;
     buildPhases();
     buildPoints();
 }
@@ -110,6 +115,48 @@ QList<TrackSimulator::Phase> TrackSimulator::baseLap(double pace) const
     return lap;
 }
 
+// The pit lane ends at the first turn.
+double TrackSimulator::pitExitArc() const
+{
+    return m_track.straightLength / 2.0;
+}
+
+// Standing in the box, then up to the out lap's turn speed (the pit lane's
+// limit) and on at it, into the first turn at that speed.
+QList<TrackSimulator::Phase> TrackSimulator::outLapFromPits() const
+{
+    const double box = lapFrom(0);
+    const double exit = std::max(pitExitArc(), box);
+    const double pace = m_ride.pace.value(0, 1.0);
+    const double pitSpeed = pace * m_ride.turnSpeed / kmhPerMetrePerSecond;
+    const double accelLength = std::min(exit - box, pitSpeed * pitSpeed / (2.0 * m_ride.acceleration));
+
+    QList<Phase> lap;
+    Phase stand;
+    stand.arc = box;
+    stand.standing = m_ride.standSeconds * msPerSecond;
+    lap.append(stand);
+    if (accelLength > 0.0)
+        lap.append({box, accelLength, 0.0, m_ride.acceleration});
+    if (exit - box > accelLength)
+        lap.append({box + accelLength, exit - box - accelLength, pitSpeed, 0.0});
+    lap.append(clipped(baseLap(pace), exit, m_length));
+    return lap;
+}
+
+double TrackSimulator::arcAfter(double pace, double seconds) const
+{
+    for (const Phase &phase : baseLap(pace)) {
+        const double whole = secondsFor(phase.speed, phase.accel, phase.length);
+        if (seconds <= whole)
+            return phase.arc
+                   + std::min(phase.length,
+                              phase.speed * seconds + phase.accel * seconds * seconds / 2.0);
+        seconds -= whole;
+    }
+    return m_length;
+}
+
 double TrackSimulator::lapFrom(int r) const
 {
     return r == 0 ? m_ride.startArc * m_length : 0.0;
@@ -117,7 +164,32 @@ double TrackSimulator::lapFrom(int r) const
 
 double TrackSimulator::lapTo(int r) const
 {
-    return r == m_ride.laps + 1 ? m_ride.endArc * m_length : m_length;
+    return r == m_ride.laps + 1 ? m_endArc : m_length;
+}
+
+// The pieces of a lap's phases between two arc positions.
+QList<TrackSimulator::Phase> TrackSimulator::clipped(const QList<Phase> &lap, double from,
+                                                     double to) const
+{
+    QList<Phase> pieces;
+    for (const Phase &base : lap) {
+        if (base.standing > 0.0) {
+            if (base.arc >= from && base.arc <= to)
+                pieces.append(base);
+            continue;
+        }
+        const double start = std::max(base.arc, from);
+        const double end = std::min(base.arc + base.length, to);
+        if (end <= start)
+            continue;
+        Phase phase;
+        phase.arc = start;
+        phase.length = end - start;
+        phase.speed = speedAfter(base.speed, base.accel, start - base.arc);
+        phase.accel = base.accel;
+        pieces.append(phase);
+    }
+    return pieces;
 }
 
 void TrackSimulator::buildPhases()
@@ -126,22 +198,16 @@ void TrackSimulator::buildPhases()
     double distance = 0.0;
     for (int r = 0; r <= m_ride.laps + 1; ++r) {
         m_lapStartDistance.append(distance);
-        const double from = lapFrom(r);
-        const double to = lapTo(r);
-        for (const Phase &base : baseLap(m_ride.pace.value(r, 1.0))) {
-            const double start = std::max(base.arc, from);
-            const double end = std::min(base.arc + base.length, to);
-            if (end <= start)
-                continue;
-            Phase phase;
-            phase.arc = start;
-            phase.length = end - start;
-            phase.speed = speedAfter(base.speed, base.accel, start - base.arc);
-            phase.accel = base.accel;
+        const QList<Phase> lap = r == 0 && m_ride.fromPits
+                                     ? outLapFromPits()
+                                     : baseLap(m_ride.pace.value(r, 1.0));
+        for (Phase phase : clipped(lap, lapFrom(r), lapTo(r))) {
             phase.time = time;
             phase.distance = distance;
             m_phases.append(phase);
-            time += msPerSecond * secondsFor(phase.speed, phase.accel, phase.length);
+            time += phase.standing > 0.0
+                        ? phase.standing
+                        : msPerSecond * secondsFor(phase.speed, phase.accel, phase.length);
             distance += phase.length;
         }
     }
@@ -155,8 +221,10 @@ TrackSimulator::State TrackSimulator::stateAt(double rideMs) const
     auto phase = std::upper_bound(m_phases.cbegin(), m_phases.cend(), rideMs,
                                   [](double t, const Phase &p) { return t < p.time; });
     --phase;
-    const double seconds = std::min((rideMs - phase->time) / msPerSecond,
-                                    secondsFor(phase->speed, phase->accel, phase->length));
+    const double whole = phase->standing > 0.0
+                             ? phase->standing / msPerSecond
+                             : secondsFor(phase->speed, phase->accel, phase->length);
+    const double seconds = std::min((rideMs - phase->time) / msPerSecond, whole);
     return {phase->distance + phase->speed * seconds + phase->accel * seconds * seconds / 2.0,
             std::max(0.0, phase->speed + phase->accel * seconds), phase->accel};
 }
@@ -179,6 +247,22 @@ double TrackSimulator::distanceOf(int r, double arc) const
 }
 
 QGeoCoordinate TrackSimulator::positionAt(double arc) const
+{
+    return positionAt(arc, 0.0);
+}
+
+// Beside the centre line on the main straight, where the pit lane lies.
+double TrackSimulator::lateralAt(double distance) const
+{
+    const double box = lapFrom(0);
+    const double arc = box + distance;
+    const double exit = pitExitArc();
+    if (!m_ride.fromPits || arc >= exit || exit <= box)
+        return 0.0;
+    return m_ride.pitLaneOffset * std::min(1.0, (exit - arc) / std::min(pitMergeLength, exit - box));
+}
+
+QGeoCoordinate TrackSimulator::positionAt(double arc, double lateral) const
 {
     const double straight = m_track.straightLength;
     const double radius = m_track.turnRadius;
@@ -207,6 +291,8 @@ QGeoCoordinate TrackSimulator::positionAt(double arc) const
     } else {
         forward = arc - m_length;
     }
+    // The pit lane lies outside the oval, left of the main straight.
+    right -= lateral;
 
     // The plane is laid on the earth by distance and azimuth from the start.
     const double heading = qDegreesToRadians(m_track.heading);
@@ -232,6 +318,17 @@ double TrackSimulator::leanAngle(double arc, double speed) const
     return qRadiansToDegrees(std::atan(speed * speed / (m_track.turnRadius * gravity)));
 }
 
+bool TrackSimulator::withoutFix(int k, const QList<int> &dropoutStarts) const
+{
+    if (k < m_ride.pointsWithoutFix)
+        return true;
+    for (qsizetype d = 0; d < dropoutStarts.size(); ++d) {
+        if (k >= dropoutStarts.at(d) && k < dropoutStarts.at(d) + m_ride.dropouts.at(d).count)
+            return true;
+    }
+    return false;
+}
+
 void TrackSimulator::buildPoints()
 {
     const int count = int(m_rideTime / pointIntervalMs) + 1;
@@ -241,17 +338,44 @@ void TrackSimulator::buildPoints()
         m_front.reserve(qsizetype(count) * samplesPerPoint);
         m_rear.reserve(qsizetype(count) * samplesPerPoint);
     }
+    QList<int> dropoutStarts;
+    for (const Ride::Dropout &dropout : m_ride.dropouts)
+        dropoutStarts.append(
+            int(timeAt(distanceOf(dropout.lap, dropout.arc * m_length)) / pointIntervalMs));
+
+    // Two generators, so that asking for one kind of error leaves the other
+    // as it was. The GPS error drifts as a first-order random process whose
+    // spread stays gpsNoise.
+    std::mt19937 noiseDraws(m_ride.seed);
+    std::mt19937 jitterDraws(m_ride.seed + 1);
+    std::normal_distribution<double> normal;
+    std::uniform_int_distribution<int> jitter(-m_ride.stampJitter, m_ride.stampJitter);
+    const double keep = std::exp(-(pointIntervalMs / msPerSecond) / gpsErrorSeconds);
+    const double fresh = m_ride.gpsNoise * std::sqrt(1.0 - keep * keep);
+    double errorNorth = m_ride.gpsNoise * normal(noiseDraws);
+    double errorEast = m_ride.gpsNoise * normal(noiseDraws);
+
     for (int k = 0; k < count; ++k) {
-        const quint32 rideMs = quint32(k) * pointIntervalMs;
+        const quint32 nominalMs = quint32(k) * pointIntervalMs;
+        const int offset = m_ride.stampJitter > 0 ? jitter(jitterDraws) : 0;
+        const quint32 rideMs = quint32(std::max(0, int(nominalMs) + offset));
         const State state = stateAt(rideMs);
         const double arc = startArc + state.distance;
+        if (k > 0) {
+            errorNorth = keep * errorNorth + fresh * normal(noiseDraws);
+            errorEast = keep * errorEast + fresh * normal(noiseDraws);
+        }
         Point point;
         point.timeStamp = m_ride.firstTimeStamp + rideMs;
-        point.hasFix = k >= m_ride.pointsWithoutFix;
+        point.hasFix = !withoutFix(k, dropoutStarts);
         point.angle = leanAngle(arc, state.speed);
         point.accelX = state.accel / gravity;
         if (point.hasFix) {
-            const QGeoCoordinate position = positionAt(arc);
+            QGeoCoordinate position = positionAt(arc, lateralAt(state.distance));
+            if (m_ride.gpsNoise > 0.0)
+                position = position.atDistanceAndAzimuth(
+                    std::hypot(errorNorth, errorEast),
+                    qRadiansToDegrees(std::atan2(errorEast, errorNorth)));
             point.latitude = position.latitude();
             point.longitude = position.longitude();
             point.speed = state.speed * kmhPerMetrePerSecond;
@@ -265,7 +389,7 @@ void TrackSimulator::buildPoints()
         // The fork dives under braking and the shock squats under power,
         // with a ripple from the road.
         for (int m = 0; m < samplesPerPoint; ++m) {
-            const quint32 sampleMs = rideMs + quint32(m) * sampleIntervalMs;
+            const quint32 sampleMs = nominalMs + quint32(m) * sampleIntervalMs;
             const double accelG = stateAt(sampleMs).accel / gravity;
             const double seconds = sampleMs / msPerSecond;
             const quint32 stamp = m_ride.firstTimeStamp + sampleMs;

@@ -27,6 +27,12 @@
 // interpolated. The session file stores coordinates as single-precision
 // floats, which at mid latitudes is about 0.4 m of latitude: tests that want
 // the finest times build their points from points() (doubles).
+//
+// By default the ride is clean. What real recordings have is there on
+// request, drawn from a seed so that every run gives the same ride: an out
+// lap from the pits, an in lap that stops soon after the last crossing, GPS
+// noise, dropouts, and 10 Hz stamps with jitter. None of it changes the
+// truth, which follows the true path and times.
 class TrackSimulator
 {
 public:
@@ -62,6 +68,32 @@ public:
         int pointsWithoutFix = 0; // leading points recorded before the GPS has a fix
         bool suspension = false;  // 100 Hz front and rear samples, ten a point
         quint32 firstTimeStamp = 0;
+
+        // The out lap starts standing in the pit box, at startArc (which
+        // should then lie just past the line), rides the pit lane beside the
+        // main straight at the out lap's turn speed and joins the track at
+        // the first turn.
+        bool fromPits = false;
+        double standSeconds = 5.0;    // standing in the box, the recording running
+        double pitLaneOffset = 30.0;  // metres outside the centre line, beyond a lap's cut radius
+        // When above 0, the in lap stops this many seconds after the last
+        // crossing of the line, in place of endArc.
+        double endSeconds = 0.0;
+        // Standard deviation of the GPS error in metres, north and east. The
+        // error drifts slowly (it is correlated over a few seconds), as a
+        // receiver's does, so it shifts the track rather than roughening it.
+        double gpsNoise = 0.0;
+        struct Dropout
+        {
+            int lap = 0;        // the ridden lap (0 for the out lap)
+            double arc = 0.0;   // share of the lap where it begins
+            int count = 0;      // points without a fix
+        };
+        QList<Dropout> dropouts; // points recorded without a fix amid the ride
+        // Each point is taken up to this many ms before or after its 10 Hz
+        // time (below 50, so that the stamps keep their order).
+        int stampJitter = 0;
+        quint32 seed = 1;
     };
 
     struct Point
@@ -123,6 +155,7 @@ private:
         double accel = 0.0;  // m/s²
         double time = 0.0;   // ms after the ride's start, at its start
         double distance = 0.0; // metres after the ride's start, at its start
+        double standing = 0.0; // ms, for a phase that stands still (length 0)
     };
     struct State
     {
@@ -132,6 +165,16 @@ private:
     };
 
     QList<Phase> baseLap(double pace) const;
+    QList<Phase> outLapFromPits() const;
+    // Arc position within a lap ridden at this pace the given time after
+    // its start.
+    double arcAfter(double pace, double seconds) const;
+    double pitExitArc() const;
+    // Metres outside the centre line at a distance after the ride's start.
+    double lateralAt(double distance) const;
+    QGeoCoordinate positionAt(double arc, double lateral) const;
+    QList<Phase> clipped(const QList<Phase> &lap, double from, double to) const;
+    bool withoutFix(int k, const QList<int> &dropoutStarts) const;
     void buildPhases();
     void buildPoints();
     State stateAt(double rideMs) const;
@@ -147,6 +190,7 @@ private:
     Track m_track;
     Ride m_ride;
     double m_length = 0.0;
+    double m_endArc = 0.0; // metres into the in lap where the ride ends
     QList<Phase> m_phases;
     QList<double> m_lapStartDistance; // distance after the ride's start where ridden lap r begins
     double m_rideDistance = 0.0;

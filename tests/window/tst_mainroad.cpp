@@ -108,8 +108,6 @@ private:
         return writeSession(relativePath, m_simulator);
     }
     std::unique_ptr<OrvikAnalyzer> start() const;
-    // Clicks the file's item in the tree, as the rider does.
-    void click(OrvikAnalyzer &window, const QString &path) const;
     static void setAnalyzerKey(const QString &key, const QVariant &value);
     static QVariant analyzerKey(const QString &key);
 
@@ -150,24 +148,6 @@ std::unique_ptr<OrvikAnalyzer> TestMainRoad::start() const
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning() << "the window was not shown";
     return window;
-}
-
-void TestMainRoad::click(OrvikAnalyzer &window, const QString &path) const
-{
-    QTreeView *tree = window.sessionTreePanel()->tree();
-    QFileSystemModel *model = window.sessionTreePanel()->fileModel();
-    QModelIndex index;
-    QVERIFY(waitUntil([&] {
-        index = model->index(path);
-        if (!index.isValid())
-            return false;
-        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-            tree->expand(parent);
-        tree->scrollTo(index);
-        return tree->visualRect(index).isValid();
-    }));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-    QCOMPARE(window.sessionTreePanel()->currentFilePath(), path);
 }
 
 void TestMainRoad::setAnalyzerKey(const QString &key, const QVariant &value)
@@ -244,7 +224,7 @@ void TestMainRoad::treeMarksAndLoggerNames()
     QVERIFY(TemporaryHome::write(UserFolders::monitorConfigPath(),
                                  "[00.11.22.33.44.55]\nCustomVrinName=Red bike of the team\n"));
     auto window = start();
-    click(*window, seen);
+    clickSessionFile(*window, seen);
 
     const CustomFileSystemModelDelegate *marks = window->sessionTreePanel()->marks();
     QVERIFY(marks->isOpenFileNew(fresh));
@@ -270,7 +250,7 @@ void TestMainRoad::selectingANewSessionShowsAndWritesIt()
     QSignalSpy displayed(window->sessionLibrary(), &SessionLibrary::sessionDisplayed);
     QSignalSpy applied(window->sessionLibrary(), &SessionLibrary::mapApplied);
     QSignalSpy reference(window->sessionLibrary(), &SessionLibrary::referenceLapChanged);
-    click(*window, path);
+    clickSessionFile(*window, path);
 
     Session *session = window->sessionLibrary()->currentSession();
     QVERIFY(session);
@@ -311,12 +291,12 @@ void TestMainRoad::selectingAgainNeitherFiltersNorWrites()
     const QString first = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     const QString second = writeSession(logger + "/2026-05-01 at 10h30.tq1");
     auto window = start();
-    click(*window, first);
+    clickSessionFile(*window, first);
     Session *session = window->sessionLibrary()->currentSession();
     const QList<PointAcquisition> filtered = session->getAcquisitionList();
     const QByteArray written = readTestFile(first);
-    click(*window, second);
-    click(*window, first);
+    clickSessionFile(*window, second);
+    clickSessionFile(*window, first);
 
     QCOMPARE(window->sessionLibrary()->currentSession(), session);
     QCOMPARE(window->sessionLibrary()->count(), 2);
@@ -354,7 +334,7 @@ void TestMainRoad::mapModes()
     if (!remembered.isEmpty())
         setAnalyzerKey("2026-05-01 at 09h05.tq1", remembered);
     auto window = start();
-    click(*window, path);
+    clickSessionFile(*window, path);
     Session *session = window->sessionLibrary()->currentSession();
     QVERIFY(session->getMapInfos());
     QCOMPARE(session->getMapInfos()->getMapFileName(), mapFile);
@@ -363,9 +343,9 @@ void TestMainRoad::mapModes()
     // Shown again, the session keeps its own map from the earlier display.
     const MapPtr own = session->getMapInfos();
     const QString second = writeSession(logger + "/2026-05-01 at 10h30.tq1");
-    click(*window, second);
+    clickSessionFile(*window, second);
     setAnalyzerKey("2026-05-01 at 09h05.tq1", "/Gone.map");
-    click(*window, path);
+    clickSessionFile(*window, path);
     QCOMPARE(session->getMapInfos(), own);
     QCOMPARE(analyzerKey("2026-05-01 at 09h05.tq1").toString(), "/Gone.map");
 }
@@ -375,7 +355,7 @@ void TestMainRoad::noMapFound()
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1", farRide());
     setAnalyzerKey("2026-05-01 at 09h05.tq1", "/Gone.map");
     auto window = start();
-    click(*window, path);
+    clickSessionFile(*window, path);
 
     Session *session = window->sessionLibrary()->currentSession();
     QCOMPARE(session->getFileSessionPath(), path);
@@ -395,7 +375,7 @@ void TestMainRoad::editingTheInformationSavesIt()
 {
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
-    click(*window, path);
+    clickSessionFile(*window, path);
     auto *tabs = widget<QTabWidget>(*window, "tabWidget");
     tabs->setCurrentIndex(1);
     auto *event = widget<QLineEdit>(*window, "le_event");
@@ -418,7 +398,7 @@ void TestMainRoad::notesTypedBeforeClosingAreKept()
 {
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
-    click(*window, path);
+    clickSessionFile(*window, path);
     widget<QTabWidget>(*window, "tabWidget")->setCurrentIndex(1);
     auto *notes = widget<QPlainTextEdit>(*window, "te_infos");
     notes->setFocus();
@@ -432,7 +412,7 @@ void TestMainRoad::fileAddedInAWatchedFolderAppears()
 {
     const QString first = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
-    click(*window, first);
+    clickSessionFile(*window, first);
     const QFileSystemModel *model = window->sessionTreePanel()->fileModel();
 
     // As the Monitor saves a download: a whole file renamed into place.
@@ -449,7 +429,7 @@ void TestMainRoad::mapDialog()
     QVERIFY(!installMap(otherOval(), "Other.map").isEmpty());
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
-    click(*window, path);
+    clickSessionFile(*window, path);
     Session *session = window->sessionLibrary()->currentSession();
     QCOMPARE(session->getMapInfos()->getMapFileName(), "/Oval.map");
 
@@ -519,7 +499,7 @@ void TestMainRoad::removingAnEarlierSessionKeepsTheDisplay()
     const QString third = writeSession(logger + "/2026-05-01 at 14h00.tq1");
     auto window = start();
     for (const QString &path : {first, second, third})
-        click(*window, path);
+        clickSessionFile(*window, path);
     SessionLibrary *library = window->sessionLibrary();
     Session *shown = library->currentSession();
     const LapPtr reference = library->referenceLap();
@@ -548,7 +528,7 @@ void TestMainRoad::removingAFolderDropsEverySessionBelow()
     const QString second = writeSession("Track days/2026-04-01 at 10h30.tq1");
     auto window = start();
     for (const QString &path : {first, second, kept})
-        click(*window, path);
+        clickSessionFile(*window, path);
     QCOMPARE(window->sessionLibrary()->count(), 3);
 
     QVERIFY(QDir(acquisition() + "/Track days").removeRecursively());
@@ -560,7 +540,7 @@ void TestMainRoad::renamedFolderIsFollowed()
 {
     const QString path = writeSession("Track days/2026-04-01 at 09h05.tq1");
     auto window = start();
-    click(*window, path);
+    clickSessionFile(*window, path);
     Session *session = window->sessionLibrary()->currentSession();
 
     QFileSystemModel *model = window->sessionTreePanel()->fileModel();
@@ -580,8 +560,8 @@ void TestMainRoad::goToSessionFindsItsOwnFile()
     const QString first = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     const QString second = writeSession(otherLogger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
-    click(*window, second);
-    click(*window, first);
+    clickSessionFile(*window, second);
+    clickSessionFile(*window, first);
     Session *secondSession = window->sessionLibrary()->find(second);
 
     window->goToSession(secondSession);
@@ -595,7 +575,7 @@ void TestMainRoad::burstOfMapChangesReloadsOnce()
 {
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
-    click(*window, path);
+    clickSessionFile(*window, path);
     SessionLibrary *library = window->sessionLibrary();
     const qsizetype before = library->maps().size();
     QSignalSpy cleared(library, &SessionLibrary::sessionsAboutToBeCleared);
@@ -621,7 +601,7 @@ void TestMainRoad::screenshotOfASession()
     QVERIFY(TemporaryHome::write(UserFolders::monitorConfigPath(),
                                  "[00.11.22.33.44.55]\nCustomVrinName=Red bike\n"));
     auto window = start();
-    click(*window, path);
+    clickSessionFile(*window, path);
     QTreeView *tree = window->sessionTreePanel()->tree();
     const QFileSystemModel *model = window->sessionTreePanel()->fileModel();
     tree->expandAll();

@@ -1,4 +1,8 @@
+#include "customchartview.h"
 #include "displaysettings.h"
+#include "lapchart.h"
+#include "mappagesettings.h"
+#include "mapviewcontroller.h"
 #include "lapchartpanel.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
@@ -10,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -26,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QWebEngineView>
 
 namespace {
 
@@ -134,9 +140,16 @@ void TestOrvikAnalyzer::firstStartWritesDefaults()
         QCOMPARE(warning.text(), noMapWarning.arg(UserFolders::defaultMapsFolder()));
     }
 
-    // The display keys, and the one-time pass over the (no) session files.
+    // The display keys, the map page's (empty), and the one-time pass over
+    // the (no) session files.
     const QSettings analyzer(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
-    QCOMPARE(analyzer.allKeys().size(), 25);
+    QCOMPARE(analyzer.allKeys().size(), 30);
+    for (QLatin1StringView key : {MapPageSettings::scriptAddressKey, MapPageSettings::apiKeyKey,
+                                  MapPageSettings::cursorTargetKey, MapPageSettings::cursorRabbitKey,
+                                  MapPageSettings::cursorTurtleKey}) {
+        QVERIFY2(analyzer.contains(key), key.data());
+        QCOMPARE(analyzer.value(key).toString(), QString());
+    }
     QCOMPARE(analyzer.value("v1400").toString(), "true");
     int trueCount = 0;
     for (const DisplaySettings::Key &key : DisplaySettings::keys()) {
@@ -233,10 +246,19 @@ void TestOrvikAnalyzer::layout()
     for (const char *name : {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
         QVERIFY2(window.findChild<QLayout *>(name), name);
 
-    // The areas of the lap views stay empty.
+    // The areas of the lap views stay empty; the lap chart is there, with
+    // nothing on it.
     QVERIFY(!window.findChild<QTableView *>("tw_tours")->model());
-    QVERIFY(window.findChild<QLayout *>("layout_chartLaps")->isEmpty());
-    QVERIFY(window.findChild<QLayout *>("webview_layout")->isEmpty());
+    QLayout *chartLayout = window.findChild<QLayout *>("layout_chartLaps");
+    QCOMPARE(chartLayout->count(), 1);
+    QCOMPARE(chartLayout->itemAt(0)->widget(), window.lapChart()->lapsChartView());
+    QVERIFY(window.lapChart()->lapsChart()->series().isEmpty());
+    QVERIFY(window.lapChart()->lapsChart()->axes().isEmpty());
+    // The map page is in its place.
+    QLayout *webView = window.findChild<QLayout *>("webview_layout");
+    QCOMPARE(webView->count(), 1);
+    QCOMPARE(webView->itemAt(0)->widget(), window.mapViewController()->getWebView());
+    QCOMPARE(window.mapViewController()->getWebView()->minimumWidth(), 500);
 }
 
 void TestOrvikAnalyzer::splittersSavedAndRestored()

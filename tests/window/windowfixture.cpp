@@ -1,10 +1,16 @@
 #include "windowfixture.h"
 
+#include "eventwait.h"
+#include "orvikanalyzer.h"
+#include "sessiontreepanel.h"
 #include "tracksimulator.h"
 #include "userfolders.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTest>
+#include <QTreeView>
 
 QString installMap(const TrackSimulator &simulator, const QString &fileName)
 {
@@ -17,6 +23,24 @@ QString installMap(const TrackSimulator &simulator, const QString &fileName)
 QString installDefaultMap(const QString &fileName)
 {
     return installMap(TrackSimulator({}, {}), fileName);
+}
+
+void clickSessionFile(OrvikAnalyzer &window, const QString &path)
+{
+    QTreeView *tree = window.sessionTreePanel()->tree();
+    QFileSystemModel *model = window.sessionTreePanel()->fileModel();
+    QModelIndex index;
+    QVERIFY(waitUntil([&] {
+        index = model->index(path);
+        if (!index.isValid())
+            return false;
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            tree->expand(parent);
+        tree->scrollTo(index);
+        return tree->visualRect(index).isValid();
+    }));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+    QCOMPARE(window.sessionTreePanel()->currentFilePath(), path);
 }
 
 QString screenshotPath(const QString &name)

@@ -1,0 +1,89 @@
+#include "lapcut.h"
+
+#include "geopoint.h"
+#include "map.h"
+
+#include <cmath>
+
+namespace {
+
+// Laps are cut within this many track widths of the start landmark.
+constexpr double lapCutWidths = 2.0;
+// A lap is complete when its length is within this share of the map's.
+constexpr double completeLengthShare = 0.1;
+
+// The length of the run of points a lap is made of: its first crossing (none
+// for the first lap), the points from `from` up to (not including) `to`, and
+// its last crossing; summed step by step in order, as Lap::computeLapLength
+// does, so that both give the same bits.
+double runLength(const GeoPoint *first, const QList<GeoPoint> &positions,
+                 const QList<double> &steps, qsizetype from, qsizetype to, const GeoPoint &last)
+{
+    double length = 0.0;
+    const GeoPoint *previous = first;
+    for (qsizetype i = from; i < to; ++i) {
+        if (previous)
+            length += i > from ? steps.at(i - 1) : previous->distanceTo(positions.at(i));
+        previous = &positions.at(i);
+    }
+    if (previous)
+        length += previous->distanceTo(last);
+    return length;
+}
+
+} // namespace
+
+// A lap closes at the point nearest the start landmark within two track
+// widths (the next point is farther), at the crossing interpolated towards
+// that next point; the crossing also opens the next lap. The points before
+// the first crossing make lap 1, those after the last the final lap.
+bool LapCut::cuts(const QList<PointAcquisition> &points, const Map &map)
+{
+    return map.getNbRepereMarks() != 0 && !points.isEmpty();
+}
+
+std::optional<LapCut> LapCut::find(const QList<PointAcquisition> &points, const Map &map)
+{
+    if (!cuts(points, map))
+        return std::nullopt;
+
+    CrossingFinder::Rules rules;
+    rules.radius = lapCutWidths * map.getTrackWidth();
+    rules.pointWithoutFixCloses = true;
+    rules.lastPointCloses = false;
+    rules.landmarksRepeat = true;
+    const QList<GeoPoint> positions = CrossingFinder::positionsOf(points);
+    LapCut cut;
+    cut.crossings =
+        CrossingFinder::find(points, positions, {{map.getStartLandmark(), true}}, rules);
+
+    const qsizetype count = points.size();
+    QList<double> steps;
+    steps.reserve(count);
+    for (qsizetype i = 0; i + 1 < count; ++i) {
+        const double step = positions.at(i).distanceTo(positions.at(i + 1));
+        steps.append(step);
+        cut.traveledDistance += int(step);
+    }
+    if (cut.crossings.isEmpty())
+        return cut;
+
+    const double mapLength = map.getMapLength();
+    const qsizetype lapCount = cut.crossings.size() + 1;
+    std::optional<GeoPoint> first;
+    qsizetype from = 0;
+    for (qsizetype j = 0; j < lapCount; ++j) {
+        const bool final = j + 1 == lapCount;
+        const qsizetype to = final ? count - 1 : cut.crossings.at(j).index;
+        const PointAcquisition &end = final ? points.constLast() : cut.crossings.at(j).point;
+        const GeoPoint last(end.getDataCoordY(), end.getDataCoordX());
+        const double length =
+            runLength(first ? &*first : nullptr, positions, steps, from, to, last);
+        cut.lengths.append(length);
+        cut.complete.append(j != 0 && !final
+                            && std::fabs(length - mapLength) < completeLengthShare * mapLength);
+        first = last;
+        from = to + 1;
+    }
+    return cut;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QGeoCoordinate>
+#include <QtMath>
+
+#include <cmath>
+
+// A geographic position held by value, for the loops that measure tens of
+// thousands of distances (lap and sector cutting): a QGeoCoordinate
+// allocates its data on the heap, this does not, and it keeps the cosine of
+// its latitude, which every distance from it needs.
+//
+// distanceTo gives exactly what QGeoCoordinate::distanceTo gives, to the
+// last bit: the same haversine formula, operations and constants (a test
+// holds it to that). A position outside the valid ranges, such as a point
+// recorded without a GPS fix, is invalid, and its distance to anything is 0.
+class GeoPoint
+{
+public:
+    GeoPoint() = default;
+    GeoPoint(double latitude, double longitude)
+        : m_latitude(latitude)
+        , m_longitude(longitude)
+        , m_valid(latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0
+                  && longitude <= 180.0)
+        , m_cosLatitude(m_valid ? std::cos(qDegreesToRadians(latitude)) : 0.0)
+    {
+    }
+    explicit GeoPoint(const QGeoCoordinate &coordinate)
+        : GeoPoint(coordinate.latitude(), coordinate.longitude())
+    {
+    }
+
+    bool isValid() const { return m_valid; }
+    double latitude() const { return m_latitude; }
+    double longitude() const { return m_longitude; }
+    QGeoCoordinate coordinate() const { return QGeoCoordinate(m_latitude, m_longitude); }
+
+    // Great-circle distance in metres.
+    double distanceTo(const GeoPoint &other) const
+    {
+        if (!m_valid || !other.m_valid)
+            return 0.0;
+        double haversineLatitude = std::sin(qDegreesToRadians(other.m_latitude - m_latitude) / 2.0);
+        haversineLatitude *= haversineLatitude;
+        double haversineLongitude =
+            std::sin(qDegreesToRadians(other.m_longitude - m_longitude) / 2.0);
+        haversineLongitude *= haversineLongitude;
+        const double y =
+            haversineLatitude + m_cosLatitude * other.m_cosLatitude * haversineLongitude;
+        const double x = 2 * std::asin(std::sqrt(y));
+        return x * earthMeanRadiusKm * 1000;
+    }
+
+private:
+    // The radius QGeoCoordinate measures with.
+    static constexpr double earthMeanRadiusKm = 6371.0072;
+
+    double m_latitude = qQNaN();
+    double m_longitude = qQNaN();
+    bool m_valid = false;
+    double m_cosLatitude = 0.0;
+};

@@ -1,0 +1,310 @@
+// The calibration wizard offscreen: its three steps, the live angle and the
+// orientation box on their own; then a whole calibration run from the status
+// tab against a simulated logger through the real link, with a screenshot of
+// each step.
+
+#include "bluetoothmanager.h"
+#include "calibration1.h"
+#include "darkstyle.h"
+#include "eventwait.h"
+#include "modaldialog.h"
+#include "monitortestkit.h"
+#include "orvikmonitor.h"
+#include "qtraymonitorwindow.h"
+#include "statuspanel.h"
+#include "ui_calibration.h"
+#include "ui_statuspanel.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// Which of the wizard's parts are shown, as a step shows them.
+QString shownParts(const Calibration1 &wizard)
+{
+    const Ui::Calibration *ui = wizard.form();
+    QStringList parts;
+    for (const QWidget *part : std::initializer_list<const QWidget *>{
+             ui->imageOK, ui->image, ui->angle_widget, ui->pb_next2, ui->pb_calibration, ui->pb_terminate}) {
+        if (!part->isHidden())
+            parts << part->objectName();
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+bool samePicture(const QLabel *label, const char *name)
+{
+    const QImage expected = QPixmap(QStringLiteral(":/Resources/VrinMonitor/") + QLatin1String(name)).toImage();
+    return !expected.isNull() && label->pixmap().toImage() == expected;
+}
+
+const QString stepOneText =
+    QStringLiteral("Check that your Vrin is correctly oriented, as described in the manual :");
+const QString stepTwoText = QStringLiteral("Position your vehicle straight on level ground :");
+const QString stepThreeText =
+    QStringLiteral("Tilt your vehicle to one side and check that the angle show below is on the right side. "
+                   "Otherwise, tick the checkbox below to invert the angle.");
+
+} // namespace
+
+class TestCalibrationWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void window();
+    void steps();
+    void lastStepFromAnyStep();
+    void closingEmitsNothing();
+    void angle_data();
+    void angle();
+    void orientation();
+    void calibrationThroughTheLink();
+};
+
+void TestCalibrationWizard::initTestCase()
+{
+    MonitorTestKit::useOwnTemporaryFolder();
+    QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Monitor));
+}
+
+void TestCalibrationWizard::cleanupTestCase()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+}
+
+void TestCalibrationWizard::window()
+{
+    Calibration1 wizard;
+    QCOMPARE(wizard.windowTitle(), QStringLiteral("Calibration tutorial"));
+    QCOMPARE(wizard.size(), QSize(800, 693));
+    QCOMPARE(wizard.minimumSize(), QSize(800, 693));
+    QCOMPARE(wizard.maximumSize(), QSize(800, 693));
+    QVERIFY(wizard.isModal());
+    QCOMPARE(wizard.windowModality(), Qt::WindowModal);
+    const Qt::WindowFlags flags = wizard.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    const Ui::Calibration *ui = wizard.form();
+    QCOMPARE(ui->groupBox->title(), QStringLiteral("Check angle"));
+    QCOMPARE(ui->cb_switch->text(), QStringLiteral("Switch angle and accel"));
+    QCOMPARE(ui->pb_leftAngle->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(ui->pb_leftAngle->maximum(), 90);
+    QCOMPARE(ui->pb_rightAngle->maximum(), 90);
+    QCOMPARE(ui->pb_leftAngle->toolTip(), QStringLiteral("Left angle"));
+}
+
+// Step 1 → Next → step 2 → calibration button (twice) → the logger's
+// confirmation → step 3 → Terminate.
+void TestCalibrationWizard::steps()
+{
+    Calibration1 wizard;
+    QSignalSpy calibrations(&wizard, &Calibration1::performCalibration);
+    QSignalSpy orientations(&wizard, &Calibration1::changeOrientation);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    const Ui::Calibration *ui = wizard.form();
+
+    QCOMPARE(ui->lb_display->text(), stepOneText);
+    QCOMPARE(shownParts(wizard), QStringLiteral("imageOK image pb_next2"));
+    QVERIFY(samePicture(ui->imageOK, "calibrationOK.PNG"));
+    QVERIFY(samePicture(ui->image, "calibrationNOK.PNG"));
+    MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step1"));
+
+    QTest::mouseClick(ui->pb_next2, Qt::LeftButton);
+    QCOMPARE(ui->lb_display->text(), stepTwoText);
+    QCOMPARE(shownParts(wizard), QStringLiteral("imageOK pb_calibration"));
+    QVERIFY(samePicture(ui->imageOK, "calibration3.png"));
+    QCOMPARE(ui->pb_calibration->text(), QStringLiteral("Calibration"));
+    MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step2"));
+
+    QTest::mouseClick(ui->pb_calibration, Qt::LeftButton);
+    QCOMPARE(ui->pb_calibration->text(), QStringLiteral("Calibration in progress..."));
+    QVERIFY(ui->pb_calibration->isEnabled());
+    QTest::mouseClick(ui->pb_calibration, Qt::LeftButton);
+    QCOMPARE(calibrations.size(), 2);
+    QCOMPARE(calibrations.first().first().toBool(), true);
+    QCOMPARE(calibrations.last().first().toBool(), true);
+    MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step2-in-progress"));
+
+    wizard.onFinishCalibration();
+    QCOMPARE(ui->lb_display->text(), stepThreeText);
+    QCOMPARE(shownParts(wizard), QStringLiteral("image angle_widget pb_terminate"));
+    QVERIFY(samePicture(ui->image, "calibration2.png"));
+    wizard.onAngleChanged(-17);
+    MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step3"));
+
+    QTest::mouseClick(ui->pb_terminate, Qt::LeftButton);
+    QVERIFY(!wizard.isVisible());
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    QVERIFY(orientations.isEmpty());
+}
+
+void TestCalibrationWizard::lastStepFromAnyStep()
+{
+    Calibration1 wizard;
+    wizard.onFinishCalibration();
+    QCOMPARE(shownParts(wizard), QStringLiteral("image angle_widget pb_terminate"));
+    QCOMPARE(wizard.form()->lb_display->text(), stepThreeText);
+}
+
+void TestCalibrationWizard::closingEmitsNothing()
+{
+    for (const bool secondStep : {false, true}) {
+        Calibration1 wizard;
+        QSignalSpy calibrations(&wizard, &Calibration1::performCalibration);
+        QSignalSpy orientations(&wizard, &Calibration1::changeOrientation);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        if (secondStep)
+            QTest::mouseClick(wizard.form()->pb_next2, Qt::LeftButton);
+        QTest::keyClick(&wizard, Qt::Key_Escape);
+        QVERIFY(!wizard.isVisible());
+        QVERIFY(calibrations.isEmpty());
+        QVERIFY(orientations.isEmpty());
+    }
+}
+
+void TestCalibrationWizard::angle_data()
+{
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<int>("leftBar");
+    QTest::addColumn<int>("rightBar");
+    QTest::newRow("upright") << 0 << "0" << "0" << 0 << 0;
+    QTest::newRow("-35") << -35 << "-35" << "0" << 35 << 0;
+    QTest::newRow("12") << 12 << "0" << "12" << 0 << 12;
+    // Beyond the bar's range: the number, and a full bar.
+    QTest::newRow("95") << 95 << "0" << "95" << 0 << 90;
+    QTest::newRow("-120") << -120 << "-120" << "0" << 90 << 0;
+}
+
+void TestCalibrationWizard::angle()
+{
+    QFETCH(int, angle);
+    Calibration1 wizard;
+    const Ui::Calibration *ui = wizard.form();
+    wizard.onAngleChanged(-60);
+    wizard.onAngleChanged(angle);
+    QTEST(ui->lb_angleGauche->text(), "left");
+    QTEST(ui->lb_angleDroit->text(), "right");
+    QTEST(ui->pb_leftAngle->value(), "leftBar");
+    QTEST(ui->pb_rightAngle->value(), "rightBar");
+}
+
+// The user's click asks the logger; what the logger reports sets the box and
+// asks nothing back.
+void TestCalibrationWizard::orientation()
+{
+    Calibration1 wizard;
+    QSignalSpy asked(&wizard, &Calibration1::changeOrientation);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    wizard.onFinishCalibration();
+    QCheckBox *box = wizard.form()->cb_switch;
+
+    wizard.onOrientationChanged(ORIENTATION_180);
+    QVERIFY(box->isChecked());
+    wizard.onOrientationChanged(ORIENTATION_90);
+    QVERIFY(box->isChecked());
+    wizard.onOrientationChanged(ORIENTATION_270);
+    QVERIFY(box->isChecked());
+    wizard.onOrientationChanged(ORIENTATION_0);
+    QVERIFY(!box->isChecked());
+    QVERIFY(asked.isEmpty());
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.last().first().value<HKTORIENTATION>(), ORIENTATION_180);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.last().first().value<HKTORIENTATION>(), ORIENTATION_0);
+}
+
+// From "Start calibration" on the status tab: the wizard starts with the
+// logger's orientation, asks the calibration, goes on once the logger
+// confirmed it and the box was closed, shows the live angle, switches the
+// orientation once per click (the logger's echo sends nothing), and gives
+// the link back when it closes.
+void TestCalibrationWizard::calibrationThroughTheLink()
+{
+    MonitorRig rig(true);
+    rig.logger.setOrientation(ORIENTATION_180);
+    QtrayMonitorWindow window(rig.platform());
+    window.show();
+    BluetoothManager *link = window.getBluetoothManager();
+    QSignalSpy reported(link, &BluetoothManager::orientationChanged);
+    auto *mainTabs = window.findChild<QTabWidget *>(QStringLiteral("tw_Monitor"));
+    const Ui::StatusPanel *status = window.statusPanel()->form();
+    QVERIFY(waitUntil([&] { return status->configTabWidget->isTabEnabled(1); }));
+    mainTabs->setCurrentIndex(1);
+    status->configTabWidget->setCurrentIndex(1);
+
+    bool ran = false;
+    QStringList confirmations;
+    ModalDialog run([&](QWidget *widget) {
+        auto *wizard = qobject_cast<Calibration1 *>(widget);
+        QVERIFY(wizard);
+        // Whatever fails below, the wizard closes and the test goes on.
+        const auto close = qScopeGuard([&] { wizard->reject(); });
+        const Ui::Calibration *ui = wizard->form();
+        QCOMPARE(window.getStatusController()->calibrationWizard(), wizard);
+        QVERIFY(!mainTabs->isEnabled());
+        QVERIFY(link->getCalibrationInProgress());
+        QVERIFY(ui->cb_switch->isChecked());
+        MonitorTestKit::saveScreenshot(wizard, QStringLiteral("calibration-link-step1"));
+
+        QTest::mouseClick(ui->pb_next2, Qt::LeftButton);
+        MonitorTestKit::saveScreenshot(wizard, QStringLiteral("calibration-link-step2"));
+        MessageBoxAnswers done({QStringLiteral("OK")});
+        QTest::mouseClick(ui->pb_calibration, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !ui->angle_widget->isHidden(); }));
+        confirmations = done.titles + done.texts;
+        QCOMPARE(rig.logger.requestCount(SimulatedLogger::PerformCalibration), 1);
+
+        rig.logger.sendMotions({{0, 4.8f, 45.7f, 60, 25, 0, 0}});
+        QVERIFY(waitUntil([&] { return ui->lb_angleDroit->text() == QLatin1String("18"); }));
+        QCOMPARE(ui->pb_rightAngle->value(), 18);
+        QCOMPARE(ui->lb_angleGauche->text(), QStringLiteral("0"));
+        MonitorTestKit::saveScreenshot(wizard, QStringLiteral("calibration-link-step3"));
+
+        const qsizetype before = reported.size();
+        QTest::mouseClick(ui->cb_switch, Qt::LeftButton);
+        QVERIFY(!ui->cb_switch->isChecked());
+        QVERIFY(waitUntil([&] { return reported.size() == before + 1; }));
+        QCOMPARE(reported.last().first().value<HKTORIENTATION>(), ORIENTATION_0);
+        QCOMPARE(rig.logger.orientation(), quint8(ORIENTATION_0));
+        QCOMPARE(rig.logger.requestCount(SimulatedLogger::SetOrientation), 1);
+        QVERIFY(!ui->cb_switch->isChecked());
+
+        QTest::mouseClick(ui->cb_switch, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return reported.size() == before + 2; }));
+        QCOMPARE(rig.logger.orientation(), quint8(ORIENTATION_180));
+        QCOMPARE(rig.logger.requestCount(SimulatedLogger::SetOrientation), 2);
+        QVERIFY(ui->cb_switch->isChecked());
+
+        ran = true;
+        QTest::mouseClick(ui->pb_terminate, Qt::LeftButton);
+    });
+    QTest::mouseClick(status->pb_performCalibration, Qt::LeftButton);
+    QVERIFY(ran);
+    QCOMPARE(confirmations, (QStringList{"Vrin Calibration", "Calibration Done." + QString(24, u' ')}));
+    QVERIFY(!window.getStatusController()->calibrationWizard());
+    QVERIFY(mainTabs->isEnabled());
+    QVERIFY(!link->getCalibrationInProgress());
+    QVERIFY(link->getVrinconnected());
+    // No echo ever asked the logger again.
+    QVERIFY(!waitUntil([&] { return rig.logger.requestCount(SimulatedLogger::SetOrientation) > 2; }, 300));
+}
+
+QTEST_MAIN(TestCalibrationWizard)
+#include "tst_calibrationwizard.moc"

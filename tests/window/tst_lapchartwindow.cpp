@@ -1,0 +1,287 @@
+#include "customchartview.h"
+#include "detailedlineseries.h"
+#include "detailledchartviewdialog.h"
+#include "eventwait.h"
+#include "lap.h"
+#include "lapchart.h"
+#include "map.h"
+#include "orvikanalyzer.h"
+#include "sectormarks.h"
+#include "session.h"
+#include "sessionlibrary.h"
+#include "sessiontreepanel.h"
+#include "temporaryhome.h"
+#include "tracksimulator.h"
+#include "userfolders.h"
+#include "windowfixture.h"
+
+#include <QChart>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsLineItem>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <QValueAxis>
+#include <QWindowStateChangeEvent>
+
+#include <memory>
+
+namespace {
+
+const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
+
+TrackSimulator ride(bool suspension)
+{
+    TrackSimulator::Ride ride;
+    ride.laps = 2;
+    ride.suspension = suspension;
+    return TrackSimulator({}, ride);
+}
+
+// A track 300 km away from the simulated one: no map is found for it.
+TrackSimulator farRide()
+{
+    TrackSimulator::Track track;
+    track.start = QGeoCoordinate(45.0, 4.5);
+    return TrackSimulator(track, {});
+}
+
+} // namespace
+
+// The lap chart in the main window, offscreen in a home of its own: session
+// files from the track simulator, its map in the default maps folder.
+class TestLapChartWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheReferenceLap();
+    void quantityBoxesRefillTheChart();
+    void sessionWithoutSuspension();
+    void referenceLapFromTheLibrary();
+    void removedSessionLeavesTheChart();
+    void removingAnotherSessionKeepsTheChart();
+    void sessionWithoutMap();
+    void marksFollowTheSplitters();
+    void detailedDialogAndScreenshot();
+
+private:
+    QString writeSession(const QString &name, const TrackSimulator &simulator) const;
+    void show(const QString &path);
+    // The chart's marks where the plot is now: a column per sector landmark.
+    void checkMarksOnThePlot();
+    CustomChartView *view() const { return m_window->lapChart()->lapsChartView(); }
+    QCheckBox *box(const char *name) const { return m_window->findChild<QCheckBox *>(name); }
+    SessionLibrary *library() const { return m_window->sessionLibrary(); }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<OrvikAnalyzer> m_window;
+};
+
+void TestLapChartWindow::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    QVERIFY(!installDefaultMap("Oval.map").isEmpty());
+    QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).setValue("v1400", true);
+}
+
+void TestLapChartWindow::cleanup()
+{
+    m_window.reset();
+    m_home.reset();
+}
+
+QString TestLapChartWindow::writeSession(const QString &name,
+                                         const TrackSimulator &simulator) const
+{
+    const QString path = UserFolders::defaultAcquisitionFolder() + "/" + logger + "/" + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return simulator.sessionFile().writeTo(path) ? path : QString();
+}
+
+void TestLapChartWindow::show(const QString &path)
+{
+    if (!m_window) {
+        m_window = std::make_unique<OrvikAnalyzer>();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    QVERIFY(waitUntil([&] { return m_window->sessionTreePanel()->selectPath(path); }));
+    QTRY_VERIFY(library()->currentSession()
+                && library()->currentSession()->getFileSessionPath() == path);
+}
+
+void TestLapChartWindow::checkMarksOnThePlot()
+{
+    const LapPtr lap = library()->referenceLap();
+    QVERIFY(lap);
+    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    const QList<int> columns = SectorMarks::columns(
+        lap->getParentSession()->getMapInfos()->getPartialsLandmarks(), lap->getLapPoints(),
+        int(plot.width()));
+    QCOMPARE(view()->markColumns(), columns);
+    QCOMPARE(view()->markLines().size(), 2);
+    const QLineF line = view()->markLines().first()->line();
+    QCOMPARE(line.x1(), double(columns.first() + int(plot.left())));
+    QCOMPARE(line.y2(), double(int(plot.top() + plot.height())));
+}
+
+void TestLapChartWindow::showsTheReferenceLap()
+{
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    const LapPtr best = library()->referenceLap();
+    QVERIFY(best && best->isBestLap());
+    LapChart *chart = m_window->lapChart();
+    // Speed only, as the form checks it.
+    QCOMPARE(chart->lapsChart()->series().size(), 1);
+    QCOMPARE(chart->lapSeries(1)->count(), best->getLapPoints().size());
+    QCOMPARE(chart->lapsAxisY()->titleText(), "Speed (km/h)");
+    QCOMPARE(chart->lapsAxisY()->max(), double(best->getVitesseMax()));
+    // The marks follow once the chart has its geometry.
+    QTRY_COMPARE(view()->currentLap(), best);
+    checkMarksOnThePlot();
+    QVERIFY(!box("cb_frontSuspension")->isHidden());
+}
+
+void TestLapChartWindow::quantityBoxesRefillTheChart()
+{
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    LapChart *chart = m_window->lapChart();
+    box("cb_angleLandR")->click();
+    QCOMPARE(chart->detailedViewSeries(),
+             (QList<DetailedLineSeries *>{chart->lapSeries(1), chart->lapSeries(3),
+                                          chart->lapSeries(4)}));
+    QCOMPARE(chart->lapsAxisY()->titleText(), "Speed (km/h)");
+    box("cb_speed")->click();
+    QCOMPARE(chart->lapsAxisY()->titleText(), "Angle");
+    // With the angle checked, the rear suspension is drawn on its own range.
+    box("cb_rearSuspension")->click();
+    QCOMPARE(chart->lapsAxisY()->titleText(), "Angle");
+    box("cb_angleLandR")->click();
+    QCOMPARE(chart->lapsAxisY()->titleText(), "Rear suspension");
+    QCOMPARE(chart->detailedViewSeries(), QList<DetailedLineSeries *>{chart->lapSeries(13)});
+}
+
+void TestLapChartWindow::sessionWithoutSuspension()
+{
+    const QString plain = writeSession("2026-05-01 at 09h05.tq1", ride(false));
+    show(writeSession("2026-05-01 at 10h30.tq1", ride(true)));
+    const QList<const char *> suspension{"cb_frontSuspension", "cb_rearSuspension",
+                                         "cb_frontSpeedSuspension", "cb_rearSpeedSuspension"};
+    for (const char *name : suspension)
+        box(name)->click();
+    QCOMPARE(m_window->lapChart()->detailedViewSeries().size(), 5);
+
+    QSignalSpy fills(m_window->lapChart()->lapSeries(1), &QXYSeries::pointsReplaced);
+    show(plain);
+    for (const char *name : suspension) {
+        QVERIFY2(box(name)->isHidden(), name);
+        QVERIFY2(!box(name)->isChecked(), name);
+    }
+    // One fill, though four boxes were unchecked on the way.
+    QCOMPARE(fills.size(), 1);
+    QCOMPARE(m_window->lapChart()->detailedViewSeries(),
+             QList<DetailedLineSeries *>{m_window->lapChart()->lapSeries(1)});
+}
+
+void TestLapChartWindow::referenceLapFromTheLibrary()
+{
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    const LapPtr outLap = library()->currentSession()->getLapList().first();
+    library()->setReferenceLap(outLap);
+    QCOMPARE(m_window->lapChart()->lapSeries(1)->count(), outLap->getLapPoints().size());
+    QTRY_COMPARE(view()->currentLap(), outLap);
+}
+
+void TestLapChartWindow::removedSessionLeavesTheChart()
+{
+    const QString path = writeSession("2026-05-01 at 09h05.tq1", ride(true));
+    show(path);
+    QTRY_VERIFY(view()->currentLap());
+    QVERIFY(QFile::remove(path));
+    QTRY_VERIFY(m_window->lapChart()->lapsChart()->series().isEmpty());
+    QVERIFY(m_window->lapChart()->lapsChart()->axes().isEmpty());
+    QVERIFY(!view()->currentLap());
+    QVERIFY(view()->markLines().isEmpty());
+}
+
+void TestLapChartWindow::removingAnotherSessionKeepsTheChart()
+{
+    const QString other = writeSession("2026-05-01 at 09h05.tq1", ride(true));
+    show(other);
+    show(writeSession("2026-05-01 at 10h30.tq1", ride(true)));
+    QTRY_VERIFY(view()->currentLap());
+    const LapPtr shown = library()->referenceLap();
+    QVERIFY(QFile::remove(other));
+    QTRY_COMPARE(library()->count(), 1);
+    QCOMPARE(view()->currentLap(), shown);
+    QCOMPARE(m_window->lapChart()->lapsChart()->series().size(), 1);
+}
+
+void TestLapChartWindow::sessionWithoutMap()
+{
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    QVERIFY(!m_window->lapChart()->lapsChart()->series().isEmpty());
+    show(writeSession("2026-05-01 at 10h30.tq1", farRide()));
+    QVERIFY(!library()->currentSession()->getMapInfos());
+    QVERIFY(m_window->lapChart()->lapsChart()->series().isEmpty());
+    QVERIFY(!m_window->lapChart()->lapsAxisX());
+    QVERIFY(!view()->currentLap());
+}
+
+void TestLapChartWindow::marksFollowTheSplitters()
+{
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    QTRY_VERIFY(view()->currentLap());
+    auto *splitter = m_window->findChild<QSplitter *>("splitter3");
+    const QRectF before = m_window->lapChart()->lapsChart()->plotArea();
+    view()->updatePartiels(nullptr);
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPoint start = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    QTest::mouseMove(handle, start + QPoint(150, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(150, 0));
+    QVERIFY(m_window->lapChart()->lapsChart()->plotArea().width() < before.width() - 10);
+    QCOMPARE(view()->currentLap(), library()->referenceLap());
+    checkMarksOnThePlot();
+
+    // A change of the window's state places them again too.
+    view()->updatePartiels(nullptr);
+    QWindowStateChangeEvent change(Qt::WindowMaximized);
+    QCoreApplication::sendEvent(m_window.get(), &change);
+    QCOMPARE(view()->currentLap(), library()->referenceLap());
+    checkMarksOnThePlot();
+}
+
+void TestLapChartWindow::detailedDialogAndScreenshot()
+{
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    box("cb_angleLandR")->click();
+    box("cb_frontSuspension")->click();
+    QTRY_VERIFY(view()->currentLap());
+    QVERIFY(m_window->grab().save(screenshotPath("mainwindow_lapchart")));
+
+    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    const int y = int(plot.center().y());
+    QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, QPoint(int(plot.left()) + 200, y));
+    QTest::mouseMove(view()->viewport(), QPoint(int(plot.left()) + 300, y));
+    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, QPoint(int(plot.left()) + 400, y));
+    DetailledChartViewDialog *dialog = view()->detailedDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->series().size(), 4);
+    QCOMPARE(dialog->windowTitle(),
+             QString("Session: 2026-05-01 at 09h05\tLap: %1")
+                 .arg(library()->referenceLap()->getNumLap()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(m_window->grab().save(screenshotPath("mainwindow_lapchart_selection")));
+    QVERIFY(dialog->grab().save(screenshotPath("mainwindow_detailed_dialog")));
+}
+
+QTEST_MAIN(TestLapChartWindow)
+#include "tst_lapchartwindow.moc"
