@@ -10,3 +10,4 @@ FuzzTarget rawFilesTarget();
 FuzzTarget framesTarget();
 FuzzTarget firmwareFileTarget();
 FuzzTarget updateFeedTarget();
+FuzzTarget sessionAnalysisTarget();

@@ -12,6 +12,7 @@ const QList<FuzzTarget> &fuzzTargets()
     static const QList<FuzzTarget> targets{
         sessionFileTarget(), sessionRewriterTarget(), mapFileTarget(),    rawFilesTarget(),
         framesTarget(),      firmwareFileTarget(),    updateFeedTarget(),
+        sessionAnalysisTarget(),
     };
     return targets;
 }

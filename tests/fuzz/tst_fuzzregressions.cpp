@@ -21,7 +21,7 @@ private slots:
 
 void TestFuzzRegressions::everyTargetHasSeeds()
 {
-    QVERIFY(fuzzTargets().size() >= 7);
+    QVERIFY(fuzzTargets().size() >= 8);
     for (const FuzzTarget &target : fuzzTargets()) {
         QVERIFY2(!target.seeds().isEmpty(), target.name);
         QCOMPARE(findFuzzTarget(QLatin1String(target.name)), &target);
