@@ -140,6 +140,20 @@ public:
     // boxes offered only for the data the current session has.
     void updateLapsChart();
 
+    // The statistics: every session file loaded by a worker thread behind
+    // the progress dialog, then the statistics dialog over all sessions.
+    void openStats();
+    void onStatLoaded();
+    void onWorkingTaskCanceled();
+    void onStatCanceled();
+    void onDialogFinish(int ret);
+    // Null while no loading runs.
+    StatsFileWorker *statsWorker() const { return m_statsWorker; }
+    // Null until the first loading has ended.
+    SessionsStats *sessionsStats() const { return m_sessionsStats; }
+    // The progress dialog of a loading or of the one-time pass; null when none.
+    DownloadInProgress *progressDialog() const { return m_progressDialog; }
+
     // The laps table, over the current session's laps.
     LapsTable *lapsTable() const { return m_lapsTable; }
     void populateLapTableInfo();
@@ -170,20 +184,6 @@ public:
     void removeFile();
     void renameFile();
     void newFolder();
-
-    // The statistics: every session file loaded by a worker thread behind
-    // the progress dialog, then the statistics dialog over all sessions.
-    void openStats();
-    void onStatLoaded();
-    void onWorkingTaskCanceled();
-    void onStatCanceled();
-    void onDialogFinish(int ret);
-    // Null while no loading runs.
-    StatsFileWorker *statsWorker() const { return m_statsWorker; }
-    // Null until the first loading has ended.
-    SessionsStats *sessionsStats() const { return m_sessionsStats; }
-    // The progress dialog of a loading or of the one-time pass; null when none.
-    DownloadInProgress *progressDialog() const { return m_progressDialog; }
 
 public slots:
     // Selects the session's file in the tree, which displays it.
