@@ -81,9 +81,10 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
 
 OrvikAnalyzer::~OrvikAnalyzer()
 {
-    // Nothing typed is lost, and every view lets go of its session before
-    // the sessions go.
+    // Nothing typed is lost, no loading is cut short, and every view lets
+    // go of its session before the sessions go.
     m_sessionInfos->flush();
+    stopStatistics();
     m_library->clear();
     delete ui;
 }
@@ -140,6 +141,8 @@ void OrvikAnalyzer::connectLibrary()
         if (!session->getMapInfos())
             clearChart();
     });
+    connect(m_library, &SessionLibrary::sessionListChanged, this,
+            &OrvikAnalyzer::refreshStatistics);
 }
 
 void OrvikAnalyzer::redisplayAfterLanguageChange()
@@ -174,10 +177,10 @@ void OrvikAnalyzer::addMenuActions()
     connect(m_mapsAction, &QAction::triggered, this, &OrvikAnalyzer::openMaps);
     connect(m_helpAction, &QAction::triggered, this, &OrvikAnalyzer::openHelp);
     connect(m_aboutAction, &QAction::triggered, this, &OrvikAnalyzer::openContact);
-    // The import and the statistics are not part of this build yet: their
-    // actions are shown disabled rather than doing nothing.
+    connect(m_statisticsAction, &QAction::triggered, this, &OrvikAnalyzer::openStats);
+    // The import is not part of this build yet: its action is shown disabled
+    // rather than doing nothing.
     m_importAction->setEnabled(false);
-    m_statisticsAction->setEnabled(false);
 }
 
 void OrvikAnalyzer::retranslateMenuActions()

@@ -28,6 +28,8 @@ class SessionInfoPanel;
 class SessionInfos;
 class SessionLibrary;
 class SessionTreePanel;
+class SessionsStats;
+class StatsFileWorker;
 
 namespace Ui {
 class OrvikAnalyzer;
@@ -45,7 +47,8 @@ class OrvikAnalyzer;
 // orvikanalyzer_loadroad.cpp (from a selected file to a displayed session,
 // and the one-time pass over all session files), orvikanalyzer_maps.cpp
 // (the maps folder and the map choice dialog), orvikanalyzer_chart.cpp (the
-// lap chart).
+// lap chart), orvikanalyzer_stats.cpp (the statistics: their loading on a
+// worker thread and their dialog).
 class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
@@ -125,6 +128,20 @@ public:
     // boxes offered only for the data the current session has.
     void updateLapsChart();
 
+    // The statistics: every session file loaded by a worker thread behind
+    // the progress dialog, then the statistics dialog over all sessions.
+    void openStats();
+    void onStatLoaded();
+    void onWorkingTaskCanceled();
+    void onStatCanceled();
+    void onDialogFinish(int ret);
+    // Null while no loading runs.
+    StatsFileWorker *statsWorker() const { return m_statsWorker; }
+    // Null until the first loading has ended.
+    SessionsStats *sessionsStats() const { return m_sessionsStats; }
+    // The progress dialog of a loading or of the one-time pass; null when none.
+    DownloadInProgress *progressDialog() const { return m_progressDialog; }
+
 public slots:
     // Selects the session's file in the tree, which displays it.
     void goToSession(Session *sess);
@@ -155,6 +172,9 @@ private:
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
+    void refreshStatistics();
+    void stopStatistics();
+    void disposeStatsWorker();
 
     Ui::OrvikAnalyzer *ui;
     SessionLibrary *m_library = nullptr;
@@ -173,6 +193,8 @@ private:
     DownloadInProgress *m_progressDialog = nullptr;
     int m_passVisited = 0;
     int m_passTotal = 0;
+    StatsFileWorker *m_statsWorker = nullptr;
+    SessionsStats *m_sessionsStats = nullptr;
 
     QAction *m_importAction = nullptr;
     QAction *m_settingsAction = nullptr;
