@@ -261,7 +261,9 @@ void TestStatistics::escapeInTheProgressDialogCancels()
 
 void TestStatistics::cancelHandlesAtMostOneMoreFile()
 {
-    const QStringList files = writeSessions(16);
+    // Enough files that the loading is still running when the test thread,
+    // slowed down by a loaded machine, gets to the dialog.
+    const QStringList files = writeSessions(60);
     auto window = start();
     qsizetype loadedAtCancel = -1;
     QString title;
@@ -271,7 +273,7 @@ void TestStatistics::cancelHandlesAtMostOneMoreFile()
             QVERIFY(clickButton(dialog, "Cancel"));
             title = dialog->windowTitle();
         },
-        [](const QWidget *modal) { return isProgress(modal) && progressValue(modal) >= 25; });
+        [](const QWidget *modal) { return isProgress(modal) && progressValue(modal) >= 5; });
     clickStatistics(*window);
     QVERIFY(waitUntil([&] { return cancel.handled() && !window->statsWorker(); }, 60000));
 
@@ -354,7 +356,7 @@ void TestStatistics::removedFileLeavesTheDialog()
 // which stops at its next check; no file is left half written.
 void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
 {
-    const QStringList files = writeSessions(20);
+    const QStringList files = writeSessions(60);
     auto window = start();
     QPointer<StatsFileWorker> worker;
     QPointer<DownloadInProgress> progress;
