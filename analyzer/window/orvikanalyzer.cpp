@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QSplitter>
@@ -61,6 +62,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     m_sessionInfos = new SessionInfos(m_infoPanel, this);
     m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
     connectLibrary();
+    connectLapViews();
     createMapPage();
 
     const QString mapsFolder = config.prepareMapsFolder();
@@ -97,6 +99,13 @@ void OrvikAnalyzer::createPanels()
     m_lapChartPanel = new LapChartPanel(this);
     m_infoPanel = new SessionInfoPanel(this);
     m_treePanel->tree()->installEventFilter(this);
+    connect(m_treePanel->tree(), &QWidget::customContextMenuRequested, this,
+            &OrvikAnalyzer::slotCustomTreeViewMenuRequested);
+    connect(this, &OrvikAnalyzer::removeFilesRequested, this, &OrvikAnalyzer::removeFile);
+    m_openFilesDialog = [](QWidget *parent, const QString &caption, const QString &start,
+                           const QString &filter) {
+        return QFileDialog::getOpenFileNames(parent, caption, start, filter);
+    };
 }
 
 // The page loads on its own; once its channel is up it asks for the state
@@ -173,14 +182,12 @@ void OrvikAnalyzer::addMenuActions()
     m_aboutAction = ui->menuBar->addAction(QStringLiteral("   ?   "));
     retranslateMenuActions();
 
+    connect(m_importAction, &QAction::triggered, this, &OrvikAnalyzer::importSession);
     connect(m_settingsAction, &QAction::triggered, this, &OrvikAnalyzer::openConfiguration);
     connect(m_mapsAction, &QAction::triggered, this, &OrvikAnalyzer::openMaps);
     connect(m_helpAction, &QAction::triggered, this, &OrvikAnalyzer::openHelp);
     connect(m_aboutAction, &QAction::triggered, this, &OrvikAnalyzer::openContact);
     connect(m_statisticsAction, &QAction::triggered, this, &OrvikAnalyzer::openStats);
-    // The import is not part of this build yet: its action is shown disabled
-    // rather than doing nothing.
-    m_importAction->setEnabled(false);
 }
 
 void OrvikAnalyzer::retranslateMenuActions()
