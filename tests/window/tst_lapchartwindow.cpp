@@ -238,8 +238,8 @@ void TestLapChartWindow::removingAnotherSessionKeepsTheChart()
     const LapPtr shown = library()->referenceLap();
     QVERIFY(QFile::remove(other));
     QTRY_COMPARE(library()->count(), 1);
-    QEXPECT_FAIL("", "the displayed session is read again when another file goes, and no lap "
-                     "becomes its reference lap: the chart empties", Abort);
+    QEXPECT_FAIL("", "the reference lap is still a lap of the session shown first, so removing "
+                     "that file empties the chart", Abort);
     QCOMPARE(library()->referenceLap(), shown);
     // The same lap, its marks back once the chart has its geometry.
     QTRY_COMPARE(view()->currentLap(), shown);
