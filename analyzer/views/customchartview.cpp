@@ -55,7 +55,12 @@ CustomChartView::CustomChartView(QChart *chart, const QList<DetailedLineSeries *
     connect(chart, &QChart::plotAreaChanged, this, &CustomChartView::placeMarks);
 }
 
-CustomChartView::~CustomChartView() = default;
+CustomChartView::~CustomChartView()
+{
+    // The chart goes with the base class's scene, after this class's lists.
+    if (chart())
+        disconnect(chart(), &QChart::plotAreaChanged, this, &CustomChartView::placeMarks);
+}
 
 void CustomChartView::updateLine(QPoint p)
 {
