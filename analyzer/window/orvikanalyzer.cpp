@@ -3,6 +3,7 @@
 
 #include "displaysettings.h"
 #include "lapchartpanel.h"
+#include "lapcomparison.h"
 #include "lapspanel.h"
 #include "mappagefeed.h"
 #include "mappagepanel.h"
@@ -62,6 +63,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
     connectLibrary();
     createMapPage();
+    connectComparison();
 
     const QString mapsFolder = config.prepareMapsFolder();
     if (QDir(mapsFolder).exists())

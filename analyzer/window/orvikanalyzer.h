@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chartreadout.h"
+#include "lap.h"
 #include "loadroad.h"
 #include "map.h"
 #include "mapsfolderwatch.h"
@@ -15,12 +17,15 @@
 class DownloadInProgress;
 class LapChart;
 class LapChartPanel;
+class LapComparison;
 class LapsPanel;
 class MapPageFeed;
 class MapPagePanel;
 class MapViewController;
 class QAbstractItemModel;
 class QAction;
+class QItemSelection;
+class QMenu;
 class QModelIndex;
 class QSplitter;
 class Session;
@@ -45,7 +50,9 @@ class OrvikAnalyzer;
 // orvikanalyzer_loadroad.cpp (from a selected file to a displayed session,
 // and the one-time pass over all session files), orvikanalyzer_maps.cpp
 // (the maps folder and the map choice dialog), orvikanalyzer_chart.cpp (the
-// lap chart).
+// lap chart), orvikanalyzer_comparison.cpp (the lap selection, two laps
+// compared and the read-out under the pointer), orvikanalyzer_lapsmenu.cpp
+// (the laps table's menu).
 class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
@@ -122,8 +129,27 @@ public:
     // Empties the chart: no series, axes, sector marks or lap.
     void clearChart();
     // Shows the reference lap with the checked quantities, the suspension
-    // boxes offered only for the data the current session has.
+    // boxes offered only for the data the current session has; in compare
+    // mode, the comparison of the checked kind, both laps on the map page.
     void updateLapsChart();
+
+    // Two laps compared.
+    // Makes the shorter of a and b the reference lap and copies the other.
+    // The same pair keeps its copies, alignment and gaps.
+    void orderLaps(const LapPtr &a, const LapPtr &b);
+    // The compared lap's points aligned to the reference lap's, one each.
+    QList<PointAcquisition> recalibrateAcquisitions();
+    void compareLapsByTime2();
+    void compareLapsByPositions();
+    void comparePositionsOrTime(bool);
+    bool compareMode() const { return m_compareMode; }
+    // The comparison under way or last made; null before any.
+    LapComparison *lapComparison() const { return m_comparison.get(); }
+    // The read-out labels a mode shows, all emptied.
+    void showOfHideTexts();
+    // The points under the pointer (a position in the chart view) into the
+    // labels, and to the map page's cursors.
+    void onHoverGraph(QPoint point);
 
 public slots:
     // Selects the session's file in the tree, which displays it.
@@ -152,6 +178,13 @@ private:
     void runOneTimePass();
     void watchMapsFolder(const QString &folder);
     void warnWhenNoMap(const QString &folder);
+    void connectComparison();
+    // Compare mode on or off, the compare-kind boxes shown with it.
+    void setCompareMode(bool on);
+    // No comparison any more: single mode.
+    void endComparison();
+    ChartReadout::CompareKind compareKind() const;
+    void compareByCheckedKind();
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
@@ -168,6 +201,10 @@ private:
     MapViewController *m_mapViewController = nullptr;
     MapPageFeed *m_mapPageFeed = nullptr;
     std::unique_ptr<LoadRoad> m_road;
+    std::unique_ptr<LapComparison> m_comparison;
+    bool m_compareMode = false;
+    // Set while the library's laps change on the way to one redraw.
+    bool m_holdChart = false;
     std::unique_ptr<MapsFolderWatch> m_mapsWatcher;
     // One at a time: the one-time pass's, or the statistics loading's.
     DownloadInProgress *m_progressDialog = nullptr;
