@@ -23,5 +23,7 @@ int main(int argc, char *argv[])
     UpdateApp update;
     update.checkForUpdate();
     window.showMaximized();
+    // The start checks wait for this line.
+    qInfo().noquote() << "(main) Vrin Analyzer shows its window";
     return QApplication::exec();
 }

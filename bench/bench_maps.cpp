@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -75,5 +76,35 @@ void BM_ReadMapsFolder(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * mapCount);
 }
 BENCHMARK(BM_ReadMapsFolder)->Unit(benchmark::kMillisecond);
+
+// A damaged or hostile file of 0.8 MB: 20,000 sector landmarks and 20,000
+// track points. Only the first sector landmarks are kept, so it reads in
+// time proportional to its size, not to the product of the two counts.
+void BM_ReadCrowdedMap(benchmark::State &state)
+{
+    constexpr int count = 20000;
+    const QGeoCoordinate centre(47.95, 0.21);
+    MapFileBuilder builder;
+    QList<QGeoCoordinate> points;
+    for (int i = 0; i < count; ++i) {
+        const QGeoCoordinate at = centre.atDistanceAndAzimuth(0.5 * i, 90.0);
+        builder.landmark(QString("Time%1").arg(i), at);
+        points.append(at);
+    }
+    builder.trackPoints(points);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Crowded.map";
+    if (!builder.writeTo(path)) {
+        state.SkipWithError("the map could not be written");
+        return;
+    }
+    const MapFileReader reader(MapForm::Monitor);
+    for (auto _ : state) {
+        if (!reader.read(path, dir.path()))
+            state.SkipWithError("the map was not read");
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+BENCHMARK(BM_ReadCrowdedMap)->Unit(benchmark::kMillisecond);
 
 } // namespace

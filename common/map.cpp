@@ -11,14 +11,18 @@ Map::Map(MapForm form)
 {
 }
 
-void Map::addRepereMark(const QString &name, const QGeoCoordinate &coordinate)
+bool Map::addRepereMark(const QString &name, const QGeoCoordinate &coordinate)
 {
     if (name.contains(QLatin1String("start"), Qt::CaseInsensitive)) {
         startLandmark = coordinate;
         startLandmarkName = name;
     }
-    if (name.contains(QLatin1String("time"), Qt::CaseInsensitive))
-        partialsLandmarks.insert(name, coordinate);
+    if (!name.contains(QLatin1String("time"), Qt::CaseInsensitive))
+        return true;
+    if (partialsLandmarks.size() >= maxSectorLandmarks && !partialsLandmarks.contains(name))
+        return false;
+    partialsLandmarks.insert(name, coordinate);
+    return true;
 }
 
 void Map::addTrackPoint(const QGeoCoordinate &coordinate)

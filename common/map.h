@@ -18,11 +18,18 @@ enum class MapForm { Analyzer, Monitor };
 class Map
 {
 public:
+    // A track has a handful of sector landmarks. Each one kept costs a
+    // distance per track point when the map is read, so a file listing
+    // thousands would take seconds: names past this many are not kept.
+    static constexpr int maxSectorLandmarks = 32;
+
     explicit Map(MapForm form = MapForm::Analyzer);
 
     MapForm form() const { return m_form; }
 
-    void addRepereMark(const QString &name, const QGeoCoordinate &coordinate);
+    // False when the name would be a new sector landmark past
+    // maxSectorLandmarks and was not kept as one.
+    bool addRepereMark(const QString &name, const QGeoCoordinate &coordinate);
     void addTrackPoint(const QGeoCoordinate &coordinate);
     void computeMapLength();
 

@@ -64,11 +64,18 @@ std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsF
     if (!file.open(QIODevice::ReadOnly) || file.read(mapMagic.size()) != mapMagic)
         return std::nullopt;
     file.seek(0);
-    const QByteArray content = file.readAll();
+    return decode(file.readAll(), path, mapsFolder);
+}
+
+std::optional<Map> MapFileReader::decode(const QByteArray &content, const QString &path,
+                                         const QString &mapsFolder) const
+{
+    if (!content.startsWith(mapMagic))
+        return std::nullopt;
     Buffer buffer(std::vector<unsigned char>(content.cbegin(), content.cend()));
 
     std::string magic;
-    readShortString(buffer, magic); // the magic was checked above
+    readShortString(buffer, magic); // checked above
     std::string version;
     if (readShortString(buffer, version) != ShortString::Ok) {
         qWarning().noquote() << "(MapFileReader::read)" << path
@@ -91,6 +98,7 @@ std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsF
     map.setNbRepereMarks(landmarkCount);
     const long long landmarksToRead =
         boundedCount(landmarkCount, buffer, minLandmarkRecordSize, "landmark", path);
+    long long droppedSectors = 0;
     for (long long i = 0; i < landmarksToRead; ++i) {
         std::string name;
         if (readShortString(buffer, name) != ShortString::Ok) {
@@ -100,9 +108,16 @@ std::optional<Map> MapFileReader::read(const QString &path, const QString &mapsF
         }
         const double longitude = buffer.readDouble_LE();
         const double latitude = buffer.readDouble_LE();
-        map.addRepereMark(QString::fromUtf8(name.data(), qsizetype(name.size())),
-                          QGeoCoordinate(latitude, longitude));
+        if (!map.addRepereMark(QString::fromUtf8(name.data(), qsizetype(name.size())),
+                               QGeoCoordinate(latitude, longitude)))
+            ++droppedSectors;
     }
+    if (droppedSectors > 0)
+        qWarning().noquote() << "(MapFileReader::read)" << path
+                             << "holds more sector landmarks than a track has:"
+                             << QString("kept %1, dropped %2")
+                                    .arg(Map::maxSectorLandmarks)
+                                    .arg(droppedSectors);
 
     map.setTrackWidth(buffer.readDouble_LE());
 

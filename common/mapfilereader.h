@@ -2,6 +2,7 @@
 
 #include "map.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,9 @@ public:
     // The map read from path, its file name made relative to mapsFolder;
     // nothing when the file cannot be opened or is not a track map.
     std::optional<Map> read(const QString &path, const QString &mapsFolder) const;
+    // The same from a file's whole content; path is the file's own.
+    std::optional<Map> decode(const QByteArray &content, const QString &path,
+                              const QString &mapsFolder) const;
 
     // True when the file starts with the track-map magic. Costs a 4-byte
     // read, so any file below the maps folder can be offered cheaply.

@@ -3,7 +3,9 @@
 #include "geopoint.h"
 #include "map.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -60,11 +62,15 @@ std::optional<LapCut> LapCut::find(const QList<PointAcquisition> &points, const 
     const qsizetype count = points.size();
     QList<double> steps;
     steps.reserve(count);
+    // A step is at most half the globe, but a damaged file can jump across
+    // it so many times that an int sum would overflow: summed wide, clamped.
+    qint64 travelled = 0;
     for (qsizetype i = 0; i + 1 < count; ++i) {
         const double step = positions.at(i).distanceTo(positions.at(i + 1));
         steps.append(step);
-        cut.traveledDistance += int(step);
+        travelled += qint64(step);
     }
+    cut.traveledDistance = int(std::min<qint64>(travelled, std::numeric_limits<int>::max()));
     if (cut.crossings.isEmpty())
         return cut;
 

@@ -7,8 +7,6 @@
 
 #include <QFileInfo>
 
-#include <array>
-
 namespace {
 
 constexpr qsizetype dateLength = 10;
@@ -45,6 +43,25 @@ Session::~Session() = default;
 QString Session::getFileSessionName() const
 {
     return QFileInfo(fileSessionPath).fileName();
+}
+
+void Session::releaseRecording()
+{
+    // The texts are taken from the laps while they are there.
+    getBestLapStr();
+    getIdealTimeStr();
+    acquisitionList = {};
+    kalmanFiltered = false;
+    frontLinearSensorPointList = {};
+    rearLinearSensorPointList = {};
+    invalidLaps = invalidLapsToStore();
+    lapList = {};
+    numBestLap = -1;
+    idealTime = -1;
+    bestPartielDuration = {};
+    bestPartielNumber = {};
+    acquisitionMax = {};
+    traveledDistance = 0;
 }
 
 // Without a best lap the text read from the file stands.
@@ -168,10 +185,11 @@ void Session::setLinearSensorDataToAcquisitionPoints()
     comptuteFrontSuspensionSpeed();
     comptuteRearSuspensionSpeed();
 
-    // A point takes its group of ten samples only when all ten exist;
-    // otherwise it gets ten zero samples.
+    // A point takes its group of ten samples only when all ten are in the
+    // file. A point whose group is short or missing gets none: made-up zero
+    // samples would show as travel and let a damaged file that announces
+    // samples it lacks grow to many times its size in memory.
     constexpr int group = LinearSensorPoint::perMotionPoint;
-    static const std::array<LinearSensorPoint, group> zeros{};
     const qsizetype frontCount = frontLinearSensorPointList.size();
     const qsizetype rearCount = rearLinearSensorPointList.size();
     const LinearSensorPoint *front = frontLinearSensorPointList.constData();
@@ -179,8 +197,12 @@ void Session::setLinearSensorDataToAcquisitionPoints()
     qsizetype first = 0;
     for (PointAcquisition &point : acquisitionList) {
         const qsizetype end = first + group;
-        point.addFrontSensorPoints(frontCount >= end ? front + first : zeros.data(), group);
-        point.addRearSensorPoints(rearCount >= end ? rear + first : zeros.data(), group);
+        if (frontCount < end && rearCount < end)
+            break;
+        if (frontCount >= end)
+            point.addFrontSensorPoints(front + first, group);
+        if (rearCount >= end)
+            point.addRearSensorPoints(rear + first, group);
         first = end;
     }
 }

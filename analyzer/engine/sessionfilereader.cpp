@@ -75,7 +75,13 @@ std::unique_ptr<Session> SessionFileReader::read(const QString &path)
     auto bytes = readSessionFileBytes(path, "(SessionFileReader::read)");
     if (!bytes)
         return nullptr;
-    const auto layout = SessionFileLayout::scan(*bytes);
+    return decode(std::move(*bytes), path);
+}
+
+std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> bytes,
+                                                   const QString &path)
+{
+    const auto layout = SessionFileLayout::scan(bytes);
     if (!layout) {
         qWarning().noquote() << "(SessionFileReader::read)" << path << "is not a session file";
         return nullptr;
@@ -84,7 +90,7 @@ std::unique_ptr<Session> SessionFileReader::read(const QString &path)
         qWarning().noquote() << "(SessionFileReader::read)" << path
                              << "is cut short; read as far as it goes";
 
-    Buffer buffer(std::move(*bytes));
+    Buffer buffer(std::move(bytes));
     auto session = std::make_unique<Session>(path);
     session->setAcquisitionList(readPoints(buffer, *layout));
     session->setFlagNew(layout->flagNew);

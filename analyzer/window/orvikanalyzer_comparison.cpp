@@ -10,6 +10,8 @@
 #include "lapchartpanel.h"
 #include "lapcomparison.h"
 #include "lapspanel.h"
+#include "lapstable.h"
+#include "lapstablemodel.h"
 #include "mappagefeed.h"
 #include "mappagemessages.h"
 #include "mapviewcontroller.h"
@@ -76,6 +78,63 @@ void OrvikAnalyzer::endComparison()
 {
     m_comparison.reset();
     setCompareMode(false);
+}
+
+void OrvikAnalyzer::onRowSelectedchanged(const QItemSelection &, const QItemSelection &deselected)
+{
+    QItemSelectionModel *selection = m_lapsPanel->lapsTable()->selectionModel();
+    const Session *session = m_library->currentSession();
+    if (!selection || !session || session->getLapList().isEmpty())
+        return;
+    const Ui::LapChartPanel *form = m_lapChartPanel->form();
+    form->w_compare->hide();
+    form->cb_accel->show();
+    form->cb_angleLandR->show();
+
+    // The rows come from the selection, never from the current index, which
+    // a Ctrl-click leaves on the row it deselects.
+    const QModelIndexList rows = selection->selectedRows(0);
+    const LapsTableModel *model = m_lapsTable->model();
+    QModelIndex again;
+    for (const QModelIndex &index : deselected.indexes()) {
+        if (index.isValid()) {
+            again = index;
+            break;
+        }
+    }
+    // A selection the table emptied itself (its laps shown anew) leaves the
+    // laps as they are: the table selects the reference lap's row again.
+    if (rows.isEmpty() && !again.isValid())
+        return;
+    const bool wasComparing = m_compareMode;
+    // A new reference lap alone is drawn by the library's signal, so that
+    // displaying a session, which selects its best lap's row, draws once.
+    if (rows.size() == 1) {
+        m_compareMode = false;
+        m_library->setComparedLap(nullptr);
+        m_library->setReferenceLap(model->lapAt(rows.first().row()));
+    } else if (rows.size() == 2) {
+        m_compareMode = true;
+        orderLaps(model->lapAt(rows.at(0).row()), model->lapAt(rows.at(1).row()));
+        form->w_compare->show();
+    } else if (rows.isEmpty()) {
+        m_compareMode = false;
+        m_library->setComparedLap(nullptr);
+        m_library->setReferenceLap(nullptr);
+    }
+    // Each of these runs this handler again, with one or two rows.
+    if (rows.isEmpty()) {
+        selection->select(again,
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    } else if (rows.size() > 2) {
+        selection->select(selection->selectedIndexes().first(),
+                          QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    }
+
+    m_lapChart->lapsChartView()->reInitLine();
+    showOfHideTexts();
+    if (wasComparing || m_compareMode)
+        updateLapsChart();
 }
 
 void OrvikAnalyzer::orderLaps(const LapPtr &a, const LapPtr &b)

@@ -164,7 +164,9 @@ bool TQ1File::save()
         fail(openErrorText, file.errorString());
         return false;
     }
-    if (!writeItems(file)) {
+    // commit() writes what is still buffered without looking at the
+    // result: the flush is checked here, or a full disk keeps half a session.
+    if (!writeItems(file) || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         fail(writeErrorText, reason);

@@ -42,6 +42,7 @@ private slots:
     void absurdCountsAreBounded_data();
     void absurdCountsAreBounded();
     void negativeCounts();
+    void sectorLandmarksAreBounded();
     void magneticFields_data();
     void magneticFields();
     void emptyMonitorMap();
@@ -388,6 +389,40 @@ void TestMap::negativeCounts()
     QCOMPARE(map->getNbTrackPoints(), -1);
     QCOMPARE(map->getTrackWidth(), 7.0);
     QVERIFY(map->getTrackPoints().isEmpty());
+}
+
+// Every sector landmark costs one distance per track point, so a file with
+// thousands of each would take seconds to read: only the first sector
+// landmarks a track can have are kept.
+void TestMap::sectorLandmarksAreBounded()
+{
+    constexpr int written = 1000;
+    MapFileBuilder builder;
+    for (int i = 0; i < written; ++i)
+        builder.landmark(QString("Time%1").arg(i, 4, 10, QLatin1Char('0')), east(i));
+    // A name already kept still takes its later coordinate; a start landmark
+    // past the bound is still the start.
+    builder.landmark("Time0003", east(2000.0)).landmark("Start", east(3000.0));
+    QList<QGeoCoordinate> points;
+    for (int i = 0; i < 50; ++i)
+        points.append(east(20.0 * i));
+    builder.trackPoints(points);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QString("Track\\.map .*sector landmarks.* kept %1, "
+                                                    "dropped %2$")
+                                                .arg(Map::maxSectorLandmarks)
+                                                .arg(written - Map::maxSectorLandmarks)));
+    const auto map = readBytes(builder.bytes());
+    QVERIFY(map);
+    QCOMPARE(map->getNbRepereMarks(), written + 2);
+    const QMap<QString, QGeoCoordinate> sectors = map->getPartialsLandmarks();
+    QCOMPARE(sectors.size(), Map::maxSectorLandmarks);
+    QCOMPARE(sectors.firstKey(), QString("Time0000"));
+    QCOMPARE(sectors.lastKey(), QString("Time%1").arg(Map::maxSectorLandmarks - 1, 4, 10, QLatin1Char('0')));
+    QCOMPARE(sectors.value("Time0003"), east(2000.0));
+    QCOMPARE(map->getLandmarksVectors().size(), Map::maxSectorLandmarks);
+    QCOMPARE(map->getStartLandmark(), east(3000.0));
 }
 
 void TestMap::magneticFields_data()

@@ -1,3 +1,4 @@
+#include "eventwait.h"
 #include "httpstestserver.h"
 #include "recordinginstaller.h"
 #include "temporaryhome.h"
@@ -71,7 +72,9 @@ QList<UpdateDownloader::Result> TestUpdateDownloader::run(UpdateDownloader &down
         return {};
     if (!QTest::qWaitFor([&] { return !downloader.isRunning(); }, 10000))
         return {};
-    QTest::qWait(50); // a second report would come now
+    // A second report would come before a later request is answered.
+    if (!m_server.requestAndWait("/later"))
+        return {};
     QList<UpdateDownloader::Result> results;
     for (const QList<QVariant> &arguments : finished)
         results << arguments.at(0).value<UpdateDownloader::Result>();
@@ -128,7 +131,7 @@ void TestUpdateDownloader::refusedAddresses()
     QVERIFY(!downloader.start({url, cap, m_target, {}, nullptr}));
     QVERIFY(downloader.errorString().contains("https"));
     QVERIFY(!downloader.isRunning());
-    QTest::qWait(50);
+    QVERIFY(deliverPostedEvents());
     QVERIFY(finished.isEmpty());
     QCOMPARE(m_server.requests().size(), requests);
     QCOMPARE(readTestFile(m_target), QByteArray("the file kept so far"));
@@ -222,7 +225,8 @@ void TestUpdateDownloader::cancelStopsWriting()
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).value<UpdateDownloader::Result>(), UpdateDownloader::Result::Cancelled);
     QVERIFY(!downloader.isRunning());
-    QTest::qWait(500); // the rest of the body would have come by now
+    // The rest of the body would have come before a later request's answer.
+    QVERIFY(m_server.requestAndWait("/later"));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(readTestFile(m_target), QByteArray("the file kept so far"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Uf"});

@@ -1,4 +1,5 @@
 #include "cutride.h"
+#include "geopoint.h"
 #include "lap.h"
 #include "utils.h"
 
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -71,6 +73,8 @@ private slots:
     void lastPointNeverCuts();
     void travelledDistanceTruncatesEachStep_data();
     void travelledDistanceTruncatesEachStep();
+    void travelledDistanceAcrossTheGlobe_data();
+    void travelledDistanceAcrossTheGlobe();
     void lapsLeftAsTheyWere_data();
     void lapsLeftAsTheyWere();
     void noLaps_data();
@@ -301,6 +305,38 @@ void TestLapCutting::travelledDistanceTruncatesEachStep()
     session.computeLaps();
     QVERIFY(session.getLapList().isEmpty());
     QCOMPARE(session.getTraveledDistance(), distance);
+}
+
+// A damaged file whose points jump from one side of the globe to the other:
+// the sum of its steps passes what an int holds after 108 jumps, and the
+// distance stops at the largest int instead of wrapping to a negative one.
+void TestLapCutting::travelledDistanceAcrossTheGlobe_data()
+{
+    QTest::addColumn<int>("jumps");
+    QTest::addColumn<bool>("fitsInAnInt");
+
+    QTest::newRow("107 jumps") << 107 << true;
+    QTest::newRow("108 jumps") << 108 << false;
+    QTest::newRow("1000 jumps") << 1000 << false;
+}
+
+void TestLapCutting::travelledDistanceAcrossTheGlobe()
+{
+    QFETCH(int, jumps);
+    QFETCH(bool, fitsInAnInt);
+    const QGeoCoordinate here(10.0, 0.0);
+    const QGeoCoordinate antipode(-10.0, 180.0);
+    const qint64 jump = qint64(GeoPoint(here).distanceTo(GeoPoint(antipode)));
+    Session session("s.tq1");
+    for (int i = 0; i <= jumps; ++i)
+        session.addAcquisitionPoint(pointAt(i % 2 ? antipode : here, 100u * i));
+    session.setMapInfos(mapWith(QGeoCoordinate(47.0, 2.0), 12.0));
+    session.computeLaps();
+    QVERIFY(session.getLapList().isEmpty());
+    const qint64 travelled = jumps * jump;
+    QCOMPARE(travelled <= std::numeric_limits<int>::max(), fitsInAnInt);
+    QCOMPARE(session.getTraveledDistance(),
+             int(std::min<qint64>(travelled, std::numeric_limits<int>::max())));
 }
 
 // No map, a map without landmarks or a session without points leaves the

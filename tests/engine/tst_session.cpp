@@ -36,7 +36,7 @@ private slots:
     void speedInMmS();
     void distribution_data();
     void distribution();
-    void distributionWithoutSamplesZeroesPoints();
+    void distributionWithoutSamplesLeavesPointsEmpty();
     void sampleListsSetSideFlags();
     void storedTextsWithoutLaps();
 };
@@ -202,43 +202,40 @@ void TestSession::distribution()
         session.addRearLinearSensorPoint(sample(float(1000 + i), unsigned(i * 10)));
     session.setLinearSensorDataToAcquisitionPoints();
 
+    // A point takes its group of ten only when the whole group exists;
+    // otherwise it gets no sample of that side.
     const QList<PointAcquisition> list = session.getAcquisitionList();
     for (int b = 0; b < points; ++b) {
         const auto front = list.at(b).getFrontSensorPoints();
         const auto rear = list.at(b).getRearSensorPoints();
-        QCOMPARE(front.size(), 10);
-        QCOMPARE(rear.size(), 10);
         const bool frontGroup = frontSamples >= 10 * b + 10;
         const bool rearGroup = rearSamples >= 10 * b + 10;
-        for (int m = 0; m < 10; ++m) {
-            const LinearSensorPoint expectedFront = frontGroup
-                ? LinearSensorPoint{unsigned((10 * b + m) * 10), float(10 * b + m), 100.0f}
-                : LinearSensorPoint{};
-            const LinearSensorPoint expectedRear = rearGroup
-                ? LinearSensorPoint{unsigned((10 * b + m) * 10), float(1000 + 10 * b + m), 100.0f}
-                : LinearSensorPoint{};
-            QCOMPARE(front.at(m), expectedFront);
-            QCOMPARE(rear.at(m), expectedRear);
-        }
-        QCOMPARE(list.at(b).getFrontSensorMin(), frontGroup ? float(10 * b) : 0.0f);
-        QCOMPARE(list.at(b).getRearSensorMax(), rearGroup ? float(1000 + 10 * b + 9) : 0.0f);
+        QCOMPARE(front.size(), frontGroup ? 10 : 0);
+        QCOMPARE(rear.size(), rearGroup ? 10 : 0);
+        for (int m = 0; m < front.size(); ++m)
+            QCOMPARE(front.at(m),
+                     (LinearSensorPoint{unsigned((10 * b + m) * 10), float(10 * b + m), 100.0f}));
+        for (int m = 0; m < rear.size(); ++m)
+            QCOMPARE(rear.at(m), (LinearSensorPoint{unsigned((10 * b + m) * 10),
+                                                    float(1000 + 10 * b + m), 100.0f}));
+        QCOMPARE(list.at(b).getFrontSensorMin(), frontGroup ? float(10 * b) : 200000.0f);
+        QCOMPARE(list.at(b).getRearSensorMax(), rearGroup ? float(1000 + 10 * b + 9) : -200000.0f);
     }
 }
 
-void TestSession::distributionWithoutSamplesZeroesPoints()
+// Samples come only from the file: a session whose block announces samples
+// but holds none must not grow twenty made-up samples per point.
+void TestSession::distributionWithoutSamplesLeavesPointsEmpty()
 {
     Session session("s.tq1");
     session.addAcquisitionPoint(PointAcquisition());
     session.addAcquisitionPoint(PointAcquisition());
     session.setLinearSensorDataToAcquisitionPoints();
     for (const PointAcquisition &p : session.getAcquisitionList()) {
-        QCOMPARE(p.getFrontSensorPoints().size(), 10);
-        QCOMPARE(p.getRearSensorPoints().size(), 10);
-        QCOMPARE(p.getFrontSensorMoy(), 0.0f);
-        QCOMPARE(p.getFrontSensorMin(), 0.0f);
-        QCOMPARE(p.getFrontSensorMax(), 0.0f);
-        QCOMPARE(p.getRearSensorMin(), 0.0f);
-        QCOMPARE(p.frontSensorSpeedMin, 0.0f);
+        QVERIFY(p.getFrontSensorPoints().isEmpty());
+        QVERIFY(p.getRearSensorPoints().isEmpty());
+        QCOMPARE(p.getFrontSensorMin(), 200000.0f);
+        QCOMPARE(p.getRearSensorMax(), -200000.0f);
     }
 }
 

@@ -67,6 +67,8 @@ private slots:
     void suspensionBlock_data();
     void suspensionBlock();
     void emptySuspensionLeavesPointsUntouched();
+    void announcedSamplesThatNeverCome_data();
+    void announcedSamplesThatNeverCome();
     void oldFileStepsBack();
     void trailerFields();
     void textWithOutOfRangeWordsReadsBack();
@@ -277,23 +279,22 @@ void TestSessionFileReader::suspensionBlock()
     QCOMPARE(session->getFrontLinearSensorPointList().size(), front);
     QCOMPARE(session->getRearLinearSensorPointList().size(), rear);
 
-    // Positions rise by 1 mm every 10 ms: 100 mm/s for every sample.
+    // Positions rise by 1 mm every 10 ms: 100 mm/s for every sample. A point
+    // holds its group only when all ten samples are in the file.
     const auto points = session->getAcquisitionList();
     for (int b = 0; b < 2; ++b) {
         const auto frontOfPoint = points.at(b).getFrontSensorPoints();
         const auto rearOfPoint = points.at(b).getRearSensorPoints();
-        QCOMPARE(frontOfPoint.size(), 10);
-        QCOMPARE(rearOfPoint.size(), 10);
         const bool frontGroup = front >= 10 * b + 10;
         const bool rearGroup = rear >= 10 * b + 10;
-        const LinearSensorPoint expectedFront = frontGroup
-            ? LinearSensorPoint{quint32((10 * b + 3) * 10), float(13 + 10 * b), 100.0f}
-            : LinearSensorPoint{};
-        const LinearSensorPoint expectedRear = rearGroup
-            ? LinearSensorPoint{quint32((10 * b + 9) * 10), float(509 + 10 * b), 100.0f}
-            : LinearSensorPoint{};
-        QCOMPARE(frontOfPoint.at(3), expectedFront);
-        QCOMPARE(rearOfPoint.at(9), expectedRear);
+        QCOMPARE(frontOfPoint.size(), frontGroup ? 10 : 0);
+        QCOMPARE(rearOfPoint.size(), rearGroup ? 10 : 0);
+        if (frontGroup)
+            QCOMPARE(frontOfPoint.at(3),
+                     (LinearSensorPoint{quint32((10 * b + 3) * 10), float(13 + 10 * b), 100.0f}));
+        if (rearGroup)
+            QCOMPARE(rearOfPoint.at(9),
+                     (LinearSensorPoint{quint32((10 * b + 9) * 10), float(509 + 10 * b), 100.0f}));
     }
     // The trailer after the block is read in its place.
     QCOMPARE(session->getInfosTrackCondition(), QString("Dry"));
@@ -308,6 +309,47 @@ void TestSessionFileReader::emptySuspensionLeavesPointsUntouched()
     QVERIFY(p.getFrontSensorPoints().isEmpty());
     QCOMPARE(p.getFrontSensorMin(), 200000.0f);
     QCOMPARE(p.getRearSensorMax(), -200000.0f);
+}
+
+void TestSessionFileReader::announcedSamplesThatNeverCome_data()
+{
+    QTest::addColumn<int>("front");
+    QTest::addColumn<int>("rear");
+
+    QTest::newRow("none at all") << 0 << 0;
+    QTest::newRow("one front group and a half") << 15 << 0;
+    QTest::newRow("a few rear samples") << 0 << 7;
+}
+
+// The block says samples follow, but the file holds few or none: the points
+// hold only the samples the file brings, so a damaged file cannot make the
+// session many times its size in memory.
+void TestSessionFileReader::announcedSamplesThatNeverCome()
+{
+    QFETCH(int, front);
+    QFETCH(int, rear);
+
+    constexpr int pointCount = 1000;
+    Builder builder;
+    for (int i = 0; i < pointCount; ++i)
+        builder.point(pointAt(quint32(100 * i)));
+    const auto session = read(builder.suspensionLeadByte(1)
+                                  .frontSamples(samples(front, 10.0))
+                                  .rearSamples(samples(rear, 500.0))
+                                  .bytes());
+    QVERIFY(session);
+    QVERIFY(session->getHasLinearSensorData());
+    const auto points = session->getAcquisitionList();
+    QCOMPARE(points.size(), pointCount);
+    qsizetype frontHeld = 0;
+    qsizetype rearHeld = 0;
+    for (const PointAcquisition &p : points) {
+        frontHeld += p.getFrontSensorPoints().size();
+        rearHeld += p.getRearSensorPoints().size();
+    }
+    QCOMPARE(frontHeld, front / 10 * 10);
+    QCOMPARE(rearHeld, rear / 10 * 10);
+    QCOMPARE(points.last().getFrontSensorMin(), 200000.0f);
 }
 
 void TestSessionFileReader::oldFileStepsBack()

@@ -1,4 +1,5 @@
 #include "bluetoothmanager.h"
+#include "eventwait.h"
 #include "fatdatetime.h"
 #include "firmwarefilebuilder.h"
 #include "kpwfilebuilder.h"
@@ -840,7 +841,7 @@ void TestLinkConnection::postConnectChainOnlyWhileLinked()
     fleet.manager->stopConnexionTimer();
     QVERIFY(!fleet.manager->postConnect.isPending());
     fleet.logger(0).releaseOutput();
-    QTest::qWait(50);
+    QVERIFY(deliverPostedEvents());
     for (const QString &line : log.lines())
         QVERIFY2(!line.contains(QLatin1String("checkForFilesOnVrin")), qPrintable(line));
 }
@@ -922,7 +923,7 @@ void TestLinkConnection::peerAddressMismatch()
 
     fleet.manager->launchDiscoveryAgent();
     QVERIFY(QTest::qWaitFor([&] { return fleet.logger(0).isLinked(); }));
-    QTest::qWait(20);
+    QVERIFY(deliverPostedEvents());
 
     // The stream stays open and idle: nothing sent, nothing linked, nothing
     // stored of this logger but its entry in the paired list.
@@ -1030,7 +1031,7 @@ void TestLinkConnection::teardownDuringDiscovery()
     QCOMPARE(record.events, QStringList{QStringLiteral("fileDownloading(,-1)")});
     QVERIFY(!fleet.manager->discoveryAgent);
     // The ended discovery reports nothing more.
-    QTest::qWait(20);
+    QVERIFY(deliverPostedEvents());
     QVERIFY(!fleet.manager->socket);
     QVERIFY(!fleet.logger(0).isLinked());
 }

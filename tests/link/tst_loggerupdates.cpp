@@ -339,10 +339,16 @@ void TestLoggerUpdates::postConnectGateTimeout()
     gate.received(0xF0);
     QCOMPARE(ready.count(), 0);
 
-    // All in within the time: no report.
+    // All in within the time: no report. A gate started after it reports
+    // its own time-out later than this one would have.
     gate.start({0x01});
     gate.received(0x01);
-    QVERIFY(!timedOut.wait(200));
+    PostConnectGate later;
+    later.setTimeout(100);
+    QSignalSpy laterTimedOut(&later, &PostConnectGate::timedOut);
+    later.start({0x01});
+    later.open();
+    QVERIFY(laterTimedOut.wait());
     QCOMPARE(timedOut.count(), 1);
 }
 
@@ -820,7 +826,7 @@ void TestLoggerUpdates::chainWaitsForTheVersionReplies()
     rig.logger.faults().hold();
     rig.manager->launchDiscoveryAgent();
     QVERIFY(waitUntil([&] { return rig.logger.requestCount(SimulatedLogger::GetDeviceStatus) == 2; }));
-    QTest::qWait(50);
+    QVERIFY(deliverPostedEvents());
     QVERIFY(rig.manager->postConnect.isPending());
     QVERIFY(rig.chain().isEmpty());
     // Asked meanwhile, the map check waits for the chain, which checks it.

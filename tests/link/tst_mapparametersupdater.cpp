@@ -311,10 +311,12 @@ void TestMapParametersUpdater::anotherMapsFolder()
 
     QVERIFY(writeMap(other.filePath(QStringLiteral("Imola.map")), 900));
     QTRY_VERIFY(isWholeTgm(readTestFile(f.localTgm()), 3));
+    // A map saved in the old folder, then one in the watched folder: the
+    // file holds the watched folder's maps once that one is in.
     QVERIFY(writeMap(f.map("Zolder.map"), 300));
-    QTest::qWait(300);
-    QVERIFY(isWholeTgm(readTestFile(f.localTgm()), 3));
-    QCOMPARE(rewrites(log), 2);
+    QVERIFY(writeMap(other.filePath(QStringLiteral("Mugello.map")), 1100));
+    QTRY_VERIFY(isWholeTgm(readTestFile(f.localTgm()), 4));
+    QCOMPARE(rewrites(log), 3);
 }
 
 QTEST_GUILESS_MAIN(TestMapParametersUpdater)

@@ -363,11 +363,21 @@ void TestRemoteFiles::requestWatchdog()
     FileRequestTracker requests;
     requests.setTimeout(timeout);
     QSignalSpy timedOut(&requests, &FileRequestTracker::timedOut);
+    // A request made later on another tracker: its report comes after any
+    // report of the requests made before it.
+    const auto laterRequestReported = [] {
+        FileRequestTracker later;
+        later.setTimeout(timeout);
+        QSignalSpy reported(&later, &FileRequestTracker::timedOut);
+        later.expect(FileRequestTracker::Flow::Listing, 0xC1);
+        return reported.wait(timeout * 5);
+    };
 
     // Answered in time: nothing.
     requests.expect(FileRequestTracker::Flow::Listing, 0xC1);
     requests.clear();
-    QVERIFY(!timedOut.wait(timeout * 3 / 2));
+    QVERIFY(laterRequestReported());
+    QCOMPARE(timedOut.count(), 0);
 
     // Each request gets its own time: the report comes no sooner than the
     // timeout after the second request, whatever the load of the machine.
@@ -387,7 +397,8 @@ void TestRemoteFiles::requestWatchdog()
     QCOMPARE(timedOut.first().at(1).value<std::uint8_t>(), std::uint8_t(0xC8));
     // Reported once, and nothing is awaited any more.
     QVERIFY(requests.isIdle());
-    QVERIFY(!timedOut.wait(timeout * 3 / 2));
+    QVERIFY(laterRequestReported());
+    QCOMPARE(timedOut.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteFiles)

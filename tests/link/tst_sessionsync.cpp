@@ -6,6 +6,7 @@
 // (set in initMain, before anything reads local time).
 
 #include "bluetoothmanager.h"
+#include "downloadrig.h"
 #include "eventwait.h"
 #include "kpwfilebuilder.h"
 #include "littleendian.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,17 +37,6 @@ using FS = SimulatedFileSystem;
 Q_DECLARE_METATYPE(LinkFaults::ReplyFault)
 
 namespace {
-
-constexpr auto loggerMac = PairedLoggerRig::loggerMac;
-
-// A raw file on the logger and the session the download makes of it.
-struct Recording
-{
-    QString folder;
-    QByteArray name;
-    QByteArray bytes;
-    QDateTime start; // UTC, in the directory entry
-};
 
 QDateTime utc(int day, int hourOfDay, int minute, int second = 0)
 {
@@ -99,72 +88,12 @@ QByteArray pathOf(const SimulatedLogger::Request &request)
     return field.left(field.indexOf('\0'));
 }
 
-// One simulated logger paired and selected, the link manager, and a record
-// of what the manager reports. The timers stay still unless a test
-// shortens them; the post-connect chain starts the first cycle.
-class Rig : public PairedLoggerRig
+// The download rig, with the exchanges a test looks into.
+class Rig : public DownloadRig
 {
 public:
-    explicit Rig(const QString &peerName = QStringLiteral("Vrin 12"))
-        : PairedLoggerRig(peerName)
-    {
-        QObject::connect(manager.get(), &BluetoothManager::fileDownloading, &context,
-                         [this](const QString &name, int percent) { progress.append({name, percent}); });
-        QObject::connect(manager.get(), &BluetoothManager::disconnectVrin, &context, [this] { ++drops; });
-    }
+    using DownloadRig::DownloadRig;
 
-    // Ends a link as soon as it is lost, and links again at once.
-    void relinkAfterDrops(int replyTimeout = 15000)
-    {
-        intervals.connexion = 20;
-        intervals.reply = replyTimeout;
-        applyIntervals();
-    }
-
-    void add(const Recording &recording)
-    {
-        logger.fileSystem().addFile(recording.folder,
-                                    {recording.name, recording.bytes, FatDateTime::pack(recording.start), {}});
-    }
-
-    bool link()
-    {
-        manager->launchDiscoveryAgent();
-        return waitUntil([this] { return manager->getVrinconnected() && logger.isLinked(); });
-    }
-
-    int cycles() const { return int(progress.count({QStringLiteral("Vrin ready"), -1})); }
-    bool waitCycles(int count, int timeout = 10000)
-    {
-        return waitUntil([&] { return cycles() >= count; }, timeout);
-    }
-    // Starts a cycle now and waits for its end.
-    bool runCycle()
-    {
-        const int before = cycles();
-        manager->checkForFilesOnVrin();
-        return waitCycles(before + 1);
-    }
-
-    QString folder() const
-    {
-        const QDir base(acquisition());
-        const QStringList folders = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        return folders.size() == 1 ? base.filePath(folders.first()) : QString();
-    }
-    QStringList sessions() const
-    {
-        return QDir(folder()).entryList({QStringLiteral("*.tq1")}, QDir::Files, QDir::Name);
-    }
-    QByteArray session(const QString &name) const { return readTestFile(folder() + QLatin1Char('/') + name); }
-    QList<quint32> registry() const
-    {
-        const QByteArray bytes = readTestFile(folder() + QStringLiteral("/Download"));
-        QList<quint32> numbers;
-        for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4)
-            numbers.append(qFromLittleEndian<quint32>(bytes.constData() + at));
-        return numbers;
-    }
     // Returns once the logger has answered everything sent so far.
     bool settle()
     {
@@ -188,19 +117,6 @@ public:
         }
         return paths;
     }
-
-    static QString acquisition()
-    {
-        return QSettings(UserFolders::configIniPath(), QSettings::IniFormat)
-            .value(QStringLiteral("acquisitionFolder"))
-            .toString();
-    }
-
-    QList<std::pair<QString, int>> progress;
-    int drops = 0;
-
-private:
-    QObject context;
 };
 
 // Three recordings in ascending number, one per minute from 10:01 UTC.

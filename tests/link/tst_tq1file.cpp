@@ -87,6 +87,7 @@ private slots:
     void readOnlyFile();
     void unwritablePlace_data();
     void unwritablePlace();
+    void writeErrorAfterOpen_data();
     void writeErrorAfterOpen();
     void dateFromTKD_data();
     void dateFromTKD();
@@ -317,26 +318,41 @@ void TestTQ1File::unwritablePlace()
     QVERIFY(!log.lines().isEmpty());
 }
 
+void TestTQ1File::writeErrorAfterOpen_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("limit");
+
+    QTest::newRow("while the points are written") << 2000 << 4096;
+    // The last bytes wait in the file's write buffer until the commit: a
+    // commit that took their failure for success kept half a session.
+    QTest::newRow("the buffered end") << 3 << 100;
+}
+
 // A disk that fills up while the session is written: the save fails, the
 // earlier file stays whole and no temporary file is left.
 void TestTQ1File::writeErrorAfterOpen()
 {
+    QFETCH(int, points);
+    QFETCH(int, limit);
+
     const QString folder = m_dir.filePath("full-disk");
+    QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + "/session.tq1";
     const QByteArray old = "an older session";
     QVERIFY(writeFileBytes(path, old));
 
     QList<CMotionMeasurement> motionList;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < points; ++i)
         motionList.append(motion(quint32(i) * 100));
     TQ1File file;
     file.setMotionList(motionList);
 
     bool saved = true;
     {
-        FileSizeLimit limit(4096);
-        if (!limit.isActive())
+        const FileSizeLimit sizeLimit{rlim_t(limit)};
+        if (!sizeLimit.isActive())
             QSKIP("the file size limit cannot be set here");
         LogCapture log;
         saved = file.saveAs(path);

@@ -1,5 +1,6 @@
 #include "aboutpanel.h"
 #include "downloadinprogress.h"
+#include "eventwait.h"
 #include "firmwarefile.h"
 #include "httpstestserver.h"
 #include "logcapture.h"
@@ -341,8 +342,8 @@ void TestMonitorUpdates::cancelDuringTheFirstStopsWriting()
     // The pass ends at once: no other download, nothing written.
     QVERIFY(!update->isPassRunning());
     QVERIFY(!dialog->isVisible());
-    QTest::qWait(500);
-    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf"}));
+    QVERIFY(m_server.requestAndWait("/later"));
+    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf", "/later"}));
     QVERIFY(QDir(UserFolders::monitorFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QCOMPARE(written.size(), 0);
 
@@ -589,7 +590,7 @@ void TestMonitorUpdates::onePassAtATime()
     });
     update->checkForUpdate();
     QVERIFY(QTest::qWaitFor([&] { return asked.handled() && !update->isPassRunning(); }, 20000));
-    QTest::qWait(200);
+    QVERIFY(m_server.requestAndWait("/later"));
 
     QCOMPARE(m_server.requests().mid(before).count(feedPath), 1);
     QCOMPARE(m_server.requests().mid(before).count("/firm/Uf"), 1);
@@ -604,8 +605,8 @@ void TestMonitorUpdates::noHostNoPass()
     QTest::ignoreMessage(QtInfoMsg, "(UpdateApp::checkForUpdate) No update server configured, no update check");
     update->checkForUpdate();
     QVERIFY(!update->isPassRunning());
-    QTest::qWait(100);
-    QCOMPARE(m_server.requests().size(), before);
+    QVERIFY(m_server.requestAndWait("/later"));
+    QCOMPARE(m_server.requests().mid(before), QStringList{"/later"});
 }
 
 void TestMonitorUpdates::progressValues_data()
@@ -691,8 +692,9 @@ void TestMonitorUpdates::windowChecksAtStartHourlyAndOnTheButton()
     QPushButton *search = window.aboutPanel()->form()->pb_searchUpdate;
     QVERIFY(search->isEnabled());
     QTest::mouseClick(search, Qt::LeftButton);
-    QTest::qWait(200); // a second feed request would have come by now
-    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf"}));
+    // A second feed request would come before a later request's answer.
+    QVERIFY(m_server.requestAndWait("/later"));
+    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf", "/later"}));
 
     QVERIFY(clickButton(update->progressDialog(), "Cancel"));
     QVERIFY(!update->isPassRunning());
@@ -714,7 +716,7 @@ void TestMonitorUpdates::windowRereadsTheFilesOnceAPassWroteThem()
     LogCapture log;
     QtrayMonitorWindow window(std::move(platform));
     QTRY_VERIFY(!window.getUpdateApp()->isPassRunning());
-    QTest::qWait(100);
+    QVERIFY(deliverPostedEvents());
     QCOMPARE(log.lines().count("(QtrayMonitorWindow::readUFiles) Read U files after an update"), 1);
     // The link found the new files the second time, and took them whole.
     for (const QString &file : firmwareFiles) {

@@ -27,3 +27,11 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     QCoreApplication::sendPostedEvents();
     return condition();
 }
+
+bool deliverPostedEvents()
+{
+    bool delivered = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    return waitUntil([&delivered] { return delivered; });
+}

@@ -8,3 +8,9 @@
 // pipe) takes milliseconds, not ten of them per hop. Events already posted
 // when the condition is met are delivered before it returns.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
+
+// Delivers every event posted so far, and returns once a marker posted
+// after them has run: a test that asserts nothing happened in reply to what
+// it did (over the test pipe, from a scripted discovery) waits for this
+// later event instead of a fixed time.
+bool deliverPostedEvents();

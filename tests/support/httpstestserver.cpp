@@ -1,6 +1,11 @@
 #include "httpstestserver.h"
 
+#include "eventwait.h"
+
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -94,6 +99,19 @@ void HttpsTestServer::trustByDefault() const
     QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
     trust.addCaCertificate(m_certificate);
     QSslConfiguration::setDefaultConfiguration(trust);
+}
+
+bool HttpsTestServer::requestAndWait(const QString &path)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(url(path))};
+    QSslConfiguration trust = request.sslConfiguration();
+    trust.addCaCertificate(m_certificate);
+    request.setSslConfiguration(trust);
+    QNetworkReply *reply = network.get(request);
+    const bool answered = waitUntil([reply] { return reply->isFinished(); }, 10000);
+    delete reply;
+    return answered;
 }
 
 QString HttpsTestServer::errorString() const

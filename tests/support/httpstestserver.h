@@ -60,6 +60,11 @@ public:
 
     void setResponse(const QString &path, const Response &response);
     QStringList requests() const;
+    // Asks for path from a client of the test's own, trusting the server,
+    // and returns once the answer is in: a test that asserts the code under
+    // test asked nothing more waits for this later request, which the
+    // server takes after any made before it.
+    bool requestAndWait(const QString &path);
 
 private:
     void onConnection();

@@ -83,8 +83,10 @@ bool SimulatedFileSystem::removeFile(const QString &path)
     Folder *target = folder(folderPath);
     if (!target)
         return false;
-    return target->files.removeIf([&name](const File &f) {
-               return f.name.compare(name, Qt::CaseInsensitive) == 0;
+    // A named copy: clang 14 cannot capture a structured binding.
+    const QByteArray &fileName = name;
+    return target->files.removeIf([&fileName](const File &f) {
+               return f.name.compare(fileName, Qt::CaseInsensitive) == 0;
            })
            > 0;
 }

@@ -110,6 +110,8 @@ public:
     // announced, a StartRecord frame goes before the listing's last reply.
     void startRecordingAfterListing(const QString &listedFolder, const QString &recordingFolder,
                                     const SimulatedFileSystem::File &recording, bool announced);
+    // Disarms the recording above if it has not started yet.
+    void cancelRecordingStart() { m_recordingStart.reset(); }
     // The recording ends: the file shows its size, StopRecord goes out.
     void stopRecording();
     // The n-th request from now (of the command, or of any) is not answered:

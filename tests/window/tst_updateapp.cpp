@@ -1,5 +1,6 @@
 #include "downloadinprogress.h"
 #include "httpstestserver.h"
+#include "logcapture.h"
 #include "modaldialog.h"
 #include "recordinginstaller.h"
 #include "temporaryhome.h"
@@ -156,8 +157,8 @@ void TestUpdateApp::noHostNoRequest()
     auto update = makeUpdate(QString());
     QTest::ignoreMessage(QtInfoMsg, "(UpdateApp::checkForUpdate) No update server configured, no update check");
     update->checkForUpdate();
-    QTest::qWait(100);
-    QCOMPARE(m_server.requests().size(), before);
+    QVERIFY(m_server.requestAndWait("/later"));
+    QCOMPARE(m_server.requests().mid(before), QStringList{"/later"});
 }
 
 void TestUpdateApp::feedOffersNewerVersion_data()
@@ -241,6 +242,7 @@ void TestUpdateApp::installerVerifiedAndOpened()
 
 void TestUpdateApp::failedVerificationOpensNothing()
 {
+    LogCapture log;
     m_calls.accept = false;
     m_server.setResponse(feedPath, {200, feed("1.8.0.0", m_server.url(installerPath)), false});
     m_server.setResponse(installerPath, {200, "unsigned installer", false});
@@ -249,7 +251,8 @@ void TestUpdateApp::failedVerificationOpensNothing()
 
     const QString target = UserFolders::installerDownloadFolder() + "/VrinAnalyzer-1.8.pkg";
     QTRY_COMPARE(m_calls.verified, QStringList{target});
-    QTest::qWait(100);
+    // The download's end comes after the verification, and would open it.
+    QTRY_VERIFY(!log.linesStartingWith("(UpdateApp::downloadNewVersionFinished)").isEmpty());
     QVERIFY(m_calls.opened.isEmpty());
     QCOMPARE(readTestFile(target), QByteArray("unsigned installer"));
 }
@@ -308,6 +311,7 @@ void TestUpdateApp::unusableInstallerName()
 
 void TestUpdateApp::cancelWritesNothing()
 {
+    LogCapture log;
     m_server.setResponse(feedPath, {200, feed("1.8.0.0", m_server.url(installerPath)), false});
     m_server.setResponse(installerPath, {200, QByteArray(200000, 'I'), true});
     auto update = makeUpdate(m_server.host());
@@ -322,7 +326,8 @@ void TestUpdateApp::cancelWritesNothing()
 
     QTRY_VERIFY(!dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), "Cancellation...");
-    QTest::qWait(200);
+    // The download's end comes after the cancellation, and would save it.
+    QTRY_VERIFY(!log.linesStartingWith("(UpdateApp::downloadNewVersionFinished)").isEmpty());
     QVERIFY(QDir(UserFolders::installerDownloadFolder()).isEmpty());
     QVERIFY(m_calls.verified.isEmpty());
     QVERIFY(m_calls.opened.isEmpty());
