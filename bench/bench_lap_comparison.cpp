@@ -3,8 +3,13 @@
 // 5,000-point out lap (a long wait in the pit box, then the pit lane and the
 // lap), copies made, the compared lap aligned point by point by position,
 // the time gaps and the aligned copy's figures computed.
+//
+// Then one read-out under the pointer over the compared laps: the label
+// texts of both points and the two cursor messages for the map page.
 
+#include "chartreadout.h"
 #include "lapcomparison.h"
+#include "mappagemessages.h"
 #include "session.h"
 #include "tracksimulator.h"
 
@@ -130,5 +135,29 @@ void BM_CompareLaps(benchmark::State &state)
     state.counters["compared"] = double(laps.compared->getLapPoints().size());
 }
 BENCHMARK(BM_CompareLaps)->Arg(1200)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Arg 0: by position, 1: by time. The pointer sweeps the plot so that each
+// read-out looks at another place of the laps.
+void BM_HoverReadout(benchmark::State &state)
+{
+    const Laps laps = lapsFor(1200);
+    LapComparison comparison(laps.compared, laps.reference);
+    const bool byTime = state.range(0) == 1;
+    ChartReadout::State readout;
+    readout.compareMode = true;
+    readout.kind = byTime ? ChartReadout::CompareKind::Time : ChartReadout::CompareKind::Positions;
+    readout.reference = comparison.reference().get();
+    readout.compared = byTime ? comparison.originalCopy().get() : comparison.alignedCopy().get();
+    readout.gaps = comparison.gaps();
+    const QRectF plot(40.0, 10.0, 900.0, 300.0);
+    int x = 40;
+    for (auto _ : state) {
+        const std::optional<ChartReadout::Point> point = ChartReadout::at(x, plot, readout);
+        benchmark::DoNotOptimize(PointJsObject::text(point->reference).size());
+        benchmark::DoNotOptimize(PointJsObject::text(*point->compared).size());
+        x = x == 939 ? 40 : x + 1;
+    }
+}
+BENCHMARK(BM_HoverReadout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -270,17 +270,22 @@ bool LapChart::updateLapsChart(const QuantityBoxes &boxes, const Session *sessio
     if (!session || m_updating)
         return false;
     const QScopedValueRollback<bool> updating(m_updating, true);
+    offerBoxes(boxes, session);
+    populateLapsChart(refLap, checkedQuantities(boxes));
+    return true;
+}
+
+void LapChart::offerBoxes(const QuantityBoxes &boxes, const Session *session)
+{
     boxes.speed->setVisible(true);
     boxes.accel->setVisible(true);
     boxes.angle->setVisible(true);
-    const bool front = session->getHasFrontSensorData();
-    const bool rear = session->getHasRearSensorData();
+    const bool front = session && session->getHasFrontSensorData();
+    const bool rear = session && session->getHasRearSensorData();
     offerWhen(boxes.frontSuspension, front);
     offerWhen(boxes.rearSuspension, rear);
     offerWhen(boxes.frontSpeedSuspension, front);
     offerWhen(boxes.rearSpeedSuspension, rear);
-    populateLapsChart(refLap, checkedQuantities(boxes));
-    return true;
 }
 
 ChartQuantities LapChart::checkedQuantities(const QuantityBoxes &boxes)

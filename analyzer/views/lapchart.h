@@ -99,6 +99,19 @@ public:
 
     static ChartQuantities checkedQuantities(const QuantityBoxes &boxes);
 
+    // The comparison by time: the quantity boxes hidden, then where the
+    // compared lap was ahead (series 1) and behind (series 2) over the
+    // reference lap's points, one gap per point, under the reference lap's
+    // time. Asks for the sector marks 100 ms later.
+    void compareLapsByTime2(const QuantityBoxes &boxes, const Lap &refLap,
+                            const QList<double> &gaps);
+    // The comparison by position: the boxes offered as in the single-lap
+    // chart, then the checked quantities of both laps over the session's
+    // map length, the compared lap given as aligned to the reference. False,
+    // and nothing done, when a box it unchecks brings the call back in.
+    bool compareLapsByPositions(const QuantityBoxes &boxes, const Session *session,
+                                const Lap &refLap, const Lap &cmpLap);
+
     // Puts new axes on the chart (clearChart removed the last ones): X at
     // the bottom, Y on the right.
     void setAxes(QAbstractAxis *axisX, QValueAxis *axisY);
@@ -120,6 +133,12 @@ signals:
 private:
     // The series of a quantity in the single-lap chart.
     QList<DetailedLineSeries *> singleLapSeries(ChartQuantity quantity) const;
+    // The series of a quantity in the comparison by position, in the order
+    // the chart's series list takes them.
+    QList<DetailedLineSeries *> comparisonSeries(ChartQuantity quantity) const;
+    // The suspension boxes shown, and kept checked, only for the data the
+    // session has; the other boxes shown.
+    static void offerBoxes(const QuantityBoxes &boxes, const Session *session);
 
     QChart *m_chart;
     QPointer<CustomChartView> m_view;

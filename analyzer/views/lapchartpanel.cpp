@@ -25,6 +25,17 @@ QHBoxLayout *LapChartPanel::chartLayout() const
     return ui->layout_chartLaps;
 }
 
+LapChart::QuantityBoxes LapChartPanel::quantityBoxes() const
+{
+    return {ui->cb_speed,
+            ui->cb_angleLandR,
+            ui->cb_accel,
+            ui->cb_frontSuspension,
+            ui->cb_rearSuspension,
+            ui->cb_frontSpeedSuspension,
+            ui->cb_rearSpeedSuspension};
+}
+
 void LapChartPanel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lapchart.h"
+
 #include <QWidget>
 
 class QHBoxLayout;
@@ -26,6 +28,8 @@ public:
 
     Ui::LapChartPanel *form() const { return ui; }
     QHBoxLayout *chartLayout() const;
+    // The seven quantity boxes, for the lap chart.
+    LapChart::QuantityBoxes quantityBoxes() const;
     // The extra label at the top left of the read-out grid (row 0, columns
     // 0 and 1), empty until the comparison writes it.
     QLabel *infoLabel() const { return m_infoLabel; }

@@ -42,10 +42,11 @@ void LapsTable::showSession(Session *session)
 }
 
 // A comparison selects two rows, one of them the reference lap's: they stay.
+// The comparison of the laps menu leaves the selection to its own end.
 void LapsTable::selectReferenceLap()
 {
     const LapPtr reference = m_library ? m_library->referenceLap() : nullptr;
-    if (!reference)
+    if (!reference || m_library->comparedLap())
         return;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (m_model->lapAt(row) == reference) {

@@ -3,6 +3,7 @@
 
 #include "displaysettings.h"
 #include "lapchartpanel.h"
+#include "lapcomparison.h"
 #include "lapspanel.h"
 #include "mappagefeed.h"
 #include "mappagepanel.h"
@@ -64,6 +65,8 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     connectLibrary();
     connectLapViews();
     createMapPage();
+    connectComparison();
+    connectLapsMenu();
 
     const QString mapsFolder = config.prepareMapsFolder();
     if (QDir(mapsFolder).exists())

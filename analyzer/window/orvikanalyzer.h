@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chartreadout.h"
+#include "lap.h"
 #include "loadroad.h"
 #include "map.h"
 #include "mapsfolderwatch.h"
@@ -20,6 +22,7 @@
 class DownloadInProgress;
 class LapChart;
 class LapChartPanel;
+class LapComparison;
 class LapsPanel;
 class LapsTable;
 class MapPageFeed;
@@ -60,7 +63,9 @@ class OrvikAnalyzer;
 // lap chart), orvikanalyzer_laps.cpp (the laps table, the exports and the
 // multi-session ideal time), orvikanalyzer_files.cpp (the session tree's
 // menu and file operations), orvikanalyzer_stats.cpp (the statistics: their
-// loading on a worker thread and their dialog).
+// loading on a worker thread and their dialog), orvikanalyzer_comparison.cpp
+// (the lap selection, two laps compared and the read-out under the pointer),
+// orvikanalyzer_lapsmenu.cpp (the laps table's menu).
 class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
@@ -137,7 +142,8 @@ public:
     // Empties the chart: no series, axes, sector marks or lap.
     void clearChart();
     // Shows the reference lap with the checked quantities, the suspension
-    // boxes offered only for the data the current session has.
+    // boxes offered only for the data the current session has; in compare
+    // mode, the comparison of the checked kind, both laps on the map page.
     void updateLapsChart();
 
     // The statistics: every session file loaded by a worker thread behind
@@ -158,7 +164,9 @@ public:
     LapsTable *lapsTable() const { return m_lapsTable; }
     void populateLapTableInfo();
     void showHideLapTableColumns();
-    // One selected row makes its lap the reference lap.
+    // One selected row makes its lap the reference lap; two compare their
+    // laps (the faster one the reference); none selects the last row again,
+    // a third deselects the first listed.
     void onRowSelectedchanged(const QItemSelection &selected, const QItemSelection &deselected);
 
     // The exports and the multi-session ideal time. The lap export takes the
@@ -184,6 +192,36 @@ public:
     void removeFile();
     void renameFile();
     void newFolder();
+
+    // Two laps compared.
+    // Makes the shorter of a and b the reference lap and copies the other.
+    // The same pair keeps its copies, alignment and gaps.
+    void orderLaps(const LapPtr &a, const LapPtr &b);
+    // The compared lap's points aligned to the reference lap's, one each.
+    QList<PointAcquisition> recalibrateAcquisitions();
+    void compareLapsByTime2();
+    void compareLapsByPositions();
+    void comparePositionsOrTime(bool);
+    bool compareMode() const { return m_compareMode; }
+    // The comparison under way or last made; null before any.
+    LapComparison *lapComparison() const { return m_comparison.get(); }
+    // The read-out labels a mode shows, all emptied.
+    void showOfHideTexts();
+    // The points under the pointer (a position in the chart view) into the
+    // labels, and to the map page's cursors.
+    void onHoverGraph(QPoint point);
+
+    // The laps table's menu, on the lap of the current row.
+    void slotCustomMenuRequested(const QPoint &pos);
+    // The menu for the current row; null without a lap there.
+    QMenu *lapsMenu();
+    // Whether the first pick lies on the current session's track.
+    bool isSameTrack();
+    // The first pick, or the second one, which is compared with the first.
+    void compareTwoLaps();
+    void reselectFirstLap();
+    // Toggles the lap's validity; the best values and the file follow.
+    void invalidateLap();
 
 public slots:
     // Selects the session's file in the tree, which displays it.
@@ -221,6 +259,16 @@ private:
     void runOneTimePass();
     void watchMapsFolder(const QString &folder);
     void warnWhenNoMap(const QString &folder);
+    void connectComparison();
+    void connectLapsMenu();
+    // The lap of the laps table's current row; null without one.
+    LapPtr clickedLap() const;
+    // Compare mode on or off, the compare-kind boxes shown with it.
+    void setCompareMode(bool on);
+    // No comparison any more: single mode.
+    void endComparison();
+    ChartReadout::CompareKind compareKind() const;
+    void compareByCheckedKind();
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
@@ -246,6 +294,10 @@ private:
     MapViewController *m_mapViewController = nullptr;
     MapPageFeed *m_mapPageFeed = nullptr;
     std::unique_ptr<LoadRoad> m_road;
+    std::unique_ptr<LapComparison> m_comparison;
+    bool m_compareMode = false;
+    // Set while the library's laps change on the way to one redraw.
+    bool m_holdChart = false;
     std::unique_ptr<MapsFolderWatch> m_mapsWatcher;
     // One at a time: the one-time pass's, or the statistics loading's.
     DownloadInProgress *m_progressDialog = nullptr;

@@ -2,34 +2,20 @@
 // with the reference lap whenever it or a quantity box changes.
 
 #include "orvikanalyzer.h"
-#include "ui_lapchartpanel.h"
-
 #include "lapchart.h"
 #include "lapchartpanel.h"
+#include "lapcomparison.h"
+#include "mappagefeed.h"
 #include "sessionlibrary.h"
 
 #include <QCheckBox>
-
-namespace {
-
-LapChart::QuantityBoxes quantityBoxes(const LapChartPanel &panel)
-{
-    const Ui::LapChartPanel *form = panel.form();
-    return {form->cb_speed,
-            form->cb_angleLandR,
-            form->cb_accel,
-            form->cb_frontSuspension,
-            form->cb_rearSuspension,
-            form->cb_frontSpeedSuspension,
-            form->cb_rearSpeedSuspension};
-}
-
-} // namespace
+#include <QHBoxLayout>
+#include <QScopedValueRollback>
 
 void OrvikAnalyzer::initLapsChart()
 {
     m_lapChart = new LapChart(m_lapChartPanel->chartLayout(), m_lapChartPanel, this);
-    const LapChart::QuantityBoxes boxes = quantityBoxes(*m_lapChartPanel);
+    const LapChart::QuantityBoxes boxes = m_lapChartPanel->quantityBoxes();
     for (QCheckBox *box : {boxes.speed, boxes.angle, boxes.accel, boxes.frontSuspension,
                            boxes.rearSuspension, boxes.frontSpeedSuspension,
                            boxes.rearSpeedSuspension}) {
@@ -45,7 +31,22 @@ void OrvikAnalyzer::clearChart()
 
 void OrvikAnalyzer::updateLapsChart()
 {
-    m_lapChart->updateLapsChart(quantityBoxes(*m_lapChartPanel), m_library->currentSession(),
+    if (m_holdChart)
+        return;
+    // A comparison holds while its reference lap is the library's: another
+    // reference (a session displayed) shows that lap alone.
+    if (m_compareMode && m_comparison
+        && m_comparison->reference() == m_library->referenceLap()) {
+        compareByCheckedKind();
+        m_mapPageFeed->drawLaps();
+        return;
+    }
+    if (m_compareMode) {
+        setCompareMode(false);
+        const QScopedValueRollback<bool> holding(m_holdChart, true);
+        m_library->setComparedLap(nullptr);
+    }
+    m_lapChart->updateLapsChart(m_lapChartPanel->quantityBoxes(), m_library->currentSession(),
                                 m_library->referenceLap().get());
 }
 

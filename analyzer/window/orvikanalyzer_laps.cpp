@@ -36,16 +36,6 @@ void OrvikAnalyzer::showHideLapTableColumns()
     m_lapsTable->applyColumnVisibility();
 }
 
-void OrvikAnalyzer::onRowSelectedchanged(const QItemSelection &selected,
-                                         const QItemSelection &deselected)
-{
-    Q_UNUSED(selected)
-    Q_UNUSED(deselected)
-    const QModelIndexList rows = m_lapsPanel->lapsTable()->selectionModel()->selectedRows(0);
-    if (rows.size() == 1)
-        m_library->setReferenceLap(m_lapsTable->model()->lapAt(rows.first().row()));
-}
-
 void OrvikAnalyzer::exportSessionTQ1()
 {
     m_exporter->exportSessionFile(m_library->currentSession());

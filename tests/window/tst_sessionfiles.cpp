@@ -5,7 +5,9 @@
 #include "lapspanel.h"
 #include "lapstable.h"
 #include "lapstablemodel.h"
+#include "lapcomparison.h"
 #include "modaldialog.h"
+#include "popupmenu.h"
 #include "orvikanalyzer.h"
 #include "session.h"
 #include "sessionexporter.h"
@@ -41,53 +43,6 @@
 namespace {
 
 const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
-
-// Acts once on the next popup menu as soon as it shows.
-class PopupMenu
-{
-public:
-    explicit PopupMenu(std::function<void(QMenu *)> action)
-        : m_action(std::move(action))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible())
-                return;
-            m_timer.stop();
-            m_handled = true;
-            m_action(menu);
-        });
-        m_timer.start(10);
-    }
-    bool handled() const { return m_handled; }
-
-private:
-    std::function<void(QMenu *)> m_action;
-    QTimer m_timer;
-    bool m_handled = false;
-};
-
-QStringList texts(const QMenu *menu)
-{
-    QStringList result;
-    for (const QAction *action : menu->actions())
-        result.append(action->text());
-    return result;
-}
-
-// Chooses the entry as the rider does, with the keyboard.
-void choose(QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text) {
-            menu->setActiveAction(action);
-            QTest::keyClick(menu, Qt::Key_Return);
-            return;
-        }
-    }
-    menu->close();
-    QFAIL(qPrintable("no entry " + text));
-}
 
 // Types text into the input dialog and accepts it.
 void answerInput(QWidget *dialog, const QString &text)
@@ -196,11 +151,14 @@ void TestSessionFiles::lapsTableShowsTheDisplayedSession()
     QCOMPARE(window->sessionLibrary()->referenceLap(), session->getLapList().at(other));
     QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
 
-    // Two rows: the comparison decides; the reference lap stays for now.
+    // Two rows: the comparison takes the shorter lap as its reference, the
+    // first row's on equal times.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       table->visualRect(model->index(best, 0)).center());
     QCOMPARE(table->selectionModel()->selectedRows().size(), 2);
-    QCOMPARE(window->sessionLibrary()->referenceLap(), session->getLapList().at(other));
+    QCOMPARE(window->sessionLibrary()->referenceLap(),
+             LapComparison::order(session->getLapList().at(other), session->getLapList().at(best))
+                 .first);
 }
 
 void TestSessionFiles::columnsFollowTheSettingsDialog()
@@ -245,7 +203,7 @@ void TestSessionFiles::menuEntries()
 
     QStringList shown;
     const auto record = [&shown](QMenu *menu) {
-        shown.append(texts(menu).join('|'));
+        shown.append(PopupMenu::texts(menu).join('|'));
         menu->close();
     };
     QVERIFY(clickTreeItem(*window, first));
@@ -329,7 +287,7 @@ void TestSessionFiles::renameKeepsTheSessionAndItsSettings()
         QCOMPARE(dialog->windowTitle(), "Rename File");
         answerInput(dialog, "Morning/race*"); // refused characters cannot be typed
     });
-    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { choose(menu, "Rename"); }));
+    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { PopupMenu::choose(menu, "Rename"); }));
     QVERIFY(rename.handled());
     QCOMPARE(start, "2026-05-01 at 09h05");
 
@@ -435,7 +393,7 @@ void TestSessionFiles::deleteAsksAndRemoves()
         text = box->windowTitle() + ": " + static_cast<QMessageBox *>(box)->text();
         QVERIFY(clickButton(box, "Cancel"));
     });
-    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { choose(menu, "Delete"); }));
+    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { PopupMenu::choose(menu, "Delete"); }));
     QVERIFY(cancel.handled());
     QCOMPARE(text, "Delete: Are you sure you want to delete the selected files PERMANENTLY (not "
                    "moved into the trash bin)?");
@@ -495,7 +453,7 @@ void TestSessionFiles::newFolder()
         QCOMPARE(dialog->windowTitle(), "Create new folder");
         answerInput(dialog, "Spring 2026");
     });
-    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { choose(menu, "New folder"); }));
+    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { PopupMenu::choose(menu, "New folder"); }));
     QVERIFY(name.handled());
     QVERIFY(QFileInfo(acquisition() + "/" + logger + "/Spring 2026").isDir());
 }
@@ -514,10 +472,10 @@ void TestSessionFiles::exportsActOnTheCurrentSessionAndRow()
         });
 
     answer = m_home->path() + "/session.csv";
-    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { choose(menu, "Export Session Data (CSV)"); }));
+    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { PopupMenu::choose(menu, "Export Session Data (CSV)"); }));
     QVERIFY(readText(answer).startsWith("TimeSec;CoordX;CoordY;Vitesse;Accel;Angle;Accel Lat.\n"));
     answer = m_home->path() + "/copy.tq1";
-    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { choose(menu, "Export Session"); }));
+    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { PopupMenu::choose(menu, "Export Session"); }));
     QCOMPARE(readTestFile(answer), readTestFile(path));
 
     // The lap of the current row, not of the first selected one.
@@ -562,7 +520,7 @@ void TestSessionFiles::multiSessionIdealTime()
         QVERIFY(clickButton(ideal, "Close"));
     });
     QVERIFY(openTreeMenu(*window, [](QMenu *menu) {
-        choose(menu, "Compute multisession ideal time");
+        PopupMenu::choose(menu, "Compute multisession ideal time");
     }));
     QVERIFY(dialog.handled());
     QCOMPARE(track, "Oval");
