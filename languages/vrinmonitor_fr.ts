@@ -135,6 +135,87 @@
     </message>
 </context>
 <context>
+    <name>Calibration</name>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="35"/>
+        <source>Calibration tutorial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="44"/>
+        <source>Check that your Vrin is correctly oriented, as described in the manual :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="89"/>
+        <source>Check angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="97"/>
+        <source>Left angle :</source>
+        <translation type="unfinished">Angle gauche :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="111"/>
+        <source>Right angle :</source>
+        <translation type="unfinished">Angle droit :</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="151"/>
+        <source>Left angle</source>
+        <translation type="unfinished">Angle gauche</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="179"/>
+        <source>Right angle</source>
+        <translation type="unfinished">Angle droit</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="245"/>
+        <source>Switch angle and accel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="286"/>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="293"/>
+        <source>Calibrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration.ui" line="300"/>
+        <source>Terminate</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Calibration1</name>
+    <message>
+        <location filename="../monitor/window/calibration1.cpp" line="49"/>
+        <source>Position your vehicle straight on level ground :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration1.cpp" line="54"/>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration1.cpp" line="60"/>
+        <source>Calibration in progress...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/calibration1.cpp" line="66"/>
+        <source>Tilt your vehicle to one side and check that the angle show below is on the right side. Otherwise, tick the checkbox below to invert the angle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceListPanel</name>
     <message>
         <location filename="../monitor/window/devicelistpanel.ui" line="19"/>
@@ -192,10 +273,130 @@
     </message>
 </context>
 <context>
+    <name>OrvikMonitor</name>
+    <message>
+        <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="23"/>
+        <source>Error on Data Acquisition file </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="25"/>
+        <source>Error during Core Initialisation </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="27"/>
+        <source>Error on RTC Clock </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="29"/>
+        <source>Blutooth error </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="31"/>
+        <source>Motion Sensor error </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="33"/>
+        <source>SD Card error </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="35"/>
+        <source>GPS reception error </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="37"/>
+        <source>GPS antenna error </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/motionlook.cpp" line="79"/>
+        <source>No GPS data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor.cpp" line="82"/>
+        <source>Angle and Accel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor.cpp" line="193"/>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_calibration.cpp" line="62"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="119"/>
+        <source>Vrin Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_calibration.cpp" line="62"/>
+        <source>Calibration Done.                        </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="72"/>
+        <source>Map Synchronization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="73"/>
+        <source>                       Vrin %1 
+
+Do you want to synchronize maps on your Vrin from this computer? 
+
+You can modify your choice later from the &quot;Vrin Status and configuration&quot; tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="76"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="120"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="136"/>
+        <source>Yes</source>
+        <translation type="unfinished">Oui</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="76"/>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="119"/>
+        <source>You connected a new Vrin, do you want to calibrate it ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="120"/>
+        <source>Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="134"/>
+        <source>Delete all sessions on Vrin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="135"/>
+        <source>Do you really want to delete irreversibly all sessions on the Vrin ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="136"/>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+</context>
+<context>
     <name>QtrayMonitorWindow</name>
     <message>
         <location filename="../monitor/window/qtraymonitorwindow.ui" line="14"/>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="195"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="197"/>
         <source>Vrin Monitor</source>
         <translation>Vrin Monitor</translation>
     </message>
@@ -220,22 +421,22 @@
         <translation>À propos</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="152"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="154"/>
         <source>The map directory is currently empty. Please ensure to install the maps in the following directory: </source>
         <translation>Le dossier des cartes est vide. Veuillez installer les cartes dans le dossier suivant : </translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="162"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="164"/>
         <source>Select Vrin files folder</source>
         <translation>Choisir le dossier des fichiers Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="175"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="177"/>
         <source>Select MAP Folder</source>
         <translation>Choisir le dossier des cartes</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="196"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="198"/>
         <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
         <translation>Le programme continue de tourner dans la zone de notification. Pour le terminer, choisissez &lt;b&gt;Quitter&lt;/b&gt; dans le menu contextuel de son icône.</translation>
     </message>
@@ -333,6 +534,16 @@
         <location filename="../monitor/window/systemstate.cpp" line="38"/>
         <source>VrinMonitor has an error</source>
         <translation>VrinMonitor a rencontré une erreur</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_devices.cpp" line="50"/>
+        <source>Connect to this Vrin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/qtraymonitorwindow_devices.cpp" line="52"/>
+        <source>Delete this Vrin</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
