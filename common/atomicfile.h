@@ -20,4 +20,12 @@ bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr);
 bool write(const QString &path, const std::function<bool(QIODevice &)> &content,
            QString *error = nullptr);
 
+// Copies the whole file at source to path as write() does, reading it in
+// pieces. A copy onto the source itself leaves it as it was.
+bool copy(const QString &source, const QString &path, QString *error = nullptr);
+
+// Copies the bytes [from, to) of source to target in pieces; false when a
+// read or a write falls short.
+bool copyRange(QIODevice &source, QIODevice &target, quint64 from, quint64 to);
+
 } // namespace AtomicFile

@@ -70,6 +70,82 @@ QImage database()
     return image;
 }
 
+// The session tree's menu entries, 32 x 32.
+
+// A stopwatch: the multi-session ideal time.
+QImage compute()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 215, 230), 2.5));
+    p.setBrush(accent);
+    p.drawEllipse(QRectF(5, 7, 22, 22));
+    p.drawLine(QPointF(16, 3), QPointF(16, 7));
+    p.drawLine(QPointF(12, 3), QPointF(20, 3));
+    p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 18), QPointF(21, 13));
+    return image;
+}
+
+// An arrow leaving a tray: an export.
+QImage exportArrow()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 215, 230), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(5, 17), QPointF(5, 27), QPointF(27, 27), QPointF(27, 17)}));
+    p.setPen(QPen(QColor(90, 170, 230), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(16, 21), QPointF(16, 5));
+    p.drawPolyline(QPolygonF({QPointF(10, 11), QPointF(16, 5), QPointF(22, 11)}));
+    return image;
+}
+
+// A pencil: a rename.
+QImage rename()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(16, 16);
+    p.rotate(45);
+    p.setPen(QPen(QColor(200, 215, 230), 1.5));
+    p.setBrush(QColor(230, 180, 60));
+    p.drawRect(QRectF(-4, -13, 8, 19));
+    p.setBrush(QColor(240, 220, 190));
+    p.drawPolygon(QPolygonF({QPointF(-4, 6), QPointF(4, 6), QPointF(0, 13)}));
+    return image;
+}
+
+// A red cross: a deletion.
+QImage cross()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(220, 50, 50), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 8), QPointF(24, 24));
+    p.drawLine(QPointF(24, 8), QPointF(8, 24));
+    return image;
+}
+
+// A folder with a plus: a new folder.
+QImage newFolder()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 215, 230), 1.5));
+    p.setBrush(QColor(230, 180, 60));
+    p.drawPolygon(QPolygonF({QPointF(3, 8), QPointF(12, 8), QPointF(15, 11), QPointF(29, 11),
+                             QPointF(29, 27), QPointF(3, 27)}));
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 14), QPointF(16, 24));
+    p.drawLine(QPointF(11, 19), QPointF(21, 19));
+    return image;
+}
+
 } // namespace
 
 // The maker's mark: a chevron, like a track seen from above, in a ring.
@@ -100,5 +176,15 @@ QImage Artwork::programImage(const QString &name)
         return icon();
     if (name == QLatin1String("database.png"))
         return database();
+    if (name == QLatin1String("compute.png"))
+        return compute();
+    if (name == QLatin1String("export.png"))
+        return exportArrow();
+    if (name == QLatin1String("rename.png"))
+        return rename();
+    if (name == QLatin1String("cross.png"))
+        return cross();
+    if (name == QLatin1String("newfolder.ico"))
+        return newFolder();
     return {};
 }

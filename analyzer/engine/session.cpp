@@ -45,6 +45,25 @@ QString Session::getFileSessionName() const
     return QFileInfo(fileSessionPath).fileName();
 }
 
+void Session::releaseRecording()
+{
+    // The texts are taken from the laps while they are there.
+    getBestLapStr();
+    getIdealTimeStr();
+    acquisitionList = {};
+    kalmanFiltered = false;
+    frontLinearSensorPointList = {};
+    rearLinearSensorPointList = {};
+    invalidLaps = invalidLapsToStore();
+    lapList = {};
+    numBestLap = -1;
+    idealTime = -1;
+    bestPartielDuration = {};
+    bestPartielNumber = {};
+    acquisitionMax = {};
+    traveledDistance = 0;
+}
+
 // Without a best lap the text read from the file stands.
 QString Session::getBestLapStr()
 {

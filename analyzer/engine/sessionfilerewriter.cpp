@@ -8,14 +8,10 @@
 #include <QDebug>
 #include <QFile>
 
-#include <algorithm>
 
 QMutex SessionFileRewriter::s_rewriteLock;
 
 namespace {
-
-// Pieces the recording is copied in: the file is never held whole.
-constexpr qint64 copyPiece = 64 * 1024;
 
 QByteArray emptySuspensionBlock()
 {
@@ -25,21 +21,6 @@ QByteArray emptySuspensionBlock()
     buffer.writeUInt32_LE(0);
     const std::vector<unsigned char> &bytes = buffer.getBuffer();
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
-}
-
-// Copies the bytes [from, to) of source to target.
-bool copyRange(QFile &source, QIODevice &target, quint64 from, quint64 to)
-{
-    if (!source.seek(qint64(from)))
-        return false;
-    QByteArray piece(qsizetype(std::min<quint64>(copyPiece, to - from)), Qt::Uninitialized);
-    for (quint64 at = from; at < to;) {
-        const qint64 n = qint64(std::min<quint64>(quint64(piece.size()), to - at));
-        if (source.read(piece.data(), n) != n || target.write(piece.constData(), n) != n)
-            return false;
-        at += quint64(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -89,8 +70,9 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
     const bool written = AtomicFile::write(
         path,
         [&](QIODevice &target) {
-            return copyRange(file, target, 0, flagOffset) && target.putChar(flagByte)
-                   && copyRange(file, target, flagOffset + 1, layout->trailerOffset)
+            // The recording is copied in pieces, never held whole.
+            return AtomicFile::copyRange(file, target, 0, flagOffset) && target.putChar(flagByte)
+                   && AtomicFile::copyRange(file, target, flagOffset + 1, layout->trailerOffset)
                    && target.write(tail) == tail.size();
         },
         &error);

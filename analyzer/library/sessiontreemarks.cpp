@@ -10,13 +10,13 @@ const QString sessionSuffix = QStringLiteral(".tq1");
 
 } // namespace
 
-QStringList SessionTreeMarks::sessionFiles(const QString &folder)
+QStringList SessionTreeMarks::sessionFiles(const QString &folder, const std::function<bool()> &stop)
 {
     QStringList paths;
     if (folder.isEmpty())
         return paths;
     QDirIterator it(QDir(folder).absolutePath(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
+    while (!(stop && stop()) && it.hasNext()) {
         const QString path = it.next();
         if (path.endsWith(sessionSuffix))
             paths.append(path);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The rules behind the session tree's texts, apart from any widget: which
 // session files are new (drawn bold) and which folders are a logger's.
 //
@@ -18,8 +20,10 @@ public:
 
     // Every session file (".tq1", case-sensitive) below folder, in all
     // sub-folders, in the directory iterator's order; hidden files are
-    // skipped.
-    static QStringList sessionFiles(const QString &folder);
+    // skipped. The listing ends early, with the files found so far, once
+    // stop (asked before each entry) says so.
+    static QStringList sessionFiles(const QString &folder,
+                                    const std::function<bool()> &stop = {});
 
     // The new flag of every session file (".tq1", case-sensitive) below
     // folder, by full path. Each file is peeked at, not read: a file that

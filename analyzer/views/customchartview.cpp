@@ -8,6 +8,7 @@
 #include "session.h"
 
 #include <QBrush>
+#include <QChart>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
@@ -49,6 +50,9 @@ CustomChartView::CustomChartView(QChart *chart, const QList<DetailedLineSeries *
     m_band->setBrush(QBrush(bandColour));
     m_band->hide();
     scene()->addItem(m_band);
+    // Whatever moves the plot (a fill's axes, a splitter, the window's
+    // border), the marks stay on the lap points they stand for.
+    connect(chart, &QChart::plotAreaChanged, this, &CustomChartView::placeMarks);
 }
 
 CustomChartView::~CustomChartView() = default;
@@ -205,6 +209,11 @@ void CustomChartView::clearMarks()
 void CustomChartView::updatePartiels(LapPtr lap)
 {
     m_currentLap = std::move(lap);
+    placeMarks();
+}
+
+void CustomChartView::placeMarks()
+{
     clearMarks();
     if (!m_currentLap)
         return;

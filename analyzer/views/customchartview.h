@@ -65,6 +65,8 @@ protected:
 
 private:
     void clearMarks();
+    // The sector marks of the current lap where the plot is now.
+    void placeMarks();
     // Opens a dialog on lap points range of the current lap, replacing any
     // open one.
     void openDialog(LapRange range);

@@ -35,7 +35,7 @@ void SessionTreePanel::showFolder(const QString &folder, const QMap<QString, boo
     m_delegate = new CustomFileSystemModelDelegate(this);
     m_delegate->setOpenFiles(newMarks);
 
-    m_model = new QFileSystemModel(this);
+    m_model = new SessionFileSystemModel(this);
     m_model->setReadOnly(false);
     m_model->setNameFilters({QStringLiteral("*.tq1")});
     m_model->setNameFilterDisables(false);

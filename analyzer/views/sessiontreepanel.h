@@ -1,11 +1,12 @@
 #pragma once
 
+#include "sessionfilesystemmodel.h"
+
 #include <QMap>
 #include <QString>
 #include <QWidget>
 
 class CustomFileSystemModelDelegate;
-class QFileSystemModel;
 class QTreeView;
 
 namespace Ui {
@@ -27,7 +28,7 @@ public:
 
     QTreeView *tree() const;
     // Null until showFolder.
-    QFileSystemModel *fileModel() const { return m_model; }
+    SessionFileSystemModel *fileModel() const { return m_model; }
     CustomFileSystemModelDelegate *marks() const { return m_delegate; }
 
     // A new model over folder (only session files and folders shown,
@@ -47,6 +48,6 @@ protected:
 
 private:
     Ui::SessionTreePanel *ui;
-    QFileSystemModel *m_model = nullptr;
+    SessionFileSystemModel *m_model = nullptr;
     CustomFileSystemModelDelegate *m_delegate = nullptr;
 };

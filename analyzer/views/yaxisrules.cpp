@@ -5,21 +5,32 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
 using Q = ChartQuantity;
 
-// A figure range the lap actually holds: its extremes still carry their
-// start values (minimum above maximum) when no sample was seen.
-YAxisRules::Setting rangeOf(float a, float b, const QString &format, const QString &title)
+// The range over the laps' extremes (minimum, maximum) that hold a value: a
+// lap's extremes still carry their start values (minimum above maximum) when
+// it has no sample of the quantity.
+YAxisRules::Setting rangeOver(std::initializer_list<std::pair<double, double>> extremes,
+                              bool cutTowardZero, const QString &format, const QString &title)
 {
     YAxisRules::Setting setting;
-    setting.hasRange = a <= b;
-    setting.min = std::min(a, b);
-    setting.max = std::max(a, b);
     setting.labelFormat = format;
     setting.title = title;
+    for (const auto &[low, high] : extremes) {
+        if (low > high)
+            continue;
+        const double min = cutTowardZero ? std::trunc(low) : low;
+        const double max = cutTowardZero ? std::trunc(high) : high;
+        setting.min = setting.hasRange ? std::min(setting.min, min) : min;
+        setting.max = setting.hasRange ? std::max(setting.max, max) : max;
+        setting.hasRange = true;
+    }
     return setting;
 }
 
@@ -82,21 +93,65 @@ YAxisRules::Setting YAxisRules::singleLapSetting(ChartQuantity quantity, const L
                    QStringLiteral("%.2f"), QCoreApplication::translate("OrvikAnalyzer", "Accel/Decel")};
         break;
     case Q::FrontSuspension:
-        setting = rangeOf(lap.getFrontSuspensionMin(), lap.getFrontSuspensionMax(), integers,
-                          QCoreApplication::translate("OrvikAnalyzer", "Front suspension"));
+        setting = rangeOver({{lap.getFrontSuspensionMin(), lap.getFrontSuspensionMax()}}, false,
+                            integers, QCoreApplication::translate("OrvikAnalyzer", "Front suspension"));
         break;
     case Q::RearSuspension:
-        setting = rangeOf(lap.getRearSuspensionMin(), lap.getRearSuspensionMax(), integers,
-                          QCoreApplication::translate("OrvikAnalyzer", "Rear suspension"));
+        setting = rangeOver({{lap.getRearSuspensionMin(), lap.getRearSuspensionMax()}}, false,
+                            integers, QCoreApplication::translate("OrvikAnalyzer", "Rear suspension"));
         break;
     case Q::FrontSpeedSuspension:
-        setting = rangeOf(lap.getFrontSpeedSuspensionMin(), lap.getFrontSpeedSuspensionMax(),
-                          integers, QString());
+        setting = rangeOver({{lap.getFrontSpeedSuspensionMin(), lap.getFrontSpeedSuspensionMax()}},
+                            false, integers, QString());
         break;
     case Q::RearSpeedSuspension:
-        setting = rangeOf(lap.getRearSpeedSuspensionMin(), lap.getRearSpeedSuspensionMax(),
-                          integers, QString());
+        setting = rangeOver({{lap.getRearSpeedSuspensionMin(), lap.getRearSpeedSuspensionMax()}},
+                            false, integers, QString());
         break;
     }
     return setting;
+}
+
+YAxisRules::Setting YAxisRules::positionComparisonSetting(ChartQuantity quantity,
+                                                          const Lap &reference,
+                                                          const Lap &compared)
+{
+    const QString integers = QStringLiteral("%d");
+    const Lap &a = reference;
+    const Lap &b = compared;
+    switch (quantity) {
+    case Q::Speed:
+        return rangeOver({{a.getVitesseMin(), a.getVitesseMax()},
+                          {b.getVitesseMin(), b.getVitesseMax()}},
+                         false, integers,
+                         QCoreApplication::translate("OrvikAnalyzer", "Speed (km/h)"));
+    case Q::Angle:
+        return rangeOver({{0.0, std::max(a.getAngleMaxDroit(), a.getAngleMaxGauche())},
+                          {0.0, std::max(b.getAngleMaxDroit(), b.getAngleMaxGauche())}},
+                         false, integers, QCoreApplication::translate("OrvikAnalyzer", "Angle"));
+    case Q::Accel:
+        return rangeOver({{0.0, std::max(a.getAccelMax(), a.getDecelMax())},
+                          {0.0, std::max(b.getAccelMax(), b.getDecelMax())}},
+                         false, QStringLiteral("%.2f"),
+                         QCoreApplication::translate("OrvikAnalyzer", "Accel/Decel"));
+    case Q::FrontSuspension:
+        return rangeOver({{a.getFrontSuspensionMin(), a.getFrontSuspensionMax()},
+                          {b.getFrontSuspensionMin(), b.getFrontSuspensionMax()}},
+                         true, integers,
+                         QCoreApplication::translate("OrvikAnalyzer", "Front Suspension"));
+    case Q::RearSuspension:
+        return rangeOver({{a.getRearSuspensionMin(), a.getRearSuspensionMax()},
+                          {b.getRearSuspensionMin(), b.getRearSuspensionMax()}},
+                         true, integers,
+                         QCoreApplication::translate("OrvikAnalyzer", "Rear Suspension"));
+    case Q::FrontSpeedSuspension:
+        return rangeOver({{a.getFrontSpeedSuspensionMin(), a.getFrontSpeedSuspensionMax()},
+                          {b.getFrontSpeedSuspensionMin(), b.getFrontSpeedSuspensionMax()}},
+                         true, integers, QString());
+    case Q::RearSpeedSuspension:
+        return rangeOver({{a.getRearSpeedSuspensionMin(), a.getRearSpeedSuspensionMax()},
+                          {b.getRearSpeedSuspensionMin(), b.getRearSpeedSuspensionMax()}},
+                         true, integers, QString());
+    }
+    return {};
 }

@@ -55,4 +55,10 @@ public:
 
     // The axis a quantity gives the single-lap chart of a lap.
     static Setting singleLapSetting(ChartQuantity quantity, const Lap &lap);
+    // The axis a quantity gives the comparison by position of two laps: the
+    // range over both, taken only from a lap that holds values of the
+    // quantity (laps of two sessions may differ in their suspension data);
+    // the suspension ranges cut toward zero.
+    static Setting positionComparisonSetting(ChartQuantity quantity, const Lap &reference,
+                                             const Lap &compared);
 };

@@ -5,29 +5,41 @@
 #include "mapsfolderwatch.h"
 #include "mapviewhost.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class DownloadInProgress;
 class LapChart;
 class LapChartPanel;
 class LapsPanel;
+class LapsTable;
 class MapPageFeed;
 class MapPagePanel;
 class MapViewController;
 class QAbstractItemModel;
 class QAction;
+class QItemSelection;
+class QMenu;
 class QModelIndex;
+class QPoint;
 class QSplitter;
 class Session;
 class SessionInfoPanel;
 class SessionInfos;
+class SessionExporter;
 class SessionLibrary;
 class SessionTreePanel;
+class SessionsStats;
+class StatsFileWorker;
 
 namespace Ui {
 class OrvikAnalyzer;
@@ -45,7 +57,10 @@ class OrvikAnalyzer;
 // orvikanalyzer_loadroad.cpp (from a selected file to a displayed session,
 // and the one-time pass over all session files), orvikanalyzer_maps.cpp
 // (the maps folder and the map choice dialog), orvikanalyzer_chart.cpp (the
-// lap chart).
+// lap chart), orvikanalyzer_laps.cpp (the laps table, the exports and the
+// multi-session ideal time), orvikanalyzer_files.cpp (the session tree's
+// menu and file operations), orvikanalyzer_stats.cpp (the statistics: their
+// loading on a worker thread and their dialog).
 class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
@@ -125,6 +140,51 @@ public:
     // boxes offered only for the data the current session has.
     void updateLapsChart();
 
+    // The statistics: every session file loaded by a worker thread behind
+    // the progress dialog, then the statistics dialog over all sessions.
+    void openStats();
+    void onStatLoaded();
+    void onWorkingTaskCanceled();
+    void onStatCanceled();
+    void onDialogFinish(int ret);
+    // Null while no loading runs.
+    StatsFileWorker *statsWorker() const { return m_statsWorker; }
+    // Null until the first loading has ended.
+    SessionsStats *sessionsStats() const { return m_sessionsStats; }
+    // The progress dialog of a loading or of the one-time pass; null when none.
+    DownloadInProgress *progressDialog() const { return m_progressDialog; }
+
+    // The laps table, over the current session's laps.
+    LapsTable *lapsTable() const { return m_lapsTable; }
+    void populateLapTableInfo();
+    void showHideLapTableColumns();
+    // One selected row makes its lap the reference lap.
+    void onRowSelectedchanged(const QItemSelection &selected, const QItemSelection &deselected);
+
+    // The exports and the multi-session ideal time. The lap export takes the
+    // lap of the laps table's current row, the one its menu was opened on;
+    // nothing without one.
+    SessionExporter *sessionExporter() const { return m_exporter; }
+    void exportSessionTQ1();
+    void exportSessionCSV();
+    void exportLapCSV();
+    void computeIdealTime();
+
+    // The session tree's menu and file operations.
+    // The import's file dialog: parent, caption, start location and filter
+    // in; the chosen files out (none when cancelled).
+    using OpenFilesDialog =
+        std::function<QStringList(QWidget *, const QString &, const QString &, const QString &)>;
+    void setOpenFilesDialog(OpenFilesDialog dialog);
+    // The loaded sessions of the tree's selected rows, gathered when the
+    // menu opens; those dropped since are left out.
+    QList<Session *> selectedSessions() const;
+    void slotCustomTreeViewMenuRequested(const QPoint &pos);
+    void importSession();
+    void removeFile();
+    void renameFile();
+    void newFolder();
+
 public slots:
     // Selects the session's file in the tree, which displays it.
     void goToSession(Session *sess);
@@ -148,6 +208,15 @@ private:
     void createPanels();
     void createMapPage();
     void connectLibrary();
+    void connectLapViews();
+    // The tree's current item; invalid when there is none.
+    QModelIndex currentTreeItem() const;
+    // The menu for the tree's current item; null when there is none.
+    QMenu *treeMenu();
+    // A file or folder of the tree got another name or place: the loaded
+    // sessions and the remembered settings follow it.
+    void followFileMove(const QString &oldPath, const QString &newPath);
+    void warnDropRefused(const QStringList &names, const QString &folder);
     void redisplayAfterLanguageChange();
     void runOneTimePass();
     void watchMapsFolder(const QString &folder);
@@ -155,6 +224,9 @@ private:
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
+    void refreshStatistics();
+    void stopStatistics();
+    void disposeStatsWorker();
 
     Ui::OrvikAnalyzer *ui;
     SessionLibrary *m_library = nullptr;
@@ -165,6 +237,12 @@ private:
     LapChart *m_lapChart = nullptr;
     SessionInfoPanel *m_infoPanel = nullptr;
     SessionInfos *m_sessionInfos = nullptr;
+    LapsTable *m_lapsTable = nullptr;
+    SessionExporter *m_exporter = nullptr;
+    OpenFilesDialog m_openFilesDialog;
+    QList<QPointer<Session>> m_selectedSessions;
+    // Files just imported: their rows' arrival keeps their new mark.
+    QSet<QString> m_importedFiles;
     MapViewController *m_mapViewController = nullptr;
     MapPageFeed *m_mapPageFeed = nullptr;
     std::unique_ptr<LoadRoad> m_road;
@@ -173,6 +251,8 @@ private:
     DownloadInProgress *m_progressDialog = nullptr;
     int m_passVisited = 0;
     int m_passTotal = 0;
+    StatsFileWorker *m_statsWorker = nullptr;
+    SessionsStats *m_sessionsStats = nullptr;
 
     QAction *m_importAction = nullptr;
     QAction *m_settingsAction = nullptr;

@@ -44,5 +44,6 @@ void OrvikAnalyzer::openConfiguration()
     if (configuration.exec() != QDialog::Accepted)
         return;
     configuration.writeSettings();
+    showHideLapTableColumns();
     m_mapPageFeed->sendOptions();
 }

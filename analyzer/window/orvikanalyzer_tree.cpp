@@ -16,7 +16,7 @@
 void OrvikAnalyzer::loadAcquisitionsFolder(const QString &folder)
 {
     m_treePanel->showFolder(folder, SessionTreeMarks::scan(folder));
-    QFileSystemModel *model = m_treePanel->fileModel();
+    SessionFileSystemModel *model = m_treePanel->fileModel();
     connect(m_treePanel->tree()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &OrvikAnalyzer::onSessionDisplayedChange);
     connect(model, &QFileSystemModel::directoryLoaded, this, &OrvikAnalyzer::onLoaded);
@@ -25,8 +25,10 @@ void OrvikAnalyzer::loadAcquisitionsFolder(const QString &folder)
     connect(model, &QFileSystemModel::fileRenamed, this,
             [this](const QString &folderPath, const QString &oldName, const QString &newName) {
                 const QDir parent(folderPath);
-                m_library->followRename(parent.filePath(oldName), parent.filePath(newName));
+                followFileMove(parent.filePath(oldName), parent.filePath(newName));
             });
+    connect(model, &SessionFileSystemModel::fileMoved, this, &OrvikAnalyzer::followFileMove);
+    connect(model, &SessionFileSystemModel::dropRefused, this, &OrvikAnalyzer::warnDropRefused);
 
     if (!AnalyzerSettings(m_configAnalyzerPath).isOneTimePassDone())
         runOneTimePass();
@@ -57,13 +59,18 @@ void OrvikAnalyzer::onAddNewFiles(const QModelIndex &parent, int first, int last
         return;
     for (int row = first; row <= last; ++row) {
         const QString path = model->filePath(model->index(row, 0, parent));
+        // An imported file is new whatever its own byte says.
+        if (m_importedFiles.remove(path))
+            continue;
         if (!path.isEmpty() && QFileInfo(path).isFile())
             m_treePanel->marks()->insertOpenFiles(path, decodeIsNew(path));
     }
 }
 
 // Every removed row counts: a removed file drops its session, a removed
-// folder the sessions of every file below it.
+// folder the sessions of every file below it. A row whose file is still on
+// disk is the model catching up with a listing older than a rename (the
+// row comes back at once): its session stays.
 void OrvikAnalyzer::onRemoveFiles(const QModelIndex &parent, int first, int last)
 {
     const QFileSystemModel *model = m_treePanel->fileModel();
@@ -71,8 +78,9 @@ void OrvikAnalyzer::onRemoveFiles(const QModelIndex &parent, int first, int last
         return;
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model->index(row, 0, parent);
-        if (index.isValid())
-            m_library->removeBelow(model->filePath(index));
+        const QString path = model->filePath(index);
+        if (index.isValid() && !QFileInfo::exists(path))
+            m_library->removeBelow(path);
     }
 }
 

@@ -26,6 +26,12 @@ Calibration1::Calibration1(QWidget *parent)
     ui->pb_calibration->hide();
     ui->pb_terminate->hide();
     ui->angle_widget->hide();
+    // Each angle number keeps the width of the widest it shows, so that
+    // nothing is cut and the bars between them stay still as the vehicle
+    // leans.
+    for (QLabel *number : {ui->lb_angleGauche, ui->lb_angleDroit})
+        number->setMinimumWidth(
+            qMax(number->minimumWidth(), number->fontMetrics().horizontalAdvance(QStringLiteral("-180"))));
 
     connect(ui->pb_next2, &QPushButton::clicked, this, &Calibration1::openCalibration2);
     connect(ui->pb_calibration, &QPushButton::clicked, this, &Calibration1::onPerformCalibration);

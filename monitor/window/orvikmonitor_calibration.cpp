@@ -2,6 +2,7 @@
 
 #include "bluetoothmanager.h"
 #include "calibration1.h"
+#include "device.h"
 
 #include <QMessageBox>
 #include <QTabWidget>
@@ -18,8 +19,11 @@ void OrvikMonitor::OrvikCalibrationProcess()
 
 void OrvikMonitor::runCalibration(BusyFlag::Hold carried)
 {
-    // One wizard at a time, and only for a linked logger.
-    if (calibrationDialog || !deviceLinked)
+    // One wizard at a time, and only for a linked standard logger: one that
+    // revealed itself as of the Oxa edition while the calibration question
+    // was open is not calibrated.
+    const Device *linked = link->getVrinconnected();
+    if (calibrationDialog || !deviceLinked || !linked || linked->getType() == DEVICE_OXA)
         return;
     mainTabs->setEnabled(false);
     auto *wizard = new Calibration1;

@@ -47,10 +47,16 @@ void OrvikMonitor::onVrinConnected(Device *device)
 
     askMapSynchro(mac);
 
-    // The logger may have gone, or revealed itself as of the Oxa edition,
-    // while the question was open.
-    if (!linked || !deviceLinked || linkedAddress != mac || linked->getType() == DEVICE_OXA)
+    // The logger may have gone while the question was open.
+    if (!linked || !deviceLinked || linkedAddress != mac)
         return;
+    // An Oxa logger is not calibrated from here. It may reveal its edition
+    // only in a second announcement, after the first one (as a standard
+    // logger) opened the angle tab.
+    if (linked->getType() == DEVICE_OXA) {
+        enableAngleTab(false);
+        return;
+    }
     enableAngleTab(true);
     offerCalibration(linked);
 }

@@ -1,5 +1,6 @@
 #include "monitortestkit.h"
 
+#include "eventwait.h"
 #include "mapfilebuilder.h"
 #include "userfolders.h"
 
@@ -26,6 +27,12 @@ void MonitorTestKit::saveScreenshot(QWidget *widget, const QString &name)
     const QString folder = QStringLiteral(VRIN_SCREENSHOTS);
     QDir().mkpath(folder);
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+bool MonitorTestKit::waitForNextStatusRequest(SimulatedLogger &logger)
+{
+    const int seen = logger.requestCount(SimulatedLogger::GetDeviceStatus);
+    return waitUntil([&] { return logger.requestCount(SimulatedLogger::GetDeviceStatus) > seen; });
 }
 
 MonitorRig::MonitorRig(bool loggerPaired, bool withMap)

@@ -27,6 +27,12 @@ void installMap();
 // Saves the widget as screenshots/<name>.png in the build tree.
 void saveScreenshot(QWidget *widget, const QString &name);
 
+// Waits until the linked logger receives the link's next status request
+// (sent every status interval while linked). Frames travel in order, so by
+// then every frame the link wrote before has reached the logger: a test
+// checks afterwards that a command was not sent, without waiting a time.
+bool waitForNextStatusRequest(SimulatedLogger &logger);
+
 } // namespace MonitorTestKit
 
 // A Monitor window's machine, as a test scripts it: a fresh home with one

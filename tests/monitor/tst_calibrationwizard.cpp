@@ -66,6 +66,7 @@ private slots:
     void angle();
     void orientation();
     void calibrationThroughTheLink();
+    void calibrationQuestionOpensTheWizard();
 };
 
 void TestCalibrationWizard::initTestCase()
@@ -139,6 +140,13 @@ void TestCalibrationWizard::steps()
     QCOMPARE(ui->lb_display->text(), stepThreeText);
     QCOMPARE(shownParts(wizard), QStringLiteral("image angle_widget pb_terminate"));
     QVERIFY(samePicture(ui->image, "calibration2.png"));
+    // A long number is shown whole, and the bars stay where they were.
+    const QRect bars = ui->pb_leftAngle->geometry().united(ui->pb_rightAngle->geometry());
+    wizard.onAngleChanged(-120);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(ui->pb_leftAngle->geometry().united(ui->pb_rightAngle->geometry()), bars);
+    QVERIFY(ui->lb_angleGauche->contentsRect().width()
+            >= ui->lb_angleGauche->fontMetrics().horizontalAdvance(QStringLiteral("-120")));
     wizard.onAngleChanged(-17);
     MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step3"));
 
@@ -303,7 +311,66 @@ void TestCalibrationWizard::calibrationThroughTheLink()
     QVERIFY(!link->getCalibrationInProgress());
     QVERIFY(link->getVrinconnected());
     // No echo ever asked the logger again.
-    QVERIFY(!waitUntil([&] { return rig.logger.requestCount(SimulatedLogger::SetOrientation) > 2; }, 300));
+    QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
+    QCOMPARE(rig.logger.requestCount(SimulatedLogger::SetOrientation), 2);
+}
+
+// A Yes to the question asked when a new logger links opens the wizard once
+// the box has gone. The link stays held on every pass of the event loop from
+// the answer until the wizard closes; then it is let go and the logger's
+// sessions are checked.
+void TestCalibrationWizard::calibrationQuestionOpensTheWizard()
+{
+    MonitorRig rig(true);
+    rig.askOnFirstLink();
+    QtrayMonitorWindow *shown = nullptr;
+    QTimer sampler;
+    bool heldThroughout = true;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        heldThroughout = heldThroughout && shown->getBluetoothManager()->getCalibrationInProgress();
+    });
+    MessageBoxAnswers answers({QStringLiteral("No"), QStringLiteral("Yes")}, [&](int index, QWidget *) {
+        if (index == 1)
+            sampler.start(0);
+    });
+    bool ran = false;
+    QSignalSpy *transfers = nullptr;
+    const auto cyclesEnded = [&] { return transfers->count({QStringLiteral("Vrin ready"), -1}); };
+    ModalDialog run(
+        [&](QWidget *widget) {
+            sampler.stop();
+            auto *wizard = static_cast<Calibration1 *>(widget);
+            const auto close = qScopeGuard([&] { QTest::keyClick(wizard, Qt::Key_Escape); });
+            QCOMPARE(answers.titles, (QStringList{"Map Synchronization", "Vrin Calibration"}));
+            QCOMPARE(shown->getStatusController()->calibrationWizard(), wizard);
+            QVERIFY(shown->getBluetoothManager()->getCalibrationInProgress());
+            QVERIFY(!shown->findChild<QTabWidget *>(QStringLiteral("tw_Monitor"))->isEnabled());
+            QCOMPARE(wizard->form()->lb_display->text(), stepOneText);
+            // The first check of the logger's sessions goes on meanwhile.
+            QVERIFY(waitUntil([&] { return cyclesEnded() == 1; }));
+            ran = true;
+        },
+        [](const QWidget *widget) { return qobject_cast<const Calibration1 *>(widget) != nullptr; });
+
+    QtrayMonitorWindow window(rig.platform());
+    shown = &window;
+    BluetoothManager *link = window.getBluetoothManager();
+    // Sessions are otherwise checked only when the link asks for them.
+    BluetoothManager::Intervals slowChecks;
+    slowChecks.files = 3600000;
+    link->setIntervals(slowChecks);
+    QSignalSpy drops(link, &BluetoothManager::disconnectVrin);
+    QSignalSpy downloads(link, &BluetoothManager::fileDownloading);
+    transfers = &downloads;
+
+    QVERIFY(waitUntil([&] { return ran && !window.getStatusController()->calibrationWizard(); }, 30000));
+    QVERIFY(heldThroughout);
+    QVERIFY(drops.isEmpty());
+    QVERIFY(!link->getCalibrationInProgress());
+    QVERIFY(window.findChild<QTabWidget *>(QStringLiteral("tw_Monitor"))->isEnabled());
+    QVERIFY(waitUntil([&] { return cyclesEnded() == 2; }));
+    QVERIFY(link->getVrinconnected());
+    QCOMPARE(answers.titles.size(), 2);
 }
 
 QTEST_MAIN(TestCalibrationWizard)

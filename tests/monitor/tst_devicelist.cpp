@@ -4,6 +4,7 @@
 // the tab changes that switch the link's window-open mode.
 
 #include "bluetoothmanager.h"
+#include "darkstyle.h"
 #include "devicelistpanel.h"
 #include "eventwait.h"
 #include "modaldialog.h"
@@ -29,6 +30,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -285,6 +288,9 @@ void TestDeviceList::menuRules()
     QVERIFY(waitUntil([&] { return linked(window); }));
     const DeviceListPanel *panel = window.deviceListPanel();
     QCOMPARE(panel->rowCount(), 3);
+    QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Monitor));
+    MonitorTestKit::saveScreenshot(&window, QStringLiteral("device-list"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
 
     QCOMPARE(menuAt(window, panel->rowOf(macA)), QStringList{"Delete this Vrin"});
     QCOMPARE(menuAt(window, panel->rowOf(macB)), (QStringList{"Connect to this Vrin", "Delete this Vrin"}));
@@ -333,6 +339,7 @@ void TestDeviceList::refusedForcedConnectionUnticks()
     QCheckBox *box = window.deviceListPanel()->checkBox(macB);
     QList<bool> ticks;
     QObject::connect(box, &QCheckBox::toggled, box, [&](bool ticked) { ticks << ticked; });
+    QSignalSpy states(window.getBluetoothManager(), &BluetoothManager::connexionStatus);
     {
         TemporaryHome elsewhere;
         menuAt(window, window.deviceListPanel()->rowOf(macB), QStringLiteral("Connect to this Vrin"));
@@ -342,7 +349,9 @@ void TestDeviceList::refusedForcedConnectionUnticks()
     QVERIFY(!box->isChecked());
     QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(), QStringLiteral("false"));
     QVERIFY(linked(window, macA));
-    QVERIFY(!waitUntil([&] { return loggers.second.isLinked(); }, 300));
+    // The link never tried it.
+    QVERIFY(!states.contains({macB, QStringLiteral("Trying to connect")}));
+    QVERIFY(!loggers.second.isLinked());
 }
 
 // Deleting a logger forgets every entry stored for its address (an earlier
@@ -418,12 +427,17 @@ void TestDeviceList::tickingTheChosenLoggerDropsIt()
     QVERIFY(waitUntil([&] { return linked(window, macB); }));
     QCOMPARE(link->getVrinelected()->getMacAddress(), macB);
 
+    QSignalSpy states(link, &BluetoothManager::connexionStatus);
     window.deviceListPanel()->checkBox(macB)->click();
     QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(), QStringLiteral("true"));
     QVERIFY(!link->getVrinelected());
     QVERIFY(!link->getVrinconnected());
-    // The status tab is still the window's: with no logger chosen none links.
-    QVERIFY(!waitUntil([&] { return loggers.rig.logger.isLinked() || loggers.second.isLinked(); }, 300));
+    // The status tab is still the window's: with no logger chosen none is
+    // tried.
+    QVERIFY(std::none_of(states.cbegin(), states.cend(), [](const QList<QVariant> &state) {
+        return state.at(1).toString() == QLatin1String("Trying to connect");
+    }));
+    QVERIFY(!loggers.rig.logger.isLinked() && !loggers.second.isLinked());
 }
 
 QTEST_MAIN(TestDeviceList)

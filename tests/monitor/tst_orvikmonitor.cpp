@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QBluetoothAddress>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -121,6 +122,7 @@ private slots:
     void mapSynchroBox();
     void oxaLoggerGetsNoCalibration_data();
     void oxaLoggerGetsNoCalibration();
+    void oxaRevealedDuringTheCalibrationQuestion();
     void mapAnswerStoredUnderTheLoggerAsked();
     void calibrationYesAfterTheLinkDropped();
     void comboChoosesByAddress();
@@ -453,11 +455,15 @@ void TestOrvikMonitor::mapSynchroBox()
             return request.command == SimulatedFileSystem::GetFileInfo && request.payload.startsWith("0:/Map.tgm");
         });
     };
-    const auto checks = mapChecks();
-    QCOMPARE(checks, 1);
-    ui->cb_synchronizeMaps->setChecked(false);
-    QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
-    QVERIFY(!waitUntil([&] { return mapChecks() > checks; }, 300));
+    QCOMPARE(mapChecks(), 1);
+    {
+        LogCapture log;
+        ui->cb_synchronizeMaps->setChecked(false);
+        QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
+        QVERIFY(log.linesStartingWith(QStringLiteral("(OrvikMonitor::onActivateMapSynchro)")).isEmpty());
+    }
+    QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
+    QCOMPARE(mapChecks(), 1);
 
     QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
     QVERIFY(!ui->cb_synchronizeMaps->isChecked());
@@ -509,7 +515,53 @@ void TestOrvikMonitor::oxaLoggerGetsNoCalibration()
     QVERIFY(!ui->configTabWidget->isTabEnabled(1));
     QVERIFY(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).contains("CalibratedVrinList"));
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("false"));
-    QVERIFY(!waitUntil([&] { return answers.titles.size() > 1; }, 300));
+    QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
+    QCOMPARE(answers.titles.size(), 1);
+}
+
+// A logger whose map answer is stored links as a standard one and is asked
+// about calibration; its edition's answer announces it again, now of the
+// Oxa edition, while that box is open. A Yes then opens no wizard, and the
+// angle tab its first announcement opened is closed again.
+void TestOrvikMonitor::oxaRevealedDuringTheCalibrationQuestion()
+{
+    MonitorRig rig(true);
+    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).remove(QStringLiteral("CalibratedVrinList"));
+    rig.logger.setProductName("Vrin Oxa");
+    int linkedReports = 0;
+    QtrayMonitorWindow *shown = nullptr;
+    bool angleTabWhileAsked = false;
+    MessageBoxAnswers answers({QStringLiteral("Yes")}, [&](int, QWidget *) {
+        angleTabWhileAsked = status(*shown)->configTabWidget->isTabEnabled(1);
+        QVERIFY(waitUntil([&] { return linkedReports == 2; }));
+        const Device *device = shown->getBluetoothManager()->getVrinconnected();
+        QVERIFY(device && device->getType() == DEVICE_OXA);
+    });
+    bool wizardOpened = false;
+    ModalDialog wizard(
+        [&](QWidget *widget) {
+            wizardOpened = true;
+            static_cast<QDialog *>(widget)->reject();
+        },
+        [](const QWidget *widget) { return !qobject_cast<const QMessageBox *>(widget); });
+    QtrayMonitorWindow window(rig.platform());
+    shown = &window;
+    BluetoothManager *link = window.getBluetoothManager();
+    QObject::connect(link, &BluetoothManager::connexionStatus, &window, [&](const QString &, const QString &state) {
+        if (state == QLatin1String("Connected"))
+            ++linkedReports;
+    });
+    // The link is held from the answer until the wizard is decided on.
+    QVERIFY(waitUntil([&] { return answers.titles.size() == 1 && !link->getCalibrationInProgress(); }));
+    QCOMPARE(answers.titles, QStringList{"Vrin Calibration"});
+    QVERIFY(angleTabWhileAsked);
+    QVERIFY(!wizardOpened);
+    QVERIFY(!window.getStatusController()->calibrationWizard());
+    QVERIFY(tabs(window)->isEnabled());
+    QVERIFY(!status(window)->configTabWidget->isTabEnabled(1));
+    QVERIFY(status(window)->configTabWidget->tabText(1).isEmpty());
+    QCOMPARE(monitorSetting("CalibratedVrinList").toString(), QStringLiteral("/") + mac);
+    QVERIFY(link->getVrinconnected());
 }
 
 // The link drops while the map question is open: the answer is the
@@ -629,7 +681,10 @@ void TestOrvikMonitor::deleteAllSessions()
         QCOMPARE(answers.titles, QStringList{"Delete all sessions on Vrin"});
         QCOMPARE(answers.texts, QStringList{"Do you really want to delete irreversibly all sessions on the Vrin ?"});
     }
-    QVERIFY(!waitUntil([&] { return rig.logger.requestCount(SimulatedFileSystem::DeleteFile) > 0; }, 300));
+    const int listings = rig.logger.requestCount(SimulatedFileSystem::OpenDirectory);
+    QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
+    QCOMPARE(rig.logger.requestCount(SimulatedFileSystem::OpenDirectory), listings);
+    QCOMPARE(rig.logger.requestCount(SimulatedFileSystem::DeleteFile), 0);
     {
         MessageBoxAnswers answers({QStringLiteral("Yes")});
         QTest::mouseClick(button, Qt::LeftButton);
@@ -657,8 +712,9 @@ void TestOrvikMonitor::deleteAnswerAppliesToTheLoggerAsked()
             rig.logger.dropLink();
             QVERIFY(waitUntil([&] { return !linked(window); }));
             // Automatic connection waits while the box is open.
+            QVERIFY(window.getBluetoothManager()->getCalibrationInProgress());
             paceForTests(window);
-            QVERIFY(!waitUntil([&] { return linked(window); }, 300));
+            QVERIFY(!linked(window));
         });
         QTest::mouseClick(status(window)->pb_deleteSessions, Qt::LeftButton);
         QCOMPARE(answers.titles.size(), 1);
@@ -667,7 +723,10 @@ void TestOrvikMonitor::deleteAnswerAppliesToTheLoggerAsked()
              QStringList{"(OrvikMonitor::askForDeleteAllFilesOnVrin) The Vrin 00:11:22:33:44:55 is no longer linked: "
                          "its sessions are not deleted"});
     QVERIFY(waitUntil([&] { return linked(window); }));
-    QVERIFY(!waitUntil([&] { return rig.logger.requestCount(SimulatedFileSystem::DeleteFile) > 0; }, 500));
+    // The new link's first check of the sessions is where a deletion left
+    // pending would run.
+    QVERIFY(waitUntil([&] { return transfers.count({QStringLiteral("Vrin ready"), -1}) == 2; }, 30000));
+    QCOMPARE(rig.logger.requestCount(SimulatedFileSystem::DeleteFile), 0);
     QCOMPARE(rig.logger.fileSystem().fileNames(SimulatedFileSystem::root), QStringList{"0001.KPW"});
 }
 

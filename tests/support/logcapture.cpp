@@ -1,6 +1,16 @@
 #include "logcapture.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace {
+
+// Messages may come from any thread (a worker's diagnostics among them).
+QMutex &captureLock()
+{
+    static QMutex lock;
+    return lock;
+}
 
 QStringList &captured()
 {
@@ -10,6 +20,7 @@ QStringList &captured()
 
 void collect(QtMsgType, const QMessageLogContext &, const QString &text)
 {
+    const QMutexLocker locker(&captureLock());
     captured().append(text);
 }
 
@@ -17,7 +28,10 @@ void collect(QtMsgType, const QMessageLogContext &, const QString &text)
 
 LogCapture::LogCapture()
 {
-    captured().clear();
+    {
+        const QMutexLocker locker(&captureLock());
+        captured().clear();
+    }
     m_previous = qInstallMessageHandler(collect);
 }
 
@@ -28,13 +42,15 @@ LogCapture::~LogCapture()
 
 QStringList LogCapture::lines() const
 {
+    const QMutexLocker locker(&captureLock());
     return captured();
 }
 
 QStringList LogCapture::linesStartingWith(const QString &prefix) const
 {
     QStringList lines;
-    for (const QString &line : captured()) {
+    const QStringList all = this->lines();
+    for (const QString &line : all) {
         if (line.startsWith(prefix))
             lines.append(line);
     }

@@ -56,3 +56,8 @@ private:
 
 // Clicks the button of widget whose text is text; false when there is none.
 bool clickButton(QWidget *widget, const QString &text);
+
+// Double-clicks at position in widget as a rider does: press and release,
+// then the double click and its release (QTest's mouseDClick sends the
+// double click alone, which item views ignore without the press before it).
+void doubleClick(QWidget *widget, const QPoint &position);

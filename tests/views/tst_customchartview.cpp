@@ -361,6 +361,13 @@ void TestCustomChartView::marksAndResize()
     QCOMPARE(m_view->currentLap(), m_lap);
     QCOMPARE(m_view->markLines().size(), 3);
     QCOMPARE(moved.last().at(0).toPoint(), QPoint(0, 0));
+
+    // However the plot moves, the marks stay on their lap points.
+    m_chart->setPlotArea(QRectF(60, 30, 600, 200));
+    QTRY_COMPARE(m_view->markColumns(), (QList<int>{480, 0, 180}));
+    QCOMPARE(m_view->markLines().size(), 3);
+    QCOMPARE(m_view->markLines().first()->line(), QLineF(540, 30, 540, 230));
+    QCOMPARE(m_view->currentLap(), m_lap);
 }
 
 void TestCustomChartView::title()

@@ -1,5 +1,7 @@
+#include "chartgeometry.h"
 #include "customchartview.h"
 #include "detailedlineseries.h"
+#include "detailledchartview.h"
 #include "detailledchartviewdialog.h"
 #include "eventwait.h"
 #include "lap.h"
@@ -20,6 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -69,13 +77,23 @@ private slots:
     void removingAnotherSessionKeepsTheChart();
     void sessionWithoutMap();
     void marksFollowTheSplitters();
-    void detailedDialogAndScreenshot();
+    void cursorLineFollowsThePointer();
+    void dragOpensTheStretchAtFullRate();
+    void doubleClickOpensTheWholeLap();
 
 private:
     QString writeSession(const QString &name, const TrackSimulator &simulator) const;
     void show(const QString &path);
     // The chart's marks where the plot is now: a column per sector landmark.
     void checkMarksOnThePlot();
+    // A ride's best lap with speed, lean and front suspension, the window
+    // resized as on a desktop screen and the marks placed again.
+    void showFourCurvesAtDesktopSize();
+    // A pointer move without a button, straight to a widget of a window the
+    // main window overlaps (a move of the cursor would reach the main window).
+    static void hover(QWidget *widget, QPoint position);
+    // The cursor read-out of a series' block in the dialog.
+    static QLabel *readOut(DetailledChartViewDialog *dialog, int row);
     CustomChartView *view() const { return m_window->lapChart()->lapsChartView(); }
     QCheckBox *box(const char *name) const { return m_window->findChild<QCheckBox *>(name); }
     SessionLibrary *library() const { return m_window->sessionLibrary(); }
@@ -259,28 +277,135 @@ void TestLapChartWindow::marksFollowTheSplitters()
     checkMarksOnThePlot();
 }
 
-void TestLapChartWindow::detailedDialogAndScreenshot()
+void TestLapChartWindow::showFourCurvesAtDesktopSize()
 {
     show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
     box("cb_angleLandR")->click();
     box("cb_frontSuspension")->click();
     QTRY_VERIFY(view()->currentLap());
+    // The offscreen screen is smaller than the window's own minimum; a rider
+    // sees the chart in a window of a desktop's size.
+    m_window->showNormal();
+    m_window->resize(1600, 900);
+    QTRY_COMPARE(m_window->width(), 1600);
+    // The marks follow the chart's new geometry.
+    QTRY_COMPARE(view()->markColumns(),
+                 SectorMarks::columns(
+                     library()->referenceLap()->getParentSession()->getMapInfos()
+                         ->getPartialsLandmarks(),
+                     library()->referenceLap()->getLapPoints(),
+                     int(m_window->lapChart()->lapsChart()->plotArea().width())));
+}
+
+void TestLapChartWindow::hover(QWidget *widget, QPoint position)
+{
+    QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+QLabel *TestLapChartWindow::readOut(DetailledChartViewDialog *dialog, int row)
+{
+    auto *list = dialog->findChild<QListWidget *>("listWidget");
+    QWidget *block = list->itemWidget(list->item(row));
+    return block ? block->findChild<QLabel *>("cursorValue") : nullptr;
+}
+
+void TestLapChartWindow::cursorLineFollowsThePointer()
+{
+    showFourCurvesAtDesktopSize();
+    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    QVERIFY2(plot.width() > 800, "the chart takes the window's width");
+
+    QSignalSpy moved(view(), &CustomChartView::mouseMovedOnGraph);
+    const QPoint over(int(plot.left() + plot.width() / 3), int(plot.center().y()));
+    QTest::mouseMove(view()->viewport(), over);
+    QCOMPARE(moved.last().at(0).toPoint(), over);
+    QGraphicsLineItem *line = view()->cursorLine();
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->line(), QLineF(over.x(), int(plot.top()), over.x(),
+                                  int(plot.top()) + int(plot.height())));
     QVERIFY(m_window->grab().save(screenshotPath("mainwindow_lapchart")));
+
+    // Over the axis to the right of the plot the line goes.
+    QTest::mouseMove(view()->viewport(), QPoint(int(plot.right()) + 20, over.y()));
+    QVERIFY(!line->isVisible());
+}
+
+void TestLapChartWindow::dragOpensTheStretchAtFullRate()
+{
+    showFourCurvesAtDesktopSize();
+    const LapPtr lap = library()->referenceLap();
+    const int count = int(lap->getLapPoints().size());
 
     const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
     const int y = int(plot.center().y());
-    QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, QPoint(int(plot.left()) + 200, y));
-    QTest::mouseMove(view()->viewport(), QPoint(int(plot.left()) + 300, y));
-    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, QPoint(int(plot.left()) + 400, y));
-    DetailledChartViewDialog *dialog = view()->detailedDialog();
+    const int fromX = int(plot.left()) + 200;
+    const int toX = int(plot.left()) + 400;
+    QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, QPoint(fromX, y));
+    QTest::mouseMove(view()->viewport(), QPoint(fromX + 100, y));
+    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, QPoint(toX, y));
+    QPointer<DetailledChartViewDialog> dialog = view()->detailedDialog();
     QVERIFY(dialog);
-    QCOMPARE(dialog->series().size(), 4);
+    const LapRange range{ChartGeometry::indexAt(fromX, plot, count),
+                         ChartGeometry::indexAt(toX, plot, count)};
+    QCOMPARE(dialog->range(), range);
     QCOMPARE(dialog->windowTitle(),
-             QString("Session: 2026-05-01 at 09h05\tLap: %1")
-                 .arg(library()->referenceLap()->getNumLap()));
+             QString("Session: 2026-05-01 at 09h05\tLap: %1").arg(lap->getNumLap()));
+    // Speed, both leans and the front suspension, at 100 samples a second.
+    QCOMPARE(dialog->series().size(), 4);
+    for (DetailedLineSeries *series : dialog->series())
+        QCOMPARE(series->count(), 10 * (range.end - range.start));
+    QVERIFY(view()->selectionBand()->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QVERIFY(m_window->grab().save(screenshotPath("mainwindow_lapchart_selection")));
+
+    // The read-outs under the dialog's cursor: each series' sample and the
+    // time from the lap's start.
+    DetailledChartView *detailed = dialog->chartView();
+    const QRectF detailedPlot = detailed->chart()->plotArea();
+    const int x = int(detailedPlot.left() + detailedPlot.width() / 2);
+    hover(detailed->viewport(), QPoint(x, int(detailedPlot.center().y())));
+    const int index = ChartGeometry::indexAt(x, detailedPlot, dialog->series().first()->count());
+    for (int row = 0; row < dialog->series().size(); ++row) {
+        QCOMPARE(readOut(dialog, row)->text(),
+                 QString::number(dialog->series().at(row)->at(index).y(), 'f', 2));
+    }
+    const QList<PointAcquisition> points = lap->getLapPoints();
+    const qint64 fromStart = qint64(points.at(range.start + index / 10).getDataTimeStamp())
+                             - qint64(points.first().getDataTimeStamp());
+    QCOMPARE(dialog->findChild<QLabel *>("cursorValue")->text(),
+             QDateTime::fromMSecsSinceEpoch(fromStart, Qt::UTC).toString("mm:ss.z"));
     QVERIFY(dialog->grab().save(screenshotPath("mainwindow_detailed_dialog")));
+
+    // Closed with its button: the dialog is freed and the band goes.
+    QTest::mouseClick(dialog->findChild<QPushButton *>("closeBtn"), Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!view()->detailedDialog());
+    QVERIFY(!view()->selectionBand()->isVisible());
+}
+
+void TestLapChartWindow::doubleClickOpensTheWholeLap()
+{
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    QTRY_VERIFY(view()->currentLap());
+    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, plot.center().toPoint());
+    QPointer<DetailledChartViewDialog> dialog = view()->detailedDialog();
+    QVERIFY(dialog);
+    const int count = int(library()->referenceLap()->getLapPoints().size());
+    QCOMPARE(dialog->range(), (LapRange{0, count - 1}));
+    QCOMPARE(dialog->series().size(), 1);
+    QCOMPARE(dialog->series().first()->count(), 10 * (count - 1));
+
+    // Another lap chosen in the table leaves the open dialog on its own copy.
+    const LapPtr outLap = library()->currentSession()->getLapList().first();
+    library()->setReferenceLap(outLap);
+    QCOMPARE(dialog->series().first()->count(), 10 * (count - 1));
+
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!view()->detailedDialog());
 }
 
 QTEST_MAIN(TestLapChartWindow)

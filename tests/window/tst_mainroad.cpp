@@ -135,19 +135,12 @@ void TestMainRoad::cleanup()
 QString TestMainRoad::writeSession(const QString &relativePath, const TrackSimulator &simulator,
                                    bool isNew) const
 {
-    const QString path = acquisition() + "/" + relativePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    SessionFileBuilder file = simulator.sessionFile();
-    file.newFlag(isNew ? 1 : 0);
-    return file.writeTo(path) ? path : QString();
+    return writeSessionFile(acquisition() + "/" + relativePath, simulator, isNew);
 }
 
 std::unique_ptr<OrvikAnalyzer> TestMainRoad::start() const
 {
-    auto window = std::make_unique<OrvikAnalyzer>();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qWarning() << "the window was not shown";
-    return window;
+    return startWindow();
 }
 
 void TestMainRoad::setAnalyzerKey(const QString &key, const QVariant &value)

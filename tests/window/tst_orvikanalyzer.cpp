@@ -4,6 +4,7 @@
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
 #include "lapchartpanel.h"
+#include "lapstablemodel.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
 #include "sessiontreepanel.h"
@@ -246,9 +247,12 @@ void TestOrvikAnalyzer::layout()
     for (const char *name : {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
         QVERIFY2(window.findChild<QLayout *>(name), name);
 
-    // The areas of the lap views stay empty; the lap chart is there, with
-    // nothing on it.
-    QVERIFY(!window.findChild<QTableView *>("tw_tours")->model());
+    // The laps table is empty until a session is shown; the lap chart is
+    // there, with nothing on it; the map area stays empty.
+    const auto *lapsModel =
+        qobject_cast<LapsTableModel *>(window.findChild<QTableView *>("tw_tours")->model());
+    QVERIFY(lapsModel);
+    QCOMPARE(lapsModel->rowCount(), 0);
     QLayout *chartLayout = window.findChild<QLayout *>("layout_chartLaps");
     QCOMPARE(chartLayout->count(), 1);
     QCOMPARE(chartLayout->itemAt(0)->widget(), window.lapChart()->lapsChartView());
@@ -399,6 +403,8 @@ void TestOrvikAnalyzer::deleteKeyInSessionTree()
 {
     OrvikAnalyzer window;
     QSignalSpy remove(&window, &OrvikAnalyzer::removeFilesRequested);
+    // The tree may already hold the restored item, whose deletion is asked.
+    const MessageBoxAnswers answers({QStringLiteral("Cancel")});
     auto *tree = window.findChild<QTreeView *>("tw_arbo");
     QTest::keyClick(tree, Qt::Key_Delete);
     QCOMPARE(remove.size(), 1);

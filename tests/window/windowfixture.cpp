@@ -6,6 +6,7 @@
 #include "tracksimulator.h"
 #include "userfolders.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -27,20 +28,7 @@ QString installDefaultMap(const QString &fileName)
 
 void clickSessionFile(OrvikAnalyzer &window, const QString &path)
 {
-    QTreeView *tree = window.sessionTreePanel()->tree();
-    QFileSystemModel *model = window.sessionTreePanel()->fileModel();
-    QModelIndex index;
-    QVERIFY(waitUntil([&] {
-        index = model->index(path);
-        if (!index.isValid())
-            return false;
-        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-            tree->expand(parent);
-        tree->scrollTo(index);
-        return tree->visualRect(index).isValid();
-    }));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-    QCOMPARE(window.sessionTreePanel()->currentFilePath(), path);
+    QVERIFY(clickTreeItem(window, path));
 }
 
 QString screenshotPath(const QString &name)
@@ -48,4 +36,40 @@ QString screenshotPath(const QString &name)
     const QString folder = QStringLiteral(VRIN_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     return folder + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+QString writeSessionFile(const QString &path, const TrackSimulator &simulator, bool isNew)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    SessionFileBuilder file = simulator.sessionFile();
+    file.newFlag(isNew ? 1 : 0);
+    return file.writeTo(path) ? path : QString();
+}
+
+std::unique_ptr<OrvikAnalyzer> startWindow()
+{
+    auto window = std::make_unique<OrvikAnalyzer>();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning() << "the window was not shown";
+    return window;
+}
+
+bool clickTreeItem(OrvikAnalyzer &window, const QString &path, Qt::KeyboardModifiers modifiers)
+{
+    QTreeView *tree = window.sessionTreePanel()->tree();
+    QFileSystemModel *model = window.sessionTreePanel()->fileModel();
+    QModelIndex index;
+    const bool shown = waitUntil([&] {
+        index = model->index(path);
+        if (!index.isValid())
+            return false;
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            tree->expand(parent);
+        tree->scrollTo(index);
+        return tree->visualRect(index).isValid();
+    });
+    if (!shown)
+        return false;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualRect(index).center());
+    return window.sessionTreePanel()->currentFilePath() == path;
 }

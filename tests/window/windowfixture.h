@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class OrvikAnalyzer;
 class TrackSimulator;
 
@@ -20,3 +22,17 @@ void clickSessionFile(OrvikAnalyzer &window, const QString &path);
 
 // Where a test saves the screenshot named name (CMake gives the folder).
 QString screenshotPath(const QString &name);
+
+// The simulated ride written as a session file at path (its folders made),
+// marked new or not. The path; empty when it could not be written.
+QString writeSessionFile(const QString &path, const TrackSimulator &simulator, bool isNew = true);
+
+// The main window, constructed and shown.
+std::unique_ptr<OrvikAnalyzer> startWindow();
+
+// Clicks the item of path in the session tree as the rider does, its
+// folders expanded first; with Ctrl held, the item joins the selection.
+// False when the tree never shows the item or the click does not make it
+// the current one.
+bool clickTreeItem(OrvikAnalyzer &window, const QString &path,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "pointacquisition.h"
+
+#include <QList>
+
+// How two laps line up place by place. The compared lap is matched to the
+// reference lap point by point by position: every reference point gets the
+// compared point nearest to it within a window of indexes around its own,
+// so that the compared lap's values can be read at the reference lap's
+// places, and the time each lap took to reach them compared.
+class LapAlignment
+{
+public:
+    LapAlignment() = delete;
+
+    // The index in compared of the point matched to each reference point:
+    // one per reference point (none when either list is empty), each within
+    // compared. With equal counts, every point is its own match. Otherwise
+    // the first reference point takes the first compared point, the last
+    // the last, and each point e between them the compared point nearest to
+    // it (great-circle distance in metres, as single precision; the later
+    // index on equal distances) among the indexes from e − k up to, not
+    // including, e + k, where k is the difference of the counts, cut to the
+    // compared list. A point without a position fix is at distance 0 from
+    // anything.
+    static QList<qsizetype> matches(const QList<PointAcquisition> &reference,
+                                    const QList<PointAcquisition> &compared);
+
+    // The compared points matched to the reference points, in the order of
+    // the reference points (the main window's recalibrateAcquisitions).
+    static QList<PointAcquisition> alignedPoints(const QList<PointAcquisition> &reference,
+                                                 const QList<PointAcquisition> &compared);
+
+    // The time gap in seconds at each aligned place: the time the reference
+    // lap took from its first point to point i, less the time the compared
+    // lap took from its first aligned point to aligned point i. Positive
+    // where the compared lap got there earlier. One gap per point of the
+    // shorter list.
+    static QList<double> timeGaps(const QList<PointAcquisition> &reference,
+                                  const QList<PointAcquisition> &aligned);
+};

@@ -1,0 +1,121 @@
+#include "sessionexporter.h"
+
+#include "atomicfile.h"
+#include "csvexport.h"
+#include "lap.h"
+#include "session.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QIODevice>
+#include <QMessageBox>
+#include <QPointer>
+
+// The dialogs and messages are the main window's texts (translation
+// context "OrvikAnalyzer").
+
+namespace {
+
+// After the save dialog: whether the session is still there to export.
+bool stillLoaded(const QPointer<Session> &session)
+{
+    if (!session)
+        qWarning() << "(SessionExporter) The session went while its export was asked for";
+    return session;
+}
+
+} // namespace
+
+SessionExporter::SessionExporter(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+    , m_saveDialog([](QWidget *parent, const QString &caption, const QString &proposedName,
+                      const QString &filter, QFileDialog::Options options) {
+        return QFileDialog::getSaveFileName(parent, caption, proposedName, filter, nullptr,
+                                            options);
+    })
+{
+}
+
+void SessionExporter::setSaveDialog(SaveDialog dialog)
+{
+    m_saveDialog = std::move(dialog);
+}
+
+QString SessionExporter::chooseTarget(const QString &caption, const QString &proposedName,
+                                      const QString &filter) const
+{
+    // No DontConfirmOverwrite: the dialog asks before a file is replaced.
+    return m_saveDialog(m_window, caption, proposedName, filter, QFileDialog::Options());
+}
+
+void SessionExporter::reportFailure(const QString &path, const QString &reason) const
+{
+    qWarning().noquote() << "(SessionExporter) Cannot write" << path << ":" << reason;
+    QMessageBox::warning(
+        m_window, QCoreApplication::translate("OrvikAnalyzer", "Export"),
+        QCoreApplication::translate("OrvikAnalyzer", "The file %1 could not be written:\n%2")
+            .arg(path, reason));
+}
+
+bool SessionExporter::exportSessionFile(Session *session)
+{
+    const QPointer<Session> guarded(session);
+    if (!session)
+        return false;
+    const QString target = chooseTarget(
+        QCoreApplication::translate("OrvikAnalyzer", "Export Session file"),
+        session->getFileSessionName(), QStringLiteral("TQ1 files (*.tq1)"));
+    if (target.isEmpty() || !stillLoaded(guarded))
+        return false;
+    QString error;
+    if (!AtomicFile::copy(session->getFileSessionPath(), target, &error)) {
+        reportFailure(target, error);
+        return false;
+    }
+    return true;
+}
+
+bool SessionExporter::exportSessionData(Session *session)
+{
+    const QPointer<Session> guarded(session);
+    if (!session)
+        return false;
+    const QString target = chooseTarget(
+        QCoreApplication::translate("OrvikAnalyzer", "Export Session Data file"),
+        session->getFileSessionName() + QStringLiteral(".csv"), QStringLiteral("CSV files (*.csv)"));
+    if (target.isEmpty() || !stillLoaded(guarded))
+        return false;
+    QString error;
+    const auto write = [session](QIODevice &file) {
+        return CsvExport::writeSessionData(file, *session);
+    };
+    if (!AtomicFile::write(target, write, &error)) {
+        reportFailure(target, error);
+        return false;
+    }
+    return true;
+}
+
+bool SessionExporter::exportLap(Session *session, const LapPtr &lap)
+{
+    const QPointer<Session> guarded(session);
+    if (!session || !lap)
+        return false;
+    const QString proposed = QStringLiteral("%1_LapNum%2.csv")
+                                 .arg(session->getFileSessionName(), QString::number(lap->getNumLap()));
+    const QString target =
+        chooseTarget(QCoreApplication::translate("OrvikAnalyzer", "Export Lap file"), proposed,
+                     QStringLiteral("CSV files (*.csv)"));
+    if (target.isEmpty() || !stillLoaded(guarded))
+        return false;
+    QString error;
+    const auto write = [session, &lap](QIODevice &file) {
+        return CsvExport::writeLap(file, *session, *lap);
+    };
+    if (!AtomicFile::write(target, write, &error)) {
+        reportFailure(target, error);
+        return false;
+    }
+    return true;
+}

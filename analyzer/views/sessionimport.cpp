@@ -1,0 +1,48 @@
+#include "sessionimport.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("SessionImport", source);
+}
+
+} // namespace
+
+SessionImport::Result SessionImport::copyInto(const QStringList &files, const QString &folder)
+{
+    Result result;
+    const QFileInfo target(folder);
+    if (!target.isDir() && !QDir(target.absolutePath()).mkdir(target.fileName())) {
+        qWarning().noquote() << "(SessionImport) Cannot create" << folder;
+        for (const QString &file : files)
+            result.refused.append(text("%1: the folder %2 cannot be created.")
+                                      .arg(QFileInfo(file).fileName(), folder));
+        return result;
+    }
+    for (const QString &file : files) {
+        const QString name = QFileInfo(file).fileName();
+        const QString copy = QDir(folder).filePath(name);
+        if (QFileInfo::exists(copy)) {
+            result.refused.append(text("%1: a file of that name is already there.").arg(name));
+            continue;
+        }
+        // QFile::copy writes a temporary file and renames it into place
+        // without replacing anything.
+        QFile source(file);
+        if (!source.copy(copy)) {
+            qWarning().noquote() << "(SessionImport) Cannot copy" << file << "to" << copy << ":"
+                                 << source.errorString();
+            result.refused.append(QStringLiteral("%1: %2").arg(name, source.errorString()));
+            continue;
+        }
+        result.imported.append(copy);
+    }
+    return result;
+}

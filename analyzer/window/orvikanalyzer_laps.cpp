@@ -1,0 +1,75 @@
+#include "orvikanalyzer.h"
+
+#include "idealtimemultisession.h"
+#include "lapspanel.h"
+#include "lapstable.h"
+#include "lapstablemodel.h"
+#include "multisessionidealtime.h"
+#include "session.h"
+#include "sessionexporter.h"
+#include "sessionlibrary.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+
+void OrvikAnalyzer::connectLapViews()
+{
+    m_lapsTable = new LapsTable(m_lapsPanel->lapsTable(), m_configAnalyzerPath);
+    m_lapsTable->follow(m_library);
+    connect(m_library, &SessionLibrary::mapApplied, this, [this](Session *session) {
+        if (session == m_library->currentSession())
+            populateLapTableInfo();
+    });
+    // The table keeps one selection model for the window's life.
+    connect(m_lapsPanel->lapsTable()->selectionModel(), &QItemSelectionModel::selectionChanged,
+            this, &OrvikAnalyzer::onRowSelectedchanged);
+    m_exporter = new SessionExporter(this);
+}
+
+void OrvikAnalyzer::populateLapTableInfo()
+{
+    m_lapsTable->showSession(m_library->currentSession());
+}
+
+void OrvikAnalyzer::showHideLapTableColumns()
+{
+    m_lapsTable->applyColumnVisibility();
+}
+
+void OrvikAnalyzer::onRowSelectedchanged(const QItemSelection &selected,
+                                         const QItemSelection &deselected)
+{
+    Q_UNUSED(selected)
+    Q_UNUSED(deselected)
+    const QModelIndexList rows = m_lapsPanel->lapsTable()->selectionModel()->selectedRows(0);
+    if (rows.size() == 1)
+        m_library->setReferenceLap(m_lapsTable->model()->lapAt(rows.first().row()));
+}
+
+void OrvikAnalyzer::exportSessionTQ1()
+{
+    m_exporter->exportSessionFile(m_library->currentSession());
+}
+
+void OrvikAnalyzer::exportSessionCSV()
+{
+    m_exporter->exportSessionData(m_library->currentSession());
+}
+
+void OrvikAnalyzer::exportLapCSV()
+{
+    m_exporter->exportLap(m_library->currentSession(),
+                          m_lapsTable->model()->lapAt(m_lapsPanel->lapsTable()->currentIndex().row()));
+}
+
+void OrvikAnalyzer::computeIdealTime()
+{
+    const std::optional<MultiSessionIdealTime> result =
+        MultiSessionIdealTime::compute(selectedSessions());
+    if (!result)
+        return;
+    IdealTimeMultiSession dialog(result->trackName, result->totalText(), result->bestDurations,
+                                 result->lapNumbers, result->sessionNames, result->idealTimes,
+                                 this);
+    dialog.exec();
+}

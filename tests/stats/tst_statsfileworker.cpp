@@ -1,0 +1,413 @@
+#include "eventwait.h"
+#include "logcapture.h"
+#include "mapchooser.h"
+#include "session.h"
+#include "sessionfilereader.h"
+#include "sessionlibrary.h"
+#include "simulatedsession.h"
+#include "statsfileworker.h"
+#include "testfiles.h"
+#include "tracksimulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// A track 300 km away from the simulated one: none of its sessions finds a map.
+TrackSimulator farRide()
+{
+    TrackSimulator::Track track;
+    track.start = QGeoCoordinate(45.0, 4.5);
+    return TrackSimulator(track, {});
+}
+
+// What the worker reported, in the order it reached the GUI thread.
+class Report : public QObject
+{
+public:
+    explicit Report(StatsFileWorker &worker)
+    {
+        connect(&worker, &StatsFileWorker::progress, this,
+                [this](int value) { events << QString::number(value); });
+        connect(&worker, &StatsFileWorker::resultReady, this, [this] { events << "result"; });
+        connect(&worker, &StatsFileWorker::canceled, this, [this] { events << "canceled"; });
+    }
+
+    bool ended() const
+    {
+        return !events.isEmpty() && (events.constLast() == "result" || events.constLast() == "canceled");
+    }
+
+    QStringList events;
+};
+
+} // namespace
+
+// The statistics worker over a folder of session files from the track
+// simulator, with a library holding the simulated track's map: what it
+// loads, prepares and hands over, what it reports, and how it stops.
+class TestStatsFileWorker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void threeFilesReportZeroZero33_33_66_66ThenResult();
+    void nothingToLoadReportsNoProgress();
+    void sessionFilesBelowEverySubfolderOnly();
+    void seenSessionIsTakenAsReadAndLeftUntouched();
+    void newSessionNearAMapGetsLapsAndARewrite_data();
+    void newSessionNearAMapGetsLapsAndARewrite();
+    void sessionWithoutMapLosesItsRememberedKey();
+    void interruptionWhileTheSecondFileIsReadStopsThere();
+    void interruptionWhileListingEndsCanceled();
+    void destroyingARunningWorkerWaitsForIt();
+    void guiThreadUsesTheLibraryDuringTheRun();
+
+private:
+    QString acquisition() const { return m_acquisition->path(); }
+    QString settingsPath() const { return m_settings->path() + "/ConfigAnalyzer.ini"; }
+    // A session file of the simulator at the path below the acquisition folder.
+    QString write(const QString &relativePath, const TrackSimulator &simulator, bool isNew = true,
+                  const QByteArray &bestLap = {}) const;
+    QString write(const QString &relativePath) const { return write(relativePath, m_simulator); }
+    std::unique_ptr<StatsFileWorker> worker() const
+    {
+        return std::make_unique<StatsFileWorker>(m_library.get(), acquisition(), settingsPath());
+    }
+    // Runs the worker to its end on its thread.
+    static void runToEnd(StatsFileWorker &worker, Report &report);
+
+    QTemporaryDir m_maps;
+    TrackSimulator m_simulator{{}, {}};
+    MapPtr m_map;
+    std::unique_ptr<QTemporaryDir> m_acquisition;
+    std::unique_ptr<QTemporaryDir> m_settings;
+    std::unique_ptr<SessionLibrary> m_library;
+};
+
+void TestStatsFileWorker::initTestCase()
+{
+    QVERIFY(m_maps.isValid());
+    m_map = simulatedMap(m_simulator, m_maps);
+    QVERIFY(m_map);
+}
+
+void TestStatsFileWorker::init()
+{
+    m_acquisition = std::make_unique<QTemporaryDir>();
+    m_settings = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_acquisition->isValid() && m_settings->isValid());
+    m_library = std::make_unique<SessionLibrary>();
+    m_library->setMaps({m_map});
+}
+
+void TestStatsFileWorker::cleanup()
+{
+    m_library.reset();
+    m_acquisition.reset();
+    m_settings.reset();
+}
+
+QString TestStatsFileWorker::write(const QString &relativePath, const TrackSimulator &simulator,
+                                   bool isNew, const QByteArray &bestLap) const
+{
+    const QString path = acquisition() + "/" + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    SessionFileBuilder file = simulator.sessionFile();
+    file.newFlag(isNew ? 1 : 0);
+    if (!bestLap.isEmpty()) {
+        SessionFileBuilder::Trailer trailer;
+        trailer.mapName.bytes = "Oval";
+        trailer.driver.bytes = "Ann";
+        trailer.bestLap.bytes = bestLap;
+        file.trailer(trailer);
+    }
+    return file.writeTo(path) ? path : QString();
+}
+
+void TestStatsFileWorker::runToEnd(StatsFileWorker &worker, Report &report)
+{
+    worker.start();
+    QVERIFY(waitUntil([&] { return report.ended(); }, 60000));
+    QVERIFY(worker.wait(10000));
+}
+
+void TestStatsFileWorker::threeFilesReportZeroZero33_33_66_66ThenResult()
+{
+    for (const char *name : {"2026-05-01 at 09h05.tq1", "2026-05-01 at 10h30.tq1",
+                             "2026-05-02 at 14h00.tq1"})
+        QVERIFY(!write(name).isEmpty());
+    auto run = worker();
+    Report report(*run);
+    runToEnd(*run, report);
+
+    QCOMPARE(report.events, QStringList({"0", "0", "33", "33", "66", "66", "result"}));
+    QCOMPARE(m_library->count(), 3);
+}
+
+void TestStatsFileWorker::nothingToLoadReportsNoProgress()
+{
+    const QString path = write("2026-05-01 at 09h05.tq1");
+    m_library->add(SessionFileReader::read(path));
+    const LogCapture log;
+    auto run = worker();
+    Report report(*run);
+    runToEnd(*run, report);
+
+    QCOMPARE(report.events, QStringList({"result"}));
+    QCOMPARE(log.linesStartingWith("[PWX]"),
+             QStringList({"[PWX] THREAD !> STEP 1", "[PWX] THREAD !> STEP 3"}));
+    QCOMPARE(m_library->count(), 1);
+}
+
+void TestStatsFileWorker::sessionFilesBelowEverySubfolderOnly()
+{
+    const QString deep = write("Vrin (00.11.22.33.44.55)/2026/May/2026-05-01 at 09h05.tq1");
+    const QString top = write("2026-05-01 at 10h30.tq1");
+    QVERIFY(!write("2026-05-01 at 11h00.TQ1").isEmpty());
+    QVERIFY(!write("2026-05-01 at 12h00.tq1.bak").isEmpty());
+    QVERIFY(!write(".2026-05-01 at 13h00.tq1").isEmpty());
+    const QString broken = acquisition() + "/2026-05-01 at 14h00.tq1";
+    QVERIFY(writeFileBytes(broken, "not a session file"));
+    const LogCapture log;
+    auto run = worker();
+    Report report(*run);
+    runToEnd(*run, report);
+
+    QStringList loaded;
+    for (const Session *session : m_library->sessions())
+        loaded << session->getFileSessionPath();
+    loaded.sort();
+    QCOMPARE(loaded, QStringList({top, deep}));
+    // The broken file was in the work list (three files) and is reported.
+    QCOMPARE(report.events.size(), 7);
+    QCOMPARE(log.linesStartingWith("(OrvikAnalyzer::loadAcquisitionsFolder)"),
+             QStringList({"(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File :  \""
+                          + broken + "\""}));
+}
+
+void TestStatsFileWorker::seenSessionIsTakenAsReadAndLeftUntouched()
+{
+    const QString path = write("2026-05-01 at 09h05.tq1", m_simulator, false, "01:12.34");
+    QSettings(settingsPath(), QSettings::IniFormat).setValue("2026-05-01 at 09h05.tq1", "/Other.map");
+    const QByteArray before = readTestFile(path);
+    auto run = worker();
+    Report report(*run);
+    runToEnd(*run, report);
+
+    QCOMPARE(m_library->count(), 1);
+    Session *session = m_library->sessions().constFirst();
+    QCOMPARE(session->thread(), m_library->thread());
+    QVERIFY(!session->getMapInfos());
+    QVERIFY(session->getLapList().isEmpty());
+    QVERIFY(!session->isKalmanFiltered());
+    // Handed over without its recording, which showing it reads again.
+    QVERIFY(!session->isValid());
+    QCOMPARE(session->getBestLapStr(), "01:12.34");
+    QCOMPARE(session->getInfosDriver(), "Ann");
+    QCOMPARE(readTestFile(path), before);
+    QCOMPARE(QSettings(settingsPath(), QSettings::IniFormat).value("2026-05-01 at 09h05.tq1"),
+             "/Other.map");
+}
+
+void TestStatsFileWorker::newSessionNearAMapGetsLapsAndARewrite_data()
+{
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<QByteArray>("bestLap");
+
+    QTest::newRow("new, fresh from the logger") << true << QByteArray();
+    QTest::newRow("new, with a best lap") << true << QByteArray("01:12.34");
+    QTest::newRow("seen, without a best lap") << false << QByteArray();
+}
+
+void TestStatsFileWorker::newSessionNearAMapGetsLapsAndARewrite()
+{
+    QFETCH(bool, isNew);
+    QFETCH(QByteArray, bestLap);
+
+    const QString path = write("2026-05-01 at 09h05.tq1", m_simulator, isNew, bestLap);
+    QSettings(settingsPath(), QSettings::IniFormat).setValue("2026-05-01 at 09h05.tq1", "/Oval.map");
+    const QByteArray before = readTestFile(path);
+    auto run = worker();
+    Report report(*run);
+    runToEnd(*run, report);
+
+    QCOMPARE(m_library->count(), 1);
+    Session *session = m_library->sessions().constFirst();
+    QCOMPARE(session->thread(), m_library->thread());
+    QCOMPARE(session->getMapInfos(), m_map);
+    QCOMPARE(session->getInfosMapName(), m_map->getMapName());
+    // Handed over with its texts but without its recording and laps.
+    QVERIFY(!session->isValid());
+    QVERIFY(session->getLapList().isEmpty());
+    QVERIFY(session->getFrontLinearSensorPointList().isEmpty());
+    const QString best = session->getBestLapStr();
+    // The texts of the laps the worker cut: those of the same recording,
+    // smoothed and cut against the same map.
+    const auto reference = SessionFileReader::read(path);
+    reference->applyKalmanFilter();
+    MapChooser(MapChooser::Variant::StatisticsWorker).assignMap(reference.get(), {m_map});
+    QVERIFY(reference->getNumBestLap() >= 0);
+    QCOMPARE(best, Lap::getStrValue(
+                       reference->getLapList().at(reference->getNumBestLap())->getDuration()));
+    QCOMPARE(session->getIdealTimeStr(), reference->getIdealTimeStr());
+
+    // Written back with what was found, its new flag as it was; the
+    // recording itself is kept.
+    const QByteArray after = readTestFile(path);
+    QVERIFY(after != before);
+    const qsizetype trailer = m_simulator.sessionFile().offsetOf(SessionFileBuilder::InfoTrailer);
+    QCOMPARE(after.left(trailer), before.left(trailer));
+    const auto read = SessionFileReader::read(path);
+    QCOMPARE(read->getFlagNew(), isNew);
+    QCOMPARE(read->getInfosMapName(), m_map->getMapName());
+    QCOMPARE(read->getBestLapStr(), best);
+    QCOMPARE(read->getIdealTimeStr(), session->getIdealTimeStr());
+    QVERIFY(!read->getIdealTimeStr().isEmpty());
+    // The worker's map choice remembers nothing.
+    QVERIFY(!QSettings(settingsPath(), QSettings::IniFormat).contains("2026-05-01 at 09h05.tq1"));
+}
+
+void TestStatsFileWorker::sessionWithoutMapLosesItsRememberedKey()
+{
+    const QString path = write("2026-05-01 at 09h05.tq1", farRide());
+    QSettings(settingsPath(), QSettings::IniFormat).setValue("2026-05-01 at 09h05.tq1", "/Oval.map");
+    const LogCapture log;
+    auto run = worker();
+    Report report(*run);
+    runToEnd(*run, report);
+
+    Session *session = m_library->sessions().constFirst();
+    QVERIFY(!session->getMapInfos());
+    QVERIFY(session->getLapList().isEmpty());
+    QVERIFY(!QSettings(settingsPath(), QSettings::IniFormat).contains("2026-05-01 at 09h05.tq1"));
+    QCOMPARE(log.linesStartingWith("(WORKER)"),
+             QStringList({"(WORKER) No map near detected or no map selected or no valid aquisition "
+                          "point.  \"2026-05-01 at 09h05.tq1\""}));
+    // Written back all the same, still new.
+    QVERIFY(readTestFile(path).endsWith(QByteArray("\xAB\xCD\xEF")));
+    QVERIFY(SessionFileReader::isNew(path));
+}
+
+// The interruption comes while the second of five files is being read: the
+// first session is handed over, the second is dropped and its file left as
+// it was, the others are not read.
+void TestStatsFileWorker::interruptionWhileTheSecondFileIsReadStopsThere()
+{
+    QStringList files;
+    for (int i = 0; i < 5; ++i)
+        files << write(QString("2026-05-0%1 at 09h05.tq1").arg(i + 1));
+    QList<QByteArray> before;
+    for (const QString &file : std::as_const(files))
+        before << readTestFile(file);
+    auto run = worker();
+    Report report(*run);
+    // On the worker's thread: its third report opens the second file.
+    std::atomic<int> reports = 0;
+    connect(run.get(), &StatsFileWorker::progress, run.get(), [&](int) {
+        if (++reports == 3)
+            run->requestInterruption();
+    }, Qt::DirectConnection);
+    const LogCapture log;
+    runToEnd(*run, report);
+
+    QCOMPARE(report.events, QStringList({"0", "0", "20", "canceled"}));
+    QCOMPARE(m_library->count(), 1);
+    const QString first = m_library->sessions().constFirst()->getFileSessionPath();
+    int untouched = 0;
+    for (int i = 0; i < files.size(); ++i)
+        untouched += readTestFile(files.at(i)) == before.at(i) ? 1 : 0;
+    QCOMPARE(untouched, 4);
+    QVERIFY(readTestFile(first) != before.at(files.indexOf(first)));
+    // Read up to the second file, not beyond.
+    QCOMPARE(log.linesStartingWith("[PWX] THREAD !> STEP 2 : 2").size(), 1);
+    QCOMPARE(log.linesStartingWith("[PWX] THREAD !> STEP 2 : 1").size(), 2);
+}
+
+void TestStatsFileWorker::interruptionWhileListingEndsCanceled()
+{
+    QVERIFY(!write("2026-05-01 at 09h05.tq1").isEmpty());
+    auto run = worker();
+    Report report(*run);
+    connect(run.get(), &QThread::started, run.get(), [&] { run->requestInterruption(); },
+            Qt::DirectConnection);
+    runToEnd(*run, report);
+
+    QCOMPARE(report.events, QStringList({"canceled"}));
+    QCOMPARE(m_library->count(), 0);
+}
+
+// Quitting while the worker runs: the owner deletes it, which stops it at
+// its next check and waits, whatever it was doing.
+void TestStatsFileWorker::destroyingARunningWorkerWaitsForIt()
+{
+    QStringList files;
+    for (int i = 0; i < 8; ++i)
+        files << write(QString("2026-05-0%1 at 09h05.tq1").arg(i + 1));
+    auto run = worker();
+    std::atomic<bool> started = false;
+    connect(run.get(), &StatsFileWorker::progress, run.get(), [&](int) { started = true; },
+            Qt::DirectConnection);
+    run->start();
+    QVERIFY(waitUntil([&] { return started.load(); }));
+    run.reset();
+
+    const qsizetype loaded = m_library->count();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_library->count(), loaded);
+    // Every file is whole: either as it was or written back.
+    for (const QString &file : std::as_const(files)) {
+        const auto read = SessionFileReader::read(file);
+        QVERIFY(read && read->isValid());
+    }
+}
+
+// Meanwhile the GUI thread loads some of the same files, drops sessions and
+// reloads the maps: every file ends up loaded once, on the GUI's thread.
+void TestStatsFileWorker::guiThreadUsesTheLibraryDuringTheRun()
+{
+    QStringList files;
+    for (int i = 0; i < 12; ++i)
+        files << write(QString("Vrin (00.11.22.33.44.55)/2026-05-%1 at 09h05.tq1").arg(i + 10));
+    auto run = worker();
+    Report report(*run);
+    run->start();
+    int round = 0;
+    while (!report.ended()) {
+        const QString path = files.at(round % files.size());
+        if (round % 3 == 0 && !m_library->contains(path))
+            m_library->add(SessionFileReader::read(path));
+        if (round % 5 == 0)
+            m_library->setMaps({m_map});
+        for (const Session *session : m_library->sessions())
+            QVERIFY(!session->getFileSessionPath().isEmpty());
+        ++round;
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(run->wait(10000));
+    QCOMPARE(report.events.constLast(), "result");
+
+    QStringList loaded;
+    for (const Session *session : m_library->sessions()) {
+        loaded << session->getFileSessionPath();
+        QCOMPARE(session->thread(), m_library->thread());
+    }
+    loaded.sort();
+    files.sort();
+    QCOMPARE(loaded, files);
+}
+
+QTEST_GUILESS_MAIN(TestStatsFileWorker)
+#include "tst_statsfileworker.moc"

@@ -1,0 +1,381 @@
+#include "downloadinprogress.h"
+#include "eventwait.h"
+#include "modaldialog.h"
+#include "orvikanalyzer.h"
+#include "session.h"
+#include "sessionfilereader.h"
+#include "sessionlibrary.h"
+#include "sessionsstats.h"
+#include "sessiontreepanel.h"
+#include "statsfileworker.h"
+#include "temporaryhome.h"
+#include "tracksimulator.h"
+#include "userfolders.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
+
+// A track 300 km away from the simulated one: no session of it finds a map.
+TrackSimulator farRide()
+{
+    TrackSimulator::Track track;
+    track.start = QGeoCoordinate(45.0, 4.5);
+    return TrackSimulator(track, {});
+}
+
+bool isStatistics(const QWidget *modal)
+{
+    return qobject_cast<const SessionsStats *>(modal) != nullptr;
+}
+
+bool isProgress(const QWidget *modal)
+{
+    return qobject_cast<const DownloadInProgress *>(modal) != nullptr;
+}
+
+int progressValue(const QWidget *dialog)
+{
+    const auto *bar = dialog->findChild<QProgressBar *>("progressBar");
+    return bar ? bar->value() : -1;
+}
+
+QTableView *statsTable(const QWidget *dialog)
+{
+    return dialog->findChild<QTableView *>("tw_stats");
+}
+
+} // namespace
+
+// The Statistics command end to end, offscreen in a home of its own: the
+// simulated track's map in the maps folder, session files from the track
+// simulator in the acquisition folder.
+class TestStatistics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstLoadingShowsTheDialogModally();
+    void statisticsTwiceQuicklyIsOneLoading();
+    void escapeInTheProgressDialogCancels();
+    void cancelHandlesAtMostOneMoreFile();
+    void laterLoadingsRefreshTheDialog();
+    void doubleClickShowsTheSessionWithItsPoints();
+    void removedFileLeavesTheDialog();
+    void quittingDuringALoadingWaitsForTheWorker();
+
+private:
+    QString acquisition() const { return UserFolders::defaultAcquisitionFolder(); }
+    QString writeSession(const QString &relativePath, const TrackSimulator &simulator,
+                         const SessionFileBuilder::Trailer *trailer = nullptr,
+                         bool isNew = true) const;
+    QStringList writeSessions(int count) const;
+    std::unique_ptr<OrvikAnalyzer> start() const;
+    static void clickStatistics(OrvikAnalyzer &window);
+    // Runs a first loading to its end and closes the dialog it shows.
+    static void loadOnce(OrvikAnalyzer &window);
+
+    std::unique_ptr<TemporaryHome> m_home;
+    TrackSimulator m_simulator{{}, {}};
+};
+
+void TestStatistics::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    QVERIFY(!installDefaultMap("Oval.map").isEmpty());
+    QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).setValue("v1400", true);
+}
+
+void TestStatistics::cleanup()
+{
+    m_home.reset();
+}
+
+QString TestStatistics::writeSession(const QString &relativePath, const TrackSimulator &simulator,
+                                     const SessionFileBuilder::Trailer *trailer, bool isNew) const
+{
+    const QString path = acquisition() + "/" + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    SessionFileBuilder file = simulator.sessionFile();
+    file.newFlag(isNew ? 1 : 0);
+    if (trailer)
+        file.trailer(*trailer);
+    return file.writeTo(path) ? path : QString();
+}
+
+QStringList TestStatistics::writeSessions(int count) const
+{
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files << writeSession(logger + QString("/2026-05-%1 at 09h05.tq1").arg(i + 1, 2, 10, QChar('0')),
+                              m_simulator);
+    return files;
+}
+
+std::unique_ptr<OrvikAnalyzer> TestStatistics::start() const
+{
+    auto window = std::make_unique<OrvikAnalyzer>();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning() << "the window was not shown";
+    return window;
+}
+
+void TestStatistics::clickStatistics(OrvikAnalyzer &window)
+{
+    QMenuBar *bar = window.menuBar();
+    const auto actions = bar->actions();
+    for (QAction *action : actions) {
+        if (action->text().trimmed() == "Statistics") {
+            QVERIFY(action->isEnabled());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+            return;
+        }
+    }
+    QFAIL("no Statistics action");
+}
+
+void TestStatistics::loadOnce(OrvikAnalyzer &window)
+{
+    const ModalDialog close([](QWidget *dialog) { QVERIFY(clickButton(dialog, "Close")); },
+                            isStatistics);
+    clickStatistics(window);
+    QVERIFY(waitUntil([&] { return close.handled() && !window.statsWorker(); }, 60000));
+}
+
+void TestStatistics::firstLoadingShowsTheDialogModally()
+{
+    SessionFileBuilder::Trailer seen;
+    seen.mapName.bytes = "Oval";
+    seen.driver.bytes = "Ann";
+    seen.vehicle.bytes = "R6";
+    seen.event.bytes = "Spring cup";
+    seen.bestLap.bytes = "01:11.20";
+    seen.idealTime.bytes = "01:09.80";
+    seen.trackTemperature = 31;
+    seen.tires.bytes = "Slicks";
+    writeSession(logger + "/2026-04-28 at 16h40.tq1", m_simulator, &seen, false);
+    SessionFileBuilder::Trailer wet = seen;
+    wet.driver.bytes = "Bob";
+    wet.trackCondition.bytes = "Wet";
+    wet.bestLap.bytes = "01:19.05";
+    wet.trackTemperature = 99;
+    wet.notes.bytes = "Rain from lap 3";
+    writeSession("Vrin Oxa (0A.1B.2C.3D.4E.5F)/2026-04-29 at 10h15.tq1", m_simulator, &wet, false);
+    const QStringList fresh{writeSession(logger + "/2026-05-01 at 09h05.tq1", m_simulator),
+                            writeSession(logger + "/2026-05-01 at 10h30.tq1", m_simulator)};
+    writeSession("Imported Sessions/2026-03-02 at 14h00.tq1", farRide());
+    auto window = start();
+
+    bool workerKept = false;
+    bool progressGone = false;
+    int rows = -1;
+    QStringList tracks;
+    const ModalDialog stats(
+        [&](QWidget *dialog) {
+            workerKept = window->statsWorker() != nullptr;
+            progressGone = !window->progressDialog();
+            QTableView *table = statsTable(dialog);
+            rows = table->model()->rowCount();
+            for (int row = 0; row < rows; ++row)
+                tracks << table->model()->index(row, 1).data().toString();
+            dialog->resize(1084, 418);
+            QVERIFY(dialog->grab().save(screenshotPath("statistics")));
+            QVERIFY(clickButton(dialog, "Close"));
+        },
+        isStatistics);
+    clickStatistics(*window);
+    DownloadInProgress *progress = window->progressDialog();
+    QVERIFY(progress);
+    QCOMPARE(progress->windowTitle(), "Loading...");
+    QCOMPARE(progress->findChild<QLabel *>("lb_nbToConvert")->text(), "Loading statisitics information");
+    QVERIFY(window->statsWorker());
+    QVERIFY(waitUntil([&] { return stats.handled(); }, 60000));
+
+    // The worker and the progress dialog went only once the dialog was closed.
+    QVERIFY(workerKept);
+    QVERIFY(progressGone);
+    QVERIFY(waitUntil([&] { return !window->statsWorker(); }));
+    QCOMPARE(window->sessionLibrary()->count(), 5);
+    // The session without a map has no time to show.
+    QCOMPARE(rows, 4);
+    QCOMPARE(tracks, QStringList({"Oval", "Oval", "Oval", "Oval"}));
+    QVERIFY(window->sessionsStats()->isHidden());
+    for (const QString &file : fresh)
+        QVERIFY(SessionFileReader::isNew(file));
+}
+
+void TestStatistics::statisticsTwiceQuicklyIsOneLoading()
+{
+    writeSessions(4);
+    auto window = start();
+    const ModalDialog close([](QWidget *dialog) { QVERIFY(clickButton(dialog, "Close")); },
+                            isStatistics);
+    clickStatistics(*window);
+    const QPointer<DownloadInProgress> progress = window->progressDialog();
+    const QPointer<StatsFileWorker> worker = window->statsWorker();
+    window->openStats();
+    QCOMPARE(window->progressDialog(), progress.data());
+    QCOMPARE(window->statsWorker(), worker.data());
+    QVERIFY(waitUntil([&] { return close.handled() && !window->statsWorker(); }, 60000));
+    QCOMPARE(window->sessionLibrary()->count(), 4);
+    QVERIFY(!progress);
+}
+
+void TestStatistics::escapeInTheProgressDialogCancels()
+{
+    const QStringList files = writeSessions(20);
+    auto window = start();
+    const ModalDialog escape([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },
+                             isProgress);
+    clickStatistics(*window);
+    QVERIFY(waitUntil([&] { return escape.handled() && !window->statsWorker(); }, 60000));
+
+    QVERIFY(!window->progressDialog());
+    QVERIFY(!window->sessionsStats());
+    QVERIFY(window->sessionLibrary()->count() < files.size());
+    // A new loading may start, and loads the rest.
+    const ModalDialog close([](QWidget *dialog) { QVERIFY(clickButton(dialog, "Close")); },
+                            isStatistics);
+    clickStatistics(*window);
+    QVERIFY(window->statsWorker());
+    QVERIFY(waitUntil([&] { return close.handled() && !window->statsWorker(); }, 60000));
+    QCOMPARE(window->sessionLibrary()->count(), files.size());
+}
+
+void TestStatistics::cancelHandlesAtMostOneMoreFile()
+{
+    const QStringList files = writeSessions(16);
+    auto window = start();
+    qsizetype loadedAtCancel = -1;
+    QString title;
+    const ModalDialog cancel(
+        [&](QWidget *dialog) {
+            loadedAtCancel = window->sessionLibrary()->count();
+            QVERIFY(clickButton(dialog, "Cancel"));
+            title = dialog->windowTitle();
+        },
+        [](const QWidget *modal) { return isProgress(modal) && progressValue(modal) >= 25; });
+    clickStatistics(*window);
+    QVERIFY(waitUntil([&] { return cancel.handled() && !window->statsWorker(); }, 60000));
+
+    QCOMPARE(title, "Cancellation...");
+    QVERIFY(loadedAtCancel >= 1);
+    QVERIFY(window->sessionLibrary()->count() <= loadedAtCancel + 1);
+    QVERIFY(!window->progressDialog());
+    QVERIFY(!window->sessionsStats());
+}
+
+void TestStatistics::laterLoadingsRefreshTheDialog()
+{
+    writeSessions(2);
+    auto window = start();
+    loadOnce(*window);
+    SessionsStats *dialog = window->sessionsStats();
+    QCOMPARE(statsTable(dialog)->model()->rowCount(), 2);
+
+    writeSession("Track days/2026-06-01 at 09h05.tq1", m_simulator);
+    clickStatistics(*window);
+    QVERIFY(waitUntil([&] { return !window->statsWorker() && dialog->isVisible(); }, 60000));
+    QCOMPARE(window->sessionsStats(), dialog);
+    QVERIFY(!window->progressDialog());
+    QCOMPARE(statsTable(dialog)->model()->rowCount(), 3);
+    QVERIFY(clickButton(dialog, "Close"));
+    QVERIFY(dialog->isHidden());
+}
+
+// Sessions loaded for the statistics keep their information, not their
+// points: shown from the dialog, the session has its points again.
+void TestStatistics::doubleClickShowsTheSessionWithItsPoints()
+{
+    const QStringList files = writeSessions(3);
+    auto window = start();
+    QString chosen;
+    const ModalDialog stats(
+        [&](QWidget *dialog) {
+            QTableView *table = statsTable(dialog);
+            const QModelIndex cell = table->model()->index(1, 0);
+            chosen = cell.data().toString().left(10);
+            doubleClick(table->viewport(), table->visualRect(cell).center());
+        },
+        isStatistics);
+    clickStatistics(*window);
+    QVERIFY(waitUntil([&] { return stats.handled() && !window->statsWorker(); }, 60000));
+
+    QVERIFY(window->sessionsStats()->isHidden());
+    Session *session = window->sessionLibrary()->currentSession();
+    QVERIFY(session);
+    QVERIFY(session->getFileSessionName().startsWith(chosen));
+    QCOMPARE(window->sessionTreePanel()->currentFilePath(), session->getFileSessionPath());
+    QVERIFY(session->isValid());
+    QVERIFY(session->isKalmanFiltered());
+    QVERIFY(session->getMapInfos());
+    QVERIFY(!session->getLapList().isEmpty());
+    QCOMPARE(window->sessionLibrary()->count(), 3);
+    QVERIFY(window->sessionLibrary()->referenceLap());
+}
+
+void TestStatistics::removedFileLeavesTheDialog()
+{
+    const QStringList files = writeSessions(3);
+    auto window = start();
+    loadOnce(*window);
+    const QAbstractItemModel *rows = statsTable(window->sessionsStats())->model();
+    QCOMPARE(rows->rowCount(), 3);
+    // The tree follows the folders it has shown.
+    QTreeView *tree = window->sessionTreePanel()->tree();
+    QFileSystemModel *model = window->sessionTreePanel()->fileModel();
+    const QModelIndex folder = model->index(acquisition() + "/" + logger);
+    tree->expand(folder);
+    QVERIFY(waitUntil([&] { return model->rowCount(folder) == 3; }));
+
+    QVERIFY(QFile::remove(files.at(1)));
+    QVERIFY(waitUntil([&] { return window->sessionLibrary()->count() == 2; }));
+    QCOMPARE(rows->rowCount(), 2);
+}
+
+// The program quits while the worker runs: the window waits for the worker,
+// which stops at its next check; no file is left half written.
+void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
+{
+    const QStringList files = writeSessions(20);
+    auto window = start();
+    QPointer<StatsFileWorker> worker;
+    QPointer<DownloadInProgress> progress;
+    const ModalDialog quit(
+        [&](QWidget *dialog) {
+            worker = window->statsWorker();
+            progress = qobject_cast<DownloadInProgress *>(dialog);
+            QVERIFY(worker && worker->isRunning());
+            window.reset();
+        },
+        [](const QWidget *modal) { return isProgress(modal) && progressValue(modal) >= 5; });
+    clickStatistics(*window);
+    QVERIFY(waitUntil([&] { return quit.handled(); }, 60000));
+
+    QVERIFY(!worker);
+    QVERIFY(!progress);
+    for (const QString &file : files) {
+        const auto session = SessionFileReader::read(file);
+        QVERIFY2(session && session->isValid(), qPrintable(file));
+    }
+}
+
+QTEST_MAIN(TestStatistics)
+#include "tst_statistics.moc"
