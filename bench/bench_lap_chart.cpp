@@ -1,9 +1,10 @@
 // The lap chart as a rider meets it, offscreen, on the longest lap (the out
-// lap) of a one-hour ride with suspension (about 36,000 points): the
-// single-lap chart with every quantity checked (nine series), all eighteen
-// series filled as a two-lap chart fills them with their axes set, the same
-// chart drawn into a pixmap, the cursor line's move on a hover event, and
-// the detailed chart dialog opened on a 30-second stretch at 100 Hz.
+// lap, about 840 points) of a one-hour ride with suspension (about 36,000
+// points): the single-lap chart with every quantity checked (nine series),
+// all eighteen series filled as a two-lap chart fills them with their axes
+// set, the same chart drawn into a pixmap, the cursor line's move on a hover
+// event, and the detailed chart dialog opened on a 30-second stretch at
+// 100 Hz.
 
 #include "customchartview.h"
 #include "detailedlineseries.h"

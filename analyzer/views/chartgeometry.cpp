@@ -6,6 +6,14 @@
 #include <climits>
 #include <cmath>
 
+namespace {
+
+// Either side of a flat curve: whole units, so that the five labels of an
+// integer axis read one apart.
+constexpr double flatMargin = 2.0;
+
+} // namespace
+
 int ChartGeometry::indexAt(double x, const QRectF &plot, qint64 count)
 {
     const int left = int(plot.left());
@@ -21,4 +29,11 @@ QDateTime ChartGeometry::axisTime(qint64 ms)
 {
     const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
     return QDateTime(utc.date(), utc.time(), Qt::LocalTime);
+}
+
+std::pair<double, double> ChartGeometry::valueAxisRange(double min, double max)
+{
+    if (min != max)
+        return {min, max};
+    return {min - flatMargin, min + flatMargin};
 }

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QRectF>
 
+#include <utility>
+
 // Where things are on a lap chart: the lap point under a pixel column and
 // the labels of a time axis.
 class ChartGeometry
@@ -21,4 +23,10 @@ public:
     // draws its labels in local time, which in a zone whose offset is not a
     // whole hour would shift the minutes.
     static QDateTime axisTime(qint64 ms);
+
+    // The range a value axis shows for values from min to max: those
+    // values, or, when they are all one value, a span around it (an axis
+    // without span draws neither its labels nor the curves on it). A range
+    // without values (min above max) is left as it is.
+    static std::pair<double, double> valueAxisRange(double min, double max);
 };

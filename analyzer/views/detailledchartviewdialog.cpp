@@ -154,7 +154,9 @@ void DetailledChartViewDialog::onSelectedSerie(int row)
 
 void DetailledChartViewDialog::setValueAxisFrom(const DetailedLineSeries *series)
 {
-    m_valueAxis->setRange(float(series->min().toDouble()), float(series->max().toDouble()));
+    const auto [min, max] = ChartGeometry::valueAxisRange(float(series->min().toDouble()),
+                                                          float(series->max().toDouble()));
+    m_valueAxis->setRange(min, max);
     m_valueAxis->setTickCount(valueTicks);
     m_valueAxis->setLabelFormat(series->axisYLabelFormat());
     m_valueAxis->setTitleText(series->axisYLabel());

@@ -308,8 +308,10 @@ void LapChart::setAxes(QAbstractAxis *axisX, QValueAxis *axisY)
 
 void LapChart::setYAxis(const YAxisRules::Setting &setting)
 {
-    if (setting.hasRange)
-        m_axisY->setRange(setting.min, setting.max);
+    if (setting.hasRange) {
+        const auto [min, max] = ChartGeometry::valueAxisRange(setting.min, setting.max);
+        m_axisY->setRange(min, max);
+    }
     m_axisY->setTickCount(valueTicks);
     m_axisY->setLabelFormat(setting.labelFormat);
     m_axisY->setTitleText(setting.title);

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -29,24 +30,46 @@ TrackSimulator farRide()
     return TrackSimulator(track, {});
 }
 
-// What the worker reported, in the order it reached the GUI thread.
+// What the worker reported, in the order it emitted it (the order in which
+// queued receivers get it). Recorded on the worker's thread under a lock the
+// ThreadSanitizer sees: Qt's own event queue, not built for it, would show
+// its hand-over of each queued argument as a race.
 class Report : public QObject
 {
 public:
     explicit Report(StatsFileWorker &worker)
     {
         connect(&worker, &StatsFileWorker::progress, this,
-                [this](int value) { events << QString::number(value); });
-        connect(&worker, &StatsFileWorker::resultReady, this, [this] { events << "result"; });
-        connect(&worker, &StatsFileWorker::canceled, this, [this] { events << "canceled"; });
+                [this](int value) { record(QString::number(value)); }, Qt::DirectConnection);
+        connect(&worker, &StatsFileWorker::resultReady, this, [this] { record("result"); },
+                Qt::DirectConnection);
+        connect(&worker, &StatsFileWorker::canceled, this, [this] { record("canceled"); },
+                Qt::DirectConnection);
+    }
+
+    QStringList events() const
+    {
+        // A list of its own: a shared one would be detached on the
+        // worker's thread behind Qt's relaxed count.
+        const std::lock_guard lock(m_mutex);
+        return QStringList(m_events.cbegin(), m_events.cend());
     }
 
     bool ended() const
     {
-        return !events.isEmpty() && (events.constLast() == "result" || events.constLast() == "canceled");
+        const QStringList all = events();
+        return !all.isEmpty() && (all.constLast() == "result" || all.constLast() == "canceled");
     }
 
-    QStringList events;
+private:
+    void record(const QString &event)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_events << event;
+    }
+
+    mutable std::mutex m_mutex;
+    QStringList m_events;
 };
 
 } // namespace
@@ -153,7 +176,7 @@ void TestStatsFileWorker::threeFilesReportZeroZero33_33_66_66ThenResult()
     Report report(*run);
     runToEnd(*run, report);
 
-    QCOMPARE(report.events, QStringList({"0", "0", "33", "33", "66", "66", "result"}));
+    QCOMPARE(report.events(), QStringList({"0", "0", "33", "33", "66", "66", "result"}));
     QCOMPARE(m_library->count(), 3);
 }
 
@@ -166,7 +189,7 @@ void TestStatsFileWorker::nothingToLoadReportsNoProgress()
     Report report(*run);
     runToEnd(*run, report);
 
-    QCOMPARE(report.events, QStringList({"result"}));
+    QCOMPARE(report.events(), QStringList({"result"}));
     QCOMPARE(log.linesStartingWith("[PWX]"),
              QStringList({"[PWX] THREAD !> STEP 1", "[PWX] THREAD !> STEP 3"}));
     QCOMPARE(m_library->count(), 1);
@@ -192,7 +215,7 @@ void TestStatsFileWorker::sessionFilesBelowEverySubfolderOnly()
     loaded.sort();
     QCOMPARE(loaded, QStringList({top, deep}));
     // The broken file was in the work list (three files) and is reported.
-    QCOMPARE(report.events.size(), 7);
+    QCOMPARE(report.events().size(), 7);
     QCOMPARE(log.linesStartingWith("(OrvikAnalyzer::loadAcquisitionsFolder)"),
              QStringList({"(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File :  \""
                           + broken + "\""}));
@@ -323,7 +346,7 @@ void TestStatsFileWorker::interruptionWhileTheSecondFileIsReadStopsThere()
     const LogCapture log;
     runToEnd(*run, report);
 
-    QCOMPARE(report.events, QStringList({"0", "0", "20", "canceled"}));
+    QCOMPARE(report.events(), QStringList({"0", "0", "20", "canceled"}));
     QCOMPARE(m_library->count(), 1);
     const QString first = m_library->sessions().constFirst()->getFileSessionPath();
     int untouched = 0;
@@ -345,7 +368,7 @@ void TestStatsFileWorker::interruptionWhileListingEndsCanceled()
             Qt::DirectConnection);
     runToEnd(*run, report);
 
-    QCOMPARE(report.events, QStringList({"canceled"}));
+    QCOMPARE(report.events(), QStringList({"canceled"}));
     QCOMPARE(m_library->count(), 0);
 }
 
@@ -397,7 +420,7 @@ void TestStatsFileWorker::guiThreadUsesTheLibraryDuringTheRun()
         QCoreApplication::processEvents();
     }
     QVERIFY(run->wait(10000));
-    QCOMPARE(report.events.constLast(), "result");
+    QCOMPARE(report.events().constLast(), "result");
 
     QStringList loaded;
     for (const Session *session : m_library->sessions()) {

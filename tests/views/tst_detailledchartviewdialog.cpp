@@ -75,6 +75,7 @@ private slots:
     void pointerOverTheChart();
     void choosingAnotherSeries();
     void callersSeriesUntouched();
+    void flatSeriesKeepsItsAxis();
     void noSeries();
     void closeButton();
 
@@ -273,6 +274,24 @@ void TestDetailledChartViewDialog::callersSeriesUntouched()
     QCOMPARE(m_front->chart(), nullptr);
     QVERIFY(m_front->attachedAxes().isEmpty());
     QCOMPARE(m_front->parent(), nullptr);
+}
+
+// A stretch where the speed holds one value (here one lap point): the axis
+// still has a span, so labels, and the curve runs across the plot's middle.
+void TestDetailledChartViewDialog::flatSeriesKeepsItsAxis()
+{
+    const auto dialog = open(40, 41);
+    DetailedLineSeries *speed = dialog->series().first();
+    QCOMPARE(speed->count(), 10);
+    QCOMPARE(speed->min(), speed->max());
+    const double value = speed->min().toDouble();
+    QCOMPARE(dialog->valueAxis()->min(), value - 2.0);
+    QCOMPARE(dialog->valueAxis()->max(), value + 2.0);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QRectF plot = dialog->chartView()->chart()->plotArea();
+    const QPointF drawn = dialog->chartView()->chart()->mapToPosition(speed->at(0), speed);
+    QCOMPARE(drawn.y(), plot.center().y());
 }
 
 void TestDetailledChartViewDialog::noSeries()

@@ -125,6 +125,8 @@ private slots:
     void sectorMarksEdges();
 
     void timeAxisReadsTheStampsMinutes();
+    void valueAxisRange_data();
+    void valueAxisRange();
 };
 
 void TestLapChartRules::visiblePoints_data()
@@ -550,6 +552,31 @@ void TestLapChartRules::timeAxisReadsTheStampsMinutes()
         QCOMPARE(QLocale::c().toString(labelled, "mm:ss.zzz"),
                  QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), "mm:ss.zzz"));
     }
+}
+
+void TestLapChartRules::valueAxisRange_data()
+{
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("axisMin");
+    QTest::addColumn<double>("axisMax");
+
+    QTest::newRow("spread") << 74.0 << 222.0 << 74.0 << 222.0;
+    QTest::newRow("one value") << 80.0 << 80.0 << 78.0 << 82.0;
+    QTest::newRow("upright all lap") << 0.0 << 0.0 << -2.0 << 2.0;
+    // What a series shows without points: no range to widen.
+    QTest::newRow("no values") << 3.4028235e38 << -10000000.0 << 3.4028235e38 << -10000000.0;
+}
+
+void TestLapChartRules::valueAxisRange()
+{
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, axisMin);
+    QFETCH(double, axisMax);
+    const auto [shownMin, shownMax] = ChartGeometry::valueAxisRange(min, max);
+    QCOMPARE(shownMin, axisMin);
+    QCOMPARE(shownMax, axisMax);
 }
 
 QTEST_GUILESS_MAIN(TestLapChartRules)

@@ -231,9 +231,12 @@ void TestLapChartWindow::removedSessionLeavesTheChart()
 
 void TestLapChartWindow::removingAnotherSessionKeepsTheChart()
 {
+    // Both written before the window lists their folder: a file written
+    // later may be listed after it was selected, which moves the selection.
     const QString other = writeSession("2026-05-01 at 09h05.tq1", ride(true));
+    const QString displayed = writeSession("2026-05-01 at 10h30.tq1", ride(true));
     show(other);
-    show(writeSession("2026-05-01 at 10h30.tq1", ride(true)));
+    show(displayed);
     QTRY_VERIFY(view()->currentLap());
     const LapPtr shown = library()->referenceLap();
     QVERIFY(QFile::remove(other));
