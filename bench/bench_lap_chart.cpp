@@ -143,8 +143,8 @@ void BM_CursorLineMove(benchmark::State &state)
     for (auto _ : state) {
         x = x >= 1200 ? 100 : x + 7;
         const QPointF position(x, 200);
-        QMouseEvent move(QEvent::MouseMove, position, viewport->mapToGlobal(position),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, position, viewport->mapToGlobal(position), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &move);
         // The scene then repaints what the line left and where it went.
         if (repaint)

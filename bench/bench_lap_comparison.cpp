@@ -40,8 +40,8 @@ public:
     {
         QList<PointAcquisition> points;
         for (qsizetype i = 0; i < progress.size(); ++i) {
-            const QGeoCoordinate onTrack = m_simulator.positionAt(
-                progress[i] * m_simulator.trackLength());
+            const QGeoCoordinate onTrack = m_simulator.positionAt(progress[i]
+                                                                  * m_simulator.trackLength());
             points.append(pointAt(noisy(onTrack), unsigned(i) * 100));
         }
         return make(number, points);

@@ -59,9 +59,9 @@ public:
         const MapFileReader reader(MapForm::Analyzer);
         for (int i = 0; i < farMaps + 1; ++i) {
             const QString path = QString("%1/Track%2.map").arg(mapsFolder).arg(i);
-            const bool written =
-                QDir().mkpath(mapsFolder)
-                && (i == farMaps / 2 ? simulator.mapFile() : farTrack(i).mapFile()).writeTo(path);
+            const bool written = QDir().mkpath(mapsFolder)
+                                 && (i == farMaps / 2 ? simulator.mapFile() : farTrack(i).mapFile())
+                                        .writeTo(path);
             std::optional<Map> map = written ? reader.read(path, mapsFolder) : std::nullopt;
             if (!map)
                 return;
@@ -149,8 +149,9 @@ const LoadRoad &road()
 // The one-hour session as read, or null with the benchmark skipped.
 std::unique_ptr<Session> readOrSkip(benchmark::State &state, const QString &path)
 {
-    std::unique_ptr<Session> session =
-        road().ready() && !path.isEmpty() ? SessionFileReader::read(path) : nullptr;
+    std::unique_ptr<Session> session = road().ready() && !path.isEmpty()
+                                           ? SessionFileReader::read(path)
+                                           : nullptr;
     if (!session)
         state.SkipWithError("the session was not read");
     return session;
@@ -207,7 +208,7 @@ void BM_ReadReference(benchmark::State &state)
 BENCHMARK(BM_ReadReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every field of every record decoded from its little-endian bytes.
-template <typename T>
+template<typename T>
 T fieldAt(const char *&from)
 {
     T value;
@@ -383,8 +384,8 @@ BENCHMARK(BM_ChooseAmongLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Rewrite(benchmark::State &state)
 {
     const LoadRoad &r = road();
-    const std::unique_ptr<Session> session =
-        filteredOrSkip(state, r.ready() ? r.freshCopy() : QString());
+    const std::unique_ptr<Session> session = filteredOrSkip(state,
+                                                            r.ready() ? r.freshCopy() : QString());
     if (!session)
         return;
     const MapChooser chooser;

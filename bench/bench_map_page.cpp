@@ -9,8 +9,8 @@
 #include "lap.h"
 #include "mappagemessages.h"
 #include "mappagesettings.h"
-#include "mapviewcontroller.h"
 #include "mappagetestsupport.h"
+#include "mapviewcontroller.h"
 #include "offscreenbenchmarks.h"
 #include "simulatedlaps.h"
 #include "temporaryhome.h"
@@ -89,14 +89,12 @@ public:
 
     int lines()
     {
-        return WebPageProbe::evaluate(page(), QStringLiteral("vrinStandIn.summary().lines")).toInt();
+        return WebPageProbe::evaluate(page(), QStringLiteral("vrinStandIn.summary().lines"))
+            .toInt();
     }
 
 private:
-    int drawings() const
-    {
-        return page()->title().section(QLatin1Char(' '), 1).toInt();
-    }
+    int drawings() const { return page()->title().section(QLatin1Char(' '), 1).toInt(); }
 
     TemporaryHome m_home;
     QWidget m_window;

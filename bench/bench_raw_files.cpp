@@ -20,8 +20,8 @@ constexpr std::int32_t fileNumber = 0x1F;
 
 const std::vector<unsigned char> &threeHourTkd()
 {
-    static const std::vector<unsigned char> bytes =
-        toByteVector(TkdFileBuilder::ride(threeHourPoints, true).bytes());
+    static const std::vector<unsigned char> bytes = toByteVector(
+        TkdFileBuilder::ride(threeHourPoints, true).bytes());
     return bytes;
 }
 

@@ -48,7 +48,8 @@ public:
             if (!track.mapFile().writeTo(QString("%1/Track%2.map").arg(maps).arg(i)))
                 return;
         }
-        const QString logger = UserFolders::defaultAcquisitionFolder() + "/Vrin (00.11.22.33.44.55)";
+        const QString logger = UserFolders::defaultAcquisitionFolder()
+                               + "/Vrin (00.11.22.33.44.55)";
         QDir().mkpath(logger);
         m_original = m_home.path() + "/original.tq1";
         m_shown = logger + "/2026-05-01 at 09h05.tq1";

@@ -17,8 +17,8 @@
 //   without its recording (statistics:1) (counter heap_mb).
 
 #include "downloadinprogress.h"
-#include "mapfilereader.h"
 #include "mapchooser.h"
+#include "mapfilereader.h"
 #include "offscreenbenchmarks.h"
 #include "orvikanalyzer.h"
 #include "session.h"
@@ -257,7 +257,8 @@ public:
         const QString maps = UserFolders::defaultMapsFolder();
         if (writeMaps(maps, TrackSimulator({}, halfHourRide())).isEmpty())
             return;
-        m_library = std::make_unique<Library>(UserFolders::defaultAcquisitionFolder(), count, false);
+        m_library = std::make_unique<Library>(UserFolders::defaultAcquisitionFolder(), count,
+                                              false);
         if (!m_library->ready(count))
             return;
         QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).setValue("v1400", true);

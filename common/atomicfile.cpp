@@ -14,7 +14,8 @@ constexpr quint64 copyPiece = 64 * 1024;
 bool AtomicFile::write(const QString &path, QByteArrayView bytes, QString *error)
 {
     return write(
-        path, [bytes](QIODevice &file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); },
+        path,
+        [bytes](QIODevice &file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); },
         error);
 }
 
@@ -42,7 +43,8 @@ bool AtomicFile::copy(const QString &source, const QString &path, QString *error
         return false;
     }
     const bool copied = write(
-        path, [&input](QIODevice &target) { return copyRange(input, target, 0, quint64(input.size())); },
+        path,
+        [&input](QIODevice &target) { return copyRange(input, target, 0, quint64(input.size())); },
         error);
     if (!copied && error && input.error() != QFileDevice::NoError)
         *error = input.errorString();

@@ -34,7 +34,8 @@ Buffer::~Buffer()
 
 const std::string &Buffer::outOfRangeText()
 {
-    static const std::string text = "Buffer out of range (provided length greater than buffer size)";
+    static const std::string text
+        = "Buffer out of range (provided length greater than buffer size)";
     return text;
 }
 
@@ -143,25 +144,82 @@ void Buffer::writeBE(T value)
     m_writeOffset += sizeof(T);
 }
 
-bool Buffer::readBool() { return readLE<unsigned char>() != 0; }
-signed char Buffer::readInt8() { return readLE<signed char>(); }
-unsigned char Buffer::readUInt8() { return readLE<unsigned char>(); }
-short Buffer::readInt16_LE() { return readLE<short>(); }
-short Buffer::readInt16_BE() { return readBE<short>(); }
-unsigned short Buffer::readUInt16_LE() { return readLE<unsigned short>(); }
-unsigned short Buffer::readUInt16_BE() { return readBE<unsigned short>(); }
-int Buffer::readInt32_LE() { return readLE<int>(); }
-int Buffer::readInt32_BE() { return readBE<int>(); }
-unsigned int Buffer::readUInt32_LE() { return readLE<unsigned int>(); }
-unsigned int Buffer::readUInt32_BE() { return readBE<unsigned int>(); }
-long long Buffer::readInt64_LE() { return readLE<long long>(); }
-long long Buffer::readInt64_BE() { return readBE<long long>(); }
-unsigned long long Buffer::readUInt64_LE() { return readLE<unsigned long long>(); }
-unsigned long long Buffer::readUInt64_BE() { return readBE<unsigned long long>(); }
-float Buffer::readFloat_LE() { return readLE<float>(); }
-float Buffer::readFloat_BE() { return readBE<float>(); }
-double Buffer::readDouble_LE() { return readLE<double>(); }
-double Buffer::readDouble_BE() { return readBE<double>(); }
+bool Buffer::readBool()
+{
+    return readLE<unsigned char>() != 0;
+}
+signed char Buffer::readInt8()
+{
+    return readLE<signed char>();
+}
+unsigned char Buffer::readUInt8()
+{
+    return readLE<unsigned char>();
+}
+short Buffer::readInt16_LE()
+{
+    return readLE<short>();
+}
+short Buffer::readInt16_BE()
+{
+    return readBE<short>();
+}
+unsigned short Buffer::readUInt16_LE()
+{
+    return readLE<unsigned short>();
+}
+unsigned short Buffer::readUInt16_BE()
+{
+    return readBE<unsigned short>();
+}
+int Buffer::readInt32_LE()
+{
+    return readLE<int>();
+}
+int Buffer::readInt32_BE()
+{
+    return readBE<int>();
+}
+unsigned int Buffer::readUInt32_LE()
+{
+    return readLE<unsigned int>();
+}
+unsigned int Buffer::readUInt32_BE()
+{
+    return readBE<unsigned int>();
+}
+long long Buffer::readInt64_LE()
+{
+    return readLE<long long>();
+}
+long long Buffer::readInt64_BE()
+{
+    return readBE<long long>();
+}
+unsigned long long Buffer::readUInt64_LE()
+{
+    return readLE<unsigned long long>();
+}
+unsigned long long Buffer::readUInt64_BE()
+{
+    return readBE<unsigned long long>();
+}
+float Buffer::readFloat_LE()
+{
+    return readLE<float>();
+}
+float Buffer::readFloat_BE()
+{
+    return readBE<float>();
+}
+double Buffer::readDouble_LE()
+{
+    return readLE<double>();
+}
+double Buffer::readDouble_BE()
+{
+    return readBE<double>();
+}
 
 std::string Buffer::readStr(unsigned long long n)
 {
@@ -189,25 +247,82 @@ std::string Buffer::ReadNullTerminatedString()
     return text;
 }
 
-void Buffer::writeBool(bool value) { writeLE<unsigned char>(value ? 1 : 0); }
-void Buffer::writeInt8(char value) { writeLE(value); }
-void Buffer::writeUInt8(unsigned char value) { writeLE(value); }
-void Buffer::writeInt16_LE(short value) { writeLE(value); }
-void Buffer::writeInt16_BE(short value) { writeBE(value); }
-void Buffer::writeUInt16_LE(unsigned short value) { writeLE(value); }
-void Buffer::writeUInt16_BE(unsigned short value) { writeBE(value); }
-void Buffer::writeInt32_LE(int value) { writeLE(value); }
-void Buffer::writeInt32_BE(int value) { writeBE(value); }
-void Buffer::writeUInt32_LE(unsigned int value) { writeLE(value); }
-void Buffer::writeUInt32_BE(unsigned int value) { writeBE(value); }
-void Buffer::writeInt64_LE(long long value) { writeLE(value); }
-void Buffer::writeInt64_BE(long long value) { writeBE(value); }
-void Buffer::writeUInt64_LE(unsigned long long value) { writeLE(value); }
-void Buffer::writeUInt64_BE(unsigned long long value) { writeBE(value); }
-void Buffer::writeFloat_LE(float value) { writeLE(value); }
-void Buffer::writeFloat_BE(float value) { writeBE(value); }
-void Buffer::writeDouble_LE(double value) { writeLE(value); }
-void Buffer::writeDouble_BE(double value) { writeBE(value); }
+void Buffer::writeBool(bool value)
+{
+    writeLE<unsigned char>(value ? 1 : 0);
+}
+void Buffer::writeInt8(char value)
+{
+    writeLE(value);
+}
+void Buffer::writeUInt8(unsigned char value)
+{
+    writeLE(value);
+}
+void Buffer::writeInt16_LE(short value)
+{
+    writeLE(value);
+}
+void Buffer::writeInt16_BE(short value)
+{
+    writeBE(value);
+}
+void Buffer::writeUInt16_LE(unsigned short value)
+{
+    writeLE(value);
+}
+void Buffer::writeUInt16_BE(unsigned short value)
+{
+    writeBE(value);
+}
+void Buffer::writeInt32_LE(int value)
+{
+    writeLE(value);
+}
+void Buffer::writeInt32_BE(int value)
+{
+    writeBE(value);
+}
+void Buffer::writeUInt32_LE(unsigned int value)
+{
+    writeLE(value);
+}
+void Buffer::writeUInt32_BE(unsigned int value)
+{
+    writeBE(value);
+}
+void Buffer::writeInt64_LE(long long value)
+{
+    writeLE(value);
+}
+void Buffer::writeInt64_BE(long long value)
+{
+    writeBE(value);
+}
+void Buffer::writeUInt64_LE(unsigned long long value)
+{
+    writeLE(value);
+}
+void Buffer::writeUInt64_BE(unsigned long long value)
+{
+    writeBE(value);
+}
+void Buffer::writeFloat_LE(float value)
+{
+    writeLE(value);
+}
+void Buffer::writeFloat_BE(float value)
+{
+    writeBE(value);
+}
+void Buffer::writeDouble_LE(double value)
+{
+    writeLE(value);
+}
+void Buffer::writeDouble_BE(double value)
+{
+    writeBE(value);
+}
 
 void Buffer::writeStr(const std::string &text)
 {

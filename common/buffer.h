@@ -101,10 +101,14 @@ public:
     void writeStr(const std::string &text);
 
 private:
-    template<typename T> T readLE();
-    template<typename T> T readBE();
-    template<typename T> void writeLE(T value);
-    template<typename T> void writeBE(T value);
+    template<typename T>
+    T readLE();
+    template<typename T>
+    T readBE();
+    template<typename T>
+    void writeLE(T value);
+    template<typename T>
+    void writeBE(T value);
 
     std::vector<unsigned char> m_bytes;
     unsigned long long m_readOffset = 0;

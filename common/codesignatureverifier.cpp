@@ -13,7 +13,8 @@ CodeSignatureVerifier::CodeSignatureVerifier(const QString &signingIdentity)
 bool CodeSignatureVerifier::verify(const QString &path) const
 {
     if (m_signingIdentity.isEmpty()) {
-        qDebug() << "(CodeSignatureVerifier::verify) No signing identity configured, refused:" << path;
+        qDebug() << "(CodeSignatureVerifier::verify) No signing identity configured, refused:"
+                 << path;
         return false;
     }
     // Gatekeeper's assessment of an installer package names the signer on an
@@ -42,8 +43,9 @@ bool CodeSignatureVerifier::verify(const QString &path) const
 
 bool CodeSignatureVerifier::verify(const QString &path) const
 {
-    qDebug() << "(CodeSignatureVerifier::verify) No installer signature check on this platform, refused:"
-             << path;
+    qDebug()
+        << "(CodeSignatureVerifier::verify) No installer signature check on this platform, refused:"
+        << path;
     return false;
 }
 

@@ -43,11 +43,11 @@ public:
             return 0.0;
         double haversineLatitude = std::sin(qDegreesToRadians(other.m_latitude - m_latitude) / 2.0);
         haversineLatitude *= haversineLatitude;
-        double haversineLongitude =
-            std::sin(qDegreesToRadians(other.m_longitude - m_longitude) / 2.0);
+        double haversineLongitude = std::sin(qDegreesToRadians(other.m_longitude - m_longitude)
+                                             / 2.0);
         haversineLongitude *= haversineLongitude;
-        const double y =
-            haversineLatitude + m_cosLatitude * other.m_cosLatitude * haversineLongitude;
+        const double y = haversineLatitude
+                         + m_cosLatitude * other.m_cosLatitude * haversineLongitude;
         const double x = 2 * std::asin(std::sqrt(y));
         return x * earthMeanRadiusKm * 1000;
     }

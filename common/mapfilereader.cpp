@@ -96,8 +96,8 @@ std::optional<Map> MapFileReader::decode(const QByteArray &content, const QStrin
 
     const int landmarkCount = buffer.readInt32_LE();
     map.setNbRepereMarks(landmarkCount);
-    const long long landmarksToRead =
-        boundedCount(landmarkCount, buffer, minLandmarkRecordSize, "landmark", path);
+    const long long landmarksToRead = boundedCount(landmarkCount, buffer, minLandmarkRecordSize,
+                                                   "landmark", path);
     long long droppedSectors = 0;
     for (long long i = 0; i < landmarksToRead; ++i) {
         std::string name;
@@ -113,17 +113,16 @@ std::optional<Map> MapFileReader::decode(const QByteArray &content, const QStrin
             ++droppedSectors;
     }
     if (droppedSectors > 0)
-        qWarning().noquote() << "(MapFileReader::read)" << path
-                             << "holds more sector landmarks than a track has:"
-                             << QString("kept %1, dropped %2")
-                                    .arg(Map::maxSectorLandmarks)
-                                    .arg(droppedSectors);
+        qWarning().noquote()
+            << "(MapFileReader::read)" << path << "holds more sector landmarks than a track has:"
+            << QString("kept %1, dropped %2").arg(Map::maxSectorLandmarks).arg(droppedSectors);
 
     map.setTrackWidth(buffer.readDouble_LE());
 
     const int pointCount = buffer.readInt32_LE();
     map.setNbTrackPoints(pointCount);
-    const long long pointsToRead = boundedCount(pointCount, buffer, trackPointSize, "track-point", path);
+    const long long pointsToRead = boundedCount(pointCount, buffer, trackPointSize, "track-point",
+                                                path);
     for (long long i = 0; i < pointsToRead; ++i) {
         const double longitude = buffer.readDouble_LE();
         const double latitude = buffer.readDouble_LE();

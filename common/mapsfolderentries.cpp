@@ -11,7 +11,8 @@ QStringList mapsFolderEntries(const QString &mapsFolder)
     // The folder itself is listed too: a map added at its top level changes
     // only the folder.
     QStringList entries{QDir::cleanPath(folder.absolutePath())};
-    QDirIterator it(mapsFolder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(mapsFolder, QDir::AllEntries | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         entries.append(QDir::cleanPath(it.next()));
     return entries;

@@ -62,7 +62,8 @@ StartAtLogin StartAtLogin::forThisPlatform()
 QString StartAtLogin::launchAgentsFolder()
 {
     const QString configuration = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation);
-    return configuration.left(configuration.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/LaunchAgents");
+    return configuration.left(configuration.lastIndexOf(QLatin1Char('/')))
+           + QStringLiteral("/LaunchAgents");
 }
 
 QString StartAtLogin::autostartFolder()
@@ -121,7 +122,8 @@ bool StartAtLogin::enable() const
         return false;
     }
     QString error;
-    if (UserFolders::makePath(QFileInfo(m_path).path()) && AtomicFile::write(m_path, *m_contents, &error))
+    if (UserFolders::makePath(QFileInfo(m_path).path())
+        && AtomicFile::write(m_path, *m_contents, &error))
         return true;
     qDebug() << "(StartAtLogin::enable) Cannot write" << m_path << ":" << error;
     return false;

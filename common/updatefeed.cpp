@@ -28,7 +28,8 @@ void UpdateFeed::read(const QByteArray &xml, QHash<QString, UpdateItem> &items)
             continue;
         const auto element = reader.name();
         if (element == QLatin1String("item")) {
-            const auto found = items.find(reader.attributes().value(QLatin1String("name")).toString());
+            const auto found = items.find(
+                reader.attributes().value(QLatin1String("name")).toString());
             current = found != items.end() ? &*found : nullptr;
             depth = 0;
         } else if (!current) {

@@ -13,15 +13,15 @@ public:
     // application part (the same text before and after the application
     // object exists).
     static QString settingsFolder();
-    static QString suiteFolder();    // settings folder + "/Tarquell"
-    static QString analyzerFolder(); // settings folder + "/Tarquell/Vrin Analyzer"
-    static QString monitorFolder();  // settings folder + "/Tarquell/Vrin Monitor"
-    static QString configIniPath();  // suite folder + "/Config.ini"
-    static QString defaultAcquisitionFolder(); // suite folder + "/RemoteDevice"
-    static QString analyzerConfigPath(); // Analyzer folder + "/ConfigAnalyzer.ini"
-    static QString analyzerLogPath();    // Analyzer folder + "/logAnalyzer.txt"
-    static QString monitorLogPath();     // Monitor folder + "/logMonitor.txt"
-    static QString monitorConfigPath();  // Monitor folder + "/ConfigMonitor.ini"
+    static QString suiteFolder();               // settings folder + "/Tarquell"
+    static QString analyzerFolder();            // settings folder + "/Tarquell/Vrin Analyzer"
+    static QString monitorFolder();             // settings folder + "/Tarquell/Vrin Monitor"
+    static QString configIniPath();             // suite folder + "/Config.ini"
+    static QString defaultAcquisitionFolder();  // suite folder + "/RemoteDevice"
+    static QString analyzerConfigPath();        // Analyzer folder + "/ConfigAnalyzer.ini"
+    static QString analyzerLogPath();           // Analyzer folder + "/logAnalyzer.txt"
+    static QString monitorLogPath();            // Monitor folder + "/logMonitor.txt"
+    static QString monitorConfigPath();         // Monitor folder + "/ConfigMonitor.ini"
     static QString monitorSpecificConfigPath(); // Monitor folder + "/ConfigSpecificMacOS.ini"
 
     static QString documentsFolder();

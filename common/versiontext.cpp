@@ -60,9 +60,8 @@ bool VersionText::isAtLeast(const QString &version, int major, int minor)
 
 bool VersionText::sortsBefore(std::string_view version, std::string_view oldest)
 {
-    return std::lexicographical_compare(version.begin(), version.end(), oldest.begin(), oldest.end(),
-                                        [](char a, char b) {
-                                            return static_cast<unsigned char>(a)
-                                                   < static_cast<unsigned char>(b);
-                                        });
+    return std::lexicographical_compare(
+        version.begin(), version.end(), oldest.begin(), oldest.end(), [](char a, char b) {
+            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+        });
 }

@@ -76,8 +76,8 @@ std::optional<Map> mapAroundTheRide(const QList<PointAcquisition> &points)
 
 QList<MapPtr> mapsFor(const Session &session)
 {
-    static const std::optional<Map> simulated =
-        readMap(circuit().mapFile().bytes(), QStringLiteral("Circuit.map"));
+    static const std::optional<Map> simulated = readMap(circuit().mapFile().bytes(),
+                                                        QStringLiteral("Circuit.map"));
     QList<MapPtr> maps;
     if (simulated)
         maps.append(std::make_shared<const Map>(*simulated));
@@ -118,8 +118,8 @@ QString lapTexts(const Lap &lap)
 QString check(const QByteArray &input)
 {
     const std::vector<unsigned char> bytes(input.cbegin(), input.cend());
-    const auto session =
-        SessionFileReader::decode(bytes, QStringLiteral("2024-05-14 at 09h05.tq1"));
+    const auto session = SessionFileReader::decode(bytes,
+                                                   QStringLiteral("2024-05-14 at 09h05.tq1"));
     if (!session || !session->isValid())
         return {};
     session->applyKalmanFilter();

@@ -44,10 +44,10 @@ int main(int argc, char *argv[])
     QFile::remove(args[2]);
     QPdfWriter writer(args[2]);
     writer.setResolution(resolutionDpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(marginMillimetres, marginMillimetres,
-                                               marginMillimetres, marginMillimetres),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
+        QPageLayout::Millimeter));
     writer.setTitle(document.toPlainText().section(QLatin1Char('\n'), 0, 0));
     writer.setCreator(QStringLiteral("Vrin Analyzer"));
     document.print(&writer);

@@ -22,15 +22,16 @@ int main(int argc, char *argv[])
         MessageLog::start(UserFolders::monitorLogPath());
         qInfo().noquote() << "(main) Vrin Monitor" << SuiteBuild::version << "starts";
         if (!guard.failure().isEmpty())
-            qWarning().noquote() << "(main) No single-instance guard, starting all the same:" << guard.failure();
+            qWarning().noquote() << "(main) No single-instance guard, starting all the same:"
+                                 << guard.failure();
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QLatin1String(SuiteBuild::version));
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Monitor));
-    if (const std::optional<int> exitCode =
-            MonitorStartup::refusal(firstInstance, QSystemTrayIcon::isSystemTrayAvailable(), messages))
+    if (const std::optional<int> exitCode = MonitorStartup::refusal(
+            firstInstance, QSystemTrayIcon::isSystemTrayAvailable(), messages))
         return *exitCode;
 
     // The program lives in the tray: closing the window does not end it.

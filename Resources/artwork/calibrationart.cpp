@@ -250,15 +250,16 @@ QImage endOn(bool rear, qreal lean)
         p.drawLine(QPointF(168, 70), QPointF(163, 78));
         p.drawLine(QPointF(168, 70), QPointF(173, 78));
         p.drawRect(QRectF(152, groundY - 16, 16, 16));
-        p.drawText(QRectF(112, groundY - 44, 50, 20), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("90°"));
+        p.drawText(QRectF(112, groundY - 44, 50, 20), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("90°"));
     } else {
         // The lean, as an arc from the upright line to the vehicle's axis,
         // above the vehicle.
         p.setPen(stroke(logger, 3));
         p.setBrush(Qt::NoBrush);
         constexpr qreal radius = 160;
-        p.drawArc(QRectF(contact.x() - radius, contact.y() - radius, 2 * radius, 2 * radius), 90 * 16,
-                  int(-lean * 16));
+        p.drawArc(QRectF(contact.x() - radius, contact.y() - radius, 2 * radius, 2 * radius),
+                  90 * 16, int(-lean * 16));
         p.drawText(QRectF(110, 0, 60, 18), Qt::AlignCenter, QStringLiteral("%1°").arg(int(lean)));
     }
     return image;

@@ -20,7 +20,9 @@ int main(int argc, char *argv[])
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
-        std::fputs("usage: vrin_artwork <darkstyle|program|monitor|flags|mappage> <folder> <file>...\n", stderr);
+        std::fputs(
+            "usage: vrin_artwork <darkstyle|program|monitor|flags|mappage> <folder> <file>...\n",
+            stderr);
         return 2;
     }
     const QString set = args[1];
@@ -28,11 +30,14 @@ int main(int argc, char *argv[])
 
     for (const QString &file : args.mid(3)) {
         const QFileInfo target(folder.filePath(file));
-        const QImage image = set == QLatin1String("darkstyle") ? Artwork::darkStyleImage(target.fileName())
-                             : set == QLatin1String("monitor") ? Artwork::monitorImage(target.fileName())
-                             : set == QLatin1String("flags")   ? Artwork::flagImage(target.fileName())
-                             : set == QLatin1String("mappage") ? Artwork::mapPageImage(target.fileName())
-                                                               : Artwork::programImage(target.fileName());
+        const QImage image = set == QLatin1String("darkstyle")
+                                 ? Artwork::darkStyleImage(target.fileName())
+                             : set == QLatin1String("monitor")
+                                 ? Artwork::monitorImage(target.fileName())
+                             : set == QLatin1String("flags") ? Artwork::flagImage(target.fileName())
+                             : set == QLatin1String("mappage")
+                                 ? Artwork::mapPageImage(target.fileName())
+                                 : Artwork::programImage(target.fileName());
         if (image.isNull()) {
             std::fprintf(stderr, "vrin_artwork: no image named %s\n", qPrintable(file));
             return 1;

@@ -1,9 +1,9 @@
 #include "artwork.h"
 
 #include <QFont>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
-#include <QList>
 #include <QRegularExpression>
 
 namespace {

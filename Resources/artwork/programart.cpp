@@ -36,7 +36,8 @@ QImage logo()
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(85, 0, 175, 90), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("TARQUELL"));
+    p.drawText(QRectF(85, 0, 175, 90), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("TARQUELL"));
     return image;
 }
 

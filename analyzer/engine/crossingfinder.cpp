@@ -40,13 +40,12 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const QList<PointAcquisitio
             && (hasNext || rules.lastPointCloses)
             && (position.isValid() || rules.pointWithoutFixCloses)) {
             const Landmark &landmark = landmarks.at(targetIndex);
-            const bool interpolated =
-                hasNext && landmark.interpolated && position.distanceTo(next) > 0.0;
+            const bool interpolated = hasNext && landmark.interpolated
+                                      && position.distanceTo(next) > 0.0;
             crossings.append(
-                {i, interpolated ? Utils::triangulate(points.at(i), points.at(i + 1),
-                                                      position.coordinate(), next.coordinate(),
-                                                      landmark.position,
-                                                      earliestStamp(points, i, crossings))
+                {i, interpolated ? Utils::triangulate(
+                        points.at(i), points.at(i + 1), position.coordinate(), next.coordinate(),
+                        landmark.position, earliestStamp(points, i, crossings))
                                  : points.at(i)});
             holdOff = holdOffPoints;
             if (!rules.landmarksRepeat) {

@@ -54,8 +54,8 @@ public:
 
     struct Crossing
     {
-        qsizetype index;         // the point the crossing takes the place of
-        PointAcquisition point;  // the crossing
+        qsizetype index;        // the point the crossing takes the place of
+        PointAcquisition point; // the crossing
     };
 
     // After a crossing, this many points (the closing one included) close
@@ -72,8 +72,8 @@ public:
     // crossing k meets landmark k (the only one again and again when they
     // repeat).
     static QList<Crossing> find(const QList<PointAcquisition> &points,
-                                const QList<GeoPoint> &positions,
-                                const QList<Landmark> &landmarks, const Rules &rules);
+                                const QList<GeoPoint> &positions, const QList<Landmark> &landmarks,
+                                const Rules &rules);
 
     // The runs of points the crossings cut off: each from the previous
     // crossing (the first from the first point) to its own crossing, which

@@ -15,10 +15,10 @@ constexpr int coordinateDecimals = 7;
 constexpr float sampleRowSeconds = 0.01f; // 100 Hz sample rows below a 10 Hz point
 
 const QString shortHeader = u"TimeSec;CoordX;CoordY;Vitesse;Accel;Angle;Accel Lat."_s;
-const QString sessionLongHeader =
-    shortHeader + u"; Front Susp.; Front Speed Sups.;  Rear Susp.; Rear Speed Susp."_s;
-const QString lapLongHeader =
-    shortHeader + u"; Front Susp.; Front Speed Sups.; Rear Susp.; Rear Speed Susp."_s;
+const QString sessionLongHeader
+    = shortHeader + u"; Front Susp.; Front Speed Sups.;  Rear Susp.; Rear Speed Susp."_s;
+const QString lapLongHeader = shortHeader
+                              + u"; Front Susp.; Front Speed Sups.; Rear Susp.; Rear Speed Susp."_s;
 
 // The long header when the session's first point carries suspension
 // samples. A session without points has none to show.

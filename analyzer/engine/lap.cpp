@@ -116,8 +116,8 @@ QString Lap::getStrValue(unsigned int ms)
     if (rest >= carryFromMs)
         ms = ms - rest + msPerSecond;
     // The hundredths are the millisecond digits rounded to two decimals.
-    const QString hundredths =
-        QString::number(double(ms % msPerSecond) / msPerSecond, 'f', 2).right(2);
+    const QString hundredths = QString::number(double(ms % msPerSecond) / msPerSecond, 'f', 2)
+                                   .right(2);
     QString text;
     if (ms >= msPerHour)
         text = twoDigits(ms / msPerHour) + QLatin1Char(':');

@@ -142,17 +142,17 @@ void Lap::computeSectors(const QList<GeoPoint> &positions)
     rules.pointWithoutFixCloses = false;
     rules.lastPointCloses = closedByCrossing;
     rules.landmarksRepeat = false;
-    const QList<CrossingFinder::Crossing> closings =
-        CrossingFinder::find(lapPoints, positions, landmarks, rules);
+    const QList<CrossingFinder::Crossing> closings = CrossingFinder::find(lapPoints, positions,
+                                                                          landmarks, rules);
     const QList<QList<PointAcquisition>> sectors = CrossingFinder::runs(lapPoints, closings, false);
 
     // A lap that does not begin at the start line (the session's first lap,
     // or one cut at a point without a fix) has no whole first sector.
-    const bool partialFirstSector =
-        numLap == 1 || !Utils::coordinateOf(lapPoints.constFirst()).isValid();
+    const bool partialFirstSector = numLap == 1
+                                    || !Utils::coordinateOf(lapPoints.constFirst()).isValid();
     for (qsizetype k = 0; k < sectors.size(); ++k)
-        partiels.insert(int(k), k == 0 && partialFirstSector ? QList<PointAcquisition>()
-                                                             : sectors.at(k));
+        partiels.insert(int(k),
+                        k == 0 && partialFirstSector ? QList<PointAcquisition>() : sectors.at(k));
 }
 
 // A peak is kept at the first fall after it, and a valley at the first rise

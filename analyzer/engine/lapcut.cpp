@@ -56,8 +56,8 @@ std::optional<LapCut> LapCut::find(const QList<PointAcquisition> &points, const 
     rules.landmarksRepeat = true;
     const QList<GeoPoint> positions = CrossingFinder::positionsOf(points);
     LapCut cut;
-    cut.crossings =
-        CrossingFinder::find(points, positions, {{map.getStartLandmark(), true}}, rules);
+    cut.crossings = CrossingFinder::find(points, positions, {{map.getStartLandmark(), true}},
+                                         rules);
 
     const qsizetype count = points.size();
     QList<double> steps;
@@ -83,8 +83,8 @@ std::optional<LapCut> LapCut::find(const QList<PointAcquisition> &points, const 
         const qsizetype to = final ? count - 1 : cut.crossings.at(j).index;
         const PointAcquisition &end = final ? points.constLast() : cut.crossings.at(j).point;
         const GeoPoint last(end.getDataCoordY(), end.getDataCoordX());
-        const double length =
-            runLength(first ? &*first : nullptr, positions, steps, from, to, last);
+        const double length = runLength(first ? &*first : nullptr, positions, steps, from, to,
+                                        last);
         cut.lengths.append(length);
         cut.complete.append(j != 0 && !final
                             && std::fabs(length - mapLength) < completeLengthShare * mapLength);

@@ -54,7 +54,7 @@ QList<MapPtr> MapChooser::detectCandidates(const Session *session, const QList<M
 // nearest, so what is taken depends on the order of the map list. A start
 // landmark less than 1 m away (or missing, which measures 0) is no candidate.
 QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
-                                           const QList<MapPtr> &maps) const
+                                            const QList<MapPtr> &maps) const
 {
     QMap<int, MapPtr> byDistance;
     QList<MapPtr> inListOrder;

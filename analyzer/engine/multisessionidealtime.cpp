@@ -31,7 +31,8 @@ bool MultiSessionIdealTime::isOffered(const QList<Session *> &sessions)
     return true;
 }
 
-std::optional<MultiSessionIdealTime> MultiSessionIdealTime::compute(const QList<Session *> &sessions)
+std::optional<MultiSessionIdealTime> MultiSessionIdealTime::compute(
+    const QList<Session *> &sessions)
 {
     if (sessions.size() < 2)
         return std::nullopt;
@@ -48,7 +49,8 @@ std::optional<MultiSessionIdealTime> MultiSessionIdealTime::compute(const QList<
         // A session whose best sectors were never computed has shorter lists.
         const QList<uint> durations = session->getBestPartielDuration();
         const QList<int> positions = session->getBestPartielNumber();
-        const qsizetype slotCount = std::min({durations.size(), positions.size(), qsizetype(sectorSlots)});
+        const qsizetype slotCount = std::min(
+            {durations.size(), positions.size(), qsizetype(sectorSlots)});
         for (qsizetype j = 0; j < slotCount; ++j) {
             if (positions[j] < 0 || durations[j] >= result.bestDurations[j])
                 continue;

@@ -110,14 +110,14 @@ void PointAcquisition::addSensorPoints(QList<LinearSensorPoint> &list, SensorSta
 
 PointAcquisition::SensorStatistics PointAcquisition::frontStatistics()
 {
-    return {frontSensorSum, frontSensorMoy, frontSensorMin, frontSensorMax, frontSensorSpeedMin,
-            frontSensorSpeedMax};
+    return {frontSensorSum, frontSensorMoy,      frontSensorMin,
+            frontSensorMax, frontSensorSpeedMin, frontSensorSpeedMax};
 }
 
 PointAcquisition::SensorStatistics PointAcquisition::rearStatistics()
 {
-    return {rearSensorSum, rearSensorMoy, rearSensorMin, rearSensorMax, rearSensorSpeedMin,
-            rearSensorSpeedMax};
+    return {rearSensorSum, rearSensorMoy,      rearSensorMin,
+            rearSensorMax, rearSensorSpeedMin, rearSensorSpeedMax};
 }
 
 void PointAcquisition::addFrontSensorPoint(LinearSensorPoint sample)

@@ -21,8 +21,8 @@ QString hourFromFileName(const QString &fileName)
 {
     const auto isDigit = [&](qsizetype i) { return fileName.at(i).isDigit(); };
     for (qsizetype i = dateLength; i + hourLength <= fileName.size(); ++i) {
-        if (isDigit(i) && isDigit(i + 1) && fileName.at(i + 2) == QLatin1Char('h')
-            && isDigit(i + 3) && isDigit(i + 4))
+        if (isDigit(i) && isDigit(i + 1) && fileName.at(i + 2) == QLatin1Char('h') && isDigit(i + 3)
+            && isDigit(i + 4))
             return fileName.mid(i, hourLength);
     }
     return fileName.mid(legacyHourIndex, hourLength);

@@ -121,8 +121,14 @@ public:
     void addRearLinearSensorPoint(LinearSensorPoint sample);
     // Replaces both sample lists at once (the reader: hundreds of thousands of samples).
     void setLinearSensorPointLists(QList<LinearSensorPoint> front, QList<LinearSensorPoint> rear);
-    QList<LinearSensorPoint> getFrontLinearSensorPointList() const { return frontLinearSensorPointList; }
-    QList<LinearSensorPoint> getRearLinearSensorPointList() const { return rearLinearSensorPointList; }
+    QList<LinearSensorPoint> getFrontLinearSensorPointList() const
+    {
+        return frontLinearSensorPointList;
+    }
+    QList<LinearSensorPoint> getRearLinearSensorPointList() const
+    {
+        return rearLinearSensorPointList;
+    }
     bool getHasLinearSensorData() const { return hasLinearSensorData; }
     void setHasLinearSensorData(bool value) { hasLinearSensorData = value; }
     bool getHasFrontSensorData() const { return hasFrontSensorData; }

@@ -22,7 +22,7 @@ using Slot = PointAcquisition maxAcquisition::*;
 
 // The value a kind of extreme compares: a getter or a field of the point,
 // widened to double (exact for every int and float).
-template <auto member>
+template<auto member>
 double valueOf(const PointAcquisition &point)
 {
     if constexpr (std::is_member_function_pointer_v<decltype(member)>)
@@ -45,7 +45,8 @@ const std::array<Extreme, 14> extremes{{
     {&maxAcquisition::maxDecelPoint, valueOf<&PointAcquisition::getDataAccelXPHComputed>, false},
     {&maxAcquisition::maxAngleRightPoint, valueOf<&PointAcquisition::getDataAngleRounded>, true},
     {&maxAcquisition::maxAngleLeftPoint, valueOf<&PointAcquisition::getDataAngleRounded>, false},
-    {&maxAcquisition::minFrontSuspensionPoint, valueOf<&PointAcquisition::getFrontSensorMin>, false},
+    {&maxAcquisition::minFrontSuspensionPoint, valueOf<&PointAcquisition::getFrontSensorMin>,
+     false},
     {&maxAcquisition::maxFrontSuspensionPoint, valueOf<&PointAcquisition::getFrontSensorMax>, true},
     {&maxAcquisition::minRearSuspensionPoint, valueOf<&PointAcquisition::getRearSensorMin>, false},
     {&maxAcquisition::maxRearSuspensionPoint, valueOf<&PointAcquisition::getRearSensorMax>, true},
@@ -166,8 +167,9 @@ void Session::computeBestPartiels()
 {
     QList<uint> best(maxSectors, noBestDuration);
     QList<int> holder(maxSectors, noLap);
-    const qsizetype sectorCount =
-        mapInfos ? std::min(mapInfos->getAllLandmarks().size(), maxSectors) : 0;
+    const qsizetype sectorCount = mapInfos
+                                      ? std::min(mapInfos->getAllLandmarks().size(), maxSectors)
+                                      : 0;
 
     for (qsizetype i = 0; i < lapList.size(); ++i) {
         Lap *lap = lapList.at(i).get();

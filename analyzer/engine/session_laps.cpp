@@ -20,8 +20,8 @@ void Session::makeLaps(const LapCut &cut)
     // The best lap found before is no index of the new list.
     numBestLap = -1;
     traveledDistance = cut.traveledDistance;
-    const QList<QList<PointAcquisition>> runs =
-        CrossingFinder::runs(acquisitionList, cut.crossings, !cut.crossings.isEmpty());
+    const QList<QList<PointAcquisition>> runs = CrossingFinder::runs(acquisitionList, cut.crossings,
+                                                                     !cut.crossings.isEmpty());
     QList<LapPtr> laps;
     laps.reserve(runs.size());
     for (qsizetype j = 0; j < runs.size(); ++j) {

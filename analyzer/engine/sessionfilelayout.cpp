@@ -166,7 +166,8 @@ std::optional<SessionFileLayout> walk(ByteSource &source, Depth depth)
     if (walker.text(&magic) != Walker::Text::Ok || magic != magicText)
         return std::nullopt;
     std::string version;
-    if (walker.text(&version) != Walker::Text::Ok || VersionText::sortsBefore(version, minimumVersion))
+    if (walker.text(&version) != Walker::Text::Ok
+        || VersionText::sortsBefore(version, minimumVersion))
         return std::nullopt;
 
     SessionFileLayout layout;

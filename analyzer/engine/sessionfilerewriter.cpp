@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QFile>
 
-
 QMutex SessionFileRewriter::s_rewriteLock;
 
 namespace {

@@ -96,7 +96,8 @@ void SessionTrailer::encode(Buffer &buffer) const
     writeText(buffer, idealTime);
     writeText(buffer, vehicle);
     writeText(buffer, trackCondition);
-    buffer.writeInt8(static_cast<char>(std::clamp(trackTemperature, minTemperature, maxTemperature)));
+    buffer.writeInt8(
+        static_cast<char>(std::clamp(trackTemperature, minTemperature, maxTemperature)));
     writeText(buffer, tires);
     writeText(buffer, notes);
 

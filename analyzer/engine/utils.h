@@ -24,8 +24,7 @@ public:
     // the stamp far outside its neighbours and make a lap run backwards.
     static PointAcquisition triangulate(const PointAcquisition &a, const PointAcquisition &b,
                                         const QGeoCoordinate &ca, const QGeoCoordinate &cb,
-                                        const QGeoCoordinate &landmark,
-                                        unsigned int earliestStamp);
+                                        const QGeoCoordinate &landmark, unsigned int earliestStamp);
     // As above, with a itself as the earliest crossing.
     static PointAcquisition triangulate(const PointAcquisition &a, const PointAcquisition &b,
                                         const QGeoCoordinate &ca, const QGeoCoordinate &cb,

@@ -28,18 +28,18 @@ QList<LapsMenu::Entry> LapsMenu::entries(const Lap *clicked, const Lap *firstPic
         return {};
     const QString compareIcon = QStringLiteral(":/Resources/compare.png");
     QList<Entry> entries;
-    entries.append(clicked->isValid()
-                       ? Entry{Action::Validity, translated("Invalidate lap"),
-                               QStringLiteral(":/Resources/invalidate.png")}
-                       : Entry{Action::Validity, translated("Validate lap"),
-                               QStringLiteral(":/Resources/check.png")});
+    entries.append(clicked->isValid() ? Entry{Action::Validity, translated("Invalidate lap"),
+                                              QStringLiteral(":/Resources/invalidate.png")}
+                                      : Entry{Action::Validity, translated("Validate lap"),
+                                              QStringLiteral(":/Resources/check.png")});
     if (!firstPick)
         entries.append({Action::Compare, translated("Compare this lap with..."), compareIcon});
     else if (firstPick != clicked && sameTrack)
         entries.append({Action::Compare, translated("Compare to this lap"), compareIcon});
     if (firstPick)
         entries.append({Action::Reselect, translated("Reselect first lap"), compareIcon});
-    entries.append({Action::Export, translated("Export lap"), QStringLiteral(":/Resources/export.png")});
+    entries.append(
+        {Action::Export, translated("Export lap"), QStringLiteral(":/Resources/export.png")});
     return entries;
 }
 

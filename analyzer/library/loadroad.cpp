@@ -17,7 +17,8 @@ Session *LoadRoad::adopt(std::unique_ptr<Session> decoded, const QString &path) 
     qDebug().noquote() << "onSessionDisplayedChange => Load sessions" << path;
     if (!decoded || !decoded->isValid()) {
         qDebug().noquote()
-            << QStringLiteral("(OrvikAnalyzer::onSessionDisplayedChange) Error in decoding Vrin File : ")
+            << QStringLiteral(
+                   "(OrvikAnalyzer::onSessionDisplayedChange) Error in decoding Vrin File : ")
                    + path;
         return nullptr;
     }

@@ -22,8 +22,7 @@ public:
     // sub-folders, in the directory iterator's order; hidden files are
     // skipped. The listing ends early, with the files found so far, once
     // stop (asked before each entry) says so.
-    static QStringList sessionFiles(const QString &folder,
-                                    const std::function<bool()> &stop = {});
+    static QStringList sessionFiles(const QString &folder, const std::function<bool()> &stop = {});
 
     // The new flag of every session file (".tq1", case-sensitive) below
     // folder, by full path. Each file is peeked at, not read: a file that

@@ -72,8 +72,15 @@ private:
         QString (Session::*value)() const = nullptr;
         Handler handler = nullptr;
     };
-    enum { DateFilter, TrackFilter, VehicleFilter, DriverFilter, EventFilter, WeatherFilter,
-           FilterCount };
+    enum {
+        DateFilter,
+        TrackFilter,
+        VehicleFilter,
+        DriverFilter,
+        EventFilter,
+        WeatherFilter,
+        FilterCount
+    };
 
     void onItemCheck(Filter &filter, const QModelIndex &topLeft);
     void fitColumns();

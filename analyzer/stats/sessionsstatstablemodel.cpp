@@ -101,8 +101,8 @@ void SessionsStatsTableModel::updateSessions(const QList<Session *> &sessions)
 }
 
 void SessionsStatsTableModel::updateFilters(const QStringList &dates, const QStringList &tracks,
-                                            const QStringList &vehicles,
-                                            const QStringList &drivers, const QStringList &events,
+                                            const QStringList &vehicles, const QStringList &drivers,
+                                            const QStringList &events,
                                             const QStringList &trackConditions)
 {
     m_dates = dates;

@@ -19,8 +19,8 @@ class SessionLibrary;
 // prepared as the main window would show it (Kalman filter, map choice with
 // the worker's rules, file written back); every session with points is then
 // handed to the library without its recording (Session::releaseRecording):
-// the main window reads the file again when it shows the session. Progress is reported in percent of the files; the
-// run ends with resultReady, or canceled once an interruption was requested.
+// the main window reads the file again when it shows the session. Progress is reported in percent
+// of the files; the run ends with resultReady, or canceled once an interruption was requested.
 //
 // The worker reaches the library only through its locked members (lookups,
 // the maps, additions) and never touches a widget. Its object lives on the

@@ -24,7 +24,8 @@ QString translated(const char *text)
 QString timeFromStart(const PointAcquisition &point, const PointAcquisition &first)
 {
     constexpr qint64 roundingMs = 50;
-    const qint64 ms = qint64(point.getDataTimeStamp()) - qint64(first.getDataTimeStamp()) + roundingMs;
+    const qint64 ms = qint64(point.getDataTimeStamp()) - qint64(first.getDataTimeStamp())
+                      + roundingMs;
     return translated("Time from lap start : %1 min")
         .arg(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("mm:ss")));
 }
@@ -59,13 +60,13 @@ void writeSingle(ChartReadout::Texts &texts, const PointAcquisition &a)
     texts[L::Speed] = translated("Speed : %1 km/h").arg(a.getDataSpeedRounded());
     texts[L::Angle] = angleText(a.getDataAngleRounded(), false);
     texts[L::Accel] = accelText(a);
-    texts[L::FrontSusp] = translated("Front suspension : %1 mm").arg(figure(a.getFrontSensorMoy(), 3));
+    texts[L::FrontSusp] = translated("Front suspension : %1 mm")
+                              .arg(figure(a.getFrontSensorMoy(), 3));
     texts[L::RearSusp] = translated("Rear suspension : %1 mm").arg(figure(a.getRearSensorMoy(), 3));
 }
 
-void writeCompared(ChartReadout::Texts &texts, const PointAcquisition &a,
-                   const PointAcquisition &b, unsigned int referenceNumber,
-                   unsigned int comparedNumber)
+void writeCompared(ChartReadout::Texts &texts, const PointAcquisition &a, const PointAcquisition &b,
+                   unsigned int referenceNumber, unsigned int comparedNumber)
 {
     const QString lapSpeed = translated("Lap %1\tSpeed : %2 km/h");
     texts[L::Speed] = lapSpeed.arg(referenceNumber).arg(a.getDataSpeedRounded());

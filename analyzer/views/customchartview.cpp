@@ -22,7 +22,7 @@ namespace {
 
 const QColor bandColour(255, 0, 0, 128);
 const QColor markColour(0x80, 0x80, 0x00);
-constexpr int markLabelLeft = 5;  // pixels left of the mark
+constexpr int markLabelLeft = 5;   // pixels left of the mark
 constexpr int markLabelAbove = 20; // pixels above the plot
 
 QPoint rounded(const QPointF &position)
@@ -126,10 +126,11 @@ void CustomChartView::resizeEvent(QResizeEvent *event)
 
 void CustomChartView::openDetailedView()
 {
-    const std::optional<LapRange> range =
-        m_series.isEmpty() || !m_currentLap
-            ? std::nullopt
-            : m_selection.range(chart()->plotArea(), int(m_currentLap->getLapPoints().size()));
+    const std::optional<LapRange> range = m_series.isEmpty() || !m_currentLap
+                                              ? std::nullopt
+                                              : m_selection.range(
+                                                  chart()->plotArea(),
+                                                  int(m_currentLap->getLapPoints().size()));
     if (!range) {
         // No band without the dialog it stands for.
         m_selection.reset();
@@ -153,8 +154,8 @@ void CustomChartView::openDialog(LapRange range)
 {
     if (m_dialog)
         closeDialog();
-    m_dialog = new DetailledChartViewDialog(Lap(m_currentLap.get()), range.start, range.end, m_series,
-                                            buildTitle(), this);
+    m_dialog = new DetailledChartViewDialog(Lap(m_currentLap.get()), range.start, range.end,
+                                            m_series, buildTitle(), this);
     connect(m_dialog, &QDialog::finished, this, &CustomChartView::onDetailledViewClose);
     m_dialog->show();
 }

@@ -73,8 +73,8 @@ void DetailledChartViewDialog::initializeChartData(int start, int end)
     const QList<PointAcquisition> points = m_lap.getLapPoints();
     if (!points.isEmpty()) {
         const auto stampAt = [&](int index) {
-            return qint64(points.at(std::clamp<qsizetype>(index, 0, points.size() - 1))
-                              .getDataTimeStamp());
+            return qint64(
+                points.at(std::clamp<qsizetype>(index, 0, points.size() - 1)).getDataTimeStamp());
         };
         m_timeAxis->setRange(ChartGeometry::axisTime(stampAt(start)),
                              ChartGeometry::axisTime(stampAt(end)));
@@ -129,10 +129,10 @@ void DetailledChartViewDialog::updateCursorValue(int index)
         qDebug() << "Out of range";
         return;
     }
-    const qint64 fromLapStart =
-        qint64(points.at(point).getDataTimeStamp()) - qint64(points.first().getDataTimeStamp());
-    ui->cursorValue->setText(QDateTime::fromMSecsSinceEpoch(fromLapStart, Qt::UTC)
-                                 .toString(QStringLiteral("mm:ss.z")));
+    const qint64 fromLapStart = qint64(points.at(point).getDataTimeStamp())
+                                - qint64(points.first().getDataTimeStamp());
+    ui->cursorValue->setText(
+        QDateTime::fromMSecsSinceEpoch(fromLapStart, Qt::UTC).toString(QStringLiteral("mm:ss.z")));
 }
 
 void DetailledChartViewDialog::onSelectedSerie(int row)
@@ -142,8 +142,8 @@ void DetailledChartViewDialog::onSelectedSerie(int row)
     if (m_selectedSerie >= 0) {
         DetailedLineSeries *previous = m_series.at(m_selectedSerie);
         previous->detachAxis(m_valueAxis);
-        previous->setPen(QPen(QBrush(previous->color()), 1, Qt::SolidLine, Qt::SquareCap,
-                              Qt::BevelJoin));
+        previous->setPen(
+            QPen(QBrush(previous->color()), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     }
     DetailedLineSeries *chosen = m_series.at(row);
     setValueAxisFrom(chosen);

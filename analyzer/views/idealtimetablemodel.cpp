@@ -12,7 +12,7 @@ IdealTimeTableModel::IdealTimeTableModel(QList<unsigned int> bestDurations, QLis
     , idealTimes(std::move(idealTimes))
 {
     const qsizetype slotCount = std::min({this->bestDurations.size(), this->lapNumbers.size(),
-                                      this->sessionNames.size(), this->idealTimes.size()});
+                                          this->sessionNames.size(), this->idealTimes.size()});
     for (int slot = 0; slot < slotCount; ++slot) {
         if (this->lapNumbers[slot] != -1)
             rowSlots.append(slot);
@@ -53,7 +53,7 @@ QVariant IdealTimeTableModel::data(const QModelIndex &index, int role) const
         return QString::number(lapNumbers.at(slot));
     default:
         return index.column() - fixedColumns == slot ? bestPartielDurationToString(slot)
-                                                      : QString();
+                                                     : QString();
     }
 }
 

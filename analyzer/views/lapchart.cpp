@@ -231,9 +231,8 @@ void LapChart::populateLapsChart(const Lap *refLap, ChartQuantities checked)
     clearChart();
     if (!refLap || !m_view)
         return;
-    computeSerieWithLapData({lapSeries(1), lapSeries(3), lapSeries(4), lapSeries(7),
-                             lapSeries(8), lapSeries(11), lapSeries(13), lapSeries(15),
-                             lapSeries(17)},
+    computeSerieWithLapData({lapSeries(1), lapSeries(3), lapSeries(4), lapSeries(7), lapSeries(8),
+                             lapSeries(11), lapSeries(13), lapSeries(15), lapSeries(17)},
                             *refLap, false);
 
     auto *axisX = new QDateTimeAxis;

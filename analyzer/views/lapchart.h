@@ -84,8 +84,7 @@ public:
     // Fills and names the nine series from a lap and shows them one point
     // per acquisition. The series must be empty. In compare mode the names
     // carry the lap's number, session file and duration.
-    static void computeSerieWithLapData(const LapSeries &series, const Lap &lap,
-                                        bool compareMode);
+    static void computeSerieWithLapData(const LapSeries &series, const Lap &lap, bool compareMode);
 
     // The single-lap chart of the reference lap with the checked quantities;
     // empty without a lap. Asks for the sector marks 100 ms later.

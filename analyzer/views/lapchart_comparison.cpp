@@ -56,9 +56,9 @@ void LapChart::compareLapsByTime2(const QuantityBoxes &boxes, const Lap &refLap,
     clearChart();
     if (!m_view)
         return;
-    for (QCheckBox *box : {boxes.speed, boxes.angle, boxes.accel, boxes.frontSuspension,
-                           boxes.rearSuspension, boxes.frontSpeedSuspension,
-                           boxes.rearSpeedSuspension}) {
+    for (QCheckBox *box :
+         {boxes.speed, boxes.angle, boxes.accel, boxes.frontSuspension, boxes.rearSuspension,
+          boxes.frontSpeedSuspension, boxes.rearSpeedSuspension}) {
         box->setVisible(false);
     }
 
@@ -110,13 +110,11 @@ bool LapChart::compareLapsByPositions(const QuantityBoxes &boxes, const Session 
         return true;
     offerBoxes(boxes, session);
 
-    computeSerieWithLapData({lapSeries(1), lapSeries(5), lapSeries(6), lapSeries(9),
-                             lapSeries(10), lapSeries(12), lapSeries(14), lapSeries(16),
-                             lapSeries(18)},
+    computeSerieWithLapData({lapSeries(1), lapSeries(5), lapSeries(6), lapSeries(9), lapSeries(10),
+                             lapSeries(12), lapSeries(14), lapSeries(16), lapSeries(18)},
                             refLap, true);
-    computeSerieWithLapData({lapSeries(2), lapSeries(3), lapSeries(4), lapSeries(7),
-                             lapSeries(8), lapSeries(11), lapSeries(13), lapSeries(15),
-                             lapSeries(17)},
+    computeSerieWithLapData({lapSeries(2), lapSeries(3), lapSeries(4), lapSeries(7), lapSeries(8),
+                             lapSeries(11), lapSeries(13), lapSeries(15), lapSeries(17)},
                             cmpLap, true);
 
     auto *axisX = new QValueAxis;
@@ -128,7 +126,8 @@ bool LapChart::compareLapsByPositions(const QuantityBoxes &boxes, const Session 
     setAxes(axisX, new QValueAxis);
 
     const ChartQuantities checked = checkedQuantities(boxes);
-    for (const YAxisRules::Step &step : YAxisRules::plan(YAxisRules::positionComparison(), checked)) {
+    for (const YAxisRules::Step &step :
+         YAxisRules::plan(YAxisRules::positionComparison(), checked)) {
         const QList<DetailedLineSeries *> series = comparisonSeries(step.quantity);
         m_detailedViewSeries += series;
         // On the chart the lean curves of the compared lap come first.
@@ -139,8 +138,8 @@ bool LapChart::compareLapsByPositions(const QuantityBoxes &boxes, const Session 
             addSeries(each, false);
         if (!step.setsAxis)
             continue;
-        YAxisRules::Setting setting =
-            YAxisRules::positionComparisonSetting(step.quantity, refLap, cmpLap);
+        YAxisRules::Setting setting = YAxisRules::positionComparisonSetting(step.quantity, refLap,
+                                                                            cmpLap);
         if (setting.title.isNull())
             setting.title = series.first()->name();
         setYAxis(setting);

@@ -66,8 +66,8 @@ void LapsTable::showLaps(QList<LapPtr> laps)
 
 void LapsTable::applyColumnVisibility()
 {
-    const QList<LapsTableColumns::Visibility> columns =
-        LapsTableColumns::visibility(m_configAnalyzerPath);
+    const QList<LapsTableColumns::Visibility> columns = LapsTableColumns::visibility(
+        m_configAnalyzerPath);
     for (const LapsTableColumns::Visibility &column : columns)
         m_view->setColumnHidden(column.column, !column.visible);
 }

@@ -13,8 +13,8 @@ namespace Columns = LapsTableColumns;
 
 namespace {
 
-constexpr int speedDecimals = 0;      // suspension speeds, mm/s
-constexpr int positionDecimals = 1;   // suspension positions, mm
+constexpr int speedDecimals = 0;        // suspension speeds, mm/s
+constexpr int positionDecimals = 1;     // suspension positions, mm
 constexpr int accelerationDecimals = 2; // g
 
 bool isExtremeCell(const Lap &lap, int column)

@@ -83,7 +83,8 @@ bool SessionExporter::exportSessionData(Session *session)
         return false;
     const QString target = chooseTarget(
         QCoreApplication::translate("OrvikAnalyzer", "Export Session Data file"),
-        session->getFileSessionName() + QStringLiteral(".csv"), QStringLiteral("CSV files (*.csv)"));
+        session->getFileSessionName() + QStringLiteral(".csv"),
+        QStringLiteral("CSV files (*.csv)"));
     if (target.isEmpty() || !stillLoaded(guarded))
         return false;
     QString error;
@@ -103,10 +104,11 @@ bool SessionExporter::exportLap(Session *session, const LapPtr &lap)
     if (!session || !lap)
         return false;
     const QString proposed = QStringLiteral("%1_LapNum%2.csv")
-                                 .arg(session->getFileSessionName(), QString::number(lap->getNumLap()));
-    const QString target =
-        chooseTarget(QCoreApplication::translate("OrvikAnalyzer", "Export Lap file"), proposed,
-                     QStringLiteral("CSV files (*.csv)"));
+                                 .arg(session->getFileSessionName(),
+                                      QString::number(lap->getNumLap()));
+    const QString target = chooseTarget(
+        QCoreApplication::translate("OrvikAnalyzer", "Export Lap file"), proposed,
+        QStringLiteral("CSV files (*.csv)"));
     if (target.isEmpty() || !stillLoaded(guarded))
         return false;
     QString error;

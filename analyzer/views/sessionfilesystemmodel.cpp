@@ -36,8 +36,8 @@ bool SessionFileSystemModel::dropMimeData(const QMimeData *data, Qt::DropAction 
         const bool done = action == Qt::MoveAction ? QFile::rename(source, target)
                                                    : QFile::copy(source, target);
         if (!done) {
-            qWarning().noquote() << "(SessionFileSystemModel) Cannot move or copy" << source
-                                 << "to" << target;
+            qWarning().noquote() << "(SessionFileSystemModel) Cannot move or copy" << source << "to"
+                                 << target;
             refused.append(info.fileName());
             continue;
         }

@@ -1,9 +1,9 @@
 #include "sessioninfos.h"
 #include "ui_sessioninfopanel.h"
 
-#include "sessioninfopanel.h"
 #include "map.h"
 #include "session.h"
+#include "sessioninfopanel.h"
 #include "sessiontrailer.h"
 
 #include <QApplication>
@@ -109,8 +109,8 @@ void SessionInfos::fill()
     ui->le_vehicle->setText(m_session->getInfosVehicle());
     // A stored condition that matches no item shows none, so that the
     // previous session's item is neither shown nor saved into this one.
-    ui->cb_weather->setCurrentIndex(ui->cb_weather->findText(m_session->getInfosTrackCondition(),
-                                                             Qt::MatchExactly));
+    ui->cb_weather->setCurrentIndex(
+        ui->cb_weather->findText(m_session->getInfosTrackCondition(), Qt::MatchExactly));
     ui->sb_trackTemp->setValue(m_session->getInfosTrackTemp());
     ui->le_tires->setText(m_session->getInfosTires());
 

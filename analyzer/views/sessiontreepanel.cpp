@@ -79,7 +79,7 @@ bool SessionTreePanel::selectPath(const QString &path)
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         tree->expand(parent);
     tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                      | QItemSelectionModel::Rows);
+                                                       | QItemSelectionModel::Rows);
     return true;
 }
 

@@ -90,15 +90,18 @@ YAxisRules::Setting YAxisRules::singleLapSetting(ChartQuantity quantity, const L
         break;
     case Q::Accel:
         setting = {true, 0.0, std::max(lap.getAccelMax(), lap.getDecelMax()),
-                   QStringLiteral("%.2f"), QCoreApplication::translate("OrvikAnalyzer", "Accel/Decel")};
+                   QStringLiteral("%.2f"),
+                   QCoreApplication::translate("OrvikAnalyzer", "Accel/Decel")};
         break;
     case Q::FrontSuspension:
         setting = rangeOver({{lap.getFrontSuspensionMin(), lap.getFrontSuspensionMax()}}, false,
-                            integers, QCoreApplication::translate("OrvikAnalyzer", "Front suspension"));
+                            integers,
+                            QCoreApplication::translate("OrvikAnalyzer", "Front suspension"));
         break;
     case Q::RearSuspension:
         setting = rangeOver({{lap.getRearSuspensionMin(), lap.getRearSuspensionMax()}}, false,
-                            integers, QCoreApplication::translate("OrvikAnalyzer", "Rear suspension"));
+                            integers,
+                            QCoreApplication::translate("OrvikAnalyzer", "Rear suspension"));
         break;
     case Q::FrontSpeedSuspension:
         setting = rangeOver({{lap.getFrontSpeedSuspensionMin(), lap.getFrontSpeedSuspensionMax()}},
@@ -113,18 +116,16 @@ YAxisRules::Setting YAxisRules::singleLapSetting(ChartQuantity quantity, const L
 }
 
 YAxisRules::Setting YAxisRules::positionComparisonSetting(ChartQuantity quantity,
-                                                          const Lap &reference,
-                                                          const Lap &compared)
+                                                          const Lap &reference, const Lap &compared)
 {
     const QString integers = QStringLiteral("%d");
     const Lap &a = reference;
     const Lap &b = compared;
     switch (quantity) {
     case Q::Speed:
-        return rangeOver({{a.getVitesseMin(), a.getVitesseMax()},
-                          {b.getVitesseMin(), b.getVitesseMax()}},
-                         false, integers,
-                         QCoreApplication::translate("OrvikAnalyzer", "Speed (km/h)"));
+        return rangeOver(
+            {{a.getVitesseMin(), a.getVitesseMax()}, {b.getVitesseMin(), b.getVitesseMax()}}, false,
+            integers, QCoreApplication::translate("OrvikAnalyzer", "Speed (km/h)"));
     case Q::Angle:
         return rangeOver({{0.0, std::max(a.getAngleMaxDroit(), a.getAngleMaxGauche())},
                           {0.0, std::max(b.getAngleMaxDroit(), b.getAngleMaxGauche())}},

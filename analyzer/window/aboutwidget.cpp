@@ -24,8 +24,8 @@ AboutWidget::AboutWidget(QWidget *parent)
     ui->setupUi(this);
     const QString language = SuiteConfig().language();
 
-    ui->versionLbl->setText(QStringLiteral("%1 : %2").arg(tr("Version"),
-                                                          QLatin1String(SuiteBuild::version)));
+    ui->versionLbl->setText(
+        QStringLiteral("%1 : %2").arg(tr("Version"), QLatin1String(SuiteBuild::version)));
     ui->image->setPixmap(QPixmap(QStringLiteral(":/Resources/Logo_blanc_Tarquell_2020.png")));
 
     const QString english = QString::fromUtf8(SuiteBuild::webSiteEnglish);

@@ -14,7 +14,8 @@ MapsWidget::MapsWidget(QWidget *parent, const QList<MapPtr> &maps, Session *sess
     connect(ui->pb_ok, &QPushButton::clicked, this, &QDialog::accept);
     if (m_session) {
         connect(m_session, &Session::mapInfoChanged, this, &MapsWidget::onMapInfoChanged);
-        ui->label->setText(tr("Choose other Map for session : %1 ").arg(m_session->getFileSessionName()));
+        ui->label->setText(
+            tr("Choose other Map for session : %1 ").arg(m_session->getFileSessionName()));
     } else {
         ui->label->setText(tr("No session loaded"));
         ui->pb_autoDetectMap->setEnabled(false);

@@ -9,8 +9,8 @@
 #include "mappagepanel.h"
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
-#include "sessioninfopanel.h"
 #include "session.h"
+#include "sessioninfopanel.h"
 #include "sessioninfos.h"
 #include "sessionlibrary.h"
 #include "sessiontreepanel.h"
@@ -147,8 +147,7 @@ void OrvikAnalyzer::connectLibrary()
             [this] { m_sessionInfos->setSession(nullptr); });
     // The chart shows the reference lap, whoever chooses it (the load road,
     // the laps table) and whatever happens to its session.
-    connect(m_library, &SessionLibrary::referenceLapChanged, this,
-            &OrvikAnalyzer::updateLapsChart);
+    connect(m_library, &SessionLibrary::referenceLapChanged, this, &OrvikAnalyzer::updateLapsChart);
     connect(m_library, &SessionLibrary::mapApplied, this, [this](Session *session) {
         if (!session->getMapInfos())
             clearChart();

@@ -181,8 +181,8 @@ public:
     // The session tree's menu and file operations.
     // The import's file dialog: parent, caption, start location and filter
     // in; the chosen files out (none when cancelled).
-    using OpenFilesDialog =
-        std::function<QStringList(QWidget *, const QString &, const QString &, const QString &)>;
+    using OpenFilesDialog
+        = std::function<QStringList(QWidget *, const QString &, const QString &, const QString &)>;
     void setOpenFilesDialog(OpenFilesDialog dialog);
     // The loaded sessions of the tree's selected rows, gathered when the
     // menu opens; those dropped since are left out.

@@ -1,11 +1,11 @@
 // The lap chart of the main window: built once in the chart panel, refilled
 // with the reference lap whenever it or a quantity box changes.
 
-#include "orvikanalyzer.h"
 #include "lapchart.h"
 #include "lapchartpanel.h"
 #include "lapcomparison.h"
 #include "mappagefeed.h"
+#include "orvikanalyzer.h"
 #include "sessionlibrary.h"
 
 #include <QCheckBox>
@@ -16,9 +16,9 @@ void OrvikAnalyzer::initLapsChart()
 {
     m_lapChart = new LapChart(m_lapChartPanel->chartLayout(), m_lapChartPanel, this);
     const LapChart::QuantityBoxes boxes = m_lapChartPanel->quantityBoxes();
-    for (QCheckBox *box : {boxes.speed, boxes.angle, boxes.accel, boxes.frontSuspension,
-                           boxes.rearSuspension, boxes.frontSpeedSuspension,
-                           boxes.rearSpeedSuspension}) {
+    for (QCheckBox *box :
+         {boxes.speed, boxes.angle, boxes.accel, boxes.frontSuspension, boxes.rearSuspension,
+          boxes.frontSpeedSuspension, boxes.rearSpeedSuspension}) {
         connect(box, &QCheckBox::toggled, this, &OrvikAnalyzer::updateLapsChart);
     }
     connect(m_lapChart, &LapChart::partielsDue, this, &OrvikAnalyzer::updatePartiels);
@@ -35,8 +35,7 @@ void OrvikAnalyzer::updateLapsChart()
         return;
     // A comparison holds while its reference lap is the library's: another
     // reference (a session displayed) shows that lap alone.
-    if (m_compareMode && m_comparison
-        && m_comparison->reference() == m_library->referenceLap()) {
+    if (m_compareMode && m_comparison && m_comparison->reference() == m_library->referenceLap()) {
         compareByCheckedKind();
         m_mapPageFeed->drawLaps();
         return;

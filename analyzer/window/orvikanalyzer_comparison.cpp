@@ -32,11 +32,10 @@ namespace {
 std::array<QLabel *, ChartReadout::labelCount> readoutLabels(const LapChartPanel &panel)
 {
     const Ui::LapChartPanel *f = panel.form();
-    return {panel.infoLabel(), f->diffTime,     f->vitesse,      f->angle,
-            f->accel,          f->frontSusp,    f->rearSusp,     f->vitesse2,
-            f->angle2,         f->accel2,       f->frontSusp2,   f->rearSusp2,
-            f->diffSpeed,      f->diffAngle,    f->diffAccel,    f->diffFrontSusp,
-            f->diffRearSusp};
+    return {panel.infoLabel(), f->diffTime,    f->vitesse,   f->angle,     f->accel,
+            f->frontSusp,      f->rearSusp,    f->vitesse2,  f->angle2,    f->accel2,
+            f->frontSusp2,     f->rearSusp2,   f->diffSpeed, f->diffAngle, f->diffAccel,
+            f->diffFrontSusp,  f->diffRearSusp};
 }
 
 } // namespace
@@ -124,8 +123,7 @@ void OrvikAnalyzer::onRowSelectedchanged(const QItemSelection &, const QItemSele
     }
     // Each of these runs this handler again, with one or two rows.
     if (rows.isEmpty()) {
-        selection->select(again,
-                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(again, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     } else if (rows.size() > 2) {
         selection->select(selection->selectedIndexes().first(),
                           QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
@@ -202,8 +200,8 @@ void OrvikAnalyzer::showOfHideTexts()
     const Session *session = m_library->currentSession();
     const bool front = session && session->getHasFrontSensorData();
     const bool rear = session && session->getHasRearSensorData();
-    const ChartReadout::Visibility visibility =
-        ChartReadout::visibility(m_compareMode, compareKind(), front, rear);
+    const ChartReadout::Visibility visibility = ChartReadout::visibility(
+        m_compareMode, compareKind(), front, rear);
     const auto labels = readoutLabels(*m_lapChartPanel);
     for (int k = 0; k < ChartReadout::labelCount; ++k) {
         labels[k]->clear();
@@ -224,8 +222,8 @@ void OrvikAnalyzer::onHoverGraph(QPoint point)
     state.compared = m_compareMode ? m_library->comparedLap().get() : nullptr;
     if (m_compareMode && m_comparison && state.kind == ChartReadout::CompareKind::Time)
         state.gaps = m_comparison->gaps();
-    const std::optional<ChartReadout::Point> read =
-        ChartReadout::at(point.x(), m_lapChart->lapsChart()->plotArea(), state);
+    const std::optional<ChartReadout::Point> read = ChartReadout::at(
+        point.x(), m_lapChart->lapsChart()->plotArea(), state);
     if (!read)
         return;
 

@@ -125,10 +125,9 @@ void OrvikAnalyzer::importSession()
 {
     qDebug() << "IMPORT SESSION";
     const Session *current = m_library->currentSession();
-    const QStringList files =
-        m_openFilesDialog(this, tr("Select one or more session files to import"),
-                          current ? current->getFileSessionPath() : QString(),
-                          QStringLiteral("TQ1 Files (*.tq1)"));
+    const QStringList files = m_openFilesDialog(
+        this, tr("Select one or more session files to import"),
+        current ? current->getFileSessionPath() : QString(), QStringLiteral("TQ1 Files (*.tq1)"));
     if (files.isEmpty() || !m_treePanel->fileModel())
         return;
 
@@ -175,8 +174,9 @@ void OrvikAnalyzer::removeFile()
     }
     if (!failed.isEmpty()) {
         qWarning().noquote() << "(OrvikAnalyzer::removeFile) Cannot delete" << failed;
-        QMessageBox::warning(this, tr("Delete"),
-                             tr("These could not be deleted:\n%1").arg(failed.join(QLatin1Char('\n'))));
+        QMessageBox::warning(
+            this, tr("Delete"),
+            tr("These could not be deleted:\n%1").arg(failed.join(QLatin1Char('\n'))));
     }
 }
 
@@ -220,8 +220,7 @@ void OrvikAnalyzer::renameFile()
     if (!model->setData(item, newName)) {
         qWarning().noquote() << "(OrvikAnalyzer::renameFile) Cannot rename" << name << "to"
                              << newName;
-        QMessageBox::warning(this, tr("Rename File"),
-                             tr("\"%1\" could not be renamed.").arg(name));
+        QMessageBox::warning(this, tr("Rename File"), tr("\"%1\" could not be renamed.").arg(name));
     }
 }
 

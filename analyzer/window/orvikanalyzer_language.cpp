@@ -13,7 +13,8 @@ void OrvikAnalyzer::loadLanguage(const QString &code)
 {
     m_languageCode = code;
     QLocale::setDefault(QLocale(code));
-    switchTranslator(m_translator, m_languagesFolder + QStringLiteral("vrinanalyzer_%1.qm").arg(code));
+    switchTranslator(m_translator,
+                     m_languagesFolder + QStringLiteral("vrinanalyzer_%1.qm").arg(code));
     switchTranslator(m_qtTranslator, QCoreApplication::applicationDirPath()
                                          + QStringLiteral("/translations/")
                                          + QStringLiteral("qt_%1.qm").arg(code));

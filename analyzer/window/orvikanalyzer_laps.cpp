@@ -48,14 +48,15 @@ void OrvikAnalyzer::exportSessionCSV()
 
 void OrvikAnalyzer::exportLapCSV()
 {
-    m_exporter->exportLap(m_library->currentSession(),
-                          m_lapsTable->model()->lapAt(m_lapsPanel->lapsTable()->currentIndex().row()));
+    m_exporter->exportLap(
+        m_library->currentSession(),
+        m_lapsTable->model()->lapAt(m_lapsPanel->lapsTable()->currentIndex().row()));
 }
 
 void OrvikAnalyzer::computeIdealTime()
 {
-    const std::optional<MultiSessionIdealTime> result =
-        MultiSessionIdealTime::compute(selectedSessions());
+    const std::optional<MultiSessionIdealTime> result = MultiSessionIdealTime::compute(
+        selectedSessions());
     if (!result)
         return;
     IdealTimeMultiSession dialog(result->trackName, result->totalText(), result->bestDurations,

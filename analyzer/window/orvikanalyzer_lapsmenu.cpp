@@ -12,8 +12,8 @@
 #include "lapstablemodel.h"
 #include "mappagefeed.h"
 #include "session.h"
-#include "sessionsstats.h"
 #include "sessionlibrary.h"
+#include "sessionsstats.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -48,8 +48,8 @@ QMenu *OrvikAnalyzer::lapsMenu()
     if (!clicked)
         return nullptr;
     auto *menu = new QMenu(this);
-    const QList<LapsMenu::Entry> entries =
-        LapsMenu::entries(clicked.get(), m_library->firstPickedLap().get(), isSameTrack());
+    const QList<LapsMenu::Entry> entries = LapsMenu::entries(
+        clicked.get(), m_library->firstPickedLap().get(), isSameTrack());
     for (const LapsMenu::Entry &entry : entries) {
         QAction *action = menu->addAction(QIcon(entry.icon), entry.text);
         switch (entry.action) {

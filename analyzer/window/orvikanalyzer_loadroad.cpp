@@ -108,7 +108,8 @@ void OrvikAnalyzer::runOneTimePass()
     m_progressDialog = new DownloadInProgress;
     connect(m_progressDialog, &DownloadInProgress::cancelUpdate, this,
             &OrvikAnalyzer::parse1400Cancel);
-    m_progressDialog->setWindowTitle(tr("Adding additionnal infos to sessions - for version 1.4.0.0 "));
+    m_progressDialog->setWindowTitle(
+        tr("Adding additionnal infos to sessions - for version 1.4.0.0 "));
     m_progressDialog->setAdditionnelText(
         QString::number(m_passTotal)
         + tr(" sessions to parse \nIn order to have access to all your statistics with this new "

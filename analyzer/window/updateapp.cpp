@@ -2,8 +2,8 @@
 
 #include "codesignatureverifier.h"
 #include "downloadinprogress.h"
-#include "suitebuild.h"
 #include "questionbox.h"
+#include "suitebuild.h"
 #include "systeminstalleropener.h"
 #include "updatefeed.h"
 #include "versiontext.h"
@@ -17,16 +17,17 @@ namespace {
 void logSslErrors(const char *where, const QList<QSslError> &errors)
 {
     for (qsizetype i = 0; i < errors.size(); ++i)
-        qDebug().nospace() << where << " SSL error " << i << ", reason: " << errors[i].errorString();
+        qDebug().nospace() << where << " SSL error " << i
+                           << ", reason: " << errors[i].errorString();
 }
 
 } // namespace
 
 UpdateApp::UpdateApp()
-    : UpdateApp(QString::fromUtf8(SuiteBuild::updateHost),
-                std::make_unique<CodeSignatureVerifier>(
-                    QString::fromUtf8(SuiteBuild::signingIdentity)),
-                std::make_unique<SystemInstallerOpener>())
+    : UpdateApp(
+        QString::fromUtf8(SuiteBuild::updateHost),
+        std::make_unique<CodeSignatureVerifier>(QString::fromUtf8(SuiteBuild::signingIdentity)),
+        std::make_unique<SystemInstallerOpener>())
 {
 }
 
@@ -39,10 +40,12 @@ UpdateApp::UpdateApp(const QString &host, std::unique_ptr<InstallerVerifier> ver
 {
     connect(m_downloader, &UpdateDownloader::progress, this, &UpdateApp::downloadProgress);
     connect(m_downloader, &UpdateDownloader::finished, this, &UpdateApp::onDownloadFinished);
-    connect(m_downloader, &UpdateDownloader::sslErrors, this, [this](const QList<QSslError> &errors) {
-        logSslErrors(m_step == Step::Feed ? "(UpdateApp::checkForUpdate)" : "(UpdateApp::updateNewVersion)",
-                     errors);
-    });
+    connect(m_downloader, &UpdateDownloader::sslErrors, this,
+            [this](const QList<QSslError> &errors) {
+                logSslErrors(m_step == Step::Feed ? "(UpdateApp::checkForUpdate)"
+                                                  : "(UpdateApp::updateNewVersion)",
+                             errors);
+            });
 }
 
 UpdateApp::~UpdateApp() = default;
@@ -85,7 +88,8 @@ void UpdateApp::onDownloadFinished(UpdateDownloader::Result result)
 void UpdateApp::downloadConfFileFinished()
 {
     if (m_result != UpdateDownloader::Result::Fetched) {
-        qDebug() << "(UpdateApp::downloadConfFileFinished) No update feed:" << m_downloader->errorString();
+        qDebug() << "(UpdateApp::downloadConfFileFinished) No update feed:"
+                 << m_downloader->errorString();
         return;
     }
     QHash<QString, UpdateItem> items{{QLatin1String(feedItemName), m_item}};
@@ -95,7 +99,8 @@ void UpdateApp::downloadConfFileFinished()
     if (!isNewerVersion(m_item.version, QCoreApplication::applicationVersion()))
         return;
     if (!UpdateDownloader::isAcceptedAddress(m_item.url)) {
-        qDebug() << "(UpdateApp::downloadConfFileFinished) Refused installer address:" << m_item.url;
+        qDebug() << "(UpdateApp::downloadConfFileFinished) Refused installer address:"
+                 << m_item.url;
         return;
     }
     if (askForUpdate())
@@ -106,16 +111,18 @@ bool UpdateApp::askForUpdate() const
 {
     return QuestionBox::askYesOrCancel(
         tr("Vrin Analyzer update"),
-        tr("A new version of the application is available. \nDo you want to download it now?"), tr("Yes"),
-        tr("Cancel"));
+        tr("A new version of the application is available. \nDo you want to download it now?"),
+        tr("Yes"), tr("Cancel"));
 }
 
 void UpdateApp::updateNewVersion()
 {
     // A name without a file part is found out once the download is done,
     // and then nothing is written.
-    const UpdateDownloader::Request request{m_item.url, UpdateDownloader::installerMaxBytes,
-                                            UpdateDownloader::installerPath(m_item.name), {},
+    const UpdateDownloader::Request request{m_item.url,
+                                            UpdateDownloader::installerMaxBytes,
+                                            UpdateDownloader::installerPath(m_item.name),
+                                            {},
                                             m_verifier.get()};
     if (!m_downloader->start(request)) {
         qDebug() << "(UpdateApp::updateNewVersion) Not downloaded:" << m_downloader->errorString();
@@ -124,7 +131,8 @@ void UpdateApp::updateNewVersion()
     m_step = Step::Installer;
     if (!m_progress) {
         m_progress = std::make_unique<DownloadInProgress>();
-        connect(m_progress.get(), &DownloadInProgress::cancelUpdate, this, &UpdateApp::downloadCancel);
+        connect(m_progress.get(), &DownloadInProgress::cancelUpdate, this,
+                &UpdateApp::downloadCancel);
     }
     m_progress->show();
 }
@@ -150,7 +158,8 @@ void UpdateApp::downloadNewVersionFinished()
     case UpdateDownloader::Result::Saved:
         break;
     case UpdateDownloader::Result::Fetched:
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:" << m_item.name;
+        qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:"
+                 << m_item.name;
         return;
     case UpdateDownloader::Result::NotVerified:
         qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer not verified, not opened:"
@@ -167,7 +176,8 @@ void UpdateApp::downloadNewVersionFinished()
                           "app will reboot, file size (ko) : %1")
                .arg(QFileInfo(path).size() / 1024);
     if (!m_opener->open(path)) {
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:" << path;
+        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:"
+                 << path;
         return;
     }
     QCoreApplication::quit();

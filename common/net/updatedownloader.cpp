@@ -38,7 +38,8 @@ UpdateDownloader::~UpdateDownloader()
 bool UpdateDownloader::isAcceptedAddress(const QString &url)
 {
     const QUrl address(url, QUrl::StrictMode);
-    return address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty();
+    return address.isValid() && address.scheme() == QLatin1String("https")
+           && !address.host().isEmpty();
 }
 
 QString UpdateDownloader::installerPath(const QString &feedName)
@@ -74,7 +75,8 @@ bool UpdateDownloader::start(const Request &request)
 
     QNetworkRequest get{QUrl(request.url)};
     // Redirects stay on https.
-    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::NoLessSafeRedirectPolicy);
     get.setTransferTimeout(m_transferTimeout);
     m_reply = m_network->get(get);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateDownloader::onReadyRead);

@@ -47,8 +47,8 @@ public:
     {
         QString url;
         qint64 maxBytes = 0;
-        QString target; // empty: the body is only handed back
-        Check check;    // none: the file is the body
+        QString target;                              // empty: the body is only handed back
+        Check check;                                 // none: the file is the body
         const InstallerVerifier *verifier = nullptr; // run on the written file
     };
 

@@ -14,8 +14,8 @@ bool QuestionBox::askYesOrCancel(const QString &title, const QString &text, cons
     return box.clickedButton() == yesButton;
 }
 
-std::optional<bool> QuestionBox::askYesOrNo(const QString &title, const QString &text, const QString &yes,
-                                            const QString &no)
+std::optional<bool> QuestionBox::askYesOrNo(const QString &title, const QString &text,
+                                            const QString &yes, const QString &no)
 {
     QMessageBox box(QMessageBox::Information, title, text);
     QPushButton *yesButton = box.addButton(yes, QMessageBox::YesRole);

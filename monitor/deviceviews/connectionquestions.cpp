@@ -24,13 +24,14 @@ bool ConnectionQuestions::writesMapSynchro(bool ticked, const QString &storedAns
     return !(ticked && storedAnswer == QLatin1String("true"));
 }
 
-bool ConnectionQuestions::offersCalibration(const QString &calibratedList, const QString &macAddress,
-                                            deviceType type)
+bool ConnectionQuestions::offersCalibration(const QString &calibratedList,
+                                            const QString &macAddress, deviceType type)
 {
     return type != DEVICE_OXA && !calibratedList.split(separator).contains(macAddress);
 }
 
-QString ConnectionQuestions::withCalibrationOffered(const QString &calibratedList, const QString &macAddress)
+QString ConnectionQuestions::withCalibrationOffered(const QString &calibratedList,
+                                                    const QString &macAddress)
 {
     QStringList addresses = calibratedList.split(separator);
     addresses.append(macAddress);

@@ -2,7 +2,8 @@
 
 #include "pairedvrinlist.h"
 
-DeviceMenu deviceMenu(const QString &rowMac, const QString &linkedMac, const QString &storedPairedList)
+DeviceMenu deviceMenu(const QString &rowMac, const QString &linkedMac,
+                      const QString &storedPairedList)
 {
     DeviceMenu menu;
     menu.connect = linkedMac.isEmpty() || rowMac.compare(linkedMac, Qt::CaseInsensitive) != 0;

@@ -13,4 +13,5 @@ struct DeviceMenu
 // the logger linked now (linkedMac, empty when none); forgetting it is
 // offered when the paired list stored holds an entry for its address.
 // Loggers are told apart by address only, whatever their names.
-DeviceMenu deviceMenu(const QString &rowMac, const QString &linkedMac, const QString &storedPairedList);
+DeviceMenu deviceMenu(const QString &rowMac, const QString &linkedMac,
+                      const QString &storedPairedList);

@@ -27,8 +27,8 @@ constexpr std::array<IndicatorKind, 8> indicatorKinds{{
      QT_TRANSLATE_NOOP("OrvikMonitor", "Error on RTC Clock ")},
     {"lb_4", HCOMDEVICESTATUS::ErrorBluetooth, "_bluetooth2Red.png", "_bluetooth2Green.png",
      QT_TRANSLATE_NOOP("OrvikMonitor", "Blutooth error ")},
-    {"lb_5", HCOMDEVICESTATUS::ErrorMotionSensor, "_motionSensorRed2.png", "_motionSensorGreen2.png",
-     QT_TRANSLATE_NOOP("OrvikMonitor", "Motion Sensor error ")},
+    {"lb_5", HCOMDEVICESTATUS::ErrorMotionSensor, "_motionSensorRed2.png",
+     "_motionSensorGreen2.png", QT_TRANSLATE_NOOP("OrvikMonitor", "Motion Sensor error ")},
     {"lb_6", HCOMDEVICESTATUS::ErrorSdCard, "_sdCard2Red.png", "_sdCard2Green.png",
      QT_TRANSLATE_NOOP("OrvikMonitor", "SD Card error ")},
     {"lb_7", HCOMDEVICESTATUS::ErrorGpsReception, "_satelliteRed.png", "_satelliteGreen.png",
@@ -50,7 +50,8 @@ QList<StatusIndicator> indicators(std::uint32_t errorFlags)
     QList<StatusIndicator> shown;
     for (const IndicatorKind &kind : indicatorKinds) {
         const bool inError = (errorFlags & kind.bit) != 0;
-        shown.append({kind.label, kind.bit, inError, picture(inError ? kind.errorPicture : kind.okPicture)});
+        shown.append(
+            {kind.label, kind.bit, inError, picture(inError ? kind.errorPicture : kind.okPicture)});
     }
     return shown;
 }
@@ -91,7 +92,8 @@ TrayAlert trayAlert(bool hadError, bool hasError)
 QString gpsLevelPicture(int level)
 {
     const int step = qBound(0, level / levelStep, levelSteps);
-    return step == 0 ? noGpsLevelPicture() : pictureFolder + QStringLiteral("_level%1b.png").arg(step);
+    return step == 0 ? noGpsLevelPicture()
+                     : pictureFolder + QStringLiteral("_level%1b.png").arg(step);
 }
 
 QString noGpsLevelPicture()

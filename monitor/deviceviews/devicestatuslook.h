@@ -10,10 +10,10 @@
 // One of the status tab's eight health indicators.
 struct StatusIndicator
 {
-    const char *label;  // object name of its picture label
-    std::uint32_t bit;  // its bit of HCOMDEVICESTATUS::errorFlags
+    const char *label; // object name of its picture label
+    std::uint32_t bit; // its bit of HCOMDEVICESTATUS::errorFlags
     bool inError;
-    QString picture;    // resource path of the picture to show
+    QString picture; // resource path of the picture to show
 };
 
 // What the status tab shows of one status reply of the logger.

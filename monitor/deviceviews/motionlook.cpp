@@ -75,7 +75,8 @@ MotionLook motionLook(const CMotionMeasurement &motion)
     MotionLook look;
     // The logger marks a missing position by the largest float as latitude;
     // a position that is not a number is no position either.
-    if (motion.coordY == FLT_MAX || !std::isfinite(motion.coordX) || !std::isfinite(motion.coordY)) {
+    if (motion.coordY == FLT_MAX || !std::isfinite(motion.coordX)
+        || !std::isfinite(motion.coordY)) {
         look.longitude = look.latitude = QCoreApplication::translate("OrvikMonitor", "No GPS data");
     } else {
         look.longitude = QString::number(double(motion.coordX), 'f', positionDecimals);

@@ -14,7 +14,7 @@ struct AngleLook
     int degrees = 0;
     QString leftText;
     QString rightText;
-    int leftBar = 0;  // within the bars' range, 0 to 90
+    int leftBar = 0; // within the bars' range, 0 to 90
     int rightBar = 0;
 };
 

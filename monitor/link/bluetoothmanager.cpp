@@ -147,8 +147,8 @@ void BluetoothManager::connected()
 
     QSettings specific(configSpecificPath, QSettings::IniFormat);
     const QString key = QStringLiteral("PairedVrinList");
-    specific.setValue(key, PairedVrinList::withPeer(specific.value(key).toString(), peerName,
-                                                    peerAddress));
+    specific.setValue(
+        key, PairedVrinList::withPeer(specific.value(key).toString(), peerName, peerAddress));
     specific.sync();
 
     // A peer that is not the logger asked for leaves the transport idle
@@ -170,7 +170,8 @@ void BluetoothManager::startLink()
 
     const QString folder = deviceFolder();
     if (!QDir().mkpath(folder)) {
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::connected) Error in trying to create ")
+        qWarning().noquote() << QStringLiteral(
+                                    "(BluetoothManager::connected) Error in trying to create ")
                                     + folder + QStringLiteral(" repository for device ") + mac;
     }
 

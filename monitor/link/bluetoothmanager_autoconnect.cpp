@@ -57,7 +57,8 @@ QList<Device *> BluetoothManager::getVrinSelectedList()
     const QSettings settings(configMonitorPath, QSettings::IniFormat);
     selectedDevices.clear();
     for (Device *device : pairedDevices.listed()) {
-        const QString key = device->getMacAddressForIniFiles() + QStringLiteral("/ConnectionAttempt");
+        const QString key = device->getMacAddressForIniFiles()
+                            + QStringLiteral("/ConnectionAttempt");
         if (settings.value(key, true).toBool())
             selectedDevices.append(device);
     }
@@ -203,7 +204,8 @@ void BluetoothManager::tryToConnectVrin()
         flag("_updateDisplayFirmInProgress", _updateDisplayFirmInProgress);
         flag("_checkMapFileInProgress", _checkMapFileInProgress);
         flag("fileDownloadInProgress", fileDownloadInProgress);
-        qInfo().noquote() << QStringLiteral("[BluetoothManager] One or many condition are not fill ");
+        qInfo().noquote() << QStringLiteral(
+            "[BluetoothManager] One or many condition are not fill ");
         linkTrace(QStringLiteral(" [BluetoothManager] tryToConnectVrin => OUT 5 "));
         return;
     }

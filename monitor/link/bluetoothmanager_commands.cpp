@@ -20,7 +20,8 @@ std::array<std::uint8_t, LinkCommand::pathFieldSize> pathField(const char *path)
 
 void BluetoothManager::comVersion()
 {
-    write(LinkCommand::ComVersion, reinterpret_cast<const std::uint8_t *>(LinkCommand::monitorProtocol),
+    write(LinkCommand::ComVersion,
+          reinterpret_cast<const std::uint8_t *>(LinkCommand::monitorProtocol),
           sizeof LinkCommand::monitorProtocol);
 }
 
@@ -118,7 +119,8 @@ void BluetoothManager::MoveFile(const char *source, const char *target)
     const std::size_t sourceLength = std::strlen(source);
     const std::size_t targetLength = std::strlen(target);
     if (sourceLength + targetLength + 2 > request.size()) {
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::MoveFile) Paths too long to move ")
+        qWarning().noquote() << QStringLiteral(
+                                    "(BluetoothManager::MoveFile) Paths too long to move ")
                                     + QLatin1String(source) + QStringLiteral(" to ")
                                     + QLatin1String(target);
         return;

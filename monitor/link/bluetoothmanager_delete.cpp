@@ -20,9 +20,9 @@ QList<QByteArray> nameFieldsOf(const QList<FileInfo> &entries, const QStringList
     QList<QByteArray> fields;
     for (const FileInfo &entry : entries) {
         const QString name = entry.nameText();
-        const bool named = std::any_of(extensions.cbegin(), extensions.cend(), [&](const QString &ext) {
-            return name.contains(ext, Qt::CaseInsensitive);
-        });
+        const bool named = std::any_of(
+            extensions.cbegin(), extensions.cend(),
+            [&](const QString &ext) { return name.contains(ext, Qt::CaseInsensitive); });
         if (named)
             fields.append(entry.nameField());
     }
@@ -45,9 +45,9 @@ void BluetoothManager::deleteFilesOnVrin()
 void BluetoothManager::deleteAllFilesOnVrin()
 {
     if (!deleteSessionListed) {
-        pendingDeletes = nameFieldsOf(_newFilesToDownloadList,
-                                      {QStringLiteral(".kpw"), QStringLiteral(".tpv"),
-                                       QStringLiteral(".tkd")});
+        pendingDeletes = nameFieldsOf(
+            _newFilesToDownloadList,
+            {QStringLiteral(".kpw"), QStringLiteral(".tpv"), QStringLiteral(".tkd")});
     } else if (!deleteDaqListed) {
         pendingDeletes = nameFieldsOf(filesToDeleteList, {QStringLiteral(".tln")});
     } else {
@@ -63,7 +63,8 @@ void BluetoothManager::deleteNextFile()
     if (!pendingDeletes.isEmpty()) {
         const QByteArray field = pendingDeletes.takeFirst();
         if (expectReply(Flow::DeleteAll, LinkCommand::DeleteFile))
-            write(LinkCommand::DeleteFile, reinterpret_cast<const std::uint8_t *>(field.constData()),
+            write(LinkCommand::DeleteFile,
+                  reinterpret_cast<const std::uint8_t *>(field.constData()),
                   std::uint16_t(field.size()));
         return;
     }
@@ -79,8 +80,9 @@ void BluetoothManager::deleteNextFile()
     const char *folder = sessionsNext ? LoggerPath::session : LoggerPath::daq;
     if (!getFilesListOnVrin(folder)) {
         // Started again from "0:/" by the next cycle.
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::deleteAllFilesOnVrin) Listing of "
-                                               "%1 refused: the deletion starts again later")
+        qWarning().noquote() << QStringLiteral(
+                                    "(BluetoothManager::deleteAllFilesOnVrin) Listing of "
+                                    "%1 refused: the deletion starts again later")
                                     .arg(QLatin1String(folder));
         deleteSessionListed = false;
         deleteDaqListed = false;

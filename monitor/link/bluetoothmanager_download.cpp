@@ -36,7 +36,8 @@ void BluetoothManager::downloadNewFilesOnVrin()
     FileInfo entry;
     for (;;) {
         if (_newFilesToDownloadList.isEmpty()) {
-            linkTrace(QStringLiteral("[BluetoothManager] downloadNewFilesOnVrin => Plus de fichiers à telecharger "));
+            linkTrace(QStringLiteral(
+                "[BluetoothManager] downloadNewFilesOnVrin => Plus de fichiers à telecharger "));
             endCycle();
             return;
         }
@@ -44,8 +45,9 @@ void BluetoothManager::downloadNewFilesOnVrin()
         // A .kpw file whose .tkd twin was decoded in this cycle is dropped.
         if (RawSession::isTkdSuffix(entry.suffix()) || kpwNumberList.contains(entry.fileNumber()))
             break;
-        qInfo().noquote() << QStringLiteral("(BluetoothManager::downloadNewFilesOnVrin) %1 dropped, "
-                                            "its .tkd twin was saved")
+        qInfo().noquote() << QStringLiteral(
+                                 "(BluetoothManager::downloadNewFilesOnVrin) %1 dropped, "
+                                 "its .tkd twin was saved")
                                  .arg(entry.nameText());
     }
 
@@ -53,8 +55,10 @@ void BluetoothManager::downloadNewFilesOnVrin()
     filesTimer->stop();
     sessionName = convertDateToFilename(entry);
     sessionFilePath = fileAutoRename();
-    qInfo().noquote() << QStringLiteral("TKD (BluetoothManager::downloadNewFilesOnVrin) Fichier a telecharger, nom : ")
-                             + sessionName;
+    qInfo().noquote()
+        << QStringLiteral(
+               "TKD (BluetoothManager::downloadNewFilesOnVrin) Fichier a telecharger, nom : ")
+               + sessionName;
     currentFileNumber = entry.fileNumber();
     download.start();
     currentSuffix = entry.suffix();
@@ -64,17 +68,21 @@ void BluetoothManager::downloadNewFilesOnVrin()
                             + entry.nameText().toLatin1();
     if (tkd) {
         tkdChecked = false;
-        qInfo().noquote() << QStringLiteral("TKD (BluetoothManager::downloadNewFilesOnVrin) CreateFile TQ1 from TKD file : ")
-                                 + sessionName;
+        qInfo().noquote()
+            << QStringLiteral(
+                   "TKD (BluetoothManager::downloadNewFilesOnVrin) CreateFile TQ1 from TKD file : ")
+                   + sessionName;
     } else {
-        qInfo().noquote() << QStringLiteral("TKD (BluetoothManager::downloadNewFilesOnVrin) CreateFile TQ1 from KPW file : ")
-                                 + sessionName;
+        qInfo().noquote()
+            << QStringLiteral(
+                   "TKD (BluetoothManager::downloadNewFilesOnVrin) CreateFile TQ1 from KPW file : ")
+                   + sessionName;
     }
     if (!expectReply(Flow::Download, LinkCommand::CreateFile))
         return;
     CreateFile(path.constData(), LinkCommand::OpenExisting, LinkCommand::Read);
-    emit fileDownloading(sessionName + (tkd ? tr(" check validity...") : tr(" download in progress...")),
-                         0);
+    emit fileDownloading(
+        sessionName + (tkd ? tr(" check validity...") : tr(" download in progress...")), 0);
 }
 
 QString BluetoothManager::convertDateToFilename(const FileInfo &entry) const
@@ -83,9 +91,10 @@ QString BluetoothManager::convertDateToFilename(const FileInfo &entry) const
     if (!time.isValid()) {
         // Still a name the Analyzer can read a date from.
         time = QDateTime::currentDateTimeUtc();
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::convertDateToFilename) %1 has no "
-                                               "valid time stamp (date 0x%2, time 0x%3): named "
-                                               "after the current time")
+        qWarning().noquote() << QStringLiteral(
+                                    "(BluetoothManager::convertDateToFilename) %1 has no "
+                                    "valid time stamp (date 0x%2, time 0x%3): named "
+                                    "after the current time")
                                     .arg(entry.nameText())
                                     .arg(entry.date, 4, 16, QLatin1Char('0'))
                                     .arg(entry.time, 4, 16, QLatin1Char('0'));
@@ -98,10 +107,13 @@ QString BluetoothManager::fileAutoRename()
     const QString folder = deviceFolder();
     if (!QDir(folder).exists()) {
         if (QDir().mkpath(folder)) {
-            qInfo().noquote() << QStringLiteral("(BluetoothManager::fileAutoRename) Created a repo that should already exists ! ")
+            qInfo().noquote() << QStringLiteral("(BluetoothManager::fileAutoRename) Created a repo "
+                                                "that should already exists ! ")
                                      + folder;
         } else {
-            qWarning().noquote() << QStringLiteral("(BluetoothManager::fileAutoRename) Error in trying to create a repo that should already exists ! ")
+            qWarning().noquote() << QStringLiteral(
+                                        "(BluetoothManager::fileAutoRename) Error in trying to "
+                                        "create a repo that should already exists ! ")
                                         + folder;
         }
     }
@@ -122,22 +134,23 @@ bool BluetoothManager::saveDownloadedSession()
                                                "file to write");
         return false;
     }
-    const std::optional<RawSession> raw = RawSession::decode(currentSuffix, download.bytes(),
-                                                             sessionName, currentFileNumber,
-                                                             kpwNumberList);
+    const std::optional<RawSession> raw = RawSession::decode(
+        currentSuffix, download.bytes(), sessionName, currentFileNumber, kpwNumberList);
     // A .tkd file left for its .kpw twin: nothing to save, nothing to record.
     if (!raw)
         return true;
 
     TQ1File file;
-    qInfo().noquote() << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) TQ1 file to be write ")
+    qInfo().noquote() << QStringLiteral(
+                             "TKD (BluetoothManager::OnCloseFileReceived) TQ1 file to be write ")
                              + sessionName + QStringLiteral(", with : ")
                              + QString::number(raw->motionList.size())
                              + QStringLiteral(" motion frames");
     raw->fill(file);
     file.setFlagNew(true);
     if (!file.saveAs(sessionFilePath)) {
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::OnCloseFileReceived) %1 not saved: %2")
+        qWarning().noquote() << QStringLiteral(
+                                    "(BluetoothManager::OnCloseFileReceived) %1 not saved: %2")
                                     .arg(sessionFilePath, file.getLastError());
         return false;
     }
@@ -145,8 +158,9 @@ bool BluetoothManager::saveDownloadedSession()
         // Unrecorded, the file is fetched again: the session must not stay
         // beside its next copy.
         if (!QFile::remove(sessionFilePath)) {
-            qWarning().noquote() << QStringLiteral("(BluetoothManager::OnCloseFileReceived) %1 could not be "
-                                                   "removed: its next download will stand beside it")
+            qWarning().noquote() << QStringLiteral(
+                                        "(BluetoothManager::OnCloseFileReceived) %1 could not be "
+                                        "removed: its next download will stand beside it")
                                         .arg(sessionFilePath);
         }
         return false;

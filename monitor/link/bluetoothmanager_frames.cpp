@@ -14,8 +14,9 @@ void BluetoothManager::write(std::uint8_t cmd, const std::uint8_t *data, std::ui
     const QByteArray frame = FrameCodec::encode(cmd, data, len);
     if (socket->write(frame) == frame.size())
         return;
-    qWarning().noquote() << QStringLiteral("(BluetoothManager::write) Command 0x%1 could not be sent: "
-                                           "the link is ended")
+    qWarning().noquote() << QStringLiteral(
+                                "(BluetoothManager::write) Command 0x%1 could not be sent: "
+                                "the link is ended")
                                 .arg(cmd, 2, 16, QLatin1Char('0'));
     // Every flow goes on from the logger's reply, which will not come. The
     // link ends once the step that sent the frame is over, unless it has

@@ -44,8 +44,7 @@ void BluetoothManager::onComVersionReceived(const std::uint8_t *payload, std::ui
         // The edition it names decides which firmware the logger gets.
         postConnect.await(LinkCommand::GetProductName);
         GetProductName();
-    }
-    else if (connectedDevice)
+    } else if (connectedDevice)
         connectedDevice->setType(DEVICE_STANDARD);
 }
 

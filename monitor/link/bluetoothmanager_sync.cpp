@@ -58,8 +58,8 @@ void BluetoothManager::checkForFilesOnVrin()
 bool BluetoothManager::getFilesListOnVrin(std::string path)
 {
     linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => IN "));
-    if (deviceRecording || updateInProgress() || !socket || !connectedDevice || fileDownloadInProgress
-        || !requests.isIdle() || olderProtocol()) {
+    if (deviceRecording || updateInProgress() || !socket || !connectedDevice
+        || fileDownloadInProgress || !requests.isIdle() || olderProtocol()) {
         linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT 1"));
         return false;
     }
@@ -99,19 +99,21 @@ void BluetoothManager::onReadDirectory(const std::uint8_t *data, std::uint16_t l
     constexpr std::uint16_t indexSize = sizeof(std::uint32_t);
     if (olderProtocol() || length < indexSize
         || qFromLittleEndian<std::uint32_t>(data) != std::uint32_t(dirIndex)) {
-        qInfo().noquote() << QStringLiteral(
-                                 "(BluetoothManager::onReadDirectory) Reply for another index dropped, "
-                                 "%1 awaited")
-                                 .arg(dirIndex);
+        qInfo().noquote()
+            << QStringLiteral(
+                   "(BluetoothManager::onReadDirectory) Reply for another index dropped, "
+                   "%1 awaited")
+                   .arg(dirIndex);
         return;
     }
     requests.clear();
     if (length - indexSize < FileInfo::wireSize) {
         if (++emptyListingReplies > maxStalledReplies) {
-            endStalledLink(QStringLiteral("(BluetoothManager::onReadDirectory) No entry in %1 replies at "
-                                          "index %2")
-                               .arg(emptyListingReplies)
-                               .arg(dirIndex));
+            endStalledLink(
+                QStringLiteral("(BluetoothManager::onReadDirectory) No entry in %1 replies at "
+                               "index %2")
+                    .arg(emptyListingReplies)
+                    .arg(dirIndex));
             return;
         }
     } else {
@@ -146,7 +148,8 @@ void BluetoothManager::collectEntry(const FileInfo &entry)
     }
     if (!_newFilesToDownloadList.contains(entry)) {
         _newFilesToDownloadList.append(entry);
-        qInfo().noquote() << QStringLiteral("[BluetoothManager] onReadDirectory => Append new file ")
+        qInfo().noquote() << QStringLiteral(
+                                 "[BluetoothManager] onReadDirectory => Append new file ")
                                  + entry.nameText();
     }
 }
@@ -183,7 +186,8 @@ void BluetoothManager::readAlreadyDownloadedFiles()
     const DownloadRegistry registry(registryPath());
     downloadedNumberList.clear();
     if (!registry.exists()) {
-        qInfo().noquote() << QStringLiteral("(BluetoothManager::readAlreadyDownloadedFiles) Error : No file ")
+        qInfo().noquote() << QStringLiteral(
+                                 "(BluetoothManager::readAlreadyDownloadedFiles) Error : No file ")
                                  + registry.path();
         return;
     }
@@ -233,7 +237,8 @@ bool BluetoothManager::writeDownloadFile()
 {
     const DownloadRegistry registry(registryPath());
     if (!registry.exists()) {
-        qInfo().noquote() << QStringLiteral("(BluetoothManager::writeDownloadFile) Error : No file ")
+        qInfo().noquote() << QStringLiteral(
+                                 "(BluetoothManager::writeDownloadFile) Error : No file ")
                                  + registry.path();
     }
     return registry.append(std::uint32_t(currentFileNumber));

@@ -34,7 +34,8 @@ bool BluetoothManager::isAwaited(std::uint8_t command)
 {
     if (requests.awaits(command))
         return true;
-    qInfo().noquote() << QStringLiteral("(BluetoothManager::onReceived) Reply %1 not awaited: ignored")
+    qInfo().noquote() << QStringLiteral(
+                             "(BluetoothManager::onReceived) Reply %1 not awaited: ignored")
                              .arg(commandText(command));
     return false;
 }
@@ -47,10 +48,12 @@ void BluetoothManager::endStalledLink(const QString &what)
 
 void BluetoothManager::onRequestTimedOut(Flow flow, std::uint8_t command)
 {
-    qWarning().noquote() << QStringLiteral("(BluetoothManager::onRequestTimedOut) No reply to %1 of "
-                                           "the %2 flow within %3 ms: the link is ended")
+    qWarning().noquote() << QStringLiteral(
+                                "(BluetoothManager::onRequestTimedOut) No reply to %1 of "
+                                "the %2 flow within %3 ms: the link is ended")
                                 .arg(commandText(command),
-                                     QLatin1String(QMetaEnum::fromType<Flow>().valueToKey(int(flow))))
+                                     QLatin1String(
+                                         QMetaEnum::fromType<Flow>().valueToKey(int(flow))))
                                 .arg(intervals.reply);
     disconnected();
 }
@@ -108,18 +111,20 @@ void BluetoothManager::OnReadFileReceived(const std::uint8_t *data, std::uint16_
         if (flow == Flow::Download)
             emit fileDownloading(sessionName + tr(" download in progress..."), download.percent());
     } else {
-        qInfo().noquote() << QStringLiteral("(BluetoothManager::OnReadFileReceived) Chunk at offset "
-                                            "%1 while %2 bytes are held: asked again")
+        qInfo().noquote() << QStringLiteral(
+                                 "(BluetoothManager::OnReadFileReceived) Chunk at offset "
+                                 "%1 while %2 bytes are held: asked again")
                                  .arg(offset)
                                  .arg(download.received());
     }
 
     if (!download.isComplete()) {
         if (download.stalledReplies() > maxStalledReplies) {
-            endStalledLink(QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte in %1 replies "
-                                          "at offset %2")
-                               .arg(download.stalledReplies())
-                               .arg(download.received()));
+            endStalledLink(
+                QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte in %1 replies "
+                               "at offset %2")
+                    .arg(download.stalledReplies())
+                    .arg(download.received()));
             return;
         }
         if (expectReply(flow, LinkCommand::ReadFile))
@@ -169,10 +174,11 @@ void BluetoothManager::OnWriteFileReceived(const std::uint8_t *data, std::uint16
     requests.clear();
     upload.setOffset(qFromLittleEndian<std::uint32_t>(data));
     if (upload.stalledReplies() > maxStalledReplies) {
-        endStalledLink(QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in %1 replies "
-                                      "at offset %2")
-                           .arg(upload.stalledReplies())
-                           .arg(upload.offset()));
+        endStalledLink(
+            QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in %1 replies "
+                           "at offset %2")
+                .arg(upload.stalledReplies())
+                .arg(upload.offset()));
         return;
     }
     sendUploadStep(flow, QString());

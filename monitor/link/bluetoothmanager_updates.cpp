@@ -92,8 +92,9 @@ bool BluetoothManager::checkForMapFileUdpate()
     // Its requests would mix with those of the running flow.
     if (flowInProgress()) {
         mapCheckPending = true;
-        qInfo().noquote() << QStringLiteral("(BluetoothManager::checkForMapFileUdpate) The link is busy: "
-                                            "the map check waits for the running flow to end");
+        qInfo().noquote() << QStringLiteral(
+            "(BluetoothManager::checkForMapFileUdpate) The link is busy: "
+            "the map check waits for the running flow to end");
         return false;
     }
     return startMapCheck();
@@ -110,8 +111,9 @@ bool BluetoothManager::runPendingMapCheck()
 bool BluetoothManager::startMapCheck()
 {
     if (deviceRecording || !socket || !connectedDevice) {
-        linkTrace(QStringLiteral("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? No, "
-                                 "currently recording"));
+        linkTrace(
+            QStringLiteral("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? No, "
+                           "currently recording"));
         return false;
     }
     const QString synchro = QSettings(configMonitorPath, QSettings::IniFormat)
@@ -119,8 +121,9 @@ bool BluetoothManager::startMapCheck()
                                        + QLatin1String(mapSynchroKey))
                                 .toString();
     if (synchro.isEmpty() || synchro.contains(QLatin1String("false"), Qt::CaseInsensitive)) {
-        linkTrace(QStringLiteral("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? No, "
-                                 "MapSynchroEnabled disabled in conf"));
+        linkTrace(
+            QStringLiteral("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? No, "
+                           "MapSynchroEnabled disabled in conf"));
         return false;
     }
     if (!isSelected(connectedDevice))
@@ -129,8 +132,9 @@ bool BluetoothManager::startMapCheck()
     const QString localPath = monitorFolder + QLatin1String(localMapName);
     localMapHash = getHashCode(localPath);
     if (localMapHash.isEmpty()) {
-        linkTrace(QStringLiteral("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? No, "
-                                 "local map.tgm cannot be opened or does not exists"));
+        linkTrace(
+            QStringLiteral("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? No, "
+                           "local map.tgm cannot be opened or does not exists"));
         return false;
     }
     if (!expectReply(Flow::MapCheck, LinkCommand::GetFileInfo))
@@ -141,8 +145,9 @@ bool BluetoothManager::startMapCheck()
 
 const char *BluetoothManager::loggerFirmwareTarget() const
 {
-    return connectedDevice && connectedDevice->getType() == DEVICE_OXA ? LoggerPath::oxaFirmware
-                                                                        : LoggerPath::standardFirmware;
+    return connectedDevice && connectedDevice->getType() == DEVICE_OXA
+               ? LoggerPath::oxaFirmware
+               : LoggerPath::standardFirmware;
 }
 
 bool BluetoothManager::checkForFirmUpdate()
@@ -150,10 +155,13 @@ bool BluetoothManager::checkForFirmUpdate()
     if (deviceRecording || !socket || !connectedDevice)
         return false;
     const bool oxa = connectedDevice->getType() == DEVICE_OXA;
-    const QString local = firmwareVersions.value(QLatin1String(oxa ? oxaFirmwareKey : vrinFirmwareKey));
-    if (connectedDevice->getType() == DEVICE_STANDARD && !checkCurrentFirmVersion(firmwareVersionText)) {
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::checkForFirmUpdate) Cannot update Vrin "
-                                               "Firmware before v1.5.0.0 for device : ")
+    const QString local = firmwareVersions.value(
+        QLatin1String(oxa ? oxaFirmwareKey : vrinFirmwareKey));
+    if (connectedDevice->getType() == DEVICE_STANDARD
+        && !checkCurrentFirmVersion(firmwareVersionText)) {
+        qWarning().noquote() << QStringLiteral(
+                                    "(BluetoothManager::checkForFirmUpdate) Cannot update Vrin "
+                                    "Firmware before v1.5.0.0 for device : ")
                                     + connectedDevice->getMacAddress();
         return false;
     }
@@ -165,7 +173,8 @@ bool BluetoothManager::checkForFirmUpdate()
         return false;
     _updateVrinFirmInProgress = true;
     GetFileInfo(loggerFirmwareTarget());
-    qInfo().noquote() << QStringLiteral("(BluetoothManager::checkForFirmUpdate) Firmware update needed");
+    qInfo().noquote() << QStringLiteral(
+        "(BluetoothManager::checkForFirmUpdate) Firmware update needed");
     return true;
 }
 
@@ -179,7 +188,9 @@ bool BluetoothManager::checkForBTFirmUpdate()
     _updateVrinFirmInProgress = false;
     bool started = false;
     if (checkCurrentFirmVersion(firmwareVersionText)
-        && checkVersionNumbers(firmwareVersions.value(QLatin1String(btFirmwareKey)), btFirmwareVersionText) == 1
+        && checkVersionNumbers(firmwareVersions.value(QLatin1String(btFirmwareKey)),
+                               btFirmwareVersionText)
+               == 1
         && expectReply(Flow::BluetoothFirmware, LinkCommand::GetFileInfo)) {
         _updateBluetoothFirmInProgress = true;
         GetFileInfo(LoggerPath::standardFirmware);
@@ -214,16 +225,19 @@ void BluetoothManager::onFileInfoReceived(const std::uint8_t *data, std::uint16_
     // The directory entry after the result is not needed.
     const std::uint8_t result = length > 0 ? data[0] : fileExists;
     if (result != fileExists && result != noFile) {
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::onFileInfoReceived) Result %1 for the %2 "
-                                               "check: the chain goes on without it")
+        qWarning().noquote() << QStringLiteral(
+                                    "(BluetoothManager::onFileInfoReceived) Result %1 for the %2 "
+                                    "check: the chain goes on without it")
                                     .arg(result)
-                                    .arg(QLatin1String(QMetaEnum::fromType<Flow>().valueToKey(int(flow))));
+                                    .arg(QLatin1String(
+                                        QMetaEnum::fromType<Flow>().valueToKey(int(flow))));
     }
     switch (flow) {
     case Flow::MapCheck:
         if (result == fileExists) {
-            qInfo().noquote() << QStringLiteral("(BluetoothManager::onFileInfoReceived) Checking Map.tgm file "
-                                                "on Vrin to compare hashcode ");
+            qInfo().noquote() << QStringLiteral(
+                "(BluetoothManager::onFileInfoReceived) Checking Map.tgm file "
+                "on Vrin to compare hashcode ");
             _checkMapFileInProgress = true;
             openForCheck(flow, LoggerPath::map);
         } else if (result == noFile) {
@@ -290,8 +304,9 @@ void BluetoothManager::onMapCheckRead()
     }
     if (checkForFirmUpdate())
         return;
-    qInfo().noquote() << QStringLiteral("(BluetoothManager::OnCloseFileReceived) Checking Map File done, "
-                                        "hashcode are the same, no update needed");
+    qInfo().noquote() << QStringLiteral(
+        "(BluetoothManager::OnCloseFileReceived) Checking Map File done, "
+        "hashcode are the same, no update needed");
     continueChain(ChainStep::BluetoothFirmware);
 }
 
@@ -303,7 +318,9 @@ void BluetoothManager::onDisplayCheckRead()
     const auto end = std::find(bytes.begin(), head, '\0');
     const QString loggerVersion = QString::fromUtf8(reinterpret_cast<const char *>(bytes.data()),
                                                     end - bytes.begin());
-    if (checkVersionNumbers(firmwareVersions.value(QLatin1String(displayFirmwareKey)), loggerVersion) == 1)
+    if (checkVersionNumbers(firmwareVersions.value(QLatin1String(displayFirmwareKey)),
+                            loggerVersion)
+        == 1)
         updateDisplayFirm();
     else
         continueChain(ChainStep::Sessions);
@@ -378,10 +395,12 @@ bool BluetoothManager::readFirmFile(const FirmFileLayout &layout)
     const std::optional<FirmwareFile> firmware = FirmwareFile::parse(file.readAll(), &error);
     // Nothing of a malformed file is trusted: neither its version nor its image.
     if (!firmware) {
-        qWarning().noquote() << context + QStringLiteral("%1 Firm file refused: %2").arg(letters, error);
+        qWarning().noquote()
+            << context + QStringLiteral("%1 Firm file refused: %2").arg(letters, error);
         return true;
     }
     firmwareVersions.insert(QLatin1String(layout.key), QString::fromUtf8(firmware->version));
-    firmwareImage = layout.versionHeadsImage ? firmware->version + '\0' + firmware->image : firmware->image;
+    firmwareImage = layout.versionHeadsImage ? firmware->version + '\0' + firmware->image
+                                             : firmware->image;
     return true;
 }

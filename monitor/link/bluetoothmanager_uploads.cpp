@@ -26,7 +26,8 @@ struct BluetoothManager::UploadKind
 const BluetoothManager::UploadKind *BluetoothManager::uploadKind(Flow flow)
 {
     static constexpr UploadKind kinds[] = {
-        {Flow::MapUpload, "updateTGMMapFile", QT_TRANSLATE_NOOP("BluetoothManager", "Map file updating..."),
+        {Flow::MapUpload, "updateTGMMapFile",
+         QT_TRANSLATE_NOOP("BluetoothManager", "Map file updating..."),
          "Map.tgm file creation on Vrin", LoggerPath::mapUpload,
          QT_TRANSLATE_NOOP("BluetoothManager", "Map file updated ")},
         {Flow::LoggerFirmware, "updateVrinFirm",
@@ -55,8 +56,9 @@ void BluetoothManager::updateTGMMapFile()
     const QByteArray data = readTGMMapFile();
     // Only a whole file goes: a digest followed by whole records it matches.
     if (!TgmBuilder::isWellFormed(data)) {
-        qWarning().noquote() << QStringLiteral("(BluetoothManager::updateTGMMapFile) The local Map.tgm is not "
-                                               "whole (%1 bytes): nothing is uploaded")
+        qWarning().noquote() << QStringLiteral(
+                                    "(BluetoothManager::updateTGMMapFile) The local Map.tgm is not "
+                                    "whole (%1 bytes): nothing is uploaded")
                                     .arg(data.size());
         _updateMapFileInProgress = false;
         continueChain(ChainStep::LoggerFirmware);
@@ -93,8 +95,9 @@ void BluetoothManager::uploadFirmware(Flow flow, bool &inProgress, ChainStep nex
     const UploadKind &kind = *uploadKind(flow);
     // The file was missing or refused as it was read again.
     if (firmwareImage.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("(BluetoothManager::%1) No firmware image to upload: nothing is "
-                                            "uploaded")
+        qInfo().noquote() << QStringLiteral(
+                                 "(BluetoothManager::%1) No firmware image to upload: nothing is "
+                                 "uploaded")
                                  .arg(QLatin1String(kind.starter));
         inProgress = false;
         continueChain(next);
@@ -190,7 +193,8 @@ void BluetoothManager::onUploadInstalled(Flow flow)
         break;
     case Flow::DisplayUpload:
         _updateDisplayFirmInProgress = false;
-        qInfo().noquote() << QStringLiteral("(BluetoothManager::onReceived) Display Firmware updated ");
+        qInfo().noquote() << QStringLiteral(
+            "(BluetoothManager::onReceived) Display Firmware updated ");
         continueChain(ChainStep::Sessions);
         break;
     default:

@@ -30,8 +30,8 @@ QString DeviceFolder::locate(const QString &acquisitionFolder, const QString &de
                              const QString &macForIniFiles)
 {
     const QString suffix = QStringLiteral(" (") + safeComponent(macForIniFiles) + QLatin1Char(')');
-    const QStringList existing = QDir(acquisitionFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                                  QDir::Name);
+    const QStringList existing = QDir(acquisitionFolder)
+                                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &folder : existing) {
         if (folder.endsWith(suffix, Qt::CaseInsensitive))
             return acquisitionFolder + QLatin1Char('/') + folder;

@@ -39,9 +39,9 @@ bool DeviceRegistry::setListed(const QList<PairedVrinList::Entry> &loggers)
     const QList<Shown> before = shownOf(listedDevices);
     QList<Device *> listing;
     for (const PairedVrinList::Entry &entry : loggers) {
-        const bool listedAlready = std::any_of(listing.cbegin(), listing.cend(), [&](const Device *d) {
-            return d->hasMacAddress(entry.macAddress);
-        });
+        const bool listedAlready = std::any_of(
+            listing.cbegin(), listing.cend(),
+            [&](const Device *d) { return d->hasMacAddress(entry.macAddress); });
         if (listedAlready)
             continue;
         Device *device = find(entry.macAddress);

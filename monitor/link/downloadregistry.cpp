@@ -62,7 +62,8 @@ bool DownloadRegistry::append(std::uint32_t number) const
 {
     std::optional<QByteArray> bytes = storedNumbers(m_path);
     if (!bytes) {
-        qWarning().noquote() << QStringLiteral("(DownloadRegistry) %1 cannot be read: %2 not recorded")
+        qWarning().noquote() << QStringLiteral(
+                                    "(DownloadRegistry) %1 cannot be read: %2 not recorded")
                                     .arg(m_path)
                                     .arg(number);
         return false;

@@ -14,7 +14,8 @@ int FileDownload::percent() const
     if (m_expectedSize == 0)
         return 0;
     // A logger may send more than it announced.
-    return static_cast<int>(std::min<std::uint64_t>(std::uint64_t(received()) * 100u / m_expectedSize, 100u));
+    return static_cast<int>(
+        std::min<std::uint64_t>(std::uint64_t(received()) * 100u / m_expectedSize, 100u));
 }
 
 bool FileDownload::accept(std::uint32_t offset, const std::uint8_t *chunk, std::size_t length)

@@ -29,10 +29,12 @@ std::optional<FirmwareFile> FirmwareFile::parse(const QByteArray &bytes, QString
     qsizetype offset = 0;
     const std::optional<QByteArray> name = takeText(bytes, offset);
     if (!name)
-        return refuse(error, QStringLiteral("name field beyond the header (%1 bytes)").arg(bytes.size()));
+        return refuse(error,
+                      QStringLiteral("name field beyond the header (%1 bytes)").arg(bytes.size()));
     const std::optional<QByteArray> version = takeText(bytes, offset);
     if (!version)
-        return refuse(error, QStringLiteral("version field beyond the header (%1 bytes)").arg(bytes.size()));
+        return refuse(
+            error, QStringLiteral("version field beyond the header (%1 bytes)").arg(bytes.size()));
     if (offset == bytes.size())
         return refuse(error, QStringLiteral("no image after the header"));
     return FirmwareFile{*name, *version, bytes.mid(offset)};

@@ -24,8 +24,8 @@ public:
     static constexpr int rxCapacity = maxPayload + 4;
     static constexpr std::uint16_t rxIdle = 0xFFFF;
 
-    using FrameHandler = std::function<void(std::uint8_t cmd, const std::uint8_t *payload,
-                                            std::uint16_t len)>;
+    using FrameHandler
+        = std::function<void(std::uint8_t cmd, const std::uint8_t *payload, std::uint16_t len)>;
 
     explicit FrameCodec(FrameHandler onFrame);
 

@@ -25,8 +25,9 @@ bool hasWholeRecord(const Buffer &buffer, unsigned long long bodySize, signed ch
     // The length byte comes before the body.
     if (buffer.remaining() >= 1 + bodySize)
         return true;
-    qWarning().noquote() << QStringLiteral("(KpwFileDecoder::decode) last record of id 0x%1 cut short "
-                                           "(%2 of %3 bytes): dropped")
+    qWarning().noquote() << QStringLiteral(
+                                "(KpwFileDecoder::decode) last record of id 0x%1 cut short "
+                                "(%2 of %3 bytes): dropped")
                                 .arg(quint8(id), 2, 16, QLatin1Char('0'))
                                 .arg(buffer.remaining())
                                 .arg(1 + bodySize);
@@ -55,9 +56,11 @@ CMotionMeasurement readChrono(Buffer &buffer)
 
 } // namespace
 
-RawSession KpwFileDecoder::decode(const std::vector<unsigned char> &bytes, const QString &sessionName)
+RawSession KpwFileDecoder::decode(const std::vector<unsigned char> &bytes,
+                                  const QString &sessionName)
 {
-    qInfo().noquote() << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) KPW File to decode : ")
+    qInfo().noquote() << QStringLiteral(
+                             "TKD (BluetoothManager::OnCloseFileReceived) KPW File to decode : ")
                              + sessionName;
     Buffer buffer(bytes);
     buffer.ReadNullTerminatedString(); // header
@@ -76,8 +79,8 @@ RawSession KpwFileDecoder::decode(const std::vector<unsigned char> &bytes, const
                 session.chronoList.append(readChrono(buffer));
             continue;
         }
-        qWarning().noquote()
-            << QStringLiteral("(BluetoothManager::OnCloseFileReceived) KpwFile.New - Record Id unknow");
+        qWarning().noquote() << QStringLiteral(
+            "(BluetoothManager::OnCloseFileReceived) KpwFile.New - Record Id unknow");
         if (buffer.isEnded())
             break;
         const signed char length = buffer.readInt8();

@@ -23,7 +23,8 @@ public:
     // The devices the system reports as connected to this computer.
     virtual QList<QBluetoothAddress> connectedDevices() const = 0;
     // A discovery of the services of the device at this address, not started.
-    virtual ServiceSearch *createServiceSearch(const QBluetoothAddress &device, QObject *parent) = 0;
+    virtual ServiceSearch *createServiceSearch(const QBluetoothAddress &device, QObject *parent)
+        = 0;
     // A fresh, unopened stream for this service.
     virtual LinkTransport *createTransport(const QBluetoothServiceInfo &service) = 0;
 };

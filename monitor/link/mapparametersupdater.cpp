@@ -51,6 +51,7 @@ void MapParametersUpdater::rebuild()
         return;
     digest = content.digest;
     manager->checkForMapFileUdpate();
-    qDebug().noquote() << QStringLiteral("(QtrayMonitorWindow::updateTGMFile) A map file as been updated, "
-                                         "the map.tgm file need to be updated");
+    qDebug().noquote() << QStringLiteral(
+        "(QtrayMonitorWindow::updateTGMFile) A map file as been updated, "
+        "the map.tgm file need to be updated");
 }

@@ -48,8 +48,7 @@ QString entryAddress(const QString &text)
 
 bool PairedVrinList::isMacAddress(const QString &text)
 {
-    static const QRegularExpression mac(
-        QStringLiteral("^[0-9A-Fa-f]{2}(:[0-9A-Fa-f]{2}){5}$"));
+    static const QRegularExpression mac(QStringLiteral("^[0-9A-Fa-f]{2}(:[0-9A-Fa-f]{2}){5}$"));
     return mac.match(text).hasMatch();
 }
 
@@ -65,8 +64,9 @@ QList<PairedVrinList::Entry> PairedVrinList::parse(const QString &stored)
         Entry entry;
         entry.name = unescapedName(text.left(qMax<qsizetype>(open - 1, 0)));
         entry.macAddress = address;
-        entry.type = entry.name.contains(QLatin1String("Oxa"), Qt::CaseInsensitive) ? DEVICE_OXA
-                                                                                     : DEVICE_STANDARD;
+        entry.type = entry.name.contains(QLatin1String("Oxa"), Qt::CaseInsensitive)
+                         ? DEVICE_OXA
+                         : DEVICE_STANDARD;
         entries.append(entry);
     }
     return entries;
@@ -78,10 +78,9 @@ QString PairedVrinList::withPeer(const QString &stored, const QString &peerName,
     QStringList entries = stored.split(separator, Qt::SkipEmptyParts);
     if (peerName.contains(QLatin1String("Vrin"), Qt::CaseInsensitive)) {
         const bool known = !entries.isEmpty()
-                           && std::all_of(entries.cbegin(), entries.cend(),
-                                          [&](const QString &entry) {
-                                              return entry.contains(peerAddress);
-                                          });
+                           && std::all_of(
+                               entries.cbegin(), entries.cend(),
+                               [&](const QString &entry) { return entry.contains(peerAddress); });
         if (!known)
             entries.append(escapedName(peerName) + QStringLiteral(" (") + peerAddress
                            + QLatin1Char(')'));

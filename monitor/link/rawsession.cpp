@@ -11,8 +11,7 @@ bool RawSession::isTkdSuffix(const QString &suffix)
 
 std::optional<RawSession> RawSession::decode(const QString &suffix,
                                              const std::vector<unsigned char> &bytes,
-                                             const QString &sessionName,
-                                             std::int32_t fileNumber,
+                                             const QString &sessionName, std::int32_t fileNumber,
                                              QList<std::int32_t> &kpwNumberList)
 {
     if (isTkdSuffix(suffix))
@@ -27,7 +26,7 @@ void RawSession::fill(TQ1File &file) const
     file.setLinearSensorList(frontList, rearList);
     if (startTime) {
         file.setMapNameFromTKD(mapName);
-        file.setDateFromTKD(startTime->second, startTime->minute, startTime->hour,
-                            startTime->day, startTime->month, startTime->year);
+        file.setDateFromTKD(startTime->second, startTime->minute, startTime->hour, startTime->day,
+                            startTime->month, startTime->year);
     }
 }

@@ -43,7 +43,8 @@ const Version &firstCompleteVersion()
 Version readVersion(Buffer &buffer)
 {
     const QString text = QString::fromUtf8(buffer.ReadNullTerminatedString());
-    qInfo().noquote() << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) TKD File version : ")
+    qInfo().noquote() << QStringLiteral(
+                             "TKD (BluetoothManager::OnCloseFileReceived) TKD File version : ")
                              + text;
     return Version(text);
 }
@@ -118,7 +119,8 @@ void readSuspension(Buffer &buffer, float sensorMm, QList<CLinearSensorMeasureme
     float position = float(buffer.readInt8()) * sensorMm / rawFullScale;
     for (int i = 0; i < samplesPerSuspensionRecord; ++i) {
         position = float(buffer.readInt8()) / deltaPerMm + position;
-        samples.append(CLinearSensorMeasurement(start + sampleSpacingMs * std::uint32_t(i), position));
+        samples.append(
+            CLinearSensorMeasurement(start + sampleSpacingMs * std::uint32_t(i), position));
     }
 }
 
@@ -165,8 +167,9 @@ void readRecords(Buffer &buffer, RawSession &session)
                            isFront(type) ? session.frontList : session.rearList);
     });
     if (cut) {
-        qWarning().noquote() << QStringLiteral("(TkdFileDecoder::decode) last record of type %1 cut "
-                                               "short (%2 of %3 bytes): dropped")
+        qWarning().noquote() << QStringLiteral(
+                                    "(TkdFileDecoder::decode) last record of type %1 cut "
+                                    "short (%2 of %3 bytes): dropped")
                                     .arg(int(cut->type))
                                     .arg(cut->present)
                                     .arg(cut->bodySize);
@@ -196,7 +199,8 @@ std::optional<RawSession> TkdFileDecoder::decode(const std::vector<unsigned char
                                                  std::int32_t fileNumber,
                                                  QList<std::int32_t> &kpwNumberList)
 {
-    qInfo().noquote() << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) TKD File to decode : ")
+    qInfo().noquote() << QStringLiteral(
+                             "TKD (BluetoothManager::OnCloseFileReceived) TKD File to decode : ")
                              + sessionName + QStringLiteral(", buffer size : ")
                              + QString::number(bytes.size());
     Buffer buffer(bytes);
@@ -214,9 +218,11 @@ std::optional<RawSession> TkdFileDecoder::decode(const std::vector<unsigned char
     const RawSession::StartTime start = readStartTime(buffer);
     session.startTime = start;
     session.mapName = QString::fromUtf8(buffer.ReadNullTerminatedString());
-    qInfo().noquote() << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) TKD File map name : ")
+    qInfo().noquote() << QStringLiteral(
+                             "TKD (BluetoothManager::OnCloseFileReceived) TKD File map name : ")
                              + session.mapName;
-    qInfo().noquote() << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) TKD File date : ")
+    qInfo().noquote() << QStringLiteral(
+                             "TKD (BluetoothManager::OnCloseFileReceived) TKD File date : ")
                              + TQ1File::dateTextFromTKD(start.second, start.minute, start.hour,
                                                         start.day, start.month, start.year);
 

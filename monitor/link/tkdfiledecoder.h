@@ -40,7 +40,6 @@ public:
     // a decoded file of version 1.2.0.0 or later takes its number out of
     // kpwNumberList, so that its `.kpw` twin is not fetched.
     static std::optional<RawSession> decode(const std::vector<unsigned char> &bytes,
-                                            const QString &sessionName,
-                                            std::int32_t fileNumber,
+                                            const QString &sessionName, std::int32_t fileNumber,
                                             QList<std::int32_t> &kpwNumberList);
 };

@@ -125,17 +125,23 @@ void TQ1File::setLinearSensorList(QList<CLinearSensorMeasurement> front,
 
 QString TQ1File::dateTextFromTKD(int sec, int min, int hour, int day, int month, int year)
 {
-    return SessionName::text(SessionName::utcTime(year == 0 ? tkdBaseYear : year, month, day, hour,
-                                                  min, sec),
-                             tr(" at "));
+    return SessionName::text(
+        SessionName::utcTime(year == 0 ? tkdBaseYear : year, month, day, hour, min, sec),
+        tr(" at "));
 }
 
 void TQ1File::setDateFromTKD(int sec, int min, int hour, int day, int month, int year)
 {
     dateFromTKD = dateTextFromTKD(sec, min, hour, day, month, year);
     if (dateFromTKD.isEmpty())
-        qWarning().noquote() << QString("(TQ1File::setDateFromTKD) no valid time: %1-%2-%3 %4:%5:%6")
-                                    .arg(year).arg(month).arg(day).arg(hour).arg(min).arg(sec);
+        qWarning().noquote() << QString(
+                                    "(TQ1File::setDateFromTKD) no valid time: %1-%2-%3 %4:%5:%6")
+                                    .arg(year)
+                                    .arg(month)
+                                    .arg(day)
+                                    .arg(hour)
+                                    .arg(min)
+                                    .arg(sec);
 }
 
 bool TQ1File::saveAs(const QString &newPath)

@@ -33,8 +33,14 @@ public:
     void setMotionList(QList<CMotionMeasurement> list) { motionList = std::move(list); }
     // Only the time stamps are written.
     QList<CMotionMeasurement> getMagneticChronoList() const { return magneticChronoList; }
-    void setMagneticChronoList(QList<CMotionMeasurement> list) { magneticChronoList = std::move(list); }
-    QList<CLinearSensorMeasurement> getFrontLinearSensorList() const { return frontLinearSensorList; }
+    void setMagneticChronoList(QList<CMotionMeasurement> list)
+    {
+        magneticChronoList = std::move(list);
+    }
+    QList<CLinearSensorMeasurement> getFrontLinearSensorList() const
+    {
+        return frontLinearSensorList;
+    }
     QList<CLinearSensorMeasurement> getRearLinearSensorList() const { return rearLinearSensorList; }
     void setLinearSensorList(QList<CLinearSensorMeasurement> front,
                              QList<CLinearSensorMeasurement> rear);

@@ -10,7 +10,8 @@ namespace {
 
 QString link(const QString &address, const QString &text)
 {
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped());
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(address.toHtmlEscaped(), text.toHtmlEscaped());
 }
 
 } // namespace
@@ -20,7 +21,8 @@ AboutPanel::AboutPanel(QWidget *parent)
     , ui(new Ui::AboutPanel)
 {
     ui->setupUi(this);
-    ui->logo_Tarquell->setPixmap(QPixmap(QStringLiteral(":/Resources/Logo_blanc_Tarquell_2020.png")));
+    ui->logo_Tarquell->setPixmap(
+        QPixmap(QStringLiteral(":/Resources/Logo_blanc_Tarquell_2020.png")));
     showTexts();
 }
 
@@ -33,8 +35,9 @@ AboutPanel::~AboutPanel()
 void AboutPanel::showTexts()
 {
     ui->label_3->setText(tr("Version %1").arg(QLatin1String(SuiteBuild::version)));
-    const QString site = QString::fromUtf8(webSiteLanguage == QLatin1String("fr") ? SuiteBuild::webSiteFrench
-                                                                                   : SuiteBuild::webSiteEnglish);
+    const QString site = QString::fromUtf8(webSiteLanguage == QLatin1String("fr")
+                                               ? SuiteBuild::webSiteFrench
+                                               : SuiteBuild::webSiteEnglish);
     ui->webSite->setText(link(site, QLatin1Char(' ') + site));
     const QString email = QString::fromUtf8(SuiteBuild::contactEmail);
     ui->mail->setText(link(QStringLiteral("mailto:") + email, email));

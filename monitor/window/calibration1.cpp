@@ -15,8 +15,8 @@ QPixmap picture(const char *name)
 } // namespace
 
 Calibration1::Calibration1(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , ui(new Ui::Calibration)
 {
     ui->setupUi(this);
@@ -31,7 +31,8 @@ Calibration1::Calibration1(QWidget *parent)
     // leans.
     for (QLabel *number : {ui->lb_angleGauche, ui->lb_angleDroit})
         number->setMinimumWidth(
-            qMax(number->minimumWidth(), number->fontMetrics().horizontalAdvance(QStringLiteral("-180"))));
+            qMax(number->minimumWidth(),
+                 number->fontMetrics().horizontalAdvance(QStringLiteral("-180"))));
 
     connect(ui->pb_next2, &QPushButton::clicked, this, &Calibration1::openCalibration2);
     connect(ui->pb_calibration, &QPushButton::clicked, this, &Calibration1::onPerformCalibration);
@@ -63,8 +64,9 @@ void Calibration1::onPerformCalibration()
 
 void Calibration1::onFinishCalibration()
 {
-    ui->lb_display->setText(tr("Tilt your vehicle to one side and check that the angle show below is on the right "
-                               "side. Otherwise, tick the checkbox below to invert the angle."));
+    ui->lb_display->setText(
+        tr("Tilt your vehicle to one side and check that the angle show below is on the right "
+           "side. Otherwise, tick the checkbox below to invert the angle."));
     ui->image->setPixmap(picture("calibration2.png"));
     ui->image->show();
     ui->imageOK->hide();

@@ -52,8 +52,9 @@ DeviceListPanel::~DeviceListPanel()
 
 void DeviceListPanel::setHeaderLabels()
 {
-    ui->tw_devices->setHorizontalHeaderLabels({tr(" Synchronization with this device "), tr(" Vrin paired "),
-                                               tr(" Name "), tr(" Connection state ")});
+    ui->tw_devices->setHorizontalHeaderLabels({tr(" Synchronization with this device "),
+                                               tr(" Vrin paired "), tr(" Name "),
+                                               tr(" Connection state ")});
 }
 
 void DeviceListPanel::showDevices(const QList<DeviceRow> &rows)

@@ -6,8 +6,8 @@ DownloadInProgress::DownloadInProgress(QWidget *parent)
     , ui(new Ui::Downloadinprogress)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // The form hides the dialog first (accept), then the update is told.
     connect(ui->pb_cancel, &QPushButton::clicked, this, &DownloadInProgress::cancel);
 }

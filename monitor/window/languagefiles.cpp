@@ -46,7 +46,8 @@ bool LanguageFiles::switchResourceFile(const QString &programFolder, const QStri
         return false;
     }
     if (!AtomicFile::write(target, source.readAll(), &error)) {
-        qDebug() << "(LanguageFiles::switchResourceFile) Res.xml kept, the program folder cannot be written:"
+        qDebug() << "(LanguageFiles::switchResourceFile) Res.xml kept, the program folder cannot "
+                    "be written:"
                  << error;
         return false;
     }

@@ -19,13 +19,15 @@ int showBox(QMessageBox::Icon icon, const QString &text, int exitCode)
 StartupMessages StartupMessages::forLanguage(const QString &language)
 {
     if (language == QLatin1String("fr")) {
-        return {QStringLiteral("L'application est déjà lancee. \nVous pouvez l'ouvrir en cliquant sur "
-                               "l'icone dans votre zone de notification"),
-                QStringLiteral("Pas de systeme de Tray Icon detectee sur ce systeme.")};
+        return {
+            QStringLiteral("L'application est déjà lancee. \nVous pouvez l'ouvrir en cliquant sur "
+                           "l'icone dans votre zone de notification"),
+            QStringLiteral("Pas de systeme de Tray Icon detectee sur ce systeme.")};
     }
-    return {QStringLiteral("This application is already running. \nYou can open it by clicking on the "
-                           "icon in your notification area"),
-            QStringLiteral("I couldn't detect any system tray on this system.")};
+    return {
+        QStringLiteral("This application is already running. \nYou can open it by clicking on the "
+                       "icon in your notification area"),
+        QStringLiteral("I couldn't detect any system tray on this system.")};
 }
 
 std::optional<int> MonitorStartup::refusal(bool firstInstance, bool systemTrayAvailable,

@@ -21,6 +21,7 @@ namespace MonitorStartup {
 // instance (warning box, exit code 0), or without a system tray (critical
 // box, exit code 1). Shows the box and returns the exit code once it is
 // closed; nothing when the program goes on.
-std::optional<int> refusal(bool firstInstance, bool systemTrayAvailable, const StartupMessages &messages);
+std::optional<int> refusal(bool firstInstance, bool systemTrayAvailable,
+                           const StartupMessages &messages);
 
 } // namespace MonitorStartup

@@ -45,19 +45,25 @@ OrvikMonitor::OrvikMonitor(Ui::StatusPanel *ui, TrayIcon *trayIcon, BluetoothMan
     ui->configTabWidget->installEventFilter(this);
 
     connect(ui->cb_VrinList, &QComboBox::currentIndexChanged, this, &OrvikMonitor::onVrinSelected);
-    connect(ui->pb_performCalibration, &QPushButton::clicked, this, &OrvikMonitor::OrvikCalibrationProcess);
-    connect(ui->pb_deleteSessions, &QPushButton::clicked, this, &OrvikMonitor::askForDeleteAllFilesOnVrin);
+    connect(ui->pb_performCalibration, &QPushButton::clicked, this,
+            &OrvikMonitor::OrvikCalibrationProcess);
+    connect(ui->pb_deleteSessions, &QPushButton::clicked, this,
+            &OrvikMonitor::askForDeleteAllFilesOnVrin);
     connect(ui->cb_synchronizeMaps, &QCheckBox::clicked, this, &OrvikMonitor::onActivateMapSynchro);
 
     connect(link, &BluetoothManager::newVrinPaired, this, &OrvikMonitor::onUpdateVrinList);
     connect(link, &BluetoothManager::connectedVrin, this, &OrvikMonitor::onVrinConnected);
     connect(link, &BluetoothManager::disconnectVrin, this, &OrvikMonitor::onVrinDisconnected);
-    connect(link, &BluetoothManager::performCalibration, this, &OrvikMonitor::onPerformCalibrationReceived);
+    connect(link, &BluetoothManager::performCalibration, this,
+            &OrvikMonitor::onPerformCalibrationReceived);
     connect(link, &BluetoothManager::startRecord, this, &OrvikMonitor::onStartRecord);
     connect(link, &BluetoothManager::stopRecord, this, &OrvikMonitor::onStopRecord);
-    connect(link, &BluetoothManager::motionMeasurementReceived, this, &OrvikMonitor::onMotionMeasurementReceived);
-    connect(link, &BluetoothManager::deviceStatusReceived, this, &OrvikMonitor::onDeviceStatusReceived);
-    connect(link, &BluetoothManager::firmwareVersionReceived, this, &OrvikMonitor::onFirmwareVersionReceived);
+    connect(link, &BluetoothManager::motionMeasurementReceived, this,
+            &OrvikMonitor::onMotionMeasurementReceived);
+    connect(link, &BluetoothManager::deviceStatusReceived, this,
+            &OrvikMonitor::onDeviceStatusReceived);
+    connect(link, &BluetoothManager::firmwareVersionReceived, this,
+            &OrvikMonitor::onFirmwareVersionReceived);
     connect(link, &BluetoothManager::bluetoothFirmwareVersionReceived, this,
             &OrvikMonitor::onBluetoothFirmwareVersionReceived);
 }
@@ -134,8 +140,10 @@ void OrvikMonitor::onUpdateVrinList(const QList<Device *> &allVrinPaired)
     const QSettings settings(settingsFile, QSettings::IniFormat);
     for (const Device *device : allVrinPaired) {
         QString text = device->geNameAndAddress();
-        const QString name =
-            settings.value(device->getMacAddressForIniFiles() + QStringLiteral("/CustomVrinName")).toString();
+        const QString name = settings
+                                 .value(device->getMacAddressForIniFiles()
+                                        + QStringLiteral("/CustomVrinName"))
+                                 .toString();
         if (!name.isEmpty())
             text += QStringLiteral(" - ") + name;
         // The user's name is shown, never searched: the item carries the
@@ -190,7 +198,8 @@ void OrvikMonitor::onDeviceStatusReceived(const HCOMDEVICESTATUS &hDeviceStatus)
     switch (trayAlert(lastHadError, look.hasError)) {
     case TrayAlert::Raise:
         trayIcon->setPicture(QStringLiteral(":/Resources/logoRed.ico"));
-        trayIcon->showMessage(tr("Error"), look.errorMessage, QSystemTrayIcon::Warning, balloonMilliseconds);
+        trayIcon->showMessage(tr("Error"), look.errorMessage, QSystemTrayIcon::Warning,
+                              balloonMilliseconds);
         break;
     case TrayAlert::Clear:
         trayIcon->setPicture(QStringLiteral(":/Resources/logoGreen.ico"));

@@ -43,8 +43,8 @@ class OrvikMonitor : public QObject
 
 public:
     // Nothing is owned; mainTabs is disabled while the wizard runs.
-    OrvikMonitor(Ui::StatusPanel *ui, TrayIcon *trayIcon, BluetoothManager *manager, QTabWidget *mainTabs,
-                 QObject *parent = nullptr);
+    OrvikMonitor(Ui::StatusPanel *ui, TrayIcon *trayIcon, BluetoothManager *manager,
+                 QTabWidget *mainTabs, QObject *parent = nullptr);
     ~OrvikMonitor() override;
 
     // The unlinked look: texts empty, indicators in error, angles and

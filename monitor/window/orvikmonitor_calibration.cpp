@@ -32,7 +32,8 @@ void OrvikMonitor::runCalibration(BusyFlag::Hold carried)
     connect(wizard, &Calibration1::changeOrientation, this, &OrvikMonitor::SetOrientation);
     connect(this, &OrvikMonitor::finishCalibration, wizard, &Calibration1::onFinishCalibration);
     connect(this, &OrvikMonitor::angleChanged, wizard, &Calibration1::onAngleChanged);
-    connect(link, &BluetoothManager::orientationChanged, wizard, &Calibration1::onOrientationChanged);
+    connect(link, &BluetoothManager::orientationChanged, wizard,
+            &Calibration1::onOrientationChanged);
     // Holding the link also makes it announce the logger's orientation, so
     // the wizard's box starts as the logger has it.
     BusyFlag::Hold hold = busy.hold();
@@ -59,8 +60,8 @@ void OrvikMonitor::SetOrientation(HKTORIENTATION orientation)
 
 void OrvikMonitor::onPerformCalibrationReceived()
 {
-    QMessageBox box(QMessageBox::Information, tr("Vrin Calibration"), tr("Calibration Done.                        "),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, tr("Vrin Calibration"),
+                    tr("Calibration Done.                        "), QMessageBox::Ok);
     if (box.exec() == QMessageBox::Ok && calibrationFromTutorial) {
         calibrationFromTutorial = false;
         emit finishCalibration();

@@ -63,14 +63,15 @@ void OrvikMonitor::onVrinConnected(Device *device)
 
 void OrvikMonitor::askMapSynchro(const QString &macAddress)
 {
-    const QString stored =
-        QSettings(settingsFile, QSettings::IniFormat).value(mapSynchroKey(macAddress)).toString();
+    const QString stored
+        = QSettings(settingsFile, QSettings::IniFormat).value(mapSynchroKey(macAddress)).toString();
     bool enabled = ConnectionQuestions::mapSynchroEnabled(stored);
     if (ConnectionQuestions::asksMapSynchro(stored, link->getCalibrationInProgress())) {
         const BusyFlag::Hold hold = busy.hold();
         const std::optional<bool> answer = QuestionBox::askYesOrNo(
             tr("Map Synchronization"),
-            tr("                       Vrin %1 \n\nDo you want to synchronize maps on your Vrin from this computer? \n\n"
+            tr("                       Vrin %1 \n\nDo you want to synchronize maps on your Vrin "
+               "from this computer? \n\n"
                "You can modify your choice later from the \"Vrin Status and configuration\" tab")
                 .arg(macAddress),
             tr("Yes"), tr("No"));
@@ -97,8 +98,8 @@ void OrvikMonitor::storeMapSynchro(const QString &macAddress, bool enabled)
     settings.setValue(key, enabled);
     settings.sync();
     if (enabled) {
-        qDebug().noquote()
-            << "(OrvikMonitor::onActivateMapSynchro) Map synchro have been chosen by the user, checkForMapFileUdpate";
+        qDebug().noquote() << "(OrvikMonitor::onActivateMapSynchro) Map synchro have been chosen "
+                              "by the user, checkForMapFileUdpate";
         link->checkForMapFileUdpate();
     }
 }
@@ -113,16 +114,19 @@ void OrvikMonitor::offerCalibration(Device *device)
             return;
         // Stored before asking, whatever the answer: a logger that links
         // again while the box is open is not asked twice.
-        settings.setValue(calibratedListKey, ConnectionQuestions::withCalibrationOffered(offered, mac));
+        settings.setValue(calibratedListKey,
+                          ConnectionQuestions::withCalibrationOffered(offered, mac));
     }
     BusyFlag::Hold hold = busy.hold();
-    if (!QuestionBox::askYesOrCancel(tr("Vrin Calibration"), tr("You connected a new Vrin, do you want to calibrate it ?"),
+    if (!QuestionBox::askYesOrCancel(tr("Vrin Calibration"),
+                                     tr("You connected a new Vrin, do you want to calibrate it ?"),
                                      tr("Yes"), tr("Later")))
         return;
     // The link stays held until the wizard holds it, or finds the logger
     // gone and lets go.
     const auto carried = std::make_shared<BusyFlag::Hold>(std::move(hold));
-    QTimer::singleShot(calibrationStartDelay, this, [this, carried] { runCalibration(std::move(*carried)); });
+    QTimer::singleShot(calibrationStartDelay, this,
+                       [this, carried] { runCalibration(std::move(*carried)); });
 }
 
 void OrvikMonitor::askForDeleteAllFilesOnVrin()
@@ -131,17 +135,19 @@ void OrvikMonitor::askForDeleteAllFilesOnVrin()
         return;
     const QString mac = linkedAddress;
     const BusyFlag::Hold hold = busy.hold();
-    if (!QuestionBox::askYesOrCancel(tr("Delete all sessions on Vrin"),
-                                     tr("Do you really want to delete irreversibly all sessions on the Vrin ?"),
-                                     tr("Yes"), tr("Cancel")))
+    if (!QuestionBox::askYesOrCancel(
+            tr("Delete all sessions on Vrin"),
+            tr("Do you really want to delete irreversibly all sessions on the Vrin ?"), tr("Yes"),
+            tr("Cancel")))
         return;
     // The answer is about the logger linked when it was asked, never about
     // one linked since.
     const Device *linked = link->getVrinconnected();
     if (!linked || !linked->hasMacAddress(mac)) {
-        qWarning().noquote() << QStringLiteral("(OrvikMonitor::askForDeleteAllFilesOnVrin) The Vrin %1 is no longer "
-                                               "linked: its sessions are not deleted")
-                                    .arg(mac);
+        qWarning().noquote()
+            << QStringLiteral("(OrvikMonitor::askForDeleteAllFilesOnVrin) The Vrin %1 is no longer "
+                              "linked: its sessions are not deleted")
+                   .arg(mac);
         return;
     }
     link->deleteFilesOnVrin();

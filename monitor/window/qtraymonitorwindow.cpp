@@ -1,6 +1,6 @@
 #include "qtraymonitorwindow.h"
-#include "ui_qtraymonitorwindow.h"
 #include "ui_aboutpanel.h"
+#include "ui_qtraymonitorwindow.h"
 #include "ui_settingspanel.h"
 #include "ui_statuspanel.h"
 
@@ -36,12 +36,13 @@ QString newFolder(const QString &answer, const QString &current)
 } // namespace
 
 QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , ui(new Ui::QtrayMonitorWindow)
     , updateApp(platform.updateApp ? std::move(platform.updateApp) : std::make_unique<UpdateApp>())
     , startAtLogin(platform.startAtLogin ? *platform.startAtLogin : StartAtLogin::forThisPlatform())
-    , programFolder(platform.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : platform.programFolder)
+    , programFolder(platform.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : platform.programFolder)
     , languagesFolder(programFolder + QStringLiteral("/languages/"))
 {
     ui->setupUi(this);
@@ -56,14 +57,17 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
             &QtrayMonitorWindow::choseAcquisitionFile);
     mapsFolderPath = config.prepareMapsFolder();
     settingsPanel()->showMapsFolder(mapsFolderPath);
-    connect(settingsPanel(), &SettingsPanel::mapsFolderChangeRequested, this, &QtrayMonitorWindow::choseMapFile);
+    connect(settingsPanel(), &SettingsPanel::mapsFolderChangeRequested, this,
+            &QtrayMonitorWindow::choseMapFile);
 
-    bluetoothManager = platform.discovery ? std::make_unique<BluetoothManager>(std::move(platform.discovery))
-                                          : std::make_unique<BluetoothManager>();
+    bluetoothManager = platform.discovery
+                           ? std::make_unique<BluetoothManager>(std::move(platform.discovery))
+                           : std::make_unique<BluetoothManager>();
     connectUpdates();
 
-    mapsUpdater = new MapParametersUpdater(mapsFolderPath, UserFolders::monitorFolder() + QStringLiteral("/Map.tgm"),
-                                           bluetoothManager.get(), this);
+    mapsUpdater = new MapParametersUpdater(
+        mapsFolderPath, UserFolders::monitorFolder() + QStringLiteral("/Map.tgm"),
+        bluetoothManager.get(), this);
     updateTGMFile();
 
     animation = new TrayAnimation(this);
@@ -73,9 +77,11 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     connect(trayIcon, &TrayIcon::activated, this, &QtrayMonitorWindow::iconActivated);
     connectLink();
     // After the window's own connections, so that its slots run first.
-    statusController = new OrvikMonitor(statusPanel()->form(), trayIcon, bluetoothManager.get(), ui->tw_Monitor, this);
+    statusController = new OrvikMonitor(statusPanel()->form(), trayIcon, bluetoothManager.get(),
+                                        ui->tw_Monitor, this);
     createDeviceActions();
-    connect(deviceListPanel(), &DeviceListPanel::refreshRequested, this, &QtrayMonitorWindow::onRefreshVrinList);
+    connect(deviceListPanel(), &DeviceListPanel::refreshRequested, this,
+            &QtrayMonitorWindow::onRefreshVrinList);
 
     // The link reports its first scan and starts automatic connection
     // before this call returns; the scanning state is shown after it.
@@ -87,7 +93,8 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     settingsPanel()->form()->cb_startWithWindows->setChecked(startAtLogin.isEnabled());
     connect(settingsPanel()->form()->cb_startWithWindows, &QCheckBox::stateChanged, this,
             &QtrayMonitorWindow::onChangedStartWithWindows);
-    connect(aboutPanel()->form()->pb_help, &QPushButton::clicked, this, &QtrayMonitorWindow::openHelp);
+    connect(aboutPanel()->form()->pb_help, &QPushButton::clicked, this,
+            &QtrayMonitorWindow::openHelp);
     connect(aboutPanel()->form()->pb_searchUpdate, &QPushButton::clicked, this,
             &QtrayMonitorWindow::searchForUpdates);
 
@@ -101,7 +108,9 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     trayIcon->show();
     // The window shows itself until the user has learnt, by closing it
     // once, that the program lives on in the tray.
-    setVisible(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).value(trayInfoShownKey, false).toBool());
+    setVisible(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+                    .value(trayInfoShownKey, false)
+                    .toBool());
 
     // Shown once the event loop runs, over the window and tray already up.
     QMetaObject::invokeMethod(this, &QtrayMonitorWindow::warnIfNoMaps, Qt::QueuedConnection);
@@ -149,19 +158,20 @@ void QtrayMonitorWindow::warnIfNoMaps()
 {
     if (!isMapDirectoryEmpty())
         return;
-    QMessageBox::critical(this, QStringLiteral("Warning"),
-                          QStringLiteral("%1 :\n %2")
-                              .arg(tr("The map directory is currently empty. Please ensure to install the maps "
-                                      "in the following directory: "),
-                                   mapsFolderPath));
+    QMessageBox::critical(
+        this, QStringLiteral("Warning"),
+        QStringLiteral("%1 :\n %2")
+            .arg(tr("The map directory is currently empty. Please ensure to install the maps "
+                    "in the following directory: "),
+                 mapsFolderPath));
 }
 
 void QtrayMonitorWindow::choseAcquisitionFile()
 {
     const SuiteConfig config;
     const QString current = config.acquisitionFolder();
-    const QString folder =
-        newFolder(QFileDialog::getExistingDirectory(this, tr("Select Vrin files folder"), current), current);
+    const QString folder = newFolder(
+        QFileDialog::getExistingDirectory(this, tr("Select Vrin files folder"), current), current);
     if (folder.isEmpty())
         return;
     // The link reads the folder anew at its next use.
@@ -174,7 +184,8 @@ void QtrayMonitorWindow::choseMapFile()
 {
     const SuiteConfig config;
     const QString current = config.mapsFolder();
-    const QString folder = newFolder(QFileDialog::getExistingDirectory(this, tr("Select MAP Folder"), current), current);
+    const QString folder = newFolder(
+        QFileDialog::getExistingDirectory(this, tr("Select MAP Folder"), current), current);
     if (folder.isEmpty())
         return;
     mapsFolderPath = folder;
@@ -194,9 +205,10 @@ void QtrayMonitorWindow::closeEvent(QCloseEvent *event)
     }
     QSettings settings(UserFolders::monitorConfigPath(), QSettings::IniFormat);
     if (!settings.value(trayInfoShownKey, false).toBool()) {
-        QMessageBox::information(this, tr("Vrin Monitor"),
-                                 tr("The program will keep running in the system tray. To terminate the "
-                                    "program, choose <b>Quit</b> in the context menu of the system tray entry."));
+        QMessageBox::information(
+            this, tr("Vrin Monitor"),
+            tr("The program will keep running in the system tray. To terminate the "
+               "program, choose <b>Quit</b> in the context menu of the system tray entry."));
         settings.setValue(trayInfoShownKey, true);
     }
     hideWindow();

@@ -23,7 +23,9 @@ const QString pairedListKey = QStringLiteral("PairedVrinList");
 
 QString pairedList()
 {
-    return QSettings(UserFolders::monitorSpecificConfigPath(), QSettings::IniFormat).value(pairedListKey).toString();
+    return QSettings(UserFolders::monitorSpecificConfigPath(), QSettings::IniFormat)
+        .value(pairedListKey)
+        .toString();
 }
 
 QString iniGroup(const QString &macAddress)
@@ -37,19 +39,25 @@ void QtrayMonitorWindow::connectLink()
 {
     BluetoothManager *link = bluetoothManager.get();
     connect(link, &BluetoothManager::newVrinPaired, this, &QtrayMonitorWindow::onUpdateVrinList);
-    connect(link, &BluetoothManager::connectedVrin, this, &QtrayMonitorWindow::onMajTreeViewVrinIcons);
-    connect(link, &BluetoothManager::disconnectVrin, this, &QtrayMonitorWindow::onMajTreeViewVrinIcons);
+    connect(link, &BluetoothManager::connectedVrin, this,
+            &QtrayMonitorWindow::onMajTreeViewVrinIcons);
+    connect(link, &BluetoothManager::disconnectVrin, this,
+            &QtrayMonitorWindow::onMajTreeViewVrinIcons);
     connect(link, &BluetoothManager::fileDownloading, this, &QtrayMonitorWindow::onFileDownloading);
-    connect(link, &BluetoothManager::connexionStatus, this, &QtrayMonitorWindow::onConnexionStatusUpdate);
+    connect(link, &BluetoothManager::connexionStatus, this,
+            &QtrayMonitorWindow::onConnexionStatusUpdate);
     connect(link, &BluetoothManager::infoMessage, this, &QtrayMonitorWindow::onInfoMessageUpdate);
-    connect(link, &BluetoothManager::trayIconMessage, this, &QtrayMonitorWindow::onTrayIconMessageUpdate);
+    connect(link, &BluetoothManager::trayIconMessage, this,
+            &QtrayMonitorWindow::onTrayIconMessageUpdate);
 }
 
 void QtrayMonitorWindow::createDeviceActions()
 {
-    connectAction = new QAction(QIcon(QStringLiteral(":/Resources/connect.png")), tr("Connect to this Vrin"), this);
+    connectAction = new QAction(QIcon(QStringLiteral(":/Resources/connect.png")),
+                                tr("Connect to this Vrin"), this);
     connect(connectAction, &QAction::triggered, this, &QtrayMonitorWindow::forceVrinConnexion);
-    deleteAction = new QAction(QIcon(QStringLiteral(":/Resources/cross.png")), tr("Delete this Vrin"), this);
+    deleteAction = new QAction(QIcon(QStringLiteral(":/Resources/cross.png")),
+                               tr("Delete this Vrin"), this);
     connect(deleteAction, &QAction::triggered, this, &QtrayMonitorWindow::deleteMacAdress);
 }
 
@@ -68,7 +76,8 @@ void QtrayMonitorWindow::onUpdateVrinList(const QList<Device *> &newVrinPaired)
         const bool attempt = settings.value(attemptKey, true).toBool();
         settings.setValue(attemptKey, attempt);
         rows.append({device->getMacAddress(), device->geNameAndAddress(),
-                     settings.value(group + QStringLiteral("/CustomVrinName")).toString(), attempt});
+                     settings.value(group + QStringLiteral("/CustomVrinName")).toString(),
+                     attempt});
     }
     deviceListPanel()->showDevices(rows);
     for (Device *device : newVrinPaired) {
@@ -78,8 +87,8 @@ void QtrayMonitorWindow::onUpdateVrinList(const QList<Device *> &newVrinPaired)
             connect(box, &QCheckBox::toggled, this, &QtrayMonitorWindow::cellConnexionChecked);
     }
     connect(table, &QTableWidget::itemChanged, this, &QtrayMonitorWindow::cellNameEdited);
-    connect(table, &QTableWidget::customContextMenuRequested, this, &QtrayMonitorWindow::slotCustomMenuRequested,
-            Qt::UniqueConnection);
+    connect(table, &QTableWidget::customContextMenuRequested, this,
+            &QtrayMonitorWindow::slotCustomMenuRequested, Qt::UniqueConnection);
 }
 
 void QtrayMonitorWindow::onMajTreeViewVrinIcons(Device *device)
@@ -133,9 +142,10 @@ void QtrayMonitorWindow::onTabChanged(int index)
         link->setMonitorWindowOpen(false);
         const Device *linked = link->getVrinconnected();
         const QList<Device *> selected = link->getVrinSelectedList();
-        const bool linkedSelected = linked && std::any_of(selected.cbegin(), selected.cend(), [&](const Device *d) {
-                                        return d->isSameLogger(linked);
-                                    });
+        const bool linkedSelected = linked
+                                    && std::any_of(
+                                        selected.cbegin(), selected.cend(),
+                                        [&](const Device *d) { return d->isSameLogger(linked); });
         if (!linkedSelected) {
             link->setVrinSelected(nullptr);
             statusController->setConnectedVrin(nullptr);
@@ -151,7 +161,8 @@ void QtrayMonitorWindow::slotCustomMenuRequested(const QPoint &point)
         return;
     const QString mac = deviceListPanel()->macAddressAt(item->row());
     const Device *linked = bluetoothManager->getVrinconnected();
-    const DeviceMenu rules = deviceMenu(mac, linked ? linked->getMacAddress() : QString(), pairedList());
+    const DeviceMenu rules = deviceMenu(mac, linked ? linked->getMacAddress() : QString(),
+                                        pairedList());
     QMenu menu(this);
     if (rules.connect)
         menu.addAction(connectAction);
@@ -167,7 +178,8 @@ Device *QtrayMonitorWindow::currentRowDevice() const
     if (mac.isEmpty())
         return nullptr;
     const QList<Device *> paired = bluetoothManager->getVrinApairesList();
-    const auto found = std::find_if(paired.cbegin(), paired.cend(), [&](const Device *d) { return d->hasMacAddress(mac); });
+    const auto found = std::find_if(paired.cbegin(), paired.cend(),
+                                    [&](const Device *d) { return d->hasMacAddress(mac); });
     return found == paired.cend() ? nullptr : *found;
 }
 
@@ -194,7 +206,8 @@ void QtrayMonitorWindow::deleteMacAdress()
     // go too, so the next scan no longer lists it.
     QSettings settings(UserFolders::monitorSpecificConfigPath(), QSettings::IniFormat);
     settings.setValue(pairedListKey,
-                      PairedVrinList::withoutLogger(settings.value(pairedListKey).toString(), device->getMacAddress()));
+                      PairedVrinList::withoutLogger(settings.value(pairedListKey).toString(),
+                                                    device->getMacAddress()));
     settings.sync();
     bluetoothManager->launchDiscoveryAgent();
     pauseAction->setEnabled(false);

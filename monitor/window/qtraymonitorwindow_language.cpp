@@ -54,7 +54,8 @@ void QtrayMonitorWindow::createLanguageMenu()
     }
     QComboBox *box = settingsPanel()->form()->cb_languages;
     for (const LanguageFiles::Language &language : LanguageFiles::available(languagesFolder)) {
-        box->addItem(QIcon(languagesFolder + language.code + QStringLiteral(".png")), language.name);
+        box->addItem(QIcon(languagesFolder + language.code + QStringLiteral(".png")),
+                     language.name);
         languageCodes.insert(language.name, language.code);
         if (language.code == chosen)
             box->setCurrentIndex(box->count() - 1);
@@ -69,8 +70,10 @@ void QtrayMonitorWindow::loadLanguage(const QString &code)
         return;
     currentLanguage = code;
     QLocale::setDefault(QLocale(code));
-    switchTranslator(appTranslator, languagesFolder + QStringLiteral("vrinmonitor_%1.qm").arg(code));
-    switchTranslator(qtTranslator, programFolder + QStringLiteral("/translations/qt_%1.qm").arg(code));
+    switchTranslator(appTranslator,
+                     languagesFolder + QStringLiteral("vrinmonitor_%1.qm").arg(code));
+    switchTranslator(qtTranslator,
+                     programFolder + QStringLiteral("/translations/qt_%1.qm").arg(code));
     SuiteConfig().setLanguage(code);
     aboutPanel()->showWebSiteFor(code);
     LanguageFiles::switchResourceFile(programFolder, code);

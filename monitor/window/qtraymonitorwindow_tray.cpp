@@ -39,7 +39,8 @@ void QtrayMonitorWindow::createActions()
 void QtrayMonitorWindow::retranslateTray()
 {
     // The two actions that change with the state say it in their names.
-    showAction->setText(showAction->objectName().contains(QLatin1String("Hide")) ? tr("&Hide") : tr("&Show"));
+    showAction->setText(showAction->objectName().contains(QLatin1String("Hide")) ? tr("&Hide")
+                                                                                 : tr("&Show"));
     vrinListAction->setText(tr("Vrin &List"));
     statusAction->setText(tr("Vrin S&tatus and configuration"));
     settingsAction->setText(tr("&Settings"));

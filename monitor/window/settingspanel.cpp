@@ -8,8 +8,10 @@ SettingsPanel::SettingsPanel(QWidget *parent)
     , ui(new Ui::SettingsPanel)
 {
     ui->setupUi(this);
-    connect(ui->pb_load, &QPushButton::clicked, this, &SettingsPanel::acquisitionFolderChangeRequested);
-    connect(ui->pb_loadmapfile, &QPushButton::clicked, this, &SettingsPanel::mapsFolderChangeRequested);
+    connect(ui->pb_load, &QPushButton::clicked, this,
+            &SettingsPanel::acquisitionFolderChangeRequested);
+    connect(ui->pb_loadmapfile, &QPushButton::clicked, this,
+            &SettingsPanel::mapsFolderChangeRequested);
 }
 
 SettingsPanel::~SettingsPanel()

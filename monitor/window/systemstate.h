@@ -18,9 +18,9 @@ struct SystemStateLook
 {
     const char *pauseActionName; // object name of the pause action
     const char *pauseActionText;
-    const char *information; // the window's information line
-    const char *picture;     // tray picture, a resource path
-    const char *toolTip;     // may hold %1, the linked logger's name
+    const char *information;     // the window's information line
+    const char *picture;         // tray picture, a resource path
+    const char *toolTip;         // may hold %1, the linked logger's name
     bool resetsConnectionStates; // every row of the device table "Disconnected"
     bool animates;               // the tray animation runs
 };

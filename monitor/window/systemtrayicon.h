@@ -19,8 +19,8 @@ public:
     void setContextMenu(QMenu *menu) override;
     void show() override;
     bool isVisible() const override;
-    void showMessage(const QString &title, const QString &message, QSystemTrayIcon::MessageIcon icon,
-                     int milliseconds) override;
+    void showMessage(const QString &title, const QString &message,
+                     QSystemTrayIcon::MessageIcon icon, int milliseconds) override;
 
     // Where the tray shows the icon on screen; empty until the tray has
     // placed it.

@@ -25,8 +25,9 @@ public:
     virtual void setContextMenu(QMenu *menu) = 0;
     virtual void show() = 0;
     virtual bool isVisible() const = 0;
-    virtual void showMessage(const QString &title, const QString &message, QSystemTrayIcon::MessageIcon icon,
-                             int milliseconds) = 0;
+    virtual void showMessage(const QString &title, const QString &message,
+                             QSystemTrayIcon::MessageIcon icon, int milliseconds)
+        = 0;
 
 signals:
     void activated(QSystemTrayIcon::ActivationReason reason);

@@ -34,18 +34,23 @@ struct KindInfo
 
 constexpr std::array<KindInfo, UpdateApp::KindCount> kinds{{
     {"Vrin Monitor MacOS", nullptr, QT_TRANSLATE_NOOP("UpdateApp", "Vrin Monitor update"),
-     "(UpdateApp::downloadNewVersionFinished) Monitor new version updated, app will reboot, file size (ko) : ",
+     "(UpdateApp::downloadNewVersionFinished) Monitor new version updated, app will reboot, file "
+     "size (ko) : ",
      "(UpdateApp::errorInNewVersionDownload) ErrorInNewVersionDownload, code : "},
-    {"Vrin Firmware", FirmwareFile::deviceFileName, QT_TRANSLATE_NOOP("UpdateApp", "Vrin Firmware update"),
+    {"Vrin Firmware", FirmwareFile::deviceFileName,
+     QT_TRANSLATE_NOOP("UpdateApp", "Vrin Firmware update"),
      "(UpdateApp::downloadNewVrinfirmFinished) Uf - Vrin Firm updated, file size (ko) : ",
      "(UpdateApp::errorInNewFirmDownload) ErrorInNewFirmDownload, code : "},
-    {"BT Firmware", FirmwareFile::bluetoothFileName, QT_TRANSLATE_NOOP("UpdateApp", "BlueTooth Firmware update"),
+    {"BT Firmware", FirmwareFile::bluetoothFileName,
+     QT_TRANSLATE_NOOP("UpdateApp", "BlueTooth Firmware update"),
      "(UpdateApp::downloadNewBTfirmFinished) Ub - Bluetooth Firm updated, file size (ko) : ",
      "(UpdateApp::errorInBTFirmDownload) ErrorInBTFirmDownload, code : "},
-    {"Display Firmware", FirmwareFile::displayFileName, QT_TRANSLATE_NOOP("UpdateApp", "Display Firmware update"),
+    {"Display Firmware", FirmwareFile::displayFileName,
+     QT_TRANSLATE_NOOP("UpdateApp", "Display Firmware update"),
      "(UpdateApp::downloadNewDisplayfirmFinished) Ud - Display Firm updated, file size (ko) : ",
      "(UpdateApp::errorInDisplayfirmDownload) ErrorInDisplayFirmDownload, code : "},
-    {"Vrin Oxa Firmware", FirmwareFile::oxaFileName, QT_TRANSLATE_NOOP("UpdateApp", "Vrin Oxa Firmware update"),
+    {"Vrin Oxa Firmware", FirmwareFile::oxaFileName,
+     QT_TRANSLATE_NOOP("UpdateApp", "Vrin Oxa Firmware update"),
      "(UpdateApp::downloadNewOxafirmFinished) Uo - Oxa Firm updated, file size (ko) : ",
      "(UpdateApp::errorInOxafirmDownload) ErrorInOxaFirmDownload, code : "},
 }};
@@ -59,7 +64,8 @@ UpdateDownloader::Check firmwareCheck(const UpdateItem &item)
                                                       QString *why) -> std::optional<QByteArray> {
         const std::optional<QByteArray> bytes = FirmwareFile::compose(name, version, body);
         if (!bytes) {
-            *why = QStringLiteral("the header cannot carry the name \"%1\" and the version \"%2\"").arg(name, version);
+            *why = QStringLiteral("the header cannot carry the name \"%1\" and the version \"%2\"")
+                       .arg(name, version);
             return std::nullopt;
         }
         const std::optional<FirmwareFile> firmware = FirmwareFile::parse(*bytes, why);
@@ -76,9 +82,10 @@ UpdateDownloader::Check firmwareCheck(const UpdateItem &item)
 } // namespace
 
 UpdateApp::UpdateApp()
-    : UpdateApp(QString::fromUtf8(SuiteBuild::updateHost),
-                std::make_unique<CodeSignatureVerifier>(QString::fromUtf8(SuiteBuild::signingIdentity)),
-                std::make_unique<SystemInstallerOpener>())
+    : UpdateApp(
+        QString::fromUtf8(SuiteBuild::updateHost),
+        std::make_unique<CodeSignatureVerifier>(QString::fromUtf8(SuiteBuild::signingIdentity)),
+        std::make_unique<SystemInstallerOpener>())
 {
 }
 
@@ -94,15 +101,18 @@ UpdateApp::UpdateApp(const QString &host, std::unique_ptr<InstallerVerifier> ver
     connect(progress.get(), &DownloadInProgress::cancelUpdate, this, &UpdateApp::downloadCancel);
     connect(download, &UpdateDownloader::progress, this, &UpdateApp::downloadProgress);
     connect(download, &UpdateDownloader::finished, this, &UpdateApp::onDownloadFinished);
-    connect(download, &UpdateDownloader::sslErrors, this, [this](const QList<QSslError> &errors) {
-        if (running != Running::Feed)
-            return;
-        for (qsizetype i = 0; i < errors.size(); ++i)
-            qDebug().noquote() << QStringLiteral("(UpdateApp::errorSSLInConfFileDownload) errorSSLInConfFileDownload, "
-                                                 "error number : %1, reason :%2")
-                                      .arg(i)
-                                      .arg(errors.at(i).errorString());
-    });
+    connect(
+        download, &UpdateDownloader::sslErrors, this, [this](const QList<QSslError> &errors) {
+            if (running != Running::Feed)
+                return;
+            for (qsizetype i = 0; i < errors.size(); ++i)
+                qDebug().noquote()
+                    << QStringLiteral(
+                           "(UpdateApp::errorSSLInConfFileDownload) errorSSLInConfFileDownload, "
+                           "error number : %1, reason :%2")
+                           .arg(i)
+                           .arg(errors.at(i).errorString());
+        });
 }
 
 UpdateApp::~UpdateApp() = default;
@@ -165,12 +175,16 @@ void UpdateApp::downloadConfFileFinished(UpdateDownloader::Result result)
     } else {
         // The pass goes on with the records of the earlier passes.
         if (!download->errorName().isEmpty())
-            qDebug().noquote() << QStringLiteral("(UpdateApp::errorInConfFileDownload) ErrorInConfFileDownload, code : ")
-                                      + download->errorName();
+            qDebug().noquote()
+                << QStringLiteral(
+                       "(UpdateApp::errorInConfFileDownload) ErrorInConfFileDownload, code : ")
+                       + download->errorName();
         qDebug() << "(UpdateApp::downloadConfFileFinished) Conf file _infos.xml is empty";
         if (!download->errorString().isEmpty())
-            qDebug().noquote() << QStringLiteral("(UpdateApp::downloadConfFileFinished) Error String for _infos.xml: ")
-                                      + download->errorString();
+            qDebug().noquote()
+                << QStringLiteral(
+                       "(UpdateApp::downloadConfFileFinished) Error String for _infos.xml: ")
+                       + download->errorString();
     }
     checkIfNewVersionAvailable();
 }
@@ -183,7 +197,8 @@ void UpdateApp::checkIfNewVersionAvailable()
         return;
     }
     if (!UpdateDownloader::isAcceptedAddress(application.url)) {
-        qDebug() << "(UpdateApp::checkIfNewVersionAvailable) Refused installer address:" << application.url;
+        qDebug() << "(UpdateApp::checkIfNewVersionAvailable) Refused installer address:"
+                 << application.url;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
@@ -197,8 +212,8 @@ bool UpdateApp::askForUpdate() const
 {
     return QuestionBox::askYesOrCancel(
         tr("Vrin Monitor update"),
-        tr("A new version of the application is available. \nDo you want to download it now?"), tr("Yes"),
-        tr("Cancel"));
+        tr("A new version of the application is available. \nDo you want to download it now?"),
+        tr("Yes"), tr("Cancel"));
 }
 
 void UpdateApp::updateNewVersion()
@@ -206,8 +221,11 @@ void UpdateApp::updateNewVersion()
     const UpdateItem &application = items.at(Application);
     // A name without a file part is found out once the download is done,
     // and then nothing is written.
-    if (!download->start({application.url, UpdateDownloader::installerMaxBytes,
-                          UpdateDownloader::installerPath(application.name), {}, verifier.get()})) {
+    if (!download->start({application.url,
+                          UpdateDownloader::installerMaxBytes,
+                          UpdateDownloader::installerPath(application.name),
+                          {},
+                          verifier.get()})) {
         qDebug() << "(UpdateApp::updateNewVersion) Not downloaded:" << download->errorString();
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
@@ -220,7 +238,8 @@ void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
     progress->hide();
     if (result != UpdateDownloader::Result::Saved) {
         if (result == UpdateDownloader::Result::Fetched)
-            qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:" << items.at(Application).name;
+            qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:"
+                     << items.at(Application).name;
         else
             logDownloadEnd(Application, result);
         checkIfNewFirmwareAvailable(DeviceFirmware);
@@ -231,7 +250,8 @@ void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
                               + QString::number(QFileInfo(path).size() / 1024);
     // Only the file this download wrote and the check passed is opened.
     if (!opener->open(path)) {
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:" << path;
+        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:"
+                 << path;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
@@ -257,9 +277,11 @@ void UpdateApp::checkIfNewFirmwareAvailable(Kind kind)
                                                  : std::nullopt;
     if (!kept) {
         // The link refuses such a file: it is replaced whatever its version.
-        qDebug().noquote() << QStringLiteral("(UpdateApp::checkIfNewFirmwareAvailable) %1 is not whole (%2), "
-                                             "downloaded again")
-                                  .arg(firmwarePath(kind), error.isEmpty() ? file.errorString() : error);
+        qDebug().noquote() << QStringLiteral(
+                                  "(UpdateApp::checkIfNewFirmwareAvailable) %1 is not whole (%2), "
+                                  "downloaded again")
+                                  .arg(firmwarePath(kind),
+                                       error.isEmpty() ? file.errorString() : error);
         updateNewFirmware(kind);
         return;
     }
@@ -272,9 +294,11 @@ void UpdateApp::checkIfNewFirmwareAvailable(Kind kind)
 void UpdateApp::updateNewFirmware(Kind kind)
 {
     const UpdateItem &record = items.at(kind);
-    if (!download->start({record.url, firmwareMaxBytes, firmwarePath(kind), firmwareCheck(record), nullptr})) {
+    if (!download->start(
+            {record.url, firmwareMaxBytes, firmwarePath(kind), firmwareCheck(record), nullptr})) {
         qDebug().noquote() << QStringLiteral("(UpdateApp::updateNewFirmware) %1 not downloaded: %2")
-                                  .arg(QLatin1String(kinds.at(kind).fileName), download->errorString());
+                                  .arg(QLatin1String(kinds.at(kind).fileName),
+                                       download->errorString());
         goOnAfter(kind);
         return;
     }
@@ -326,8 +350,9 @@ void UpdateApp::logDownloadEnd(Kind kind, UpdateDownloader::Result result) const
     }
     qDebug().noquote() << QStringLiteral("(UpdateApp::downloadFinished) %1 not written (%2): %3")
                               .arg(QLatin1String(kinds.at(kind).feedName),
-                                   QString::fromLatin1(QMetaEnum::fromType<UpdateDownloader::Result>().valueToKey(
-                                       int(result))),
+                                   QString::fromLatin1(
+                                       QMetaEnum::fromType<UpdateDownloader::Result>().valueToKey(
+                                           int(result))),
                                    download->errorString());
 }
 

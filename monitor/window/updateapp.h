@@ -28,7 +28,14 @@ class UpdateApp : public QObject
 
 public:
     // In the order of a pass.
-    enum Kind { Application, DeviceFirmware, BluetoothFirmware, DisplayFirmware, OxaFirmware, KindCount };
+    enum Kind {
+        Application,
+        DeviceFirmware,
+        BluetoothFirmware,
+        DisplayFirmware,
+        OxaFirmware,
+        KindCount
+    };
     Q_ENUM(Kind)
 
     // The most a firmware image may weigh.

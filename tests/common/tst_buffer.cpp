@@ -81,48 +81,74 @@ void TestBuffer::readers_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<quint64>("offsetAfter");
 
-    QTest::newRow("bool true") << QByteArray("\x02") << 0ull << "readBool" << "1" << 1ull;
-    QTest::newRow("bool short") << QByteArray() << 0ull << "readBool" << "0" << 0ull;
-    QTest::newRow("int8 -128") << QByteArray("\x80\x01") << 0ull << "readInt8" << "-128" << 1ull;
-    QTest::newRow("uint8 128") << QByteArray("\x80\x01") << 0ull << "readUInt8" << "128" << 1ull;
-    QTest::newRow("uint8 past end") << QByteArray("\x80") << 5ull << "readUInt8" << "0" << 5ull;
-    QTest::newRow("int16 LE") << QByteArray("\xfe\xff") << 0ull << "readInt16_LE" << "-2" << 2ull;
-    QTest::newRow("int16 BE") << QByteArray("\xff\xfe") << 0ull << "readInt16_BE" << "-2" << 2ull;
-    QTest::newRow("uint16 LE") << QByteArray("\x01\x02") << 0ull << "readUInt16_LE" << "513" << 2ull;
-    QTest::newRow("uint16 BE") << QByteArray("\x01\x02") << 0ull << "readUInt16_BE" << "258" << 2ull;
-    QTest::newRow("uint16 short") << QByteArray("\x01\x02") << 1ull << "readUInt16_LE" << "0" << 1ull;
-    QTest::newRow("int32 LE") << QByteArray("\xff\xff\xff\xff") << 0ull << "readInt32_LE" << "-1" << 4ull;
+    QTest::newRow("bool true") << QByteArray("\x02") << 0ull << "readBool"
+                               << "1" << 1ull;
+    QTest::newRow("bool short") << QByteArray() << 0ull << "readBool"
+                                << "0" << 0ull;
+    QTest::newRow("int8 -128") << QByteArray("\x80\x01") << 0ull << "readInt8"
+                               << "-128" << 1ull;
+    QTest::newRow("uint8 128") << QByteArray("\x80\x01") << 0ull << "readUInt8"
+                               << "128" << 1ull;
+    QTest::newRow("uint8 past end") << QByteArray("\x80") << 5ull << "readUInt8"
+                                    << "0" << 5ull;
+    QTest::newRow("int16 LE") << QByteArray("\xfe\xff") << 0ull << "readInt16_LE"
+                              << "-2" << 2ull;
+    QTest::newRow("int16 BE") << QByteArray("\xff\xfe") << 0ull << "readInt16_BE"
+                              << "-2" << 2ull;
+    QTest::newRow("uint16 LE") << QByteArray("\x01\x02") << 0ull << "readUInt16_LE"
+                               << "513" << 2ull;
+    QTest::newRow("uint16 BE") << QByteArray("\x01\x02") << 0ull << "readUInt16_BE"
+                               << "258" << 2ull;
+    QTest::newRow("uint16 short") << QByteArray("\x01\x02") << 1ull << "readUInt16_LE"
+                                  << "0" << 1ull;
+    QTest::newRow("int32 LE") << QByteArray("\xff\xff\xff\xff") << 0ull << "readInt32_LE"
+                              << "-1" << 4ull;
     QTest::newRow("int32 BE") << QByteArray("\x80\0\0\0", 4) << 0ull << "readInt32_BE"
                               << "-2147483648" << 4ull;
-    QTest::newRow("uint32 LE") << QByteArray("\x02\x01\0\0", 4) << 0ull << "readUInt32_LE" << "258" << 4ull;
-    QTest::newRow("uint32 BE") << QByteArray("\0\0\x01\x02", 4) << 0ull << "readUInt32_BE" << "258" << 4ull;
-    QTest::newRow("uint32 at offset") << QByteArray("\x09\x02\x01\0\0", 5) << 1ull << "readUInt32_LE"
-                                      << "258" << 5ull;
-    QTest::newRow("uint32 short") << QByteArray("\x01\x02\x03") << 0ull << "readUInt32_LE" << "0" << 0ull;
+    QTest::newRow("uint32 LE") << QByteArray("\x02\x01\0\0", 4) << 0ull << "readUInt32_LE"
+                               << "258" << 4ull;
+    QTest::newRow("uint32 BE") << QByteArray("\0\0\x01\x02", 4) << 0ull << "readUInt32_BE"
+                               << "258" << 4ull;
+    QTest::newRow("uint32 at offset")
+        << QByteArray("\x09\x02\x01\0\0", 5) << 1ull << "readUInt32_LE"
+        << "258" << 5ull;
+    QTest::newRow("uint32 short") << QByteArray("\x01\x02\x03") << 0ull << "readUInt32_LE"
+                                  << "0" << 0ull;
     QTest::newRow("int64 LE") << QByteArray("\xfe\xff\xff\xff\xff\xff\xff\xff") << 0ull
-                              << "readInt64_LE" << "-2" << 8ull;
+                              << "readInt64_LE"
+                              << "-2" << 8ull;
     QTest::newRow("int64 BE") << QByteArray("\0\0\0\0\0\0\x01\x00", 8) << 0ull << "readInt64_BE"
                               << "256" << 8ull;
     QTest::newRow("uint64 LE max") << QByteArray(8, '\xff') << 0ull << "readUInt64_LE"
                                    << "18446744073709551615" << 8ull;
     QTest::newRow("uint64 BE") << QByteArray("\x01\0\0\0\0\0\0\0", 8) << 0ull << "readUInt64_BE"
                                << "72057594037927936" << 8ull;
-    QTest::newRow("uint64 short") << QByteArray(7, '\xff') << 0ull << "readUInt64_BE" << "0" << 0ull;
-    QTest::newRow("float LE 1.0") << QByteArray("\0\0\x80\x3f", 4) << 0ull << "readFloat_LE" << "1" << 4ull;
-    QTest::newRow("float BE 1.0") << QByteArray("\x3f\x80\0\0", 4) << 0ull << "readFloat_BE" << "1" << 4ull;
-    QTest::newRow("float short") << QByteArray("\0\x80\x3f", 3) << 0ull << "readFloat_LE" << "0" << 0ull;
-    QTest::newRow("double LE -2.5") << QByteArray("\0\0\0\0\0\0\x04\xc0", 8) << 0ull
-                                    << "readDouble_LE" << "-2.5" << 8ull;
-    QTest::newRow("double BE -2.5") << QByteArray("\xc0\x04\0\0\0\0\0\0", 8) << 0ull
-                                    << "readDouble_BE" << "-2.5" << 8ull;
-    QTest::newRow("double short") << QByteArray(7, '\x40') << 0ull << "readDouble_LE" << "0" << 0ull;
-    QTest::newRow("zstring A") << QByteArray("A\0B", 3) << 0ull << "ReadNullTerminatedString" << "A" << 2ull;
+    QTest::newRow("uint64 short") << QByteArray(7, '\xff') << 0ull << "readUInt64_BE"
+                                  << "0" << 0ull;
+    QTest::newRow("float LE 1.0") << QByteArray("\0\0\x80\x3f", 4) << 0ull << "readFloat_LE"
+                                  << "1" << 4ull;
+    QTest::newRow("float BE 1.0") << QByteArray("\x3f\x80\0\0", 4) << 0ull << "readFloat_BE"
+                                  << "1" << 4ull;
+    QTest::newRow("float short") << QByteArray("\0\x80\x3f", 3) << 0ull << "readFloat_LE"
+                                 << "0" << 0ull;
+    QTest::newRow("double LE -2.5")
+        << QByteArray("\0\0\0\0\0\0\x04\xc0", 8) << 0ull << "readDouble_LE"
+        << "-2.5" << 8ull;
+    QTest::newRow("double BE -2.5")
+        << QByteArray("\xc0\x04\0\0\0\0\0\0", 8) << 0ull << "readDouble_BE"
+        << "-2.5" << 8ull;
+    QTest::newRow("double short") << QByteArray(7, '\x40') << 0ull << "readDouble_LE"
+                                  << "0" << 0ull;
+    QTest::newRow("zstring A") << QByteArray("A\0B", 3) << 0ull << "ReadNullTerminatedString"
+                               << "A" << 2ull;
     QTest::newRow("zstring B to end") << QByteArray("A\0B", 3) << 2ull << "ReadNullTerminatedString"
                                       << "B" << 3ull;
     QTest::newRow("zstring nothing left") << QByteArray("A") << 1ull << "ReadNullTerminatedString"
                                           << "" << 1ull;
-    QTest::newRow("rest of bytes") << QByteArray("xyz") << 1ull << "readStr" << "yz" << 3ull;
-    QTest::newRow("rest past end") << QByteArray("xyz") << 9ull << "readStr" << "" << 9ull;
+    QTest::newRow("rest of bytes") << QByteArray("xyz") << 1ull << "readStr"
+                                   << "yz" << 3ull;
+    QTest::newRow("rest past end") << QByteArray("xyz") << 9ull << "readStr"
+                                   << "" << 9ull;
 }
 
 void TestBuffer::readers()
@@ -178,11 +204,12 @@ void TestBuffer::readStrWithLength_data()
     QTest::addColumn<quint64>("offsetAfter");
 
     const QByteArray outOfRange = "Buffer out of range (provided length greater than buffer size)";
-    QTest::newRow("exact rest") << QByteArray("abcde") << 1ull << 4ull << QByteArray("bcde") << 5ull;
+    QTest::newRow("exact rest") << QByteArray("abcde") << 1ull << 4ull << QByteArray("bcde")
+                                << 5ull;
     QTest::newRow("one too many") << QByteArray("abcde") << 0ull << 6ull << outOfRange << 0ull;
     QTest::newRow("zero length") << QByteArray("abcde") << 2ull << 0ull << QByteArray() << 2ull;
-    QTest::newRow("keeps zero bytes") << QByteArray("a\0b", 3) << 0ull << 3ull << QByteArray("a\0b", 3)
-                                      << 3ull;
+    QTest::newRow("keeps zero bytes")
+        << QByteArray("a\0b", 3) << 0ull << 3ull << QByteArray("a\0b", 3) << 3ull;
     QTest::newRow("past the end") << QByteArray("ab") << 7ull << 1ull << outOfRange << 7ull;
     QTest::newRow("huge length") << QByteArray("ab") << 0ull << ~0ull << outOfRange << 0ull;
 }
@@ -208,18 +235,27 @@ void TestBuffer::writers_data()
     QTest::addColumn<QByteArray>("expected");
 
     using W = std::function<void(Buffer &)>;
-    QTest::newRow("bool") << W([](Buffer &b) { b.writeBool(true); b.writeBool(false); })
-                          << QByteArray("\x01\x00", 2);
+    QTest::newRow("bool") << W([](Buffer &b) {
+        b.writeBool(true);
+        b.writeBool(false);
+    }) << QByteArray("\x01\x00", 2);
     QTest::newRow("int8") << W([](Buffer &b) { b.writeInt8(char(-1)); }) << QByteArray("\xff");
     QTest::newRow("uint8") << W([](Buffer &b) { b.writeUInt8(0x7f); }) << QByteArray("\x7f");
-    QTest::newRow("int16 LE") << W([](Buffer &b) { b.writeInt16_LE(-2); }) << QByteArray("\xfe\xff");
-    QTest::newRow("int16 BE") << W([](Buffer &b) { b.writeInt16_BE(-2); }) << QByteArray("\xff\xfe");
-    QTest::newRow("uint16 LE") << W([](Buffer &b) { b.writeUInt16_LE(513); }) << QByteArray("\x01\x02");
-    QTest::newRow("uint16 BE") << W([](Buffer &b) { b.writeUInt16_BE(513); }) << QByteArray("\x02\x01");
-    QTest::newRow("int32 LE") << W([](Buffer &b) { b.writeInt32_LE(258); }) << QByteArray("\x02\x01\0\0", 4);
+    QTest::newRow("int16 LE") << W([](Buffer &b) { b.writeInt16_LE(-2); })
+                              << QByteArray("\xfe\xff");
+    QTest::newRow("int16 BE") << W([](Buffer &b) { b.writeInt16_BE(-2); })
+                              << QByteArray("\xff\xfe");
+    QTest::newRow("uint16 LE") << W([](Buffer &b) { b.writeUInt16_LE(513); })
+                               << QByteArray("\x01\x02");
+    QTest::newRow("uint16 BE") << W([](Buffer &b) { b.writeUInt16_BE(513); })
+                               << QByteArray("\x02\x01");
+    QTest::newRow("int32 LE") << W([](Buffer &b) { b.writeInt32_LE(258); })
+                              << QByteArray("\x02\x01\0\0", 4);
     QTest::newRow("int32 BE") << W([](Buffer &b) { b.writeInt32_BE(-1); }) << QByteArray(4, '\xff');
-    QTest::newRow("uint32 LE") << W([](Buffer &b) { b.writeUInt32_LE(258); }) << QByteArray("\x02\x01\0\0", 4);
-    QTest::newRow("uint32 BE") << W([](Buffer &b) { b.writeUInt32_BE(258); }) << QByteArray("\0\0\x01\x02", 4);
+    QTest::newRow("uint32 LE") << W([](Buffer &b) { b.writeUInt32_LE(258); })
+                               << QByteArray("\x02\x01\0\0", 4);
+    QTest::newRow("uint32 BE") << W([](Buffer &b) { b.writeUInt32_BE(258); })
+                               << QByteArray("\0\0\x01\x02", 4);
     QTest::newRow("int64 LE") << W([](Buffer &b) { b.writeInt64_LE(-2); })
                               << QByteArray("\xfe\xff\xff\xff\xff\xff\xff\xff");
     QTest::newRow("int64 BE") << W([](Buffer &b) { b.writeInt64_BE(256); })
@@ -228,15 +264,17 @@ void TestBuffer::writers_data()
                                << QByteArray("\x01\0\0\0\0\0\0\0", 8);
     QTest::newRow("uint64 BE") << W([](Buffer &b) { b.writeUInt64_BE(1); })
                                << QByteArray("\0\0\0\0\0\0\0\x01", 8);
-    QTest::newRow("float LE") << W([](Buffer &b) { b.writeFloat_LE(1.0f); }) << QByteArray("\0\0\x80\x3f", 4);
-    QTest::newRow("float BE") << W([](Buffer &b) { b.writeFloat_BE(1.0f); }) << QByteArray("\x3f\x80\0\0", 4);
+    QTest::newRow("float LE") << W([](Buffer &b) { b.writeFloat_LE(1.0f); })
+                              << QByteArray("\0\0\x80\x3f", 4);
+    QTest::newRow("float BE") << W([](Buffer &b) { b.writeFloat_BE(1.0f); })
+                              << QByteArray("\x3f\x80\0\0", 4);
     QTest::newRow("double LE") << W([](Buffer &b) { b.writeDouble_LE(-2.5); })
                                << QByteArray("\0\0\0\0\0\0\x04\xc0", 8);
     QTest::newRow("double BE") << W([](Buffer &b) { b.writeDouble_BE(-2.5); })
                                << QByteArray("\xc0\x04\0\0\0\0\0\0", 8);
     QTest::newRow("str") << W([](Buffer &b) { b.writeStr("abc"); }) << QByteArray("abc");
-    QTest::newRow("str with zero") << W([](Buffer &b) { b.writeStr(std::string("a\0b", 3)); })
-                                   << QByteArray("a\0b", 3);
+    QTest::newRow("str with zero")
+        << W([](Buffer &b) { b.writeStr(std::string("a\0b", 3)); }) << QByteArray("a\0b", 3);
 }
 
 void TestBuffer::writers()

@@ -72,21 +72,24 @@ void TestGeoPoint::sameDistanceOnRandomPairs()
         const bool near = i % 2 == 0;
         const double latitude = random.bounded(180.0) - 90.0;
         const double longitude = random.bounded(360.0) - 180.0;
-        const double otherLatitude =
-            near ? qBound(-90.0, latitude + random.bounded(0.002) - 0.001, 90.0)
-                 : random.bounded(180.0) - 90.0;
-        const double otherLongitude =
-            near ? qBound(-180.0, longitude + random.bounded(0.002) - 0.001, 180.0)
-                 : random.bounded(360.0) - 180.0;
+        const double otherLatitude = near ? qBound(-90.0, latitude + random.bounded(0.002) - 0.001,
+                                                   90.0)
+                                          : random.bounded(180.0) - 90.0;
+        const double otherLongitude = near ? qBound(
+                                          -180.0, longitude + random.bounded(0.002) - 0.001, 180.0)
+                                           : random.bounded(360.0) - 180.0;
         const double expected = QGeoCoordinate(latitude, longitude)
                                     .distanceTo(QGeoCoordinate(otherLatitude, otherLongitude));
-        const double measured =
-            GeoPoint(latitude, longitude).distanceTo(GeoPoint(otherLatitude, otherLongitude));
+        const double measured = GeoPoint(latitude, longitude)
+                                    .distanceTo(GeoPoint(otherLatitude, otherLongitude));
         if (!sameBits(measured, expected))
             QFAIL(qPrintable(QString("%1, %2 to %3, %4: %5 m, Qt gives %6 m")
-                                 .arg(latitude, 0, 'g', 17).arg(longitude, 0, 'g', 17)
-                                 .arg(otherLatitude, 0, 'g', 17).arg(otherLongitude, 0, 'g', 17)
-                                 .arg(measured, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+                                 .arg(latitude, 0, 'g', 17)
+                                 .arg(longitude, 0, 'g', 17)
+                                 .arg(otherLatitude, 0, 'g', 17)
+                                 .arg(otherLongitude, 0, 'g', 17)
+                                 .arg(measured, 0, 'g', 17)
+                                 .arg(expected, 0, 'g', 17)));
     }
 }
 

@@ -113,9 +113,10 @@ void TestMap::landmarkKinds_data()
 
     using I = QList<int>;
     QTest::newRow("finish only is dropped") << QStringList{"Finish"} << -1 << QStringList{} << I{};
-    QTest::newRow("StartTime is both") << QStringList{"StartTime"} << 0 << QStringList{"StartTime"}
-                                       << I{0};
-    QTest::newRow("last start wins") << QStringList{"start A", "Start B"} << 1 << QStringList{} << I{};
+    QTest::newRow("StartTime is both")
+        << QStringList{"StartTime"} << 0 << QStringList{"StartTime"} << I{0};
+    QTest::newRow("last start wins")
+        << QStringList{"start A", "Start B"} << 1 << QStringList{} << I{};
     QTest::newRow("repeated sector name replaces")
         << QStringList{"time1", "time1"} << -1 << QStringList{"time1"} << I{1};
     QTest::newRow("case-sensitive key order")
@@ -177,12 +178,12 @@ void TestMap::lengthAndVectors()
 void TestMap::vectorOfNearestSegment()
 {
     const QGeoCoordinate p0 = origin;
-    const QGeoCoordinate p1 = origin.atDistanceAndAzimuth(200, 0);   // north
-    const QGeoCoordinate p2 = p1.atDistanceAndAzimuth(200, 90);      // then east
-    const QGeoCoordinate p3 = p2.atDistanceAndAzimuth(200, 180);     // then south
+    const QGeoCoordinate p1 = origin.atDistanceAndAzimuth(200, 0); // north
+    const QGeoCoordinate p2 = p1.atDistanceAndAzimuth(200, 90);    // then east
+    const QGeoCoordinate p3 = p2.atDistanceAndAzimuth(200, 180);   // then south
     const auto map = readBytes(MapFileBuilder()
                                    .landmark("Time A", p1.atDistanceAndAzimuth(5, 270))
-                                   .landmark("Time B", p3)            // only the last point
+                                   .landmark("Time B", p3) // only the last point
                                    .landmark("Time C", origin.atDistanceAndAzimuth(20000, 0))
                                    .trackPoints({p0, p1, p2, p3})
                                    .bytes());
@@ -203,13 +204,12 @@ void TestMap::vectorOfNearestSegment()
     const QGeoCoordinate q0 = origin.atDistanceAndAzimuth(100, 270);
     const QGeoCoordinate q1 = origin.atDistanceAndAzimuth(100, 90);
     const QGeoCoordinate q2 = q1.atDistanceAndAzimuth(100, 0);
-    const auto tie = readBytes(MapFileBuilder()
-                                   .landmark("Time", origin)
-                                   .trackPoints({q0, q1, q2, q0})
-                                   .bytes());
+    const auto tie = readBytes(
+        MapFileBuilder().landmark("Time", origin).trackPoints({q0, q1, q2, q0}).bytes());
     QVERIFY(tie);
-    QCOMPARE(tie->getLandmarksVectors().value(0),
-             QVector2D(float(q1.latitude() - q0.latitude()), float(q1.longitude() - q0.longitude())));
+    QCOMPARE(
+        tie->getLandmarksVectors().value(0),
+        QVector2D(float(q1.latitude() - q0.latitude()), float(q1.longitude() - q0.longitude())));
 }
 
 void TestMap::mapNames_data()
@@ -218,9 +218,15 @@ void TestMap::mapNames_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("sub-folder") << "/Europe/Circuit.map" << "/Europe/Circuit.map" << "Circuit";
-    QTest::newRow("first dot") << "/Le.Circuit.map" << "/Le.Circuit.map" << "Le";
-    QTest::newRow("no extension") << "/Europe/Track" << "/Europe/Track" << "Track";
+    QTest::newRow("sub-folder") << "/Europe/Circuit.map"
+                                << "/Europe/Circuit.map"
+                                << "Circuit";
+    QTest::newRow("first dot") << "/Le.Circuit.map"
+                               << "/Le.Circuit.map"
+                               << "Le";
+    QTest::newRow("no extension") << "/Europe/Track"
+                                  << "/Europe/Track"
+                                  << "Track";
 }
 
 void TestMap::mapNames()
@@ -258,7 +264,8 @@ void TestMap::version()
     QFETCH(QByteArray, version);
     QFETCH(bool, accepted);
     QCOMPARE(bool(readBytes(MapFileBuilder().version(version).bytes())), accepted);
-    QCOMPARE(bool(readBytes(MapFileBuilder().version(version).bytes(), MapForm::Monitor)), accepted);
+    QCOMPARE(bool(readBytes(MapFileBuilder().version(version).bytes(), MapForm::Monitor)),
+             accepted);
 }
 
 void TestMap::notAMap_data()
@@ -284,8 +291,7 @@ void TestMap::malformedStringLength_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("version length 0xfd")
-        << MapFileBuilder().versionLengthByte(0xfd).bytes();
+    QTest::newRow("version length 0xfd") << MapFileBuilder().versionLengthByte(0xfd).bytes();
     QTest::newRow("landmark name length 0x80")
         << MapFileBuilder().landmark("Start", origin).landmarkWithLengthByte("Time1", 0x80).bytes();
     QTest::newRow("landmark name length 0xff")
@@ -301,7 +307,7 @@ void TestMap::malformedStringLength()
 
 void TestMap::truncatedFile_data()
 {
-    QTest::addColumn<int>("cut");        // bytes kept, counted from the end when negative
+    QTest::addColumn<int>("cut"); // bytes kept, counted from the end when negative
     QTest::addColumn<QStringList>("sectors");
     QTest::addColumn<bool>("hasStart");
     QTest::addColumn<int>("trackPoints");
@@ -350,16 +356,12 @@ void TestMap::absurdCountsAreBounded_data()
     QTest::addColumn<int>("storedLandmarks");
     QTest::addColumn<int>("storedPoints");
 
-    QTest::newRow("landmark count") << MapFileBuilder()
-                                           .landmark("Start", east(0))
-                                           .landmarkCount(0x7fffffff)
-                                           .bytes()
-                                    << 0x7fffffff << 0;
-    QTest::newRow("track-point count") << MapFileBuilder()
-                                              .trackPoints({east(0), east(100)})
-                                              .trackPointCount(0x7ffffff0)
-                                              .bytes()
-                                       << 0 << 0x7ffffff0;
+    QTest::newRow("landmark count")
+        << MapFileBuilder().landmark("Start", east(0)).landmarkCount(0x7fffffff).bytes()
+        << 0x7fffffff << 0;
+    QTest::newRow("track-point count")
+        << MapFileBuilder().trackPoints({east(0), east(100)}).trackPointCount(0x7ffffff0).bytes()
+        << 0 << 0x7ffffff0;
 }
 
 void TestMap::absurdCountsAreBounded()
@@ -379,11 +381,8 @@ void TestMap::absurdCountsAreBounded()
 
 void TestMap::negativeCounts()
 {
-    const auto map = readBytes(MapFileBuilder()
-                                   .landmarkCount(-4)
-                                   .trackWidth(7.0)
-                                   .trackPointCount(-1)
-                                   .bytes());
+    const auto map = readBytes(
+        MapFileBuilder().landmarkCount(-4).trackWidth(7.0).trackPointCount(-1).bytes());
     QVERIFY(map);
     QCOMPARE(map->getNbRepereMarks(), -4);
     QCOMPARE(map->getNbTrackPoints(), -1);
@@ -419,7 +418,8 @@ void TestMap::sectorLandmarksAreBounded()
     const QMap<QString, QGeoCoordinate> sectors = map->getPartialsLandmarks();
     QCOMPARE(sectors.size(), Map::maxSectorLandmarks);
     QCOMPARE(sectors.firstKey(), QString("Time0000"));
-    QCOMPARE(sectors.lastKey(), QString("Time%1").arg(Map::maxSectorLandmarks - 1, 4, 10, QLatin1Char('0')));
+    QCOMPARE(sectors.lastKey(),
+             QString("Time%1").arg(Map::maxSectorLandmarks - 1, 4, 10, QLatin1Char('0')));
     QCOMPARE(sectors.value("Time0003"), east(2000.0));
     QCOMPARE(map->getLandmarksVectors().size(), Map::maxSectorLandmarks);
     QCOMPARE(map->getStartLandmark(), east(3000.0));
@@ -470,7 +470,8 @@ void TestMap::emptyMonitorMap()
 void TestMap::boundsAndOrientation()
 {
     const QGeoCoordinate upperLeft(48.5, -1.25), lowerRight(47.5, 3.75);
-    const auto map = readBytes(MapFileBuilder().bounds(upperLeft, lowerRight).orientation(-90).bytes());
+    const auto map = readBytes(
+        MapFileBuilder().bounds(upperLeft, lowerRight).orientation(-90).bytes());
     QVERIFY(map);
     QCOMPARE(map->getUpperLeftBound(), upperLeft);
     QCOMPARE(map->getLowerRightBound(), lowerRight);

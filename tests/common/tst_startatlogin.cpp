@@ -63,8 +63,9 @@ void TestStartAtLogin::switchWritesAndRemoves()
     QFETCH(bool, launchAgent);
     QTemporaryDir dir;
     const QString folder = dir.filePath("a/b");
-    const StartAtLogin login = launchAgent ? StartAtLogin::launchAgent(folder)
-                                           : StartAtLogin::autostartEntry(folder, "/usr/bin/VrinMonitor");
+    const StartAtLogin login = launchAgent
+                                   ? StartAtLogin::launchAgent(folder)
+                                   : StartAtLogin::autostartEntry(folder, "/usr/bin/VrinMonitor");
 
     QVERIFY(!login.isEnabled());
     QVERIFY(login.disable()); // nothing to remove is no error
@@ -77,7 +78,8 @@ void TestStartAtLogin::switchWritesAndRemoves()
     QVERIFY(writeFileBytes(login.path(), "changed"));
     QVERIFY(login.enable());
     QCOMPARE(readTestFile(login.path()), written);
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(login.path()).fileName()});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(login.path()).fileName()});
 
     QVERIFY(login.disable());
     QVERIFY(!login.isEnabled());
@@ -89,12 +91,18 @@ void TestStartAtLogin::execLine_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
 
-    QTest::newRow("plain") << "/usr/bin/VrinMonitor" << R"(Exec="/usr/bin/VrinMonitor")";
-    QTest::newRow("space") << "/opt/Vrin Monitor/VrinMonitor" << R"(Exec="/opt/Vrin Monitor/VrinMonitor")";
-    QTest::newRow("shell characters stay text") << "/a;b|c&d`e`$HOME/f" << R"(Exec="/a;b|c&d\\`e\\`\\$HOME/f")";
-    QTest::newRow("quote and backslash") << R"(/a"b\c)" << R"(Exec="/a\\"b\\\\c")";
-    QTest::newRow("percent is no field code") << "/a/50%u" << R"(Exec="/a/50%%u")";
-    QTest::newRow("non-ASCII") << "/home/élise/VrinMonitor" << R"(Exec="/home/élise/VrinMonitor")";
+    QTest::newRow("plain") << "/usr/bin/VrinMonitor"
+                           << R"(Exec="/usr/bin/VrinMonitor")";
+    QTest::newRow("space") << "/opt/Vrin Monitor/VrinMonitor"
+                           << R"(Exec="/opt/Vrin Monitor/VrinMonitor")";
+    QTest::newRow("shell characters stay text") << "/a;b|c&d`e`$HOME/f"
+                                                << R"(Exec="/a;b|c&d\\`e\\`\\$HOME/f")";
+    QTest::newRow("quote and backslash") << R"(/a"b\c)"
+                                         << R"(Exec="/a\\"b\\\\c")";
+    QTest::newRow("percent is no field code") << "/a/50%u"
+                                              << R"(Exec="/a/50%%u")";
+    QTest::newRow("non-ASCII") << "/home/élise/VrinMonitor"
+                               << R"(Exec="/home/élise/VrinMonitor")";
 }
 
 void TestStartAtLogin::execLine()
@@ -106,8 +114,9 @@ void TestStartAtLogin::execLine()
     QCOMPARE(QString::fromUtf8(*entry), "[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=Vrin Monitor\n"
-                                        + exec + "\n"
-                                        "X-GNOME-Autostart-enabled=true\n");
+                                            + exec
+                                            + "\n"
+                                              "X-GNOME-Autostart-enabled=true\n");
 }
 
 void TestStartAtLogin::programThatNoEntryCanCarry()

@@ -5,8 +5,8 @@
 namespace {
 
 const QString analyzer = QStringLiteral("Vrin Analyzer MacOS");
-const QStringList monitorNames{"Vrin Monitor MacOS", "Vrin Firmware", "BT Firmware", "Display Firmware",
-                               "Vrin Oxa Firmware"};
+const QStringList monitorNames{"Vrin Monitor MacOS", "Vrin Firmware", "BT Firmware",
+                               "Display Firmware", "Vrin Oxa Firmware"};
 
 UpdateItem readOne(const QByteArray &xml, const QString &name = analyzer)
 {
@@ -37,36 +37,60 @@ void TestUpdateFeed::selection_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("own item among others")
-        << QByteArray("<infos>"
-                      "<item name=\"Vrin Monitor MacOS\"><name>m.pkg</name><version>9.0</version><url>https://h/m</url></item>"
-                      "<item name=\"Vrin Analyzer MacOS\"><name>a.pkg</name><version>1.8.0.0</version><url>https://h/a</url></item>"
-                      "<item name=\"Vrin Firmware\"><name>f</name><version>7.0</version><url>https://h/f</url></item>"
-                      "</infos>")
-        << "1.8.0.0" << "https://h/a" << "a.pkg";
+    QTest::newRow("own item among others") << QByteArray(
+        "<infos>"
+        "<item name=\"Vrin Monitor "
+        "MacOS\"><name>m.pkg</name><version>9.0</version><url>https://h/m</url></item>"
+        "<item name=\"Vrin Analyzer "
+        "MacOS\"><name>a.pkg</name><version>1.8.0.0</version><url>https://h/a</url></item>"
+        "<item name=\"Vrin "
+        "Firmware\"><name>f</name><version>7.0</version><url>https://h/f</url></item>"
+        "</infos>") << "1.8.0.0"
+                                           << "https://h/a"
+                                           << "a.pkg";
     QTest::newRow("item at any depth")
-        << QByteArray("<a><b><item name=\"Vrin Analyzer MacOS\"><x><version>2.0</version></x><url>u</url></item></b></a>")
-        << "2.0" << "u" << "";
-    QTest::newRow("name compared with its case")
-        << QByteArray("<i><item name=\"vrin analyzer macos\"><version>2.0</version><url>u</url></item></i>")
-        << "" << "" << "";
+        << QByteArray("<a><b><item name=\"Vrin Analyzer "
+                      "MacOS\"><x><version>2.0</version></x><url>u</url></item></b></a>")
+        << "2.0"
+        << "u"
+        << "";
+    QTest::newRow("name compared with its case") << QByteArray(
+        "<i><item name=\"vrin analyzer macos\"><version>2.0</version><url>u</url></item></i>")
+                                                 << ""
+                                                 << ""
+                                                 << "";
     QTest::newRow("url ends the item")
-        << QByteArray("<i><item name=\"Vrin Analyzer MacOS\"><url>u</url><version>2.0</version><name>n</name></item></i>")
-        << "" << "u" << "";
-    QTest::newRow("a later item of the same name wins")
-        << QByteArray("<i><item name=\"Vrin Analyzer MacOS\"><version>1.8</version><url>u1</url></item>"
-                      "<item name=\"Vrin Analyzer MacOS\"><version>1.9</version><url>u2</url></item></i>")
-        << "1.9" << "u2" << "";
+        << QByteArray("<i><item name=\"Vrin Analyzer "
+                      "MacOS\"><url>u</url><version>2.0</version><name>n</name></item></i>")
+        << ""
+        << "u"
+        << "";
+    QTest::newRow("a later item of the same name wins") << QByteArray(
+        "<i><item name=\"Vrin Analyzer MacOS\"><version>1.8</version><url>u1</url></item>"
+        "<item name=\"Vrin Analyzer MacOS\"><version>1.9</version><url>u2</url></item></i>")
+                                                        << "1.9"
+                                                        << "u2"
+                                                        << "";
     QTest::newRow("item without a name attribute")
-        << QByteArray("<i><item><version>2.0</version><url>u</url></item></i>") << "" << "" << "";
-    QTest::newRow("malformed document keeps what was read")
-        << QByteArray("<i><item name=\"Vrin Analyzer MacOS\"><version>1.9</version><url>u</url></item><broken")
-        << "1.9" << "u" << "";
+        << QByteArray("<i><item><version>2.0</version><url>u</url></item></i>") << ""
+        << ""
+        << "";
+    QTest::newRow("malformed document keeps what was read") << QByteArray(
+        "<i><item name=\"Vrin Analyzer MacOS\"><version>1.9</version><url>u</url></item><broken")
+                                                            << "1.9"
+                                                            << "u"
+                                                            << "";
     QTest::newRow("broken before the url")
         << QByteArray("<i><item name=\"Vrin Analyzer MacOS\"><version>1.9</version><name>n</i>")
-        << "1.9" << "" << "n";
-    QTest::newRow("empty document") << QByteArray() << "" << "" << "";
-    QTest::newRow("not XML") << QByteArray("<html><body>404</body>") << "" << "" << "";
+        << "1.9"
+        << ""
+        << "n";
+    QTest::newRow("empty document") << QByteArray() << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("not XML") << QByteArray("<html><body>404</body>") << ""
+                             << ""
+                             << "";
 }
 
 void TestUpdateFeed::selection()
@@ -85,35 +109,42 @@ void TestUpdateFeed::monitorItems_data()
     QTest::addColumn<QStringList>("records");
 
     const QString none = "||";
-    QTest::newRow("all five, any order")
-        << QByteArray("<infos><item name=\"Vrin Oxa Firmware\"><name>Oxa</name><version>5</version><url>o</url></item>"
-                      "<item name=\"Display Firmware\"><url>d</url><name>Disp</name></item>"
-                      "<item name=\"BT Firmware\"><version>3</version><name>Bt</name><url>b</url></item>"
-                      "<item name=\"Vrin Firmware\"><name>Vrin</name><version>2</version><url>f</url></item>"
-                      "<item name=\"Vrin Monitor MacOS\"><name>m.pkg</name><version>1.8</version><url>m</url></item></infos>")
-        << QStringList{"m.pkg|1.8|m", "Vrin|2|f", "Bt|3|b", "||d", "Oxa|5|o"};
+    QTest::newRow("all five, any order") << QByteArray(
+        "<infos><item name=\"Vrin Oxa "
+        "Firmware\"><name>Oxa</name><version>5</version><url>o</url></item>"
+        "<item name=\"Display Firmware\"><url>d</url><name>Disp</name></item>"
+        "<item name=\"BT Firmware\"><version>3</version><name>Bt</name><url>b</url></item>"
+        "<item name=\"Vrin Firmware\"><name>Vrin</name><version>2</version><url>f</url></item>"
+        "<item name=\"Vrin Monitor "
+        "MacOS\"><name>m.pkg</name><version>1.8</version><url>m</url></item></infos>")
+                                         << QStringList{"m.pkg|1.8|m", "Vrin|2|f", "Bt|3|b", "||d",
+                                                        "Oxa|5|o"};
     QTest::newRow("an item without url ends at its end tag")
         << QByteArray("<i><item name=\"BT Firmware\"><name>bt</name><version>1.0</version></item>"
-                      "<item name=\"Display Firmware\"><name>disp</name><version>2.0</version><url>d</url></item></i>")
+                      "<item name=\"Display "
+                      "Firmware\"><name>disp</name><version>2.0</version><url>d</url></item></i>")
         << QStringList{none, none, "bt|1.0|", "disp|2.0|d", none};
     QTest::newRow("an unknown item without url takes nothing")
-        << QByteArray("<i><item name=\"Other\"><name>x</name></item><name>stray</name><version>9</version>"
-                      "<item name=\"Vrin Firmware\"><version>2</version><url>f</url></item></i>")
+        << QByteArray(
+               "<i><item name=\"Other\"><name>x</name></item><name>stray</name><version>9</version>"
+               "<item name=\"Vrin Firmware\"><version>2</version><url>f</url></item></i>")
         << QStringList{none, "|2|f", none, none, none};
-    QTest::newRow("fields deeper inside the item")
-        << QByteArray("<i><item name=\"Vrin Firmware\"><a><b><name>deep</name></b></a><version>2</version></item>"
-                      "<version>9</version></i>")
-        << QStringList{none, "deep|2|", none, none, none};
-    QTest::newRow("names keep their letter case")
-        << QByteArray("<i><item name=\"bt firmware\"><name>x</name><url>u</url></item>"
-                      "<item name=\"Vrin Firmware\"><NAME>X</NAME><Version>9</Version><url>f</url></item></i>")
-        << QStringList{none, "||f", none, none, none};
-    QTest::newRow("a later item of the same name wins field by field")
-        << QByteArray("<i><item name=\"Vrin Firmware\"><name>one</name><version>1</version><url>u1</url></item>"
-                      "<item name=\"Vrin Firmware\"><version>2</version><url>u2</url></item></i>")
-        << QStringList{none, "one|2|u2", none, none, none};
+    QTest::newRow("fields deeper inside the item") << QByteArray(
+        "<i><item name=\"Vrin Firmware\"><a><b><name>deep</name></b></a><version>2</version></item>"
+        "<version>9</version></i>") << QStringList{none, "deep|2|", none, none, none};
+    QTest::newRow("names keep their letter case") << QByteArray(
+        "<i><item name=\"bt firmware\"><name>x</name><url>u</url></item>"
+        "<item name=\"Vrin Firmware\"><NAME>X</NAME><Version>9</Version><url>f</url></item></i>")
+                                                  << QStringList{none, "||f", none, none, none};
+    QTest::newRow("a later item of the same name wins field by field") << QByteArray(
+        "<i><item name=\"Vrin Firmware\"><name>one</name><version>1</version><url>u1</url></item>"
+        "<item name=\"Vrin Firmware\"><version>2</version><url>u2</url></item></i>")
+                                                                       << QStringList{
+                                                                              none, "one|2|u2",
+                                                                              none, none, none};
     QTest::newRow("a field twice in one item: the later")
-        << QByteArray("<i><item name=\"Vrin Firmware\"><version>1</version><version>2</version><url>u</url></item></i>")
+        << QByteArray("<i><item name=\"Vrin "
+                      "Firmware\"><version>1</version><version>2</version><url>u</url></item></i>")
         << QStringList{none, "|2|u", none, none, none};
     QTest::newRow("an item inside another starts its own record")
         << QByteArray("<i><item name=\"Vrin Firmware\"><name>f</name>"
@@ -141,7 +172,9 @@ void TestUpdateFeed::monitorItems()
 void TestUpdateFeed::onlyProvidedFieldsAreOverwritten()
 {
     QHash<QString, UpdateItem> items{{analyzer, UpdateItem{"1.0", "old-url", "old.pkg"}}};
-    UpdateFeed::read("<i><item name=\"Vrin Analyzer MacOS\"><version>1.9</version><url>new</url></item></i>", items);
+    UpdateFeed::read(
+        "<i><item name=\"Vrin Analyzer MacOS\"><version>1.9</version><url>new</url></item></i>",
+        items);
     QCOMPARE(items[analyzer].version, "1.9");
     QCOMPARE(items[analyzer].url, "new");
     QCOMPARE(items[analyzer].name, "old.pkg");

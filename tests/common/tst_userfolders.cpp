@@ -23,11 +23,14 @@ void TestUserFolders::foldersLieBelowHome()
     QVERIFY(!home.isEmpty());
     QVERIFY(UserFolders::settingsFolder().startsWith(home));
     QCOMPARE(UserFolders::configIniPath(), UserFolders::settingsFolder() + "/Tarquell/Config.ini");
-    QCOMPARE(UserFolders::analyzerFolder(), UserFolders::settingsFolder() + "/Tarquell/Vrin Analyzer");
-    QCOMPARE(UserFolders::monitorFolder(), UserFolders::settingsFolder() + "/Tarquell/Vrin Monitor");
+    QCOMPARE(UserFolders::analyzerFolder(),
+             UserFolders::settingsFolder() + "/Tarquell/Vrin Analyzer");
+    QCOMPARE(UserFolders::monitorFolder(),
+             UserFolders::settingsFolder() + "/Tarquell/Vrin Monitor");
     QCOMPARE(UserFolders::defaultAcquisitionFolder(),
              UserFolders::settingsFolder() + "/Tarquell/RemoteDevice");
-    QCOMPARE(UserFolders::analyzerConfigPath(), UserFolders::analyzerFolder() + "/ConfigAnalyzer.ini");
+    QCOMPARE(UserFolders::analyzerConfigPath(),
+             UserFolders::analyzerFolder() + "/ConfigAnalyzer.ini");
     QCOMPARE(UserFolders::analyzerLogPath(), UserFolders::analyzerFolder() + "/logAnalyzer.txt");
     QCOMPARE(UserFolders::monitorLogPath(), UserFolders::monitorFolder() + "/logMonitor.txt");
     QCOMPARE(UserFolders::monitorConfigPath(), UserFolders::monitorFolder() + "/ConfigMonitor.ini");

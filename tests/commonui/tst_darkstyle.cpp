@@ -63,9 +63,11 @@ void TestDarkStyle::palette_data()
     QTest::newRow("Window") << QPalette::Window << blueGray << blueGray;
     QTest::newRow("WindowText") << QPalette::WindowText << QColor(Qt::white) << gray;
     QTest::newRow("Base") << QPalette::Base << blueGray << blueGray;
-    QTest::newRow("AlternateBase") << QPalette::AlternateBase << QColor(51, 65, 76) << QColor(51, 65, 76);
+    QTest::newRow("AlternateBase")
+        << QPalette::AlternateBase << QColor(51, 65, 76) << QColor(51, 65, 76);
     QTest::newRow("ToolTipBase") << QPalette::ToolTipBase << QColor(Qt::white) << QColor(Qt::white);
-    QTest::newRow("ToolTipText") << QPalette::ToolTipText << QColor(53, 53, 53) << QColor(53, 53, 53);
+    QTest::newRow("ToolTipText") << QPalette::ToolTipText << QColor(53, 53, 53)
+                                 << QColor(53, 53, 53);
     QTest::newRow("Text") << QPalette::Text << QColor(Qt::white) << gray;
     QTest::newRow("Dark") << QPalette::Dark << QColor(35, 35, 35) << QColor(35, 35, 35);
     QTest::newRow("Shadow") << QPalette::Shadow << QColor(20, 20, 20) << QColor(20, 20, 20);
@@ -107,7 +109,8 @@ void TestDarkStyle::installedPaletteReachesWidgets()
     install(DarkStyle::Variant::Analyzer);
     QLabel label("text");
     label.setEnabled(false);
-    QCOMPARE(label.palette().color(QPalette::Disabled, QPalette::WindowText), QColor(127, 127, 127));
+    QCOMPARE(label.palette().color(QPalette::Disabled, QPalette::WindowText),
+             QColor(127, 127, 127));
     QCOMPARE(label.palette().color(QPalette::Disabled, QPalette::Highlight), QColor(80, 80, 80));
     QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(25, 35, 45));
 }
@@ -133,7 +136,8 @@ void TestDarkStyle::images_data()
     for (const char *kind : {"checkbox_checked", "checkbox_unchecked", "checkbox_indeterminate",
                              "radiobutton_checked", "radiobutton_unchecked"}) {
         for (const char *state : {"", "_pressed", "_disabled"}) {
-            const QString name = QStringLiteral("icon_%1%2.png").arg(QLatin1String(kind), QLatin1String(state));
+            const QString name = QStringLiteral("icon_%1%2.png")
+                                     .arg(QLatin1String(kind), QLatin1String(state));
             QTest::newRow(qPrintable(name)) << name << QSize(24, 24);
         }
     }
@@ -154,7 +158,8 @@ void TestDarkStyle::images()
     QVERIFY(!image.isNull());
     QTEST(image.size(), "size");
     // Drawn, not blank.
-    QVERIFY(image.convertToFormat(QImage::Format_ARGB32) != QImage(image.size(), QImage::Format_ARGB32));
+    QVERIFY(image.convertToFormat(QImage::Format_ARGB32)
+            != QImage(image.size(), QImage::Format_ARGB32));
 }
 
 void TestDarkStyle::fontPerVariant_data()
@@ -186,8 +191,9 @@ void TestDarkStyle::lineEditRuleOnlyInAnalyzer()
     QVERIFY(!monitor.isEmpty());
     QVERIFY(analyzer.startsWith(monitor));
     QVERIFY(!monitor.contains("QLineEdit"));
-    QVERIFY(analyzer.mid(monitor.size()).contains(QRegularExpression(
-        R"(QLineEdit\s*\{\s*border:\s*1px solid white;\s*\})")));
+    QVERIFY(
+        analyzer.mid(monitor.size())
+            .contains(QRegularExpression(R"(QLineEdit\s*\{\s*border:\s*1px solid white;\s*\})")));
 }
 
 void TestDarkStyle::eachInstanceOwnsItsBase()

@@ -83,8 +83,10 @@ void TestMessageLog::lineFormat_data()
                               << QByteArray("2024-03-05 07:08:09.045 Critical default: c\n");
     QTest::newRow("fatal") << QtFatalMsg << QByteArray("default") << "f"
                            << QByteArray("2024-03-05 07:08:09.045 Fatal default: f\n");
-    QTest::newRow("utf-8 text") << QtDebugMsg << QByteArray("default") << QString::fromUtf8("Fréjus")
-                                << QByteArray("2024-03-05 07:08:09.045 Debug default: Fr\xc3\xa9jus\n");
+    QTest::newRow("utf-8 text") << QtDebugMsg << QByteArray("default")
+                                << QString::fromUtf8("Fréjus")
+                                << QByteArray(
+                                       "2024-03-05 07:08:09.045 Debug default: Fr\xc3\xa9jus\n");
 }
 
 void TestMessageLog::lineFormat()
@@ -147,7 +149,8 @@ void TestMessageLog::linesFromTwoThreadsStayWhole()
 
     const auto writer = [](char name) {
         for (int i = 0; i < perThread; ++i)
-            qCInfo(testCategory, "thread %c line %d with some text to make the line longer", name, i);
+            qCInfo(testCategory, "thread %c line %d with some text to make the line longer", name,
+                   i);
     };
     std::thread a(writer, 'a');
     std::thread b(writer, 'b');
@@ -156,7 +159,8 @@ void TestMessageLog::linesFromTwoThreadsStayWhole()
 
     const QStringList lines = readLines(m_path);
     QCOMPARE(lines.size(), 2 * perThread);
-    const QRegularExpression body(R"(Info vrin.test: thread ([ab]) line (\d+) with some text to make the line longer$)");
+    const QRegularExpression body(
+        R"(Info vrin.test: thread ([ab]) line (\d+) with some text to make the line longer$)");
     QList<int> next{0, 0};
     for (const QString &line : lines) {
         QVERIFY2(linePattern.match(line).hasMatch(), qPrintable(line));

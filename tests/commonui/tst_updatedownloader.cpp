@@ -43,7 +43,8 @@ private slots:
 
 private:
     // Runs one download to its end; the results it reported.
-    QList<UpdateDownloader::Result> run(UpdateDownloader &downloader, const UpdateDownloader::Request &request);
+    QList<UpdateDownloader::Result> run(UpdateDownloader &downloader,
+                                        const UpdateDownloader::Request &request);
 
     HttpsTestServer m_server;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -100,7 +101,8 @@ void TestUpdateDownloader::savesThroughTheCheck()
     const auto check = [](const QByteArray &body, QString *) -> std::optional<QByteArray> {
         return "header" + body;
     };
-    const auto results = run(downloader, {m_server.url("/firm.bin"), cap, m_target, check, nullptr});
+    const auto results = run(downloader,
+                             {m_server.url("/firm.bin"), cap, m_target, check, nullptr});
     QCOMPARE(results, QList{UpdateDownloader::Result::Saved});
     QCOMPARE(downloader.savedPath(), m_target);
     QCOMPARE(readTestFile(m_target), "header" + image);
@@ -148,19 +150,19 @@ void TestUpdateDownloader::endsWithoutWriting_data()
     QTest::addColumn<QString>("errorName");
 
     using R = UpdateDownloader::Result;
-    QTest::newRow("not found") << 404 << QByteArray("error page") << cap << false << "Uf" << R::Failed
-                               << "ContentNotFoundError";
-    QTest::newRow("server error") << 500 << QByteArray("error page") << cap << false << "Uf" << R::Failed
-                                  << "InternalServerError";
-    QTest::newRow("success without 200") << 203 << QByteArray("page") << cap << false << "Uf" << R::Failed
-                                         << "HTTP 203";
+    QTest::newRow("not found") << 404 << QByteArray("error page") << cap << false << "Uf"
+                               << R::Failed << "ContentNotFoundError";
+    QTest::newRow("server error") << 500 << QByteArray("error page") << cap << false << "Uf"
+                                  << R::Failed << "InternalServerError";
+    QTest::newRow("success without 200")
+        << 203 << QByteArray("page") << cap << false << "Uf" << R::Failed << "HTTP 203";
     QTest::newRow("empty body") << 200 << QByteArray() << cap << false << "Uf" << R::Empty << "";
-    QTest::newRow("one byte over the cap") << 200 << QByteArray(1001, 'x') << qint64(1000) << false << "Uf"
-                                           << R::TooLarge << "";
-    QTest::newRow("refused by the check") << 200 << QByteArray("junk") << cap << true << "Uf" << R::Rejected
-                                          << "";
-    QTest::newRow("folder missing") << 200 << QByteArray("image") << cap << false << "missing/Uf"
-                                    << R::NotWritten << "";
+    QTest::newRow("one byte over the cap")
+        << 200 << QByteArray(1001, 'x') << qint64(1000) << false << "Uf" << R::TooLarge << "";
+    QTest::newRow("refused by the check")
+        << 200 << QByteArray("junk") << cap << true << "Uf" << R::Rejected << "";
+    QTest::newRow("folder missing")
+        << 200 << QByteArray("image") << cap << false << "missing/Uf" << R::NotWritten << "";
 }
 
 void TestUpdateDownloader::endsWithoutWriting()
@@ -180,7 +182,8 @@ void TestUpdateDownloader::endsWithoutWriting()
             return std::nullopt;
         };
     UpdateDownloader downloader;
-    const auto results = run(downloader, {m_server.url("/answer"), maxBytes, m_dir->filePath(target), check, nullptr});
+    const auto results = run(
+        downloader, {m_server.url("/answer"), maxBytes, m_dir->filePath(target), check, nullptr});
     QCOMPARE(results, QList{result});
     QTEST(downloader.errorName(), "errorName");
     QVERIFY(!downloader.errorString().isEmpty());
@@ -198,7 +201,8 @@ void TestUpdateDownloader::verificationRefusesTheWrittenFile()
     const RecordingVerifier refusing(&refused);
     UpdateDownloader downloader;
     const QString target = m_dir->filePath("installer.pkg");
-    const auto results = run(downloader, {m_server.url("/installer.pkg"), cap, target, {}, &refusing});
+    const auto results = run(downloader,
+                             {m_server.url("/installer.pkg"), cap, target, {}, &refusing});
     QCOMPARE(results, QList{UpdateDownloader::Result::NotVerified});
     QCOMPARE(refused.verified, QStringList{target});
     QVERIFY(downloader.savedPath().isEmpty());
@@ -223,7 +227,8 @@ void TestUpdateDownloader::cancelStopsWriting()
     downloader.cancel();
     // The end is reported at once, inside cancel().
     QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.at(0).at(0).value<UpdateDownloader::Result>(), UpdateDownloader::Result::Cancelled);
+    QCOMPARE(finished.at(0).at(0).value<UpdateDownloader::Result>(),
+             UpdateDownloader::Result::Cancelled);
     QVERIFY(!downloader.isRunning());
     // The rest of the body would have come before a later request's answer.
     QVERIFY(m_server.requestAndWait("/later"));
@@ -272,15 +277,24 @@ void TestUpdateDownloader::installerPath_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("plain") << "VrinMonitor-1.8.pkg" << "VrinMonitor-1.8.pkg";
-    QTest::newRow("folders dropped") << "a/b/VrinMonitor-1.8.pkg" << "VrinMonitor-1.8.pkg";
-    QTest::newRow("parent folders dropped") << "../../escape.pkg" << "escape.pkg";
-    QTest::newRow("absolute path dropped") << "/etc/profile" << "profile";
-    QTest::newRow("parent folder only") << ".." << "";
-    QTest::newRow("ends in a parent folder") << "folder/.." << "";
-    QTest::newRow("ends in this folder") << "folder/." << "";
-    QTest::newRow("folder only") << "folder/" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "VrinMonitor-1.8.pkg"
+                           << "VrinMonitor-1.8.pkg";
+    QTest::newRow("folders dropped") << "a/b/VrinMonitor-1.8.pkg"
+                                     << "VrinMonitor-1.8.pkg";
+    QTest::newRow("parent folders dropped") << "../../escape.pkg"
+                                            << "escape.pkg";
+    QTest::newRow("absolute path dropped") << "/etc/profile"
+                                           << "profile";
+    QTest::newRow("parent folder only") << ".."
+                                        << "";
+    QTest::newRow("ends in a parent folder") << "folder/.."
+                                             << "";
+    QTest::newRow("ends in this folder") << "folder/."
+                                         << "";
+    QTest::newRow("folder only") << "folder/"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestUpdateDownloader::installerPath()
@@ -288,8 +302,9 @@ void TestUpdateDownloader::installerPath()
     QFETCH(QString, name);
     QFETCH(QString, fileName);
     TemporaryHome home;
-    const QString expected = fileName.isEmpty() ? QString()
-                                                : UserFolders::installerDownloadFolder() + '/' + fileName;
+    const QString expected = fileName.isEmpty()
+                                 ? QString()
+                                 : UserFolders::installerDownloadFolder() + '/' + fileName;
     QCOMPARE(UpdateDownloader::installerPath(name), expected);
 }
 

@@ -102,12 +102,15 @@ void TestDeviceViews::errorBits_data()
                           << "Error on Data Acquisition file Blutooth error ";
     QTest::newRow("every bit, messages in display order")
         << 0xFFu << QStringList{"lb_1", "lb_2", "lb_3", "lb_4", "lb_5", "lb_6", "lb_7", "lb_8"}
-        << "Error on Data Acquisition file Error during Core Initialisation Error on RTC Clock Blutooth error "
+        << "Error on Data Acquisition file Error during Core Initialisation Error on RTC Clock "
+           "Blutooth error "
            "Motion Sensor error SD Card error GPS reception error GPS antenna error ";
-    QTest::newRow("GPS antenna and motion sensor") << 0x0Au << QStringList{"lb_5", "lb_8"}
-                                                   << "Motion Sensor error GPS antenna error ";
-    QTest::newRow("bits above the low byte count for nothing") << 0xFFFFFF00u << QStringList() << "";
-    QTest::newRow("SD card among high bits") << 0x80000010u << QStringList{"lb_6"} << "SD Card error ";
+    QTest::newRow("GPS antenna and motion sensor")
+        << 0x0Au << QStringList{"lb_5", "lb_8"} << "Motion Sensor error GPS antenna error ";
+    QTest::newRow("bits above the low byte count for nothing")
+        << 0xFFFFFF00u << QStringList() << "";
+    QTest::newRow("SD card among high bits")
+        << 0x80000010u << QStringList{"lb_6"} << "SD Card error ";
 }
 
 void TestDeviceViews::errorBits()
@@ -134,9 +137,9 @@ void TestDeviceViews::unlinkedIndicatorsAreRed()
     QStringList pictures;
     for (const StatusIndicator &indicator : unlinkedIndicators())
         pictures << indicator.picture.mid(picture("").size());
-    QCOMPARE(pictures, (QStringList{"_networkRed.png", "_core2Red.png", "_clockRed.png", "_bluetooth2Red.png",
-                                    "_motionSensorRed2.png", "_sdCard2Red.png", "_satelliteRed.png",
-                                    "_antennaRed.png"}));
+    QCOMPARE(pictures, (QStringList{"_networkRed.png", "_core2Red.png", "_clockRed.png",
+                                    "_bluetooth2Red.png", "_motionSensorRed2.png",
+                                    "_sdCard2Red.png", "_satelliteRed.png", "_antennaRed.png"}));
     QCOMPARE(noGpsLevelPicture(), picture("_level.png"));
     QCOMPARE(unlinkedRecordPicture(), picture("_record.png"));
 }
@@ -203,20 +206,32 @@ void TestDeviceViews::angle_data()
     QTest::addColumn<int>("leftBar");
     QTest::addColumn<int>("rightBar");
 
-    QTest::newRow("12.5") << 12.5f << true << 13 << "0" << "13" << 0 << 13;
-    QTest::newRow("-12.5") << -12.5f << true << -13 << "-13" << "0" << 13 << 0;
-    QTest::newRow("0.4") << 0.4f << true << 0 << "0" << "0" << 0 << 0;
-    QTest::newRow("-0.4") << -0.4f << true << 0 << "0" << "0" << 0 << 0;
-    QTest::newRow("0") << 0.0f << true << 0 << "0" << "0" << 0 << 0;
-    QTest::newRow("-35") << -35.0f << true << -35 << "-35" << "0" << 35 << 0;
+    QTest::newRow("12.5") << 12.5f << true << 13 << "0"
+                          << "13" << 0 << 13;
+    QTest::newRow("-12.5") << -12.5f << true << -13 << "-13"
+                           << "0" << 13 << 0;
+    QTest::newRow("0.4") << 0.4f << true << 0 << "0"
+                         << "0" << 0 << 0;
+    QTest::newRow("-0.4") << -0.4f << true << 0 << "0"
+                          << "0" << 0 << 0;
+    QTest::newRow("0") << 0.0f << true << 0 << "0"
+                       << "0" << 0 << 0;
+    QTest::newRow("-35") << -35.0f << true << -35 << "-35"
+                         << "0" << 35 << 0;
     // Beyond the bars' range the number is shown and the bar is full.
-    QTest::newRow("95") << 95.0f << true << 95 << "0" << "95" << 0 << 90;
+    QTest::newRow("95") << 95.0f << true << 95 << "0"
+                        << "95" << 0 << 90;
     // Far beyond any lean: a half turn, never an undefined conversion.
-    QTest::newRow("huge") << 3.0e30f << true << 180 << "0" << "180" << 0 << 90;
-    QTest::newRow("huge to the left") << -FLT_MAX << true << -180 << "-180" << "0" << 90 << 0;
-    QTest::newRow("not a number") << notANumber << false << 0 << "" << "" << 0 << 0;
-    QTest::newRow("infinite") << infinity << false << 0 << "" << "" << 0 << 0;
-    QTest::newRow("minus infinite") << -infinity << false << 0 << "" << "" << 0 << 0;
+    QTest::newRow("huge") << 3.0e30f << true << 180 << "0"
+                          << "180" << 0 << 90;
+    QTest::newRow("huge to the left") << -FLT_MAX << true << -180 << "-180"
+                                      << "0" << 90 << 0;
+    QTest::newRow("not a number") << notANumber << false << 0 << ""
+                                  << "" << 0 << 0;
+    QTest::newRow("infinite") << infinity << false << 0 << ""
+                              << "" << 0 << 0;
+    QTest::newRow("minus infinite") << -infinity << false << 0 << ""
+                                    << "" << 0 << 0;
 }
 
 void TestDeviceViews::angle()
@@ -243,14 +258,20 @@ void TestDeviceViews::acceleration_data()
     QTest::addColumn<int>("accelBar");
     QTest::addColumn<int>("decelBar");
 
-    QTest::newRow("0 counts as braking") << 0.0f << true << "0.0 g" << "0.0 g" << 0 << 0;
-    QTest::newRow("-0.5") << -0.5f << true << "0.0 g" << "-0.5 g" << 0 << 500;
-    QTest::newRow("0.75") << 0.75f << true << "0.8 g" << "0.0 g" << 750 << 0;
-    QTest::newRow("1.2") << 1.2f << true << "1.2 g" << "0.0 g" << 1000 << 0;
-    QTest::newRow("huge braking") << -FLT_MAX << true << "0.0 g" << QString::number(-double(FLT_MAX), 'f', 1) + " g"
-                                  << 0 << 1000;
-    QTest::newRow("not a number") << notANumber << false << "" << "" << 0 << 0;
-    QTest::newRow("infinite") << infinity << false << "" << "" << 0 << 0;
+    QTest::newRow("0 counts as braking") << 0.0f << true << "0.0 g"
+                                         << "0.0 g" << 0 << 0;
+    QTest::newRow("-0.5") << -0.5f << true << "0.0 g"
+                          << "-0.5 g" << 0 << 500;
+    QTest::newRow("0.75") << 0.75f << true << "0.8 g"
+                          << "0.0 g" << 750 << 0;
+    QTest::newRow("1.2") << 1.2f << true << "1.2 g"
+                         << "0.0 g" << 1000 << 0;
+    QTest::newRow("huge braking") << -FLT_MAX << true << "0.0 g"
+                                  << QString::number(-double(FLT_MAX), 'f', 1) + " g" << 0 << 1000;
+    QTest::newRow("not a number") << notANumber << false << ""
+                                  << "" << 0 << 0;
+    QTest::newRow("infinite") << infinity << false << ""
+                              << "" << 0 << 0;
 }
 
 void TestDeviceViews::acceleration()
@@ -276,7 +297,8 @@ void TestDeviceViews::position_data()
 
     QTest::newRow("position") << 4.84567f << 45.76123f << QString::number(double(4.84567f), 'f', 6)
                               << QString::number(double(45.76123f), 'f', 6);
-    QTest::newRow("west and south") << -0.5f << -33.25f << "-0.500000" << "-33.250000";
+    QTest::newRow("west and south") << -0.5f << -33.25f << "-0.500000"
+                                    << "-33.250000";
     // The logger's mark for no position is on the latitude only, and wins
     // over any longitude.
     QTest::newRow("no position") << 4.84567f << FLT_MAX << noGps << noGps;
@@ -307,15 +329,19 @@ void TestDeviceViews::deviceMenu_data()
     QTest::newRow("nothing linked") << a << "" << paired << true << true;
     QTest::newRow("the linked logger") << a << a << paired << false << true;
     QTest::newRow("another is linked") << b << a << paired << true << true;
-    QTest::newRow("linked, address in another case") << "00:1a:7d:da:71:13" << "00:1A:7D:DA:71:13"
+    QTest::newRow("linked, address in another case") << "00:1a:7d:da:71:13"
+                                                     << "00:1A:7D:DA:71:13"
                                                      << "Vrin (00:1A:7D:DA:71:13)" << false << true;
     // Reported by the system only: nothing to forget.
-    QTest::newRow("not in the paired list") << b << "" << "Vrin 12 (00:11:22:33:44:55)" << true << false;
+    QTest::newRow("not in the paired list") << b << ""
+                                            << "Vrin 12 (00:11:22:33:44:55)" << true << false;
     QTest::newRow("linked, not in the paired list") << b << b << "" << false << false;
     // Stored under another name than the record's (the link renames an Oxa
     // logger's record): still paired.
-    QTest::newRow("stored under another name") << a << "" << "Vrin Oxa 7 (00:11:22:33:44:55)" << true << true;
-    QTest::newRow("escaped name") << b << "" << "Vrin A%2FB (66:77:88:99:AA:BB)" << true << true;
+    QTest::newRow("stored under another name") << a << ""
+                                               << "Vrin Oxa 7 (00:11:22:33:44:55)" << true << true;
+    QTest::newRow("escaped name") << b << ""
+                                  << "Vrin A%2FB (66:77:88:99:AA:BB)" << true << true;
 }
 
 void TestDeviceViews::deviceMenu()
@@ -365,11 +391,12 @@ void TestDeviceViews::calibrationOffer_data()
 
     const QString mac = QStringLiteral("00:11:22:33:44:55");
     QTest::newRow("first logger") << "" << int(DEVICE_STANDARD) << true << "/" + mac;
-    QTest::newRow("another offered before") << "/66:77:88:99:AA:BB" << int(DEVICE_STANDARD) << true
-                                            << "/66:77:88:99:AA:BB/" + mac;
-    QTest::newRow("offered before") << "/" + mac << int(DEVICE_STANDARD) << false << "/" + mac + "/" + mac;
-    QTest::newRow("part of an address only") << "/00:11:22:33:44:5" << int(DEVICE_STANDARD) << true
-                                             << "/00:11:22:33:44:5/" + mac;
+    QTest::newRow("another offered before")
+        << "/66:77:88:99:AA:BB" << int(DEVICE_STANDARD) << true << "/66:77:88:99:AA:BB/" + mac;
+    QTest::newRow("offered before")
+        << "/" + mac << int(DEVICE_STANDARD) << false << "/" + mac + "/" + mac;
+    QTest::newRow("part of an address only")
+        << "/00:11:22:33:44:5" << int(DEVICE_STANDARD) << true << "/00:11:22:33:44:5/" + mac;
     QTest::newRow("Oxa edition") << "" << int(DEVICE_OXA) << false << "/" + mac;
 }
 

@@ -10,7 +10,7 @@ constexpr unsigned int noBest = 10000000;
 
 // Bare laps of the given durations, numbered from 1, handed to the session.
 QList<LapPtr> lapsOfDurations(Session &session, const QList<unsigned int> &durations,
-                             const QList<bool> &complete, const QList<bool> &valid)
+                              const QList<bool> &complete, const QList<bool> &valid)
 {
     QList<LapPtr> laps;
     for (qsizetype i = 0; i < durations.size(); ++i) {
@@ -27,13 +27,13 @@ QList<LapPtr> lapsOfDurations(Session &session, const QList<unsigned int> &durat
 // Laps on the line track with the given sector times, one after the other,
 // numbered from 1 and handed to the session.
 QList<LapPtr> lapsOfSectors(Session &session, const LineTrack &track,
-                           const QList<QList<unsigned int>> &sectorTimes)
+                            const QList<QList<unsigned int>> &sectorTimes)
 {
     QList<LapPtr> laps;
     unsigned int stamp = 0;
     for (qsizetype i = 0; i < sectorTimes.size(); ++i) {
-        const LapPtr &lap =
-            laps.emplaceBack(track.lap(&session, unsigned(i + 1), sectorTimes.at(i), stamp));
+        const LapPtr &lap = laps.emplaceBack(
+            track.lap(&session, unsigned(i + 1), sectorTimes.at(i), stamp));
         stamp += lap->getDuration();
     }
     session.setLapList(laps);
@@ -97,8 +97,7 @@ void TestBestValues::bestLap_data()
         << QList<unsigned int>{50000, 80500, 20000} << QList<bool>{false, true, false}
         << QList<bool>{true, false, true} << -1;
     QTest::newRow("no complete lap") << QList<unsigned int>{50000, 20000}
-                                     << QList<bool>{false, false} << QList<bool>{true, true}
-                                     << -1;
+                                     << QList<bool>{false, false} << QList<bool>{true, true} << -1;
     QTest::newRow("ten million ms is never best")
         << QList<unsigned int>{50000, noBest, 20000} << QList<bool>{false, true, false}
         << QList<bool>(3, true) << -1;
@@ -137,8 +136,8 @@ void TestBestValues::bestLap()
 void TestBestValues::noBestLapKeepsTheStoredText()
 {
     Session session("s.tq1");
-    const QList<LapPtr> laps = lapsOfDurations(session, {50000, 80500, 20000},
-                                              {false, true, false}, {true, true, true});
+    const QList<LapPtr> laps = lapsOfDurations(session, {50000, 80500, 20000}, {false, true, false},
+                                               {true, true, true});
     session.computeBestLap();
     QCOMPARE(session.getBestLapStr(), QString("01:20.50"));
     laps.at(1)->setValidity(false);
@@ -155,11 +154,11 @@ void TestBestValues::bestSectorsAndIdealTime()
     session.setMapInfos(track.map());
     // Lap 1 has no first sector; it and the final lap compete with the others.
     const QList<LapPtr> laps = lapsOfSectors(session, track,
-                                            {{25000, 19000, 30500},
-                                             {30500, 19500, 31000},
-                                             {30100, 19200, 29900},
-                                             {30100, 19600, 30000},
-                                             {29000, 19100, 31000}});
+                                             {{25000, 19000, 30500},
+                                              {30500, 19500, 31000},
+                                              {30100, 19200, 29900},
+                                              {30100, 19600, 30000},
+                                              {29000, 19100, 31000}});
     laps.at(4)->setValidity(false);
     session.computeBestPartiels();
 
@@ -191,8 +190,8 @@ void TestBestValues::idealTimeText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("1 min 30 s") << QList<unsigned int>{30000, 30000, 30000} << "01:30.00";
-    QTest::newRow("1 min 29.996 s carries") << QList<unsigned int>{30000, 29998, 29998}
-                                            << "01:30.00";
+    QTest::newRow("1 min 29.996 s carries")
+        << QList<unsigned int>{30000, 29998, 29998} << "01:30.00";
     QTest::newRow("1 min 29.994 s") << QList<unsigned int>{30000, 29997, 29997} << "01:29.99";
 }
 
@@ -254,7 +253,7 @@ void TestBestValues::mapTakenAway()
     Session session("s.tq1");
     session.setMapInfos(track.map());
     const QList<LapPtr> laps = lapsOfSectors(session, track,
-                                            {{30000, 20000, 30000}, {30000, 19000, 31000}});
+                                             {{30000, 20000, 30000}, {30000, 19000, 31000}});
     laps.at(1)->setIsComplete(true);
     session.computeBestLap();
     session.computeBestPartiels();
@@ -345,7 +344,7 @@ void TestBestValues::invalidLaps()
 
     // Laps handed over take the stored marks.
     const QList<LapPtr> laps = lapsOfDurations(session, {1, 2, 3, 4, 5}, QList<bool>(5, false),
-                                              QList<bool>(5, true));
+                                               QList<bool>(5, true));
     QCOMPARE(session.getInvalidLaps(), (QList<int>{2, 4}));
     laps.at(1)->setValidity(true);
     laps.at(3)->setValidity(true);

@@ -66,9 +66,9 @@ private slots:
 void TestCrossingFinder::crossings_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<QList<double>>("places");       // metres along the track; NaN: no fix
-    QTest::addColumn<unsigned int>("firstStamp");    // ms, the points 100 ms apart
-    QTest::addColumn<QList<double>>("landmarks");    // metres; NaN: a sector without landmark
+    QTest::addColumn<QList<double>>("places");    // metres along the track; NaN: no fix
+    QTest::addColumn<unsigned int>("firstStamp"); // ms, the points 100 ms apart
+    QTest::addColumn<QList<double>>("landmarks"); // metres; NaN: a sector without landmark
     QTest::addColumn<QList<bool>>("interpolated");
     QTest::addColumn<QList<int>>("indices");         // of the points the crossings replace
     QTest::addColumn<QList<unsigned int>>("stamps"); // of the crossings
@@ -80,8 +80,8 @@ void TestCrossingFinder::crossings_data()
             << kind << pass << 1000u << QList<double>{0.55} << QList<bool>{true} << QList<int>{3}
             << QList<unsigned int>{1325};
         QTest::addRow("%s: not interpolated", name)
-            << kind << pass << 1000u << QList<double>{0.55} << QList<bool>{false}
-            << QList<int>{3} << QList<unsigned int>{1300};
+            << kind << pass << 1000u << QList<double>{0.55} << QList<bool>{false} << QList<int>{3}
+            << QList<unsigned int>{1300};
         // The stamp in double precision: a float holds only even
         // milliseconds from 4.7 hours on.
         QTest::addRow("%s: five and a half hours in", name)
@@ -93,12 +93,12 @@ void TestCrossingFinder::crossings_data()
     // The nearest point lies past the landmark, whose crossing lies between
     // it and the point before: found back along the way to the next point.
     const QList<double> wide{-61, -46, -31, -16, 14, 29, 44};
-    QTest::newRow("lap: nearest 14 m away") << Kind::Laps << wide << 1000u << QList<double>{0}
-                                            << QList<bool>{true} << QList<int>{4}
-                                            << QList<unsigned int>{1306};
-    QTest::newRow("sector: nearest 14 m away") << Kind::Sectors << wide << 1000u
-                                               << QList<double>{0} << QList<bool>{true}
-                                               << QList<int>{} << QList<unsigned int>{};
+    QTest::newRow("lap: nearest 14 m away")
+        << Kind::Laps << wide << 1000u << QList<double>{0} << QList<bool>{true} << QList<int>{4}
+        << QList<unsigned int>{1306};
+    QTest::newRow("sector: nearest 14 m away")
+        << Kind::Sectors << wide << 1000u << QList<double>{0} << QList<bool>{true} << QList<int>{}
+        << QList<unsigned int>{};
 
     // Idling back to the line within the hold-off of ten points: not cut
     // again, though the ninth point is the nearest yet.
@@ -106,9 +106,9 @@ void TestCrossingFinder::crossings_data()
     for (int i = 0; i < 8; ++i)
         idling.append(8 - 1.0 * i);
     idling.append({30, 40});
-    QTest::newRow("lap: the hold-off") << Kind::Laps << idling << 1000u << QList<double>{0.55}
-                                       << QList<bool>{true} << QList<int>{3}
-                                       << QList<unsigned int>{1325};
+    QTest::newRow("lap: the hold-off")
+        << Kind::Laps << idling << 1000u << QList<double>{0.55} << QList<bool>{true}
+        << QList<int>{3} << QList<unsigned int>{1325};
     // Back across the line once the hold-off has run out: cut again, the
     // crossing found back towards the point before.
     QList<double> twoLaps = pass;
@@ -129,8 +129,8 @@ void TestCrossingFinder::crossings_data()
     // The run ends on the landmark.
     const QList<double> ending{-32, -22, -12, -2};
     QTest::newRow("lap: never cut at the session's last point")
-        << Kind::Laps << ending << 1000u << QList<double>{0.55} << QList<bool>{true}
-        << QList<int>{} << QList<unsigned int>{};
+        << Kind::Laps << ending << 1000u << QList<double>{0.55} << QList<bool>{true} << QList<int>{}
+        << QList<unsigned int>{};
     QTest::newRow("sector: closed at the lap's last point, not interpolated")
         << Kind::Sectors << ending << 1000u << QList<double>{0.55} << QList<bool>{true}
         << QList<int>{3} << QList<unsigned int>{1300};
@@ -155,9 +155,9 @@ void TestCrossingFinder::crossings_data()
 
     // Sectors meet their landmarks in order: the second one, passed first,
     // is not closed until the first one was.
-    QTest::newRow("sectors in order") << Kind::Sectors << lap << 1000u
-                                      << QList<double>{100.55, 0.55} << QList<bool>{true, true}
-                                      << QList<int>{13} << QList<unsigned int>{2325};
+    QTest::newRow("sectors in order")
+        << Kind::Sectors << lap << 1000u << QList<double>{100.55, 0.55} << QList<bool>{true, true}
+        << QList<int>{13} << QList<unsigned int>{2325};
     QTest::newRow("each sector landmark once")
         << Kind::Sectors << twoLaps << 1000u << QList<double>{0.55} << QList<bool>{true}
         << QList<int>{3} << QList<unsigned int>{1325};
@@ -197,9 +197,8 @@ void TestCrossingFinder::crossings()
 void TestCrossingFinder::crossingPointLiesOnTheLandmark()
 {
     const QList<PointAcquisition> points = pointsAt({-32, -22, -12, -2, 8, 18}, 1000);
-    const QList<CrossingFinder::Crossing> crossings =
-        CrossingFinder::find(points, CrossingFinder::positionsOf(points), {{at(0.55), true}},
-                             rulesOf(Kind::Laps));
+    const QList<CrossingFinder::Crossing> crossings = CrossingFinder::find(
+        points, CrossingFinder::positionsOf(points), {{at(0.55), true}}, rulesOf(Kind::Laps));
     QCOMPARE(crossings.size(), 1);
     const PointAcquisition &crossing = crossings.constFirst().point;
     const QGeoCoordinate place(crossing.getDataCoordY(), crossing.getDataCoordX());
@@ -218,8 +217,8 @@ void TestCrossingFinder::runsBetweenCrossings()
     QCOMPARE(withTail.at(0), points.mid(0, 3));
     QCOMPARE(withTail.at(1), points.mid(2, 3));
     QCOMPARE(withTail.at(2), points.mid(4, 3));
-    const QList<QList<PointAcquisition>> withoutTail =
-        CrossingFinder::runs(points, crossings, false);
+    const QList<QList<PointAcquisition>> withoutTail = CrossingFinder::runs(points, crossings,
+                                                                            false);
     QCOMPARE(withoutTail.size(), 2);
     QVERIFY(CrossingFinder::runs(points, {}, false).isEmpty());
     QCOMPARE(CrossingFinder::runs(points, {}, true), QList<QList<PointAcquisition>>{points});

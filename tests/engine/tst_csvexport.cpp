@@ -166,14 +166,13 @@ void TestCsvExport::sampleRows()
     const QStringList lines = sessionText(session, locale).split('\n');
     QCOMPARE(lines.size(), 1 + std::max(front, rear));
     QCOMPARE(lines.first(), sessionLongHeader);
-    const QStringList times{"100", "100,01", "100,02", "100,03", "100,04",
+    const QStringList times{"100",    "100,01", "100,02", "100,03", "100,04",
                             "100,05", "100,06", "100,07", "100,08", "100,09"};
     for (int i = 0; i < std::max(front, rear); ++i) {
         // Rows past a list's end have "-" for its two fields.
         const QString frontFields = i < front ? QString("%1,5;-250,25").arg(10 + i) : "-;-";
         const QString rearFields = i < rear ? QString("%1;1500").arg(20 + i) : "-;-";
-        QCOMPARE(lines.at(i + 1),
-                 times.at(i) + pointFields + ';' + frontFields + ';' + rearFields);
+        QCOMPARE(lines.at(i + 1), times.at(i) + pointFields + ';' + frontFields + ';' + rearFields);
     }
 }
 
@@ -219,9 +218,9 @@ void TestCsvExport::lapExport()
     lap.setNumLap(4);
     lap.setLapPoints({point(12.5, 1, 0), point(1234.5)});
 
-    QCOMPARE(lapText(session, lap, locale),
-             "Session : 2026-05-01 at 09h05.tq1 \nLap number : 4 \n" + lapLongHeader + "\n12,5"
-                 + pointFields + ";10,5;-250,25;-;-" + "\n1234,5" + pointFields);
+    QCOMPARE(lapText(session, lap, locale), "Session : 2026-05-01 at 09h05.tq1 \nLap number : 4 \n"
+                                                + lapLongHeader + "\n12,5" + pointFields
+                                                + ";10,5;-250,25;-;-" + "\n1234,5" + pointFields);
 }
 
 void TestCsvExport::lapHeaderFollowsTheSession()
@@ -231,9 +230,8 @@ void TestCsvExport::lapHeaderFollowsTheSession()
     Lap lap(&session);
     lap.setNumLap(1);
     lap.setLapPoints({point(1.0, 1, 1)});
-    QCOMPARE(lapText(session, lap, english()),
-             "Session : s.tq1 \nLap number : 1 \n" + shortHeader + "\n1" + pointFields
-                 + ";10,5;-250,25;20;1500");
+    QCOMPARE(lapText(session, lap, english()), "Session : s.tq1 \nLap number : 1 \n" + shortHeader
+                                                   + "\n1" + pointFields + ";10,5;-250,25;20;1500");
 }
 
 void TestCsvExport::refusedWrite()

@@ -123,7 +123,9 @@ QString resultsText(const QString &name, Session &session)
         QStringLiteral("points: %1").arg(session.getAcquisitionList().size()),
         QStringLiteral("map: ") + (map ? map->getMapName() : QStringLiteral("none")),
         QStringLiteral("travelled: %1 m").arg(session.getTraveledDistance()),
-        QStringLiteral("best lap: %1 (%2)").arg(session.getNumBestLap() + 1).arg(session.getBestLapStr()),
+        QStringLiteral("best lap: %1 (%2)")
+            .arg(session.getNumBestLap() + 1)
+            .arg(session.getBestLapStr()),
         QStringLiteral("ideal time: ") + session.getIdealTimeStr(),
     };
     const QList<uint> bestSectors = session.getBestPartielDuration();
@@ -157,8 +159,7 @@ QString resultsText(const QString &name, Session &session)
 
 // The session as the Analyzer ends up with it after opening its file: read,
 // filtered, its map chosen among the folder's, laps cut, extremes found.
-std::unique_ptr<Session> openedSession(const TrackSimulator &simulator,
-                                       const QTemporaryDir &folder)
+std::unique_ptr<Session> openedSession(const TrackSimulator &simulator, const QTemporaryDir &folder)
 {
     const MapPtr map = simulatedMap(simulator, folder);
     const QString path = folder.filePath(QStringLiteral("2026-06-12 at 10h40.tq1"));

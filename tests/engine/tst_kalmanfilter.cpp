@@ -132,10 +132,11 @@ void TestKalmanFilter::twoStateStepsMatchTheMatrixOperations_data()
     QTest::addColumn<CMatrix>("p");
     QTest::addColumn<int>("steps");
 
-    QTest::newRow("speed filter")
-        << CMatrix({{1, speedPerAccelStep}, {0, 1}}) << CMatrix({{0}, {0}})
-        << CMatrix({{1, 0}, {0, 1}}) << CMatrix({{125, 0}, {0, 1}})
-        << CMatrix({{0.125f, 0}, {0, 0.01f}}) << CMatrix({{1250, 0}, {0, 0.01f}}) << 36000;
+    QTest::newRow("speed filter") << CMatrix({{1, speedPerAccelStep}, {0, 1}})
+                                  << CMatrix({{0}, {0}}) << CMatrix({{1, 0}, {0, 1}})
+                                  << CMatrix({{125, 0}, {0, 1}})
+                                  << CMatrix({{0.125f, 0}, {0, 0.01f}})
+                                  << CMatrix({{1250, 0}, {0, 0.01f}}) << 36000;
     // The lower row of S is the larger: the inverse exchanges the rows.
     QTest::newRow("pivoting") << CMatrix({{0.9f, 0.3f}, {-0.2f, 0.95f}})
                               << CMatrix({{0.5f}, {-0.25f}}) << CMatrix({{0.1f, 0.2f}, {3, 1}})
@@ -143,10 +144,11 @@ void TestKalmanFilter::twoStateStepsMatchTheMatrixOperations_data()
                               << CMatrix({{0.01f, 0}, {0, 0.02f}})
                               << CMatrix({{2, 0.3f}, {0.3f, 1}}) << 2000;
     // Both rows of S start with the same value: the upper row stays the pivot.
-    QTest::newRow("equal pivots")
-        << CMatrix({{1, 0.1f}, {0, 1}}) << CMatrix({{0}, {0}}) << CMatrix({{1, 1}, {1, 1}})
-        << CMatrix({{0.5f, 0.1f}, {0.5f, 0.7f}}) << CMatrix({{0.01f, 0}, {0, 0.02f}})
-        << CMatrix({{2, 0.3f}, {0.3f, 1}}) << 50;
+    QTest::newRow("equal pivots") << CMatrix({{1, 0.1f}, {0, 1}}) << CMatrix({{0}, {0}})
+                                  << CMatrix({{1, 1}, {1, 1}})
+                                  << CMatrix({{0.5f, 0.1f}, {0.5f, 0.7f}})
+                                  << CMatrix({{0.01f, 0}, {0, 0.02f}})
+                                  << CMatrix({{2, 0.3f}, {0.3f, 1}}) << 50;
     // S is 0: the inverse is the identity with its rows in pivot order.
     QTest::newRow("singular") << CMatrix({{1, 0.1f}, {0, 1}}) << CMatrix({{0}, {0}})
                               << CMatrix(2, 2) << CMatrix(2, 2) << CMatrix(2, 2)

@@ -10,8 +10,7 @@
 
 namespace {
 
-PointAcquisition pointWith(unsigned int stamp, double speed, double angle = 0.0,
-                           double accel = 0.0)
+PointAcquisition pointWith(unsigned int stamp, double speed, double angle = 0.0, double accel = 0.0)
 {
     PointAcquisition point;
     point.setAcquisitionNumber(stamp / 100 + 1);
@@ -214,8 +213,8 @@ void TestLap::suspensionTexts_data()
     QTest::newRow("a speed of exactly 0 shows nothing")
         << true << 0.0f << QStringList{"5.0 mm", "5.0 mm", "5.0 mm", " - ", " - ", " - "};
     QTest::newRow("figures") << true << -20.0f
-                             << QStringList{"5.0 mm", "5.0 mm", "5.0 mm", "-20.0 mm/s",
-                                            "-20.0 mm/s", "-20.0 mm/s"};
+                             << QStringList{"5.0 mm",     "5.0 mm",     "5.0 mm",
+                                            "-20.0 mm/s", "-20.0 mm/s", "-20.0 mm/s"};
 }
 
 void TestLap::suspensionTexts()
@@ -230,12 +229,10 @@ void TestLap::suspensionTexts()
     auto withSuspension = sessionWithSuspension();
     Lap lap(withData ? withSuspension.get() : &plain);
     lap.setLapPoints({point});
-    const QStringList shown{lap.getFrontSuspensionMinToString(1),
-                            lap.getFrontSuspensionAvgToString(1),
-                            lap.getFrontSuspensionMaxToString(1),
-                            lap.getFrontSpeedSuspensionMinToString(1),
-                            lap.getFrontSpeedSuspensionAvgToString(1),
-                            lap.getFrontSpeedSuspensionMaxToString(1)};
+    const QStringList shown{
+        lap.getFrontSuspensionMinToString(1),      lap.getFrontSuspensionAvgToString(1),
+        lap.getFrontSuspensionMaxToString(1),      lap.getFrontSpeedSuspensionMinToString(1),
+        lap.getFrontSpeedSuspensionAvgToString(1), lap.getFrontSpeedSuspensionMaxToString(1)};
     QCOMPARE(shown, texts);
 }
 

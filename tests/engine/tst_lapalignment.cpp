@@ -133,11 +133,9 @@ void TestLapAlignment::matches_data()
     // Candidates 1 and 2 lie 5 m either side of reference point 1, at the
     // same distance: the later one wins.
     QTest::newRow("equal distances go to the later index")
-        << pointsAtMetres({0, 10, 50}) << pointsAtMetres({0, 5, 15, 40, 90})
-        << Indexes{0, 2, 4};
+        << pointsAtMetres({0, 10, 50}) << pointsAtMetres({0, 5, 15, 40, 90}) << Indexes{0, 2, 4};
     QTest::newRow("the same place twice goes to the later index")
-        << pointsAtMetres({0, 10, 50}) << pointsAtMetres({0, 10, 10, 60, 80})
-        << Indexes{0, 2, 4};
+        << pointsAtMetres({0, 10, 50}) << pointsAtMetres({0, 10, 10, 60, 80}) << Indexes{0, 2, 4};
     // A compared point without a fix is at distance 0 from anything.
     QTest::newRow("compared point without a fix")
         << pointsAtMetres({0, 10, 20, 30})
@@ -151,16 +149,16 @@ void TestLapAlignment::matches_data()
 
     // Fewer than 3 reference points: its first and last compared points,
     // one per reference point.
-    QTest::newRow("2 reference points") << pointsAtMetres({0, 10}) << pointsAtMetres({0, 5, 10})
-                                        << Indexes{0, 2};
-    QTest::newRow("1 reference point") << pointsAtMetres({0}) << pointsAtMetres({0, 5, 10})
-                                       << Indexes{0};
-    QTest::newRow("1 compared point") << pointsAtMetres({0, 5, 10}) << pointsAtMetres({3})
-                                      << Indexes{0, 0, 0};
-    QTest::newRow("no reference point") << QList<PointAcquisition>() << pointsAtMetres({0, 1})
-                                        << Indexes{};
-    QTest::newRow("no compared point") << pointsAtMetres({0, 1}) << QList<PointAcquisition>()
-                                       << Indexes{};
+    QTest::newRow("2 reference points")
+        << pointsAtMetres({0, 10}) << pointsAtMetres({0, 5, 10}) << Indexes{0, 2};
+    QTest::newRow("1 reference point")
+        << pointsAtMetres({0}) << pointsAtMetres({0, 5, 10}) << Indexes{0};
+    QTest::newRow("1 compared point")
+        << pointsAtMetres({0, 5, 10}) << pointsAtMetres({3}) << Indexes{0, 0, 0};
+    QTest::newRow("no reference point")
+        << QList<PointAcquisition>() << pointsAtMetres({0, 1}) << Indexes{};
+    QTest::newRow("no compared point")
+        << pointsAtMetres({0, 1}) << QList<PointAcquisition>() << Indexes{};
 
     // A compared lap with fewer points than the reference: still one
     // compared point per reference point, from its first to its last, the
@@ -246,13 +244,13 @@ void TestLapAlignment::gaps_data()
     QTest::newRow("compared lap later: negative")
         << pointsAtMetres({0, 10, 20}, 0, 1000) << pointsAtMetres({0, 10, 20}, 70'000, 1250)
         << QList<double>{0.0, -0.25, -0.5};
-    QTest::newRow("same pace: zero") << pointsAtMetres({0, 10}, 0, 100)
-                                     << pointsAtMetres({0, 10}, 400, 100)
-                                     << QList<double>{0.0, 0.0};
+    QTest::newRow("same pace: zero")
+        << pointsAtMetres({0, 10}, 0, 100) << pointsAtMetres({0, 10}, 400, 100)
+        << QList<double>{0.0, 0.0};
     // Stamps are unsigned: a compared lap that took longer must not wrap.
-    QTest::newRow("first stamps far apart") << pointsAtMetres({0, 10}, 4'000'000'000u, 100)
-                                            << pointsAtMetres({0, 10}, 5, 3000)
-                                            << QList<double>{0.0, -2.9};
+    QTest::newRow("first stamps far apart")
+        << pointsAtMetres({0, 10}, 4'000'000'000u, 100) << pointsAtMetres({0, 10}, 5, 3000)
+        << QList<double>{0.0, -2.9};
 }
 
 void TestLapAlignment::gaps()

@@ -17,7 +17,7 @@ namespace {
 // line lies where the top speed is held). Under acceleration the crossing,
 // interpolated linearly between 10 Hz points, adds up to about 0.4 ms at
 // each end (9 m/s² of braking at the second sector landmark).
-constexpr double lapTolerance = 1.0;   // ms
+constexpr double lapTolerance = 1.0;    // ms
 constexpr double sectorTolerance = 2.0; // ms
 constexpr unsigned int oneDay = 86400000;
 
@@ -183,7 +183,9 @@ void TestLapCutting::timesMatchTheTruth()
         if (r >= 1 && r <= lapTimes.size()) {
             QVERIFY2(std::abs(lap->getDuration() - lapTimes.at(r - 1)) < lapTolerance,
                      qPrintable(QString("lap %1: %2 ms, truly %3 ms")
-                                    .arg(r).arg(lap->getDuration()).arg(lapTimes.at(r - 1))));
+                                    .arg(r)
+                                    .arg(lap->getDuration())
+                                    .arg(lapTimes.at(r - 1))));
         }
         for (int k = 0; k < 3; ++k) {
             const double truth = sectors.at(r).at(k);
@@ -194,7 +196,10 @@ void TestLapCutting::timesMatchTheTruth()
             }
             QVERIFY2(std::abs(measured - truth) < sectorTolerance,
                      qPrintable(QString("lap %1 sector %2: %3 ms, truly %4 ms")
-                                    .arg(r).arg(k).arg(measured).arg(truth)));
+                                    .arg(r)
+                                    .arg(k)
+                                    .arg(measured)
+                                    .arg(truth)));
         }
     }
 
@@ -386,8 +391,9 @@ void TestLapCutting::noLaps()
     QCOMPARE(ride.session->getNumBestLap(), 2);
     const QGeoCoordinate start = ride.simulator.positionAt(0.0);
     const MapPtr hand = map == "no start" ? mapWith(QGeoCoordinate(), 12.0)
-        : map == "no width"      ? mapWith(start, 0.0)
-                                 : mapWith(start.atDistanceAndAzimuth(3000.0, 0.0), 12.0);
+                        : map == "no width"
+                            ? mapWith(start, 0.0)
+                            : mapWith(start.atDistanceAndAzimuth(3000.0, 0.0), 12.0);
     Session *session = ride.session.get();
     const TrackSimulator &simulator = ride.simulator;
     session->setMapInfos(hand);
@@ -415,8 +421,8 @@ void TestLapCutting::jitterAtTheLine()
     session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(3.0, 0.0), 10100));
     session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(3.1, 0.0), 10200));
     for (int i = 1; i <= 5; ++i)
-        session.addAcquisitionPoint(pointAt(start.atDistanceAndAzimuth(3.1 + 20.0 * i, 0.0),
-                                            10200u + 100u * i));
+        session.addAcquisitionPoint(
+            pointAt(start.atDistanceAndAzimuth(3.1 + 20.0 * i, 0.0), 10200u + 100u * i));
     session.setMapInfos(map);
     session.computeLaps();
 

@@ -75,7 +75,8 @@ private:
 // into its points, sectors, extremes and map.
 QString figuresOf(const Lap &lap)
 {
-    QStringList figures{QString::number(lap.getNumLap()), lap.getDurationLapStr(),
+    QStringList figures{QString::number(lap.getNumLap()),
+                        lap.getDurationLapStr(),
                         QString::number(lap.getLapLength(), 'f', 3),
                         QString::number(lap.getVitesseMax()),
                         QString::number(lap.getLapPoints().size()),

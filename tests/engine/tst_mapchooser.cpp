@@ -42,7 +42,7 @@ class Maps
 {
 public:
     MapPtr add(const QString &name, const QGeoCoordinate &start, double length = 3000.0,
-             const QGeoCoordinate &sectorLandmark = {}, const QString &sectorName = {})
+               const QGeoCoordinate &sectorLandmark = {}, const QString &sectorName = {})
     {
         Map map;
         map.setMapFileName("/Europe/" + name + ".map");
@@ -269,8 +269,8 @@ void TestMapChooser::firstFixIsUsed()
     maps.at(600, later);
     maps.at(600, firstFix);
     Session session("/data/2024-05-14 at 09h05.tq1");
-    session.setAcquisitionList({pointWithoutFix(), pointWithoutFix(), pointAt(firstFix),
-                                pointAt(later)});
+    session.setAcquisitionList(
+        {pointWithoutFix(), pointWithoutFix(), pointAt(firstFix), pointAt(later)});
 
     for (Variant variant : {Variant::Analyzer, Variant::StatisticsWorker})
         QCOMPARE(MapChooser(variant).detectCandidates(&session, maps.list()),

@@ -28,8 +28,7 @@ QString text(const CMatrix &m)
 // Same shape, and each element within tolerance x (1 + |expected|).
 bool near(const CMatrix &actual, const CMatrix &expected, float tolerance)
 {
-    if (actual.RowCount() != expected.RowCount()
-        || actual.ColumnCount() != expected.ColumnCount())
+    if (actual.RowCount() != expected.RowCount() || actual.ColumnCount() != expected.ColumnCount())
         return false;
     for (unsigned i = 0; i < actual.RowCount(); ++i) {
         for (unsigned j = 0; j < actual.ColumnCount(); ++j) {
@@ -214,9 +213,8 @@ void TestMatrix::arithmetic_data()
     QTest::newRow("sum without rows") << CMatrix(0, 2) << QChar('+') << CMatrix(0, 2) << "0x0 []";
     QTest::newRow("product 2x2 by 2x1")
         << square << QChar('*') << CMatrix({{5}, {6}}) << "2x1 [17; 39]";
-    QTest::newRow("product 2x3 by 3x2") << wide << QChar('*')
-                                        << CMatrix({{1, 0}, {0, 1}, {2, -1}})
-                                        << "2x2 [7, -1; 16, -1]";
+    QTest::newRow("product 2x3 by 3x2")
+        << wide << QChar('*') << CMatrix({{1, 0}, {0, 1}, {2, -1}}) << "2x2 [7, -1; 16, -1]";
     QTest::newRow("product 1x1") << CMatrix({{3}}) << QChar('*') << CMatrix({{-0.25f}})
                                  << "1x1 [-0.75]";
     QTest::newRow("product 2x3 by 2x2") << wide << QChar('*') << square << "2x2 [0, 0; 0, 0]";
@@ -281,7 +279,8 @@ void TestMatrix::getMatrix_data()
 
     QTest::newRow("rows reordered, last columns")
         << std::vector<quint8>{2, 0} << 1 << 2 << "2x2 [8, 9; 2, 3]";
-    QTest::newRow("row repeated, one column") << std::vector<quint8>{1, 1} << 0 << 0 << "2x1 [4; 4]";
+    QTest::newRow("row repeated, one column")
+        << std::vector<quint8>{1, 1} << 0 << 0 << "2x1 [4; 4]";
     QTest::newRow("no columns") << std::vector<quint8>{0} << 1 << 0 << "1x0 []";
     QTest::newRow("no rows") << std::vector<quint8>{} << 0 << 2 << "0x0 []";
     QTest::newRow("outside the matrix reads as zero")
@@ -309,16 +308,15 @@ void TestMatrix::inverse_data()
     QTest::newRow("diagonal") << CMatrix({{2, 0}, {0, 8}}) << CMatrix({{0.5f, 0}, {0, 0.125f}});
     QTest::newRow("1x1") << CMatrix({{4}}) << CMatrix({{0.25f}});
     QTest::newRow("empty") << CMatrix() << CMatrix();
-    QTest::newRow("3x3 with two exchanges")
-        << CMatrix({{1, 1, 0}, {2, 0, 0}, {0, 4, 1}})
-        << CMatrix({{0, 0.5f, 0}, {1, -0.5f, 0}, {-4, 2, 1}});
+    QTest::newRow("3x3 with two exchanges") << CMatrix({{1, 1, 0}, {2, 0, 0}, {0, 4, 1}})
+                                            << CMatrix({{0, 0.5f, 0}, {1, -0.5f, 0}, {-4, 2, 1}});
     // A singular matrix gives the identity with its rows in pivot order.
-    QTest::newRow("singular, rows exchanged") << CMatrix({{1, 2}, {2, 4}}) << CMatrix({{0, 1}, {1, 0}});
+    QTest::newRow("singular, rows exchanged")
+        << CMatrix({{1, 2}, {2, 4}}) << CMatrix({{0, 1}, {1, 0}});
     QTest::newRow("singular, equal candidates keep the upper row")
         << CMatrix({{1, 2}, {-1, -2}}) << CMatrix::Identity(2);
     QTest::newRow("singular 3x3, exchanges on two columns")
-        << CMatrix({{1, 2, 0}, {2, 1, 0}, {4, 2, 0}})
-        << CMatrix({{0, 0, 1}, {1, 0, 0}, {0, 1, 0}});
+        << CMatrix({{1, 2, 0}, {2, 1, 0}, {4, 2, 0}}) << CMatrix({{0, 0, 1}, {1, 0, 0}, {0, 1, 0}});
     QTest::newRow("1x1 zero") << CMatrix({{0}}) << CMatrix({{1}});
 }
 
@@ -371,8 +369,8 @@ void TestMatrix::leastSquares_data()
         << line << CMatrix({{0}, {1}, {1}}) << CMatrix({{1.0f / 6}, {0.5f}});
     QTest::newRow("two right-hand sides")
         << line << CMatrix({{1, 0}, {3, 1}, {5, 1}}) << CMatrix({{1, 1.0f / 6}, {2, 0.5f}});
-    QTest::newRow("negative leading element") << CMatrix({{-3, 1}, {4, 2}, {0, 5}})
-                                              << CMatrix({{-1}, {8}, {10}}) << CMatrix({{1}, {2}});
+    QTest::newRow("negative leading element")
+        << CMatrix({{-3, 1}, {4, 2}, {0, 5}}) << CMatrix({{-1}, {8}, {10}}) << CMatrix({{1}, {2}});
 }
 
 void TestMatrix::leastSquares()
@@ -397,7 +395,8 @@ void TestMatrix::qrLeavesRightHandSide_data()
 
     QTest::newRow("right-hand side with other row count")
         << CMatrix({{1, 0}, {1, 1}, {1, 2}}) << CMatrix({{1, 2}, {3, 4}});
-    QTest::newRow("dependent columns") << CMatrix({{1, 2}, {0, 0}, {0, 0}}) << CMatrix({{1}, {2}, {3}});
+    QTest::newRow("dependent columns")
+        << CMatrix({{1, 2}, {0, 0}, {0, 0}}) << CMatrix({{1}, {2}, {3}});
     QTest::newRow("zero column") << CMatrix({{0, 1}, {0, 2}, {0, 3}}) << CMatrix({{1}, {2}, {3}});
     QTest::newRow("more columns than rows")
         << CMatrix({{1, 2, 3}, {4, 5, 6}}) << CMatrix({{1}, {2}});

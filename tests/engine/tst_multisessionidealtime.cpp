@@ -24,8 +24,8 @@ std::unique_ptr<Session> sessionWithBests(const QString &name, LineTrack &track,
     unsigned int stamp = 0;
     for (int i = 0; i < lapCount; ++i) {
         const QList<unsigned int> sectors = fast.value(i, {slow, slow, slow});
-        const LapPtr &lap =
-            laps.emplaceBack(track.lap(session.get(), unsigned(i + 1), sectors, stamp));
+        const LapPtr &lap = laps.emplaceBack(
+            track.lap(session.get(), unsigned(i + 1), sectors, stamp));
         stamp += lap->getDuration();
     }
     session->setLapList(laps);
@@ -64,8 +64,8 @@ void TestMultiSessionIdealTime::bestSectorsOverTwoSessions()
 {
     LineTrack track(3);
     std::vector<std::unique_ptr<Session>> sessions;
-    sessions.push_back(sessionWithBests("A.tq1", track, 8,
-                                        {{3, {30000, 41500, slow}}, {5, {slow, slow, 22250}}}));
+    sessions.push_back(
+        sessionWithBests("A.tq1", track, 8, {{3, {30000, 41500, slow}}, {5, {slow, slow, 22250}}}));
     sessions.push_back(sessionWithBests(
         "B.tq1", track, 8,
         {{2, {30500, slow, slow}}, {6, {slow, 41000, slow}}, {1, {slow, slow, 22250}}}));

@@ -97,13 +97,13 @@ void TestPointAcquisition::suspensionStatistics_data()
     using F = QList<float>;
     QTest::newRow("three samples, mean over ten")
         << F{1, 2, 3} << F{0, 0, 0} << 0.6f << 1.0f << 3.0f << 0.0f << 0.0f;
-    QTest::newRow("ten samples of 50") << F(10, 50.0f) << F(10, 0.0f) << 50.0f << 50.0f << 50.0f
-                                       << 0.0f << 0.0f;
+    QTest::newRow("ten samples of 50")
+        << F(10, 50.0f) << F(10, 0.0f) << 50.0f << 50.0f << 50.0f << 0.0f << 0.0f;
     QTest::newRow("speeds") << F{10, 5, 20} << F{-300, 120, 4} << 3.5f << 5.0f << 20.0f << -300.0f
                             << 120.0f;
     // Beyond the initial ±200000 marks: the reset to ±250000 lets them through.
-    QTest::newRow("beyond the initial marks")
-        << F{210000} << F{-220000} << 21000.0f << 210000.0f << 210000.0f << -220000.0f << -220000.0f;
+    QTest::newRow("beyond the initial marks") << F{210000} << F{-220000} << 21000.0f << 210000.0f
+                                              << 210000.0f << -220000.0f << -220000.0f;
 }
 
 void TestPointAcquisition::suspensionStatistics()
@@ -229,7 +229,8 @@ void TestPointAcquisition::jsonForm()
     QCOMPARE(json.value("dataAccelXPH").toDouble(), 0.5);
     QCOMPARE(json.value("dataAccelXPHComputed").toDouble(), -0.75);
     QCOMPARE(json.value("dataAccelYPH").toDouble(), 0.0);
-    QCOMPARE(QJsonDocument(json).toJson(QJsonDocument::Compact).contains("\"dataSpeed\":100,"), true);
+    QCOMPARE(QJsonDocument(json).toJson(QJsonDocument::Compact).contains("\"dataSpeed\":100,"),
+             true);
 }
 
 void TestPointAcquisition::numberTexts()

@@ -88,8 +88,8 @@ void TestRealRides::addRides()
 
     QTest::newRow("clean") << false << 0.0 << 0.0 << false << 0 << false;
     QTest::newRow("out lap from the pits") << true << 0.0 << 0.0 << false << 0 << false;
-    QTest::newRow("in lap stopping 15 s after the line") << false << 15.0 << 0.0 << false << 0
-                                                         << false;
+    QTest::newRow("in lap stopping 15 s after the line")
+        << false << 15.0 << 0.0 << false << 0 << false;
     QTest::newRow("GPS noise of 2 m") << false << 0.0 << 2.0 << false << 0 << false;
     QTest::newRow("dropout of 3 points") << false << 0.0 << 0.0 << true << 0 << false;
     QTest::newRow("stamps with jitter") << false << 0.0 << 0.0 << false << 8 << false;
@@ -145,10 +145,9 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth()
     for (qsizetype i = 0; i < laps.size(); ++i) {
         const Lap &lap = *laps.at(i);
         const std::optional<int> ridden = riddenLapOf(lap, crossings, tolerance.crossing, i == 0);
-        const std::optional<int> next = i + 1 < laps.size()
-                                            ? riddenLapOf(*laps.at(i + 1), crossings,
-                                                          tolerance.crossing, false)
-                                            : std::nullopt;
+        const std::optional<int> next = i + 1 < laps.size() ? riddenLapOf(
+                                            *laps.at(i + 1), crossings, tolerance.crossing, false)
+                                                            : std::nullopt;
         const bool wholeLap = ridden && next && *next == *ridden + 1 && *ridden >= 1;
         QCOMPARE(lap.isComplete(), wholeLap);
         if (wholeLap) {
@@ -156,18 +155,24 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth()
             const double truth = lapTimes.at(*ridden - 1);
             QVERIFY2(std::abs(lap.getDuration() - truth) < tolerance.lap,
                      qPrintable(QString("lap %1: %2 ms, truly %3 ms")
-                                    .arg(i + 1).arg(lap.getDuration()).arg(truth)));
+                                    .arg(i + 1)
+                                    .arg(lap.getDuration())
+                                    .arg(truth)));
         }
         for (int k = 0; k < lap.getPartiels().size(); ++k) {
             const unsigned int measured = lap.getDurationPartiel(k);
             if (measured == Lap::noDuration)
                 continue;
-            QVERIFY2(ridden, qPrintable(QString("lap %1 begun by a dropout has sector %2")
-                                            .arg(i + 1).arg(k)));
+            QVERIFY2(
+                ridden,
+                qPrintable(QString("lap %1 begun by a dropout has sector %2").arg(i + 1).arg(k)));
             const double truth = sectors.at(*ridden).at(k);
             QVERIFY2(truth >= 0.0 && std::abs(measured - truth) < tolerance.sector,
                      qPrintable(QString("lap %1 sector %2: %3 ms, truly %4 ms")
-                                    .arg(i + 1).arg(k).arg(measured).arg(truth)));
+                                    .arg(i + 1)
+                                    .arg(k)
+                                    .arg(measured)
+                                    .arg(truth)));
         }
     }
     QCOMPARE(complete, settings.laps - int(settings.dropouts.size()));
@@ -183,7 +188,9 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth()
     for (int k = 0; k < 3; ++k) {
         QVERIFY2(std::abs(best.at(k) - bestOf(sectors, k)) < tolerance.sector,
                  qPrintable(QString("best sector %1: %2 ms, truly %3 ms")
-                                .arg(k).arg(best.at(k)).arg(bestOf(sectors, k))));
+                                .arg(k)
+                                .arg(best.at(k))
+                                .arg(bestOf(sectors, k))));
         ideal += best.at(k);
     }
     QVERIFY(std::abs(ideal - ride.simulator.idealTime()) < 3 * tolerance.sector);
@@ -240,9 +247,8 @@ void TestRealRides::openStretchIsNoSectorTime()
     }
 
     const QList<double> lapTimes = ride.simulator.lapTimes();
-    const double expected = wholeLapSectors
-                                ? *std::min_element(lapTimes.cbegin(), lapTimes.cend())
-                                : ride.simulator.idealTime();
+    const double expected = wholeLapSectors ? *std::min_element(lapTimes.cbegin(), lapTimes.cend())
+                                            : ride.simulator.idealTime();
     unsigned int ideal = 0;
     for (uint time : ride.session->getBestPartielDuration()) {
         if (time != 10000000)
@@ -267,8 +273,7 @@ void TestRealRides::lapCutMeasuresTheLapsItMakes()
     const CutRide ride({}, settings, throughFiles);
     QVERIFY(ride.isValid());
 
-    const std::optional<LapCut> cut =
-        LapCut::find(ride.session->getAcquisitionList(), *ride.map);
+    const std::optional<LapCut> cut = LapCut::find(ride.session->getAcquisitionList(), *ride.map);
     QVERIFY(cut);
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(cut->lengths.size(), laps.size());

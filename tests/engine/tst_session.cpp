@@ -74,14 +74,27 @@ void TestSession::dateAndHour_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("hour");
 
-    QTest::newRow("English") << "/x/2026-05-01 at 09h05.tq1" << "2026-05-01" << "09h05";
-    QTest::newRow("French") << "/x/2026-05-01 \u00e0 09h05.tq1" << "2026-05-01" << "09h05";
-    QTest::newRow("two-word separator") << "2026-05-01 a las 23h59.tq1" << "2026-05-01" << "23h59";
-    QTest::newRow("taken name") << "/x/2026-05-01 at 14h30(2).tq1" << "2026-05-01" << "14h30";
-    QTest::newRow("eight characters") << "/x/abcdefgh" << "abcdefgh" << "";
-    QTest::newRow("no hour group") << "/x/2026-05-01 my own name.tq1" << "2026-05-01" << " own ";
-    QTest::newRow("hour-like date is not the hour")
-        << "10h20-05-01 at 07h30.tq1" << "10h20-05-0" << "07h30";
+    QTest::newRow("English") << "/x/2026-05-01 at 09h05.tq1"
+                             << "2026-05-01"
+                             << "09h05";
+    QTest::newRow("French") << "/x/2026-05-01 \u00e0 09h05.tq1"
+                            << "2026-05-01"
+                            << "09h05";
+    QTest::newRow("two-word separator") << "2026-05-01 a las 23h59.tq1"
+                                        << "2026-05-01"
+                                        << "23h59";
+    QTest::newRow("taken name") << "/x/2026-05-01 at 14h30(2).tq1"
+                                << "2026-05-01"
+                                << "14h30";
+    QTest::newRow("eight characters") << "/x/abcdefgh"
+                                      << "abcdefgh"
+                                      << "";
+    QTest::newRow("no hour group") << "/x/2026-05-01 my own name.tq1"
+                                   << "2026-05-01"
+                                   << " own ";
+    QTest::newRow("hour-like date is not the hour") << "10h20-05-01 at 07h30.tq1"
+                                                    << "10h20-05-0"
+                                                    << "07h30";
 }
 
 void TestSession::dateAndHour()

@@ -150,10 +150,8 @@ void TestSessionFileReader::magicAndVersion_data()
     QTest::newRow("1.0") << withHeader("TQ1", "1.0") << false;
     QTest::newRow("1.0.0") << withHeader("TQ1", "1.0.0") << false;
     QTest::newRow("empty version") << withHeader("TQ1", "") << false;
-    QTest::newRow("negative magic length")
-        << Builder().magic("TQ1", 0x83).bytes() << false;
-    QTest::newRow("negative version length")
-        << Builder().version("1.0.0.0", 0xF0).bytes() << false;
+    QTest::newRow("negative magic length") << Builder().magic("TQ1", 0x83).bytes() << false;
+    QTest::newRow("negative version length") << Builder().version("1.0.0.0", 0xF0).bytes() << false;
     QTest::newRow("version past the end") << QByteArray::fromHex("035451310731") << false;
     QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("text file") << QByteArray("hello, this is not a session\n") << false;
@@ -207,8 +205,8 @@ void TestSessionFileReader::timeStampWrap_data()
 
     QTest::newRow("one wrap") << QList<quint32>{6553400, 6553500, 0, 100}
                               << QList<quint32>{6553400, 6553500, 6553500, 6553600};
-    QTest::newRow("equal stamps are no wrap") << QList<quint32>{100, 100, 200}
-                                              << QList<quint32>{100, 100, 200};
+    QTest::newRow("equal stamps are no wrap")
+        << QList<quint32>{100, 100, 200} << QList<quint32>{100, 100, 200};
     QTest::newRow("two wraps") << QList<quint32>{6553400, 0, 6553400, 100}
                                << QList<quint32>{6553400, 6553500, 13106900, 13107100};
     QTest::newRow("starts at zero") << QList<quint32>{0, 100} << QList<quint32>{0, 100};
@@ -406,7 +404,8 @@ void TestSessionFileReader::textWithOutOfRangeWordsReadsBack()
 {
     Builder::Trailer trailer;
     trailer.event = {"Rear sensor out of range", std::nullopt};
-    trailer.notes = {"Buffer out of range (provided length greater than buffer size)", std::nullopt};
+    trailer.notes = {"Buffer out of range (provided length greater than buffer size)",
+                     std::nullopt};
     const auto session = read(Builder().trailer(trailer).bytes());
     QVERIFY(session);
     QCOMPARE(session->getInfosEvent(), QString("Rear sensor out of range"));
@@ -442,26 +441,29 @@ void TestSessionFileReader::truncatedTrailer_data()
     const QByteArray bytes = Builder::trailerBytes(full);
     // Offsets in the full trailer: map name 0..5, five empty texts 6..10,
     // condition 11..14, temperature 15, tires 16, notes 17..29, count 30.
-    QTest::newRow("whole") << bytes << "Magny" << "Wet" << 12 << "Rain at noon" << QList<int>{1, 3, 5};
-    QTest::newRow("no end marker") << bytes.left(34) << "Magny" << "Wet" << 12 << "Rain at noon"
-                                   << QList<int>{1, 3, 5};
-    QTest::newRow("two of three laps") << bytes.left(33) << "Magny" << "Wet" << 12
-                                       << "Rain at noon" << QList<int>{1, 3};
+    QTest::newRow("whole") << bytes << "Magny"
+                           << "Wet" << 12 << "Rain at noon" << QList<int>{1, 3, 5};
+    QTest::newRow("no end marker") << bytes.left(34) << "Magny"
+                                   << "Wet" << 12 << "Rain at noon" << QList<int>{1, 3, 5};
+    QTest::newRow("two of three laps") << bytes.left(33) << "Magny"
+                                       << "Wet" << 12 << "Rain at noon" << QList<int>{1, 3};
     // A text cut short is left empty and its bytes are read as the next
     // fields: the notes' "R" (82) becomes the lap count, "ain at" the laps.
-    QTest::newRow("cut in the notes") << bytes.left(25) << "Magny" << "Wet" << 12 << ""
-                                      << QList<int>{'a', 'i', 'n', ' ', 'a', 't'};
-    QTest::newRow("cut after the temperature") << bytes.left(16) << "Magny" << "Wet" << 12 << ""
-                                               << QList<int>{};
+    QTest::newRow("cut in the notes")
+        << bytes.left(25) << "Magny"
+        << "Wet" << 12 << "" << QList<int>{'a', 'i', 'n', ' ', 'a', 't'};
+    QTest::newRow("cut after the temperature") << bytes.left(16) << "Magny"
+                                               << "Wet" << 12 << "" << QList<int>{};
     // A text before the notes is read only with a byte behind it; "W" (87)
     // then reads as the temperature.
-    QTest::newRow("cut before the temperature") << bytes.left(15) << "Magny" << "" << 87 << ""
-                                                << QList<int>{};
-    QTest::newRow("cut in the condition") << bytes.left(13) << "Magny" << "" << 87 << ""
-                                          << QList<int>{};
-    QTest::newRow("map name only") << bytes.left(6) << "" << "" << 0 << "" << QList<int>{};
-    QTest::newRow("negative lap count") << bytes.left(30) + QByteArray::fromHex("fe0102")
-                                        << "Magny" << "Wet" << 12 << "Rain at noon" << QList<int>{};
+    QTest::newRow("cut before the temperature") << bytes.left(15) << "Magny"
+                                                << "" << 87 << "" << QList<int>{};
+    QTest::newRow("cut in the condition") << bytes.left(13) << "Magny"
+                                          << "" << 87 << "" << QList<int>{};
+    QTest::newRow("map name only") << bytes.left(6) << ""
+                                   << "" << 0 << "" << QList<int>{};
+    QTest::newRow("negative lap count") << bytes.left(30) + QByteArray::fromHex("fe0102") << "Magny"
+                                        << "Wet" << 12 << "Rain at noon" << QList<int>{};
 }
 
 void TestSessionFileReader::truncatedTrailer()
@@ -491,12 +493,16 @@ void TestSessionFileReader::countsBeyondTheBytes_data()
     QTest::addColumn<int>("rear");
 
     const auto base = [] {
-        return Builder().point(pointAt(0)).point(pointAt(100)).frontSamples(samples(20, 0))
+        return Builder()
+            .point(pointAt(0))
+            .point(pointAt(100))
+            .frontSamples(samples(20, 0))
             .rearSamples(samples(20, 0));
     };
     // A count is cut to the records the rest of the file can hold; what
     // follows those records is then missing.
-    const auto fit = [](const Builder &builder, Builder::Item item, int recordSize, int countOffset) {
+    const auto fit = [](const Builder &builder, Builder::Item item, int recordSize,
+                        int countOffset) {
         const QByteArray bytes = builder.bytes();
         return int((bytes.size() - builder.offsetOf(item) - countOffset - 4) / recordSize);
     };
@@ -509,8 +515,8 @@ void TestSessionFileReader::countsBeyondTheBytes_data()
     const Builder hugeF = base().frontCount(0x7FFFFFFF);
     QTest::newRow("F huge") << hugeF.bytes() << 2 << fit(hugeF, Builder::Suspension, 12, 1) << 0;
     QTest::newRow("R huge") << base().rearCount(0x7FFFFFFF).bytes() << 2 << 20 << 20;
-    QTest::newRow("F negative") << base().frontCount(0xFFFFFFFF).endAfter(Builder::Suspension).bytes()
-                                << 2 << 0 << 0;
+    QTest::newRow("F negative")
+        << base().frontCount(0xFFFFFFFF).endAfter(Builder::Suspension).bytes() << 2 << 0 << 0;
 }
 
 void TestSessionFileReader::countsBeyondTheBytes()
@@ -574,13 +580,17 @@ void TestSessionFileReader::peekOnFreshAndRewrittenFiles_data()
     QTest::addColumn<bool>("isNew");
 
     QTest::newRow("fresh") << Builder::ride(50, true).bytes() << true;
-    QTest::newRow("displayed once") << Builder::ride(50, true).newFlag(0).trailer({}).bytes() << false;
+    QTest::newRow("displayed once")
+        << Builder::ride(50, true).newFlag(0).trailer({}).bytes() << false;
     QTest::newRow("flag byte 2") << Builder::ride(5, false).newFlag(2).bytes() << true;
     QTest::newRow("no points, fresh") << Builder().bytes() << true;
-    QTest::newRow("with texts and chronos")
-        << Builder::ride(5, false).chrono(1).chrono(2).filePath({"p", std::nullopt})
-               .videoFilePath({"video", std::nullopt}).bytes()
-        << true;
+    QTest::newRow("with texts and chronos") << Builder::ride(5, false)
+                                                   .chrono(1)
+                                                   .chrono(2)
+                                                   .filePath({"p", std::nullopt})
+                                                   .videoFilePath({"video", std::nullopt})
+                                                   .bytes()
+                                            << true;
     QTest::newRow("negative path length")
         << Builder().filePath({"", 0xFF}).chronoType(0xEE).bytes() << true;
 }

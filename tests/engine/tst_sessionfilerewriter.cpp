@@ -29,7 +29,8 @@ const QByteArray defaultTrailer = QByteArray::fromHex("000000000000 03447279 14 
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -108,10 +109,10 @@ void TestSessionFileRewriter::freshFileKeepsTheRecording()
 
     const QByteArray rewritten = readTestFile(path);
     QCOMPARE(rewritten.size(), original.size() + defaultTrailer.size());
-    QCOMPARE(rewritten.left(flag), original.left(flag));   // items 1 to 8
-    QCOMPARE(rewritten.at(flag), char(0));                // item 9
+    QCOMPARE(rewritten.left(flag), original.left(flag)); // items 1 to 8
+    QCOMPARE(rewritten.at(flag), char(0));               // item 9
     QCOMPARE(rewritten.mid(flag + 1, original.size() - flag - 1),
-             original.mid(flag + 1));                     // item 10
+             original.mid(flag + 1)); // item 10
     QCOMPARE(rewritten.right(defaultTrailer.size()), defaultTrailer);
     QVERIFY(!SessionFileReader::isNew(path));
 }
@@ -269,7 +270,8 @@ void TestSessionFileRewriter::invalidLapsReadFromTheFileSurvive()
     QCOMPARE(back->getInfosDriver(), QString("Ann"));
 }
 
-std::unique_ptr<Session> TestSessionFileRewriter::analysedRide(const QList<qint8> &storedInvalidLaps)
+std::unique_ptr<Session> TestSessionFileRewriter::analysedRide(
+    const QList<qint8> &storedInvalidLaps)
 {
     TrackSimulator::Ride ride;
     ride.pace = {1.0, 1.0, 1.02, 0.98, 1.0};
@@ -343,18 +345,17 @@ void TestSessionFileRewriter::limits_data()
 
     QTest::newRow("127 bytes fit") << QString(127, 'a') << QString(127, 'a') << 127 << 127
                                    << QList<int>{127} << QList<int>{127};
-    QTest::newRow("200 letters") << QString(200, 'b') << QString(127, 'b') << 300 << 127
-                                 << manyLaps << first127;
+    QTest::newRow("200 letters") << QString(200, 'b') << QString(127, 'b') << 300 << 127 << manyLaps
+                                 << first127;
     // Two bytes per letter: 63 letters fit, the 64th would be split.
     QTest::newRow("accented letters") << QString(100, QChar(0xe9)) << QString(63, QChar(0xe9))
-                                      << -300 << -128 << QList<int>{128, 0, -3, 7}
-                                      << QList<int>{7};
+                                      << -300 << -128 << QList<int>{128, 0, -3, 7} << QList<int>{7};
     // Four bytes per character: 31 fit, no surrogate pair is split.
     QTest::newRow("emoji") << QString("\U0001F3CD").repeated(40)
                            << QString("\U0001F3CD").repeated(31) << -128 << -128 << QList<int>{}
                            << QList<int>{};
-    QTest::newRow("zero character ends the text") << QString("ab") + QChar(0) + "cd" << "ab" << 0 << 0
-                                                  << QList<int>{} << QList<int>{};
+    QTest::newRow("zero character ends the text") << QString("ab") + QChar(0) + "cd"
+                                                  << "ab" << 0 << 0 << QList<int>{} << QList<int>{};
 }
 
 void TestSessionFileRewriter::limits()
@@ -452,7 +453,8 @@ void TestSessionFileRewriter::failedWriteLeavesTheOriginal()
         const FileSizeLimit limit(rlim_t(original.size() / 2));
         if (!limit.isActive())
             QSKIP("the file size limit cannot be set here");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed, the file is left unchanged"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("failed, the file is left unchanged"));
         QVERIFY(!session->encodeSessionToTQ1());
     }
     QCOMPARE(readTestFile(path), original);

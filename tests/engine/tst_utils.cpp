@@ -52,12 +52,14 @@ void TestUtils::triangulate_data()
     QTest::newRow("stamp truncated") << 1000u << 1100u << 900 << 0.258 << 0.0 << 1025u << 0.258;
     QTest::newRow("before a, after its predecessor")
         << 1000u << 1100u << 900 << -0.395 << 0.0 << 960u << -0.395;
-    QTest::newRow("held at the predecessor") << 1000u << 1100u << 900 << -1.6 << 0.0 << 900u << -1.0;
+    QTest::newRow("held at the predecessor")
+        << 1000u << 1100u << 900 << -1.6 << 0.0 << 900u << -1.0;
     QTest::newRow("held at b") << 1000u << 1100u << 900 << 1.7 << 0.0 << 1100u << 1.0;
-    QTest::newRow("five arguments hold at a") << 1000u << 1100u << -1 << -0.395 << 0.0 << 1000u << 0.0;
+    QTest::newRow("five arguments hold at a")
+        << 1000u << 1100u << -1 << -0.395 << 0.0 << 1000u << 0.0;
     // A float keeps whole milliseconds only up to about 4.6 hours.
-    QTest::newRow("ten hours in") << 36000000u << 36000100u << 35999900 << 0.505 << 0.0
-                                  << 36000050u << 0.505;
+    QTest::newRow("ten hours in") << 36000000u << 36000100u << 35999900 << 0.505 << 0.0 << 36000050u
+                                  << 0.505;
     QTest::newRow("held at a predecessor farther back")
         << 5000u << 5040u << 4900 << -3.0 << 0.0 << 4900u << -2.5;
 }
@@ -80,9 +82,9 @@ void TestUtils::triangulate()
     const PointAcquisition a = pointAt(ca, stampA);
     const PointAcquisition b = pointAt(cb, stampB);
 
-    const PointAcquisition crossing = earliest < 0
-        ? Utils::triangulate(a, b, ca, cb, landmark)
-        : Utils::triangulate(a, b, ca, cb, landmark, unsigned(earliest));
+    const PointAcquisition crossing = earliest < 0 ? Utils::triangulate(a, b, ca, cb, landmark)
+                                                   : Utils::triangulate(a, b, ca, cb, landmark,
+                                                                        unsigned(earliest));
 
     QCOMPARE(crossing.getDataTimeStamp(), stamp);
     const double latitude = ca.latitude() + (cb.latitude() - ca.latitude()) * kept;
@@ -143,8 +145,8 @@ void TestUtils::minAndMax_data()
 
     QTest::newRow("ordered") << 1.5f << 2.5f << 1.5f << 2.5f << false << false;
     QTest::newRow("reversed") << 2.5f << -1.5f << -1.5f << 2.5f << true << false;
-    QTest::newRow("equal: Min the second, Max the first") << 0.0f << -0.0f << -0.0f << 0.0f
-                                                           << true << false;
+    QTest::newRow("equal: Min the second, Max the first")
+        << 0.0f << -0.0f << -0.0f << 0.0f << true << false;
     QTest::newRow("equal the other way") << -0.0f << 0.0f << 0.0f << -0.0f << false << true;
 }
 

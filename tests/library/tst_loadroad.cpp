@@ -115,7 +115,8 @@ void TestLoadRoad::planMap_data()
     QTest::newRow("nothing remembered: the session's own")
         << "" << true << QStringList{"own"} << int(LoadRoad::Redisplay);
     QTest::newRow("nothing at all: detection")
-        << "" << false << QStringList{"/Oval.map", "second oval"} << int(LoadRoad::AutomaticDetection);
+        << "" << false << QStringList{"/Oval.map", "second oval"}
+        << int(LoadRoad::AutomaticDetection);
 }
 
 void TestLoadRoad::planMap()
@@ -128,8 +129,8 @@ void TestLoadRoad::planMap()
     const MapPtr secondOval = renamed(m_near, "/Oval.map");
     const MapPtr own = renamed(m_near, "/Own.map");
     const QList<MapPtr> maps{m_far, m_near, secondOval, renamed(m_far, "/Other.map")};
-    const QHash<QString, MapPtr> byLabel{{"/Far.map", m_far}, {"/Oval.map", m_near},
-                                         {"second oval", secondOval}, {"own", own}};
+    const QHash<QString, MapPtr> byLabel{
+        {"/Far.map", m_far}, {"/Oval.map", m_near}, {"second oval", secondOval}, {"own", own}};
 
     auto session = simulatedSession(m_simulator);
     if (ownMap)
@@ -273,8 +274,8 @@ void TestLoadRoad::finish()
 void TestLoadRoad::settingsKeysOfAnyFileName()
 {
     const AnalyzerSettings settings(iniPath());
-    const QStringList names{"2026-05-01 at 09h05.tq1", "2026-05-01 à 09h05 (1).tq1",
-                            "a;b=c #d.tq1", "[General].tq1"};
+    const QStringList names{"2026-05-01 at 09h05.tq1", "2026-05-01 à 09h05 (1).tq1", "a;b=c #d.tq1",
+                            "[General].tq1"};
     for (const QString &name : names)
         settings.rememberMap(name, "/Maps/" + name);
     for (const QString &name : names)
@@ -311,12 +312,18 @@ void TestLoadRoad::loggerAddress_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("address");
 
-    QTest::newRow("dots") << "Vrin (00.11.22.33.44.55)" << "00.11.22.33.44.55";
-    QTest::newRow("colons read as dots") << "Vrin Oxa (0A:1B:2C:3D:4E:5F)" << "0A.1B.2C.3D.4E.5F";
-    QTest::newRow("the last parenthesis") << "Vrin (x) (00.11.22.33.44.55)" << "00.11.22.33.44.55";
-    QTest::newRow("a taken session name") << "2026-05-01 at 09h05 (1)" << "";
-    QTest::newRow("parenthesis first") << "(00.11.22.33.44.55)" << "";
-    QTest::newRow("no parenthesis") << "Imported Sessions" << "";
+    QTest::newRow("dots") << "Vrin (00.11.22.33.44.55)"
+                          << "00.11.22.33.44.55";
+    QTest::newRow("colons read as dots") << "Vrin Oxa (0A:1B:2C:3D:4E:5F)"
+                                         << "0A.1B.2C.3D.4E.5F";
+    QTest::newRow("the last parenthesis") << "Vrin (x) (00.11.22.33.44.55)"
+                                          << "00.11.22.33.44.55";
+    QTest::newRow("a taken session name") << "2026-05-01 at 09h05 (1)"
+                                          << "";
+    QTest::newRow("parenthesis first") << "(00.11.22.33.44.55)"
+                                       << "";
+    QTest::newRow("no parenthesis") << "Imported Sessions"
+                                    << "";
 }
 
 void TestLoadRoad::loggerAddress()
@@ -337,8 +344,8 @@ void TestLoadRoad::mapsFolder()
 
     QStringList files = MapsFolder::files(maps.path());
     files.sort();
-    QCOMPARE(files, QStringList({maps.filePath("Europe/France/Oval.map"), maps.filePath("notes.map"),
-                                 maps.filePath("renamed.bin")}));
+    QCOMPARE(files, QStringList({maps.filePath("Europe/France/Oval.map"),
+                                 maps.filePath("notes.map"), maps.filePath("renamed.bin")}));
     const MapPtr oval = MapsFolder::read(maps.filePath("Europe/France/Oval.map"), maps.path());
     QVERIFY(oval);
     QCOMPARE(oval->getMapFileName(), "/Europe/France/Oval.map");

@@ -129,17 +129,17 @@ void TestSessionLibrary::removeBelow_data()
 
     const QStringList four{"/acq/A/1.tq1", "/acq/A/2.tq1", "/acq/AB/3.tq1", "/acq/B/4.tq1"};
     QTest::newRow("before the current one: the index follows it")
-        << four << 2 << "/acq/A/1.tq1" << QStringList{"/acq/A/2.tq1", "/acq/AB/3.tq1", "/acq/B/4.tq1"}
-        << "/acq/AB/3.tq1";
+        << four << 2 << "/acq/A/1.tq1"
+        << QStringList{"/acq/A/2.tq1", "/acq/AB/3.tq1", "/acq/B/4.tq1"} << "/acq/AB/3.tq1";
     QTest::newRow("after the current one")
-        << four << 1 << "/acq/B/4.tq1" << QStringList{"/acq/A/1.tq1", "/acq/A/2.tq1", "/acq/AB/3.tq1"}
-        << "/acq/A/2.tq1";
+        << four << 1 << "/acq/B/4.tq1"
+        << QStringList{"/acq/A/1.tq1", "/acq/A/2.tq1", "/acq/AB/3.tq1"} << "/acq/A/2.tq1";
     QTest::newRow("the current one: the next is current")
-        << four << 1 << "/acq/A/2.tq1" << QStringList{"/acq/A/1.tq1", "/acq/AB/3.tq1", "/acq/B/4.tq1"}
-        << "/acq/AB/3.tq1";
+        << four << 1 << "/acq/A/2.tq1"
+        << QStringList{"/acq/A/1.tq1", "/acq/AB/3.tq1", "/acq/B/4.tq1"} << "/acq/AB/3.tq1";
     QTest::newRow("the current last one: the new last")
-        << four << 3 << "/acq/B/4.tq1" << QStringList{"/acq/A/1.tq1", "/acq/A/2.tq1", "/acq/AB/3.tq1"}
-        << "/acq/AB/3.tq1";
+        << four << 3 << "/acq/B/4.tq1"
+        << QStringList{"/acq/A/1.tq1", "/acq/A/2.tq1", "/acq/AB/3.tq1"} << "/acq/AB/3.tq1";
     QTest::newRow("a folder: every file below, not a folder named alike")
         << four << 3 << "/acq/A" << QStringList{"/acq/AB/3.tq1", "/acq/B/4.tq1"} << "/acq/B/4.tq1";
     QTest::newRow("a folder holding the current one")
@@ -231,14 +231,17 @@ void TestSessionLibrary::followRename_data()
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("renamedCount");
 
-    QTest::newRow("a file") << "/acq/A/1.tq1" << "/acq/A/first.tq1"
-                            << QStringList{"/acq/A/first.tq1", "/acq/A/2.tq1", "/acq/AB/3.tq1"} << 1;
+    QTest::newRow("a file") << "/acq/A/1.tq1"
+                            << "/acq/A/first.tq1"
+                            << QStringList{"/acq/A/first.tq1", "/acq/A/2.tq1", "/acq/AB/3.tq1"}
+                            << 1;
     QTest::newRow("a folder: every file below it")
-        << "/acq/A" << "/acq/Track days"
+        << "/acq/A"
+        << "/acq/Track days"
         << QStringList{"/acq/Track days/1.tq1", "/acq/Track days/2.tq1", "/acq/AB/3.tq1"} << 2;
-    QTest::newRow("nothing loaded below") << "/acq/C" << "/acq/D"
-                                          << QStringList{"/acq/A/1.tq1", "/acq/A/2.tq1", "/acq/AB/3.tq1"}
-                                          << 0;
+    QTest::newRow("nothing loaded below")
+        << "/acq/C"
+        << "/acq/D" << QStringList{"/acq/A/1.tq1", "/acq/A/2.tq1", "/acq/AB/3.tq1"} << 0;
 }
 
 void TestSessionLibrary::followRename()

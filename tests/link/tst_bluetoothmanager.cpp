@@ -4,8 +4,8 @@
 #include "simulatedlogger.h"
 #include "wireframebuilder.h"
 
-#include <QRandomGenerator>
 #include <QEventLoop>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -157,20 +157,26 @@ void TestBluetoothManager::linking_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("matching peer") << "Vrin 12" << "00:11:22:33:44:55" << "00:11:22:33:44:55"
-                                   << true << int(DEVICE_STANDARD) << "Vrin 12";
-    QTest::newRow("address in other case") << "Vrin 12" << "00:1A:7D:DA:71:13"
-                                           << "00:1a:7d:da:71:13" << true << int(DEVICE_STANDARD)
-                                           << "Vrin 12";
-    QTest::newRow("peer named Oxa") << "Vrin Oxa 7" << "00:11:22:33:44:55" << "00:11:22:33:44:55"
-                                    << true << int(DEVICE_OXA) << "Vrin Oxa";
-    QTest::newRow("peer with another address") << "Vrin 12" << "66:77:88:99:AA:BB"
-                                               << "00:11:22:33:44:55" << false
-                                               << int(DEVICE_STANDARD) << "Vrin 12";
+    QTest::newRow("matching peer")
+        << "Vrin 12"
+        << "00:11:22:33:44:55"
+        << "00:11:22:33:44:55" << true << int(DEVICE_STANDARD) << "Vrin 12";
+    QTest::newRow("address in other case")
+        << "Vrin 12"
+        << "00:1A:7D:DA:71:13"
+        << "00:1a:7d:da:71:13" << true << int(DEVICE_STANDARD) << "Vrin 12";
+    QTest::newRow("peer named Oxa") << "Vrin Oxa 7"
+                                    << "00:11:22:33:44:55"
+                                    << "00:11:22:33:44:55" << true << int(DEVICE_OXA) << "Vrin Oxa";
+    QTest::newRow("peer with another address")
+        << "Vrin 12"
+        << "66:77:88:99:AA:BB"
+        << "00:11:22:33:44:55" << false << int(DEVICE_STANDARD) << "Vrin 12";
     // The peer's name is looked at before its address.
-    QTest::newRow("Oxa peer with another address") << "Vrin Oxa 7" << "66:77:88:99:AA:BB"
-                                                   << "00:11:22:33:44:55" << false
-                                                   << int(DEVICE_OXA) << "Vrin Oxa";
+    QTest::newRow("Oxa peer with another address")
+        << "Vrin Oxa 7"
+        << "66:77:88:99:AA:BB"
+        << "00:11:22:33:44:55" << false << int(DEVICE_OXA) << "Vrin Oxa";
 }
 
 void TestBluetoothManager::linking()
@@ -214,7 +220,8 @@ void TestBluetoothManager::unreachableLogger()
     link.logger.setReachable(false);
     link.manager.onVrinSelected(&link.device);
 
-    const QString line = QStringLiteral("(BluetoothManager::addService) QBluetoothSocket error HostNotFoundError");
+    const QString line = QStringLiteral(
+        "(BluetoothManager::addService) QBluetoothSocket error HostNotFoundError");
     QVERIFY(QTest::qWaitFor([&] { return log.lines().contains(line); }));
     QVERIFY(!link.logger.isLinked());
     QCOMPARE(link.manager.getVrinconnected(), nullptr);
@@ -260,9 +267,13 @@ void TestBluetoothManager::unsentFrameEndsTheLink()
     QVERIFY(disconnectVrin.wait());
     QCOMPARE(disconnectVrin.count(), 1);
     QCOMPARE(link.manager.getVrinconnected(), nullptr);
-    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::write) Command 0x")),
-             (QStringList{QStringLiteral("(BluetoothManager::write) Command 0xff could not be sent: the link is ended"),
-                          QStringLiteral("(BluetoothManager::write) Command 0x92 could not be sent: the link is ended")}));
+    QCOMPARE(
+        log.linesStartingWith(QStringLiteral("(BluetoothManager::write) Command 0x")),
+        (QStringList{
+            QStringLiteral(
+                "(BluetoothManager::write) Command 0xff could not be sent: the link is ended"),
+            QStringLiteral(
+                "(BluetoothManager::write) Command 0x92 could not be sent: the link is ended")}));
     QVERIFY(link.logger.requests().isEmpty());
 
     QVERIFY(link.openLinked());
@@ -308,17 +319,20 @@ void TestBluetoothManager::framesWhileAReplyBoxIsOpen()
     qsizetype statusWhileOpen = -1;
     QObject::connect(&link.manager, &BluetoothManager::performCalibration, &link.manager, [&] {
         QEventLoop box;
-        QObject::connect(&link.manager, &BluetoothManager::deviceStatusReceived, &box, &QEventLoop::quit);
+        QObject::connect(&link.manager, &BluetoothManager::deviceStatusReceived, &box,
+                         &QEventLoop::quit);
         QTimer::singleShot(5000, &box, &QEventLoop::quit);
         // A box posts events of its own as it shows; they also bring in
         // the test pipe's deliveries posted before it opened.
-        QMetaObject::invokeMethod(&box, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &box, [] {}, Qt::QueuedConnection);
         box.exec();
         statusWhileOpen = status.count();
     });
 
     // The first read ends inside the status frame: 02 FF 06 00 | 00 00 ...
-    const QByteArray calibrationFrame = WireFrameBuilder::frame(SimulatedLogger::PerformCalibration);
+    const QByteArray calibrationFrame = WireFrameBuilder::frame(
+        SimulatedLogger::PerformCalibration);
     link.logger.faults().setSplitPoints({int(calibrationFrame.size()) + 4});
     link.logger.faults().hold();
     link.logger.sendFrames({{SimulatedLogger::PerformCalibration, {}},
@@ -357,25 +371,25 @@ void TestBluetoothManager::versionNegotiation_data()
     QTest::addColumn<bool>("redrawn"); // the Oxa signals
 
     const QByteArray v2("2.0.0.0", 8);
-    QTest::newRow("2.0.0.0, Vrin Oxa") << v2 << QByteArray("Vrin Oxa") << true << int(DEVICE_OXA)
-                                       << "Vrin Oxa" << true;
+    QTest::newRow("2.0.0.0, Vrin Oxa")
+        << v2 << QByteArray("Vrin Oxa") << true << int(DEVICE_OXA) << "Vrin Oxa" << true;
     QTest::newRow("2.0.0.0, Vrin Oxa and NUL")
         << v2 << QByteArray("Vrin Oxa\0\0\0", 11) << true << int(DEVICE_OXA) << "Vrin Oxa" << true;
-    QTest::newRow("2.0.0.0, lower case") << v2 << QByteArray("vrin oxa") << true
-                                         << int(DEVICE_OXA) << "Vrin 12" << false;
-    QTest::newRow("2.0.0.0, longer name") << v2 << QByteArray("Vrin Oxa 2") << true
-                                          << int(DEVICE_OXA) << "Vrin 12" << false;
+    QTest::newRow("2.0.0.0, lower case")
+        << v2 << QByteArray("vrin oxa") << true << int(DEVICE_OXA) << "Vrin 12" << false;
+    QTest::newRow("2.0.0.0, longer name")
+        << v2 << QByteArray("Vrin Oxa 2") << true << int(DEVICE_OXA) << "Vrin 12" << false;
     QTest::newRow("2.0.0.0, name beyond 30 bytes")
         << v2 << QByteArray("Vrin Oxa").leftJustified(40, ' ') << true << int(DEVICE_OXA)
         << "Vrin 12" << false;
     QTest::newRow("1.5.0.0") << QByteArray("1.5.0.0", 8) << QByteArray("Vrin Oxa") << false
                              << int(DEVICE_STANDARD) << "Vrin 12" << false;
-    QTest::newRow("2.0.0.0 and one byte more") << QByteArray("2.0.0.0X") << QByteArray("Vrin Oxa")
-                                               << false << int(DEVICE_STANDARD) << "Vrin 12"
-                                               << false;
+    QTest::newRow("2.0.0.0 and one byte more")
+        << QByteArray("2.0.0.0X") << QByteArray("Vrin Oxa") << false << int(DEVICE_STANDARD)
+        << "Vrin 12" << false;
     // A reply that is not 8 bytes changes nothing.
-    QTest::newRow("2.0.0.0 without NUL") << QByteArray("2.0.0.0") << QByteArray("Vrin Oxa")
-                                         << false << int(DEVICE_OXA) << "Vrin 12" << false;
+    QTest::newRow("2.0.0.0 without NUL") << QByteArray("2.0.0.0") << QByteArray("Vrin Oxa") << false
+                                         << int(DEVICE_OXA) << "Vrin 12" << false;
 }
 
 // The device starts as an Oxa edition, so that both ways of the type show.
@@ -408,7 +422,8 @@ void TestBluetoothManager::versionNegotiation()
     QCOMPARE(status.count(), redrawn ? 1 : 0);
     QCOMPARE(connectedVrin.count(), redrawn ? 1 : 0);
     if (redrawn) {
-        QCOMPARE(status.first(), (QVariantList{link.device.getMacAddress(), QStringLiteral("Connected")}));
+        QCOMPARE(status.first(),
+                 (QVariantList{link.device.getMacAddress(), QStringLiteral("Connected")}));
         QCOMPARE(connectedVrin.first().first().value<Device *>(), &link.device);
     }
 }
@@ -468,20 +483,23 @@ void TestBluetoothManager::liveMotion_data()
     QTest::addColumn<float>("accelY");
 
     // 1000 ms, 2.5°, 48.25°, speed 0x0102.
-    const QByteArray head = hex("e8030000" "00002040" "00004142" "0201");
+    const QByteArray head = hex("e8030000"
+                                "00002040"
+                                "00004142"
+                                "0201");
     QTest::newRow("17 bytes") << QByteArray("2.0.0.0") << head + hex("7f8100") << 1000u << 2.5f
                               << 48.25f << 258.0f << 90.0f << -2.0f << 0.0f;
-    QTest::newRow("17 bytes, left lean") << QByteArray("1.0.0.0") << head + hex("c0407f") << 1000u
-                                         << 2.5f << 48.25f << 258.0f << -64 * 0.70866144f
-                                         << 64 * 0.015748031f << 2.0f;
+    QTest::newRow("17 bytes, left lean")
+        << QByteArray("1.0.0.0") << head + hex("c0407f") << 1000u << 2.5f << 48.25f << 258.0f
+        << -64 * 0.70866144f << 64 * 0.015748031f << 2.0f;
     QTest::newRow("16 bytes") << QByteArray("0.9.0.0") << head + hex("e9d3") << 1000u << 2.5f
                               << 48.25f << 258.0f << -45.0f << float(-23 / 100.0) << 0.0f;
     QTest::newRow("16 bytes, protocol never answered")
-        << QByteArray() << head + hex("1e2d") << 1000u << 2.5f << 48.25f << 258.0f << 45.0f
-        << 0.3f << 0.0f;
+        << QByteArray() << head + hex("1e2d") << 1000u << 2.5f << 48.25f << 258.0f << 45.0f << 0.3f
+        << 0.0f;
     QTest::newRow("16 bytes from a current logger")
-        << QByteArray("2.0.0.0") << head + hex("e9d3") << 0u << 0.0f << 0.0f << 0.0f << 0.0f
-        << 0.0f << 0.0f;
+        << QByteArray("2.0.0.0") << head + hex("e9d3") << 0u << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f
+        << 0.0f;
     QTest::newRow("17 bytes from an older logger")
         << QByteArray("0.9.0.0") << head + hex("7f8100") << 0u << 0.0f << 0.0f << 0.0f << 0.0f
         << 0.0f << 0.0f;
@@ -528,11 +546,11 @@ void TestBluetoothManager::firmwareVersions_data()
 
     QTest::newRow("plain") << QByteArray("1.7.2.0") << true << "1.7.2.0";
     QTest::newRow("ends at the NUL") << QByteArray("1.7.2.0\0junk", 12) << true << "1.7.2.0";
-    QTest::newRow("15 bytes without NUL") << QByteArray("1.23.456.7890.1") << true
-                                          << "1.23.456.7890.1";
+    QTest::newRow("15 bytes without NUL")
+        << QByteArray("1.23.456.7890.1") << true << "1.23.456.7890.1";
     QTest::newRow("16 bytes") << QByteArray("1.23.456.7890.12") << false << "";
-    QTest::newRow("16 bytes with a NUL") << QByteArray("1.2.3.4\0\0\0\0\0\0\0\0\0", 16) << false
-                                         << "";
+    QTest::newRow("16 bytes with a NUL")
+        << QByteArray("1.2.3.4\0\0\0\0\0\0\0\0\0", 16) << false << "";
     QTest::newRow("empty") << QByteArray() << true << "";
 }
 
@@ -639,8 +657,8 @@ void TestBluetoothManager::senders_data()
 
     QTest::newRow("comVersion") << Sender([](BluetoothManager &m) { m.comVersion(); }) << 0x01
                                 << QByteArray("2.0.0.0", 8);
-    QTest::newRow("GetProductName") << Sender([](BluetoothManager &m) { m.GetProductName(); })
-                                    << 0x10 << QByteArray();
+    QTest::newRow("GetProductName")
+        << Sender([](BluetoothManager &m) { m.GetProductName(); }) << 0x10 << QByteArray();
     QTest::newRow("GetFirmwareVersion")
         << Sender([](BluetoothManager &m) { m.GetFirmwareVersion(); }) << 0x80 << QByteArray();
     QTest::newRow("ResetDevice") << Sender([](BluetoothManager &m) { m.ResetDevice(); }) << 0x81
@@ -651,30 +669,25 @@ void TestBluetoothManager::senders_data()
                                 << QByteArray();
     QTest::newRow("PerformCalibration")
         << Sender([](BluetoothManager &m) { m.PerformCalibration(true); }) << 0x90 << QByteArray();
-    QTest::newRow("SetOrientation") << Sender([](BluetoothManager &m) { m.SetOrientation(ORIENTATION_270); })
-                                    << 0x91 << hex("03");
-    QTest::newRow("GetOrientation") << Sender([](BluetoothManager &m) { m.GetOrientation(); })
-                                    << 0x92 << QByteArray();
-    QTest::newRow("closeDirectory") << Sender([](BluetoothManager &m) { m.closeDirectory(); })
-                                    << 0xC2 << QByteArray();
-    QTest::newRow("CreateFile for reading")
-        << Sender([](BluetoothManager &m) {
-               m.CreateFile("0:/DAQ/0009.TKD", LinkCommand::OpenExisting, LinkCommand::Read);
-           })
-        << 0xC4 << QByteArray(1, '\x01') + pathField("0:/DAQ/0009.TKD");
-    QTest::newRow("CreateFile for writing")
-        << Sender([](BluetoothManager &m) {
-               m.CreateFile("0:/Map.tmp", LinkCommand::CreateAlways, LinkCommand::Write);
-           })
-        << 0xC4 << QByteArray(1, '\x0a') + pathField("0:/Map.tmp");
+    QTest::newRow("SetOrientation")
+        << Sender([](BluetoothManager &m) { m.SetOrientation(ORIENTATION_270); }) << 0x91
+        << hex("03");
+    QTest::newRow("GetOrientation")
+        << Sender([](BluetoothManager &m) { m.GetOrientation(); }) << 0x92 << QByteArray();
+    QTest::newRow("closeDirectory")
+        << Sender([](BluetoothManager &m) { m.closeDirectory(); }) << 0xC2 << QByteArray();
+    QTest::newRow("CreateFile for reading") << Sender([](BluetoothManager &m) {
+        m.CreateFile("0:/DAQ/0009.TKD", LinkCommand::OpenExisting, LinkCommand::Read);
+    }) << 0xC4 << QByteArray(1, '\x01') + pathField("0:/DAQ/0009.TKD");
+    QTest::newRow("CreateFile for writing") << Sender([](BluetoothManager &m) {
+        m.CreateFile("0:/Map.tmp", LinkCommand::CreateAlways, LinkCommand::Write);
+    }) << 0xC4 << QByteArray(1, '\x0a') + pathField("0:/Map.tmp");
     const QByteArray longPath = "0:/" + QByteArray(200, 'a');
-    QTest::newRow("CreateFile with a long path")
-        << Sender([longPath](BluetoothManager &m) {
-               m.CreateFile(longPath.constData(), LinkCommand::OpenExisting, LinkCommand::Read);
-           })
-        << 0xC4 << QByteArray(1, '\x01') + pathField(longPath);
-    QTest::newRow("ReadFile") << Sender([](BluetoothManager &m) { m.ReadFile(0x01020304); })
-                              << 0xC5 << hex("04030201");
+    QTest::newRow("CreateFile with a long path") << Sender([longPath](BluetoothManager &m) {
+        m.CreateFile(longPath.constData(), LinkCommand::OpenExisting, LinkCommand::Read);
+    }) << 0xC4 << QByteArray(1, '\x01') + pathField(longPath);
+    QTest::newRow("ReadFile") << Sender([](BluetoothManager &m) { m.ReadFile(0x01020304); }) << 0xC5
+                              << hex("04030201");
     // With nothing being uploaded, the sender closes the file at once.
     QTest::newRow("WriteFile with nothing to upload")
         << Sender([](BluetoothManager &m) { m.WriteFile(QStringLiteral("Map file")); }) << 0xC7
@@ -683,16 +696,19 @@ void TestBluetoothManager::senders_data()
                                << QByteArray();
     QTest::newRow("DeleteFile") << Sender([](BluetoothManager &m) { m.DeleteFile("0:/Map.tgm"); })
                                 << 0xC8 << QByteArray("0:/Map.tgm", 11);
-    QTest::newRow("MoveFile")
-        << Sender([](BluetoothManager &m) { m.MoveFile("0:/Map.tmp", "0:/Map.tgm"); }) << 0xC9
-        << QByteArray("0:/Map.tmp\0" "0:/Map.tgm\0", 22);
+    QTest::newRow("MoveFile") << Sender([](BluetoothManager &m) {
+        m.MoveFile("0:/Map.tmp", "0:/Map.tgm");
+    }) << 0xC9
+                              << QByteArray("0:/Map.tmp\0"
+                                            "0:/Map.tgm\0",
+                                            22);
     QTest::newRow("GetFileInfo") << Sender([](BluetoothManager &m) { m.GetFileInfo("0:/Ud.dat"); })
                                  << 0xCA << QByteArray("0:/Ud.dat", 10);
     QTest::newRow("GetBluetoothFirmwareVersion")
         << Sender([](BluetoothManager &m) { m.GetBluetoothFirmwareVersion(); }) << 0xF0
         << QByteArray();
-    QTest::newRow("GetDeviceStatus") << Sender([](BluetoothManager &m) { m.GetDeviceStatus(); })
-                                     << 0xFF << QByteArray();
+    QTest::newRow("GetDeviceStatus")
+        << Sender([](BluetoothManager &m) { m.GetDeviceStatus(); }) << 0xFF << QByteArray();
 }
 
 void TestBluetoothManager::senders()
@@ -757,7 +773,9 @@ void TestBluetoothManager::deliveryShapes_data()
         << QStringList();
     // The status frame: 02 FF 06 00, then 04 FB 04 FD 04 FC 04 FB ...
     QTest::newRow("split after the start byte and after escape bytes")
-        << Shape([](SimulatedLogger &l) { l.faults().setSplitPoints({1, 5, 7, 9, 11}); })
+        << Shape([](SimulatedLogger &l) {
+               l.faults().setSplitPoints({1, 5, 7, 9, 11});
+           })
         << QStringList();
     QTest::newRow("replies held and merged into one write")
         << Shape([](SimulatedLogger &l) { l.faults().hold(); }) << QStringList();
@@ -766,7 +784,8 @@ void TestBluetoothManager::deliveryShapes_data()
         << QStringList();
     QTest::newRow("noise with a start byte")
         << Shape([](SimulatedLogger &l) { l.faults().setNoise(hex("02ff06")); })
-        << QStringList(3, QStringLiteral("(BluetoothManager::readSocket) CTqCom.Proc - Data losted\r\n"));
+        << QStringList(
+               3, QStringLiteral("(BluetoothManager::readSocket) CTqCom.Proc - Data losted\r\n"));
 }
 
 // Three replies that need escapes (status, orientation, firmware text) come
@@ -837,7 +856,8 @@ void TestBluetoothManager::randomisedRoundTrip()
         return random.bounded(3) == 0 ? quint8(random.bounded(2, 5)) : quint8(random.bounded(256));
     };
     auto word = [&] {
-        return quint32(byte()) | quint32(byte()) << 8 | quint32(byte()) << 16 | quint32(byte()) << 24;
+        return quint32(byte()) | quint32(byte()) << 8 | quint32(byte()) << 16
+               | quint32(byte()) << 24;
     };
 
     QList<SimulatedLogger::LiveMotion> sentMotions;
@@ -871,7 +891,8 @@ void TestBluetoothManager::randomisedRoundTrip()
     }
 
     QVERIFY(QTest::qWaitFor([&] {
-        return motions.count() >= sentMotions.size() && orientations.count() >= sentOrientations.size();
+        return motions.count() >= sentMotions.size()
+               && orientations.count() >= sentOrientations.size();
     }));
     QVERIFY(link.settle());
     QCOMPARE(motions.count(), sentMotions.size());
@@ -895,7 +916,8 @@ void TestBluetoothManager::randomisedRoundTrip()
     }
     QCOMPARE(requested, sentOrientations);
     for (qsizetype i = 0; i < sentOrientations.size(); ++i)
-        QCOMPARE(quint8(orientations.at(i).first().value<HKTORIENTATION>()), sentOrientations.at(i));
+        QCOMPARE(quint8(orientations.at(i).first().value<HKTORIENTATION>()),
+                 sentOrientations.at(i));
     QCOMPARE(link.logger.rejectedFrames(), 0);
     QCOMPARE(capture.linesStartingWith(codecLinePrefix), QStringList());
 }

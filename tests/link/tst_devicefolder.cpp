@@ -22,18 +22,29 @@ void TestDeviceFolder::safeName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe");
 
-    QTest::newRow("plain") << "Vrin 12" << "Vrin 12";
-    QTest::newRow("slash") << "Vrin A/B" << "Vrin A_B";
-    QTest::newRow("backslash") << "Vrin A\\B" << "Vrin A_B";
+    QTest::newRow("plain") << "Vrin 12"
+                           << "Vrin 12";
+    QTest::newRow("slash") << "Vrin A/B"
+                           << "Vrin A_B";
+    QTest::newRow("backslash") << "Vrin A\\B"
+                               << "Vrin A_B";
     QTest::newRow("NUL") << QStringLiteral("Vrin") + QChar(0) + QStringLiteral("x") << "Vrin_x";
-    QTest::newRow("climbing") << "../../etc" << ".._.._etc";
-    QTest::newRow("blanks around") << "  Vrin 12\t" << "Vrin 12";
-    QTest::newRow("empty") << "" << "Vrin";
-    QTest::newRow("blank") << "   " << "Vrin";
-    QTest::newRow("dot") << "." << "Vrin";
-    QTest::newRow("dot dot") << ".." << "Vrin";
-    QTest::newRow("dot dot with blanks") << " .. " << "Vrin";
-    QTest::newRow("three dots") << "..." << "...";
+    QTest::newRow("climbing") << "../../etc"
+                              << ".._.._etc";
+    QTest::newRow("blanks around") << "  Vrin 12\t"
+                                   << "Vrin 12";
+    QTest::newRow("empty") << ""
+                           << "Vrin";
+    QTest::newRow("blank") << "   "
+                           << "Vrin";
+    QTest::newRow("dot") << "."
+                         << "Vrin";
+    QTest::newRow("dot dot") << ".."
+                             << "Vrin";
+    QTest::newRow("dot dot with blanks") << " .. "
+                                         << "Vrin";
+    QTest::newRow("three dots") << "..."
+                                << "...";
 }
 
 void TestDeviceFolder::safeName()
@@ -48,11 +59,16 @@ void TestDeviceFolder::staysInsideTheAcquisitionFolder_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
 
-    QTest::newRow("plain") << "Vrin 12" << "Vrin 12 (00.11.22.33.44.55)";
-    QTest::newRow("climbing") << "../../x" << ".._.._x (00.11.22.33.44.55)";
-    QTest::newRow("absolute") << "/tmp/x" << "_tmp_x (00.11.22.33.44.55)";
-    QTest::newRow("dot dot") << ".." << "Vrin (00.11.22.33.44.55)";
-    QTest::newRow("windows path") << "..\\..\\x" << ".._.._x (00.11.22.33.44.55)";
+    QTest::newRow("plain") << "Vrin 12"
+                           << "Vrin 12 (00.11.22.33.44.55)";
+    QTest::newRow("climbing") << "../../x"
+                              << ".._.._x (00.11.22.33.44.55)";
+    QTest::newRow("absolute") << "/tmp/x"
+                              << "_tmp_x (00.11.22.33.44.55)";
+    QTest::newRow("dot dot") << ".."
+                             << "Vrin (00.11.22.33.44.55)";
+    QTest::newRow("windows path") << "..\\..\\x"
+                                  << ".._.._x (00.11.22.33.44.55)";
 }
 
 void TestDeviceFolder::staysInsideTheAcquisitionFolder()
@@ -62,7 +78,8 @@ void TestDeviceFolder::staysInsideTheAcquisitionFolder()
 
     QTemporaryDir base;
     const QString acquisition = base.filePath(QStringLiteral("RemoteDevice"));
-    const QString path = DeviceFolder::locate(acquisition, name, QStringLiteral("00.11.22.33.44.55"));
+    const QString path = DeviceFolder::locate(acquisition, name,
+                                              QStringLiteral("00.11.22.33.44.55"));
     QCOMPARE(path, acquisition + QLatin1Char('/') + folder);
     QCOMPARE(QFileInfo(QDir::cleanPath(path)).absolutePath(), acquisition);
     QVERIFY(QDir().mkpath(path));
@@ -77,15 +94,20 @@ void TestDeviceFolder::existingFolderOfTheAddress_data()
     QTest::addColumn<QString>("folder");
 
     const QString mac = QStringLiteral(" (00.11.22.33.44.55)");
-    QTest::newRow("none") << QStringList() << "Vrin 12" << "Vrin 12" + mac;
-    QTest::newRow("same name") << QStringList{"Vrin 12" + mac} << "Vrin 12" << "Vrin 12" + mac;
-    QTest::newRow("renamed logger") << QStringList{"Vrin" + mac} << "Vrin 12" << "Vrin" + mac;
+    QTest::newRow("none") << QStringList() << "Vrin 12"
+                          << "Vrin 12" + mac;
+    QTest::newRow("same name") << QStringList{"Vrin 12" + mac} << "Vrin 12"
+                               << "Vrin 12" + mac;
+    QTest::newRow("renamed logger") << QStringList{"Vrin" + mac} << "Vrin 12"
+                                    << "Vrin" + mac;
     QTest::newRow("another logger's folder")
-        << QStringList{"Vrin 12 (66.77.88.99.AA.BB)"} << "Vrin 12" << "Vrin 12" + mac;
-    QTest::newRow("address in other case") << QStringList{"vrin (00.11.22.33.44.55)"}
-                                           << "Vrin 12" << "vrin (00.11.22.33.44.55)";
-    QTest::newRow("several, first by name") << QStringList{"Vrin 9" + mac, "Vrin 12" + mac}
-                                            << "Vrin 9" << "Vrin 12" + mac;
+        << QStringList{"Vrin 12 (66.77.88.99.AA.BB)"} << "Vrin 12"
+        << "Vrin 12" + mac;
+    QTest::newRow("address in other case") << QStringList{"vrin (00.11.22.33.44.55)"} << "Vrin 12"
+                                           << "vrin (00.11.22.33.44.55)";
+    QTest::newRow("several, first by name")
+        << QStringList{"Vrin 9" + mac, "Vrin 12" + mac} << "Vrin 9"
+        << "Vrin 12" + mac;
     QTest::newRow("a file, not a folder") << QStringList{"file:Vrin" + mac} << "Vrin 12"
                                           << "Vrin 12" + mac;
 }

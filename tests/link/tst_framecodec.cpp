@@ -23,11 +23,13 @@ QByteArray hex(const char *text)
 }
 
 constexpr char lineLost[] = "(BluetoothManager::readSocket) CTqCom.Proc - Data losted\r\n";
-constexpr char lineUnknown[] = "(BluetoothManager::readSocket) CTqCom.Proc - Unknown data count\r\n";
-constexpr char lineCount[] = "(BluetoothManager::readSocket) CTqCom.Proc - Incorrect data count\r\n";
+constexpr char lineUnknown[]
+    = "(BluetoothManager::readSocket) CTqCom.Proc - Unknown data count\r\n";
+constexpr char lineCount[]
+    = "(BluetoothManager::readSocket) CTqCom.Proc - Incorrect data count\r\n";
 constexpr char lineChecksum[] = "(BluetoothManager::readSocket) CTqCom.Proc - Cs error\r\n";
-constexpr char lineOverflow[] =
-    "(BluetoothManager::readSocket) CTqCom.Proc - Data count greater than reception buffer\r\n";
+constexpr char lineOverflow[]
+    = "(BluetoothManager::readSocket) CTqCom.Proc - Data count greater than reception buffer\r\n";
 
 // The receiver fed either in one block or one byte per call.
 QList<Frame> receive(const QByteArray &wire, bool bytewise)
@@ -79,19 +81,49 @@ void TestFrameCodec::encoding_data()
     QTest::addColumn<QByteArray>("wire");
 
     QTest::newRow("empty payload") << quint8(0xFF) << QByteArray() << hex("02ff0000ff03");
-    QTest::newRow("plain payload") << quint8(0x91) << hex("01") << hex("029101000191" "03");
-    QTest::newRow("0x02 in the payload") << quint8(0x84) << hex("02") << hex("02840100" "04fd" "87" "03");
-    QTest::newRow("0x03 in the payload") << quint8(0x84) << hex("03") << hex("02840100" "04fc" "86" "03");
-    QTest::newRow("0x04 in the payload") << quint8(0x84) << hex("04") << hex("02840100" "04fb" "81" "03");
-    QTest::newRow("0x04 as the length")
-        << quint8(0x10) << hex("41424344") << hex("0210" "04fb" "00" "41424344" "10" "03");
-    QTest::newRow("0x02 as the checksum") << quint8(0x80) << hex("83") << hex("0280010083" "04fd" "03");
-    QTest::newRow("0x03 as the checksum") << quint8(0x80) << hex("82") << hex("0280010082" "04fc" "03");
-    QTest::newRow("0x04 as the checksum") << quint8(0x80) << hex("85") << hex("0280010085" "04fb" "03");
+    QTest::newRow("plain payload") << quint8(0x91) << hex("01")
+                                   << hex("029101000191"
+                                          "03");
+    QTest::newRow("0x02 in the payload") << quint8(0x84) << hex("02")
+                                         << hex("02840100"
+                                                "04fd"
+                                                "87"
+                                                "03");
+    QTest::newRow("0x03 in the payload") << quint8(0x84) << hex("03")
+                                         << hex("02840100"
+                                                "04fc"
+                                                "86"
+                                                "03");
+    QTest::newRow("0x04 in the payload") << quint8(0x84) << hex("04")
+                                         << hex("02840100"
+                                                "04fb"
+                                                "81"
+                                                "03");
+    QTest::newRow("0x04 as the length") << quint8(0x10) << hex("41424344")
+                                        << hex("0210"
+                                               "04fb"
+                                               "00"
+                                               "41424344"
+                                               "10"
+                                               "03");
+    QTest::newRow("0x02 as the checksum") << quint8(0x80) << hex("83")
+                                          << hex("0280010083"
+                                                 "04fd"
+                                                 "03");
+    QTest::newRow("0x03 as the checksum") << quint8(0x80) << hex("82")
+                                          << hex("0280010082"
+                                                 "04fc"
+                                                 "03");
+    QTest::newRow("0x04 as the checksum") << quint8(0x80) << hex("85")
+                                          << hex("0280010085"
+                                                 "04fb"
+                                                 "03");
 
     // A length of 0x0203 travels as 04 FC 04 FD.
     const QByteArray long515(0x0203, '\x55');
-    QByteArray wire = hex("02c6" "04fc04fd") + long515;
+    QByteArray wire = hex("02c6"
+                          "04fc04fd")
+                      + long515;
     wire += char(0xC6 ^ 0x03 ^ 0x02 ^ 0x55); // 515 bytes of 0x55 XOR to 0x55
     wire += '\x03';
     QTest::newRow("0x02 and 0x03 in the length") << quint8(0xC6) << long515 << wire;
@@ -113,19 +145,28 @@ void TestFrameCodec::receiving_data()
     QTest::addColumn<QList<Frame>>("frames");
     QTest::addColumn<QStringList>("log");
 
-    const QByteArray status = WireFrameBuilder::frame(0xFF, hex("0500000017" "01"));
+    const QByteArray status = WireFrameBuilder::frame(0xFF, hex("0500000017"
+                                                                "01"));
     const Frame statusFrame{0xFF, hex("050000001701")};
 
-    QTest::newRow("empty payload") << hex("02100000" "10" "03") << QList<Frame>{{0x10, {}}}
-                                   << QStringList();
+    QTest::newRow("empty payload") << hex("02100000"
+                                          "10"
+                                          "03")
+                                   << QList<Frame>{{0x10, {}}} << QStringList();
     QTest::newRow("0x02 0x03 0x04 in the payload")
         << WireFrameBuilder::frame(0x84, hex("020304")) << QList<Frame>{{0x84, hex("020304")}}
         << QStringList();
-    QTest::newRow("0x03 as the checksum") << hex("0280010082" "04fc" "03")
+    QTest::newRow("0x03 as the checksum") << hex("0280010082"
+                                                 "04fc"
+                                                 "03")
                                           << QList<Frame>{{0x80, hex("82")}} << QStringList();
-    QTest::newRow("0x04 as the length")
-        << hex("0210" "04fb" "00" "41424344" "10" "03") << QList<Frame>{{0x10, hex("41424344")}}
-        << QStringList();
+    QTest::newRow("0x04 as the length") << hex("0210"
+                                               "04fb"
+                                               "00"
+                                               "41424344"
+                                               "10"
+                                               "03")
+                                        << QList<Frame>{{0x10, hex("41424344")}} << QStringList();
     const QByteArray long515(0x0203, '\x03');
     QTest::newRow("0x02 and 0x03 in the length")
         << WireFrameBuilder::frame(0xC5, long515) << QList<Frame>{{0xC5, long515}} << QStringList();
@@ -144,15 +185,18 @@ void TestFrameCodec::receiving_data()
         << WireFrameBuilder::frame(0xC5, QByteArray(2049, '\x04')) + status
         << QList<Frame>{statusFrame} << QStringList{lineOverflow};
 
-    QTest::newRow("two start bytes") << QByteArray(1, '\x02') + status << QList<Frame>{statusFrame}
-                                     << QStringList{lineLost};
-    QTest::newRow("start byte inside a frame") << hex("02ff0600050000") + status
-                                               << QList<Frame>{statusFrame} << QStringList{lineLost};
+    QTest::newRow("two start bytes")
+        << QByteArray(1, '\x02') + status << QList<Frame>{statusFrame} << QStringList{lineLost};
+    QTest::newRow("start byte inside a frame")
+        << hex("02ff0600050000") + status << QList<Frame>{statusFrame} << QStringList{lineLost};
     // The end byte still ends the frame; the pending escape does not reach
     // the next frame.
     QTest::newRow("end byte after the escape byte")
-        << hex("0284010055" "04" "03") + status << QList<Frame>{statusFrame}
-        << QStringList{lineCount};
+        << hex("0284010055"
+               "04"
+               "03")
+               + status
+        << QList<Frame>{statusFrame} << QStringList{lineCount};
     QTest::newRow("bytes before the first start")
         << hex("5503040401aa03") + status << QList<Frame>{statusFrame} << QStringList();
     QTest::newRow("bytes between frames")
@@ -164,12 +208,16 @@ void TestFrameCodec::receiving_data()
     QTest::newRow("length says less than present")
         << WireFrameBuilder(0xFF, hex("05000000170101")).lengthField(6).bytes() << QList<Frame>()
         << QStringList{lineCount};
-    QTest::newRow("bad checksum") << WireFrameBuilder(0xFF, hex("050000001701")).corruptChecksum(0x01).bytes()
-                                  << QList<Frame>() << QStringList{lineChecksum};
-    QTest::newRow("start and end only") << hex("0203") << QList<Frame>() << QStringList{lineUnknown};
-    QTest::newRow("no checksum") << hex("02100000" "03") << QList<Frame>()
-                                 << QStringList{lineUnknown};
-    QTest::newRow("lone end and escape bytes") << hex("030404fc03") << QList<Frame>() << QStringList();
+    QTest::newRow("bad checksum")
+        << WireFrameBuilder(0xFF, hex("050000001701")).corruptChecksum(0x01).bytes()
+        << QList<Frame>() << QStringList{lineChecksum};
+    QTest::newRow("start and end only")
+        << hex("0203") << QList<Frame>() << QStringList{lineUnknown};
+    QTest::newRow("no checksum") << hex("02100000"
+                                        "03")
+                                 << QList<Frame>() << QStringList{lineUnknown};
+    QTest::newRow("lone end and escape bytes")
+        << hex("030404fc03") << QList<Frame>() << QStringList();
     QTest::newRow("merged frames")
         << status + WireFrameBuilder::frame(0x92, hex("02")) + status
         << QList<Frame>{statusFrame, {0x92, hex("02")}, statusFrame} << QStringList();

@@ -89,14 +89,17 @@ public:
     {
         QObject::connect(&manager, &BluetoothManager::fileDownloading, &context,
                          [this](const QString &name, int percent) {
-                             events.append(QStringLiteral("fileDownloading(%1,%2)").arg(name).arg(percent));
+                             events.append(
+                                 QStringLiteral("fileDownloading(%1,%2)").arg(name).arg(percent));
                          });
         QObject::connect(&manager, &BluetoothManager::connexionStatus, &context,
                          [this](const QString &mac, const QString &status) {
-                             events.append(QStringLiteral("connexionStatus(%1,%2)").arg(mac, status));
+                             events.append(
+                                 QStringLiteral("connexionStatus(%1,%2)").arg(mac, status));
                          });
         QObject::connect(&manager, &BluetoothManager::disconnectVrin, &context, [this](Device *d) {
-            events.append(QStringLiteral("disconnectVrin(%1)").arg(d ? d->getMacAddress() : "null"));
+            events.append(
+                QStringLiteral("disconnectVrin(%1)").arg(d ? d->getMacAddress() : "null"));
         });
         QObject::connect(&manager, &BluetoothManager::connectedVrin, &context, [this](Device *d) {
             events.append(QStringLiteral("connectedVrin(%1)").arg(d ? d->getMacAddress() : "null"));
@@ -105,10 +108,12 @@ public:
                          [this](const QList<Device *> &list) {
                              events.append(QStringLiteral("newVrinPaired(%1)").arg(list.size()));
                          });
-        QObject::connect(&manager, &BluetoothManager::infoMessage, &context,
-                         [this](const QString &text) { events.append("infoMessage(" + text + ")"); });
-        QObject::connect(&manager, &BluetoothManager::trayIconMessage, &context,
-                         [this](const QString &text) { events.append("trayIconMessage(" + text + ")"); });
+        QObject::connect(
+            &manager, &BluetoothManager::infoMessage, &context,
+            [this](const QString &text) { events.append("infoMessage(" + text + ")"); });
+        QObject::connect(
+            &manager, &BluetoothManager::trayIconMessage, &context,
+            [this](const QString &text) { events.append("trayIconMessage(" + text + ")"); });
     }
 
     QStringList events;
@@ -240,8 +245,9 @@ bool TestLinkConnection::waitServed(Fleet &fleet, int logger)
 {
     const BluetoothManager &manager = *fleet.manager;
     return QTest::qWaitFor([&] {
-        return fleet.isLinkedTo(logger) && fleet.logger(logger).isLinked() && !manager.postConnect.isPending()
-               && manager.filesTimer->isActive() && !manager.flowInProgress();
+        return fleet.isLinkedTo(logger) && fleet.logger(logger).isLinked()
+               && !manager.postConnect.isPending() && manager.filesTimer->isActive()
+               && !manager.flowInProgress();
     });
 }
 
@@ -297,7 +303,8 @@ void TestLinkConnection::pairedListRebuild()
 
     QStringList built;
     for (const Device *device : fleet.manager->getVrinApairesList())
-        built.append(device->geNameAndAddress() + QLatin1Char(' ') + QString::number(device->getType()));
+        built.append(device->geNameAndAddress() + QLatin1Char(' ')
+                     + QString::number(device->getType()));
     QCOMPARE(built, devices);
     QCOMPARE(fleet.discovery->discoverableRequests(), 1);
 
@@ -313,9 +320,10 @@ void TestLinkConnection::pairedListRebuild()
     } else {
         // Nothing linked before: the round robin starts at the last logger.
         const Device *first = fleet.manager->getVrinApairesList().last();
-        expected << QStringLiteral("fileDownloading(,-1)")
-                 << QStringLiteral("connexionStatus(%1,Trying to connect)").arg(first->getMacAddress())
-                 << QStringLiteral("newVrinPaired(%1)").arg(devices.size());
+        expected
+            << QStringLiteral("fileDownloading(,-1)")
+            << QStringLiteral("connexionStatus(%1,Trying to connect)").arg(first->getMacAddress())
+            << QStringLiteral("newVrinPaired(%1)").arg(devices.size());
     }
     QCOMPARE(record.events, expected);
 }
@@ -329,32 +337,42 @@ void TestLinkConnection::pairedListChanges_data()
     QTest::addColumn<QStringList>("devices"); // name (address) type, after
 
     const QString two = pairedEntry(0) + QLatin1Char('/') + pairedEntry(1);
-    QTest::newRow("nothing changed") << allPaired() << allPaired() << QStringList() << false
-                                     << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1",
-                                                    "Vrin 3 (00:11:22:33:44:03) 1"};
-    QTest::newRow("a logger added") << pairedEntry(0) << two << QStringList() << true
-                                    << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1"};
-    QTest::newRow("a logger removed") << allPaired() << pairedEntry(0) + "/" + pairedEntry(2) << QStringList()
-                                      << true
-                                      << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 3 (00:11:22:33:44:03) 1"};
+    QTest::newRow("nothing changed")
+        << allPaired() << allPaired() << QStringList() << false
+        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1",
+                       "Vrin 3 (00:11:22:33:44:03) 1"};
+    QTest::newRow("a logger added")
+        << pairedEntry(0) << two << QStringList() << true
+        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1"};
+    QTest::newRow("a logger removed")
+        << allPaired() << pairedEntry(0) + "/" + pairedEntry(2) << QStringList() << true
+        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 3 (00:11:22:33:44:03) 1"};
     QTest::newRow("as many, another logger")
         << two << pairedEntry(0) + "/" + pairedEntry(2) << QStringList() << true
         << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 3 (00:11:22:33:44:03) 1"};
-    QTest::newRow("renamed") << two << "Vrin One (00:11:22:33:44:01)/" + pairedEntry(1) << QStringList() << true
-                             << QStringList{"Vrin One (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1"};
-    QTest::newRow("now an Oxa") << pairedEntry(0) << "Vrin Oxa 1 (00:11:22:33:44:01)" << QStringList() << true
+    QTest::newRow("renamed") << two << "Vrin One (00:11:22:33:44:01)/" + pairedEntry(1)
+                             << QStringList() << true
+                             << QStringList{"Vrin One (00:11:22:33:44:01) 1",
+                                            "Vrin 2 (00:11:22:33:44:02) 1"};
+    QTest::newRow("now an Oxa") << pairedEntry(0) << "Vrin Oxa 1 (00:11:22:33:44:01)"
+                                << QStringList() << true
                                 << QStringList{"Vrin Oxa 1 (00:11:22:33:44:01) 2"};
     QTest::newRow("moved") << two << pairedEntry(1) + "/" + pairedEntry(0) << QStringList() << true
-                           << QStringList{"Vrin 2 (00:11:22:33:44:02) 1", "Vrin 1 (00:11:22:33:44:01) 1"};
-    QTest::newRow("reported by the system") << pairedEntry(0) << pairedEntry(0) << QStringList{address(1)} << true
-                                            << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin (00:11:22:33:44:02) 1"};
-    QTest::newRow("reported by the system, listed") << pairedEntry(0) << pairedEntry(0) << QStringList{address(0)}
-                                                    << false << QStringList{"Vrin 1 (00:11:22:33:44:01) 1"};
+                           << QStringList{"Vrin 2 (00:11:22:33:44:02) 1",
+                                          "Vrin 1 (00:11:22:33:44:01) 1"};
+    QTest::newRow("reported by the system")
+        << pairedEntry(0) << pairedEntry(0) << QStringList{address(1)} << true
+        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin (00:11:22:33:44:02) 1"};
+    QTest::newRow("reported by the system, listed")
+        << pairedEntry(0) << pairedEntry(0) << QStringList{address(0)} << false
+        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1"};
     // One record per address: the first listing names it.
-    QTest::newRow("listed twice") << pairedEntry(0) << pairedEntry(0) + "/Vrin 9 (00:11:22:33:44:01)"
-                                  << QStringList() << false << QStringList{"Vrin 1 (00:11:22:33:44:01) 1"};
+    QTest::newRow("listed twice") << pairedEntry(0)
+                                  << pairedEntry(0) + "/Vrin 9 (00:11:22:33:44:01)" << QStringList()
+                                  << false << QStringList{"Vrin 1 (00:11:22:33:44:01) 1"};
     QTest::newRow("address in lower case")
-        << "Vrin 7 (66:77:88:99:AA:BB)" << "Vrin 7 (66:77:88:99:aa:bb)" << QStringList{"66:77:88:99:AA:BB"} << false
+        << "Vrin 7 (66:77:88:99:AA:BB)"
+        << "Vrin 7 (66:77:88:99:aa:bb)" << QStringList{"66:77:88:99:AA:BB"} << false
         << QStringList{"Vrin 7 (66:77:88:99:AA:BB) 1"};
     QTest::newRow("all removed") << two << "" << QStringList() << true << QStringList();
 }
@@ -387,7 +405,8 @@ void TestLinkConnection::pairedListChanges()
     const QList<Device *> list = fleet.manager->getVrinApairesList();
     QStringList built;
     for (const Device *device : list)
-        built.append(device->geNameAndAddress() + QLatin1Char(' ') + QString::number(device->getType()));
+        built.append(device->geNameAndAddress() + QLatin1Char(' ')
+                     + QString::number(device->getType()));
     QCOMPARE(built, devices);
     QCOMPARE(paired.count(), announced ? 1 : 0);
     if (announced)
@@ -399,8 +418,8 @@ void TestLinkConnection::pairedListChanges()
     const Device *chosen = fleet.manager->getVrinelected();
     for (const QPointer<Device> &device : std::as_const(held)) {
         QVERIFY(device);
-        const bool stillPaired = std::any_of(list.cbegin(), list.cend(),
-                                             [&](const Device *d) { return d->isSameLogger(device); });
+        const bool stillPaired = std::any_of(
+            list.cbegin(), list.cend(), [&](const Device *d) { return d->isSameLogger(device); });
         QCOMPARE(list.contains(device.data()), stillPaired);
     }
     QTRY_VERIFY(std::all_of(held.cbegin(), held.cend(), [&](const QPointer<Device> &device) {
@@ -428,8 +447,10 @@ void TestLinkConnection::heldRecordKeepsListingSessions()
     Fleet fleet;
     fleet.logger(1).fileSystem().addFile(
         QString::fromLatin1(SimulatedFileSystem::root),
-        {"0001.KPW", KpwFileBuilder::ride(30).bytes(),
-         FatDateTime::pack(QDateTime(QDate(2024, 5, 17), QTime(10, 1), Qt::UTC)), {}});
+        {"0001.KPW",
+         KpwFileBuilder::ride(30).bytes(),
+         FatDateTime::pack(QDateTime(QDate(2024, 5, 17), QTime(10, 1), Qt::UTC)),
+         {}});
     BluetoothManager &manager = *fleet.manager;
     manager.launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(0));
@@ -479,7 +500,8 @@ void TestLinkConnection::unpairedLoggerReleased()
     QSignalSpy paired(&manager, &BluetoothManager::newVrinPaired);
     manager.launchDiscoveryAgent();
     QCOMPARE(paired.count(), 1);
-    QCOMPARE(paired.first().first().value<QList<Device *>>(), (QList<Device *>{kept.data(), fleet.paired(1)}));
+    QCOMPARE(paired.first().first().value<QList<Device *>>(),
+             (QList<Device *>{kept.data(), fleet.paired(1)}));
     QCOMPARE(manager.getVrinSelectedList(), manager.getVrinApairesList());
     QTRY_VERIFY(removed.isNull());
     QVERIFY(kept);
@@ -583,7 +605,8 @@ void TestLinkConnection::roundRobin()
         const int expected = order.at(step);
         QVERIFY2(waitServed(fleet, expected), qPrintable(QStringLiteral("step %1").arg(step)));
         QCOMPARE(status.last(), (QVariantList{address(expected), QStringLiteral("Connected")}));
-        QVERIFY(status.contains(QVariantList{address(expected), QStringLiteral("Trying to connect")}));
+        QVERIFY(
+            status.contains(QVariantList{address(expected), QStringLiteral("Trying to connect")}));
         QCOMPARE(settingValue(configMonitor(), QStringLiteral("lastVrinConnected")).toString(),
                  address(expected));
         status.clear();
@@ -593,10 +616,10 @@ void TestLinkConnection::roundRobin()
 void TestLinkConnection::busyFlowKeepsTheLink_data()
 {
     QTest::addColumn<QString>("flag");
-    for (const char *flag : {"_VrinDownloading", "_updateMapFileInProgress", "_updateVrinFirmInProgress",
-                             "_updateBluetoothFirmInProgress", "_checkDisplayFirmInProgress",
-                             "_updateDisplayFirmInProgress", "_checkMapFileInProgress",
-                             "fileDownloadInProgress"})
+    for (const char *flag :
+         {"_VrinDownloading", "_updateMapFileInProgress", "_updateVrinFirmInProgress",
+          "_updateBluetoothFirmInProgress", "_checkDisplayFirmInProgress",
+          "_updateDisplayFirmInProgress", "_checkMapFileInProgress", "fileDownloadInProgress"})
         QTest::newRow(flag) << QString::fromLatin1(flag);
 }
 
@@ -632,7 +655,8 @@ void TestLinkConnection::busyFlowKeepsTheLink()
         LogCapture log;
         manager.tryToConnectVrin();
         QStringList lines = log.lines();
-        lines.removeIf([](const QString &line) { return line.contains(QLatin1String("tryToConnectVrin")); });
+        lines.removeIf(
+            [](const QString &line) { return line.contains(QLatin1String("tryToConnectVrin")); });
         QCOMPARE(lines, expectedLines);
     }
     QCOMPARE(fleet.discovery->searches().size(), searches);
@@ -681,10 +705,11 @@ void TestLinkConnection::nothingSelected()
         selectForConnection(i, false);
     SignalRecord record(*fleet.manager);
     fleet.manager->tryToConnectVrin();
-    QCOMPARE(record.events, (QStringList{QStringLiteral("connexionStatus(,)"),
-                                         QStringLiteral("fileDownloading(,-1)"),
-                                         QStringLiteral("connexionStatus(%1,Disconnected)").arg(address(2)),
-                                         QStringLiteral("disconnectVrin(null)")}));
+    QCOMPARE(
+        record.events,
+        (QStringList{QStringLiteral("connexionStatus(,)"), QStringLiteral("fileDownloading(,-1)"),
+                     QStringLiteral("connexionStatus(%1,Disconnected)").arg(address(2)),
+                     QStringLiteral("disconnectVrin(null)")}));
     QCOMPARE(fleet.manager->getVrinconnected(), nullptr);
 }
 
@@ -781,7 +806,8 @@ void TestLinkConnection::postConnectSequence()
     LogCapture log;
 
     fleet.manager->launchDiscoveryAgent();
-    QVERIFY(QTest::qWaitFor([&] { return logger.requestCount(SimulatedLogger::GetDeviceStatus) >= 5; }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return logger.requestCount(SimulatedLogger::GetDeviceStatus) >= 5; }));
 
     QList<quint8> commands;
     for (const SimulatedLogger::Request &request : logger.requests())
@@ -796,7 +822,8 @@ void TestLinkConnection::postConnectSequence()
     QList<quint8> rest = commands.mid(sequence.size());
     QCOMPARE(rest.removeAll(quint8(0x10)), 1);
     const auto isFileSystem = [](quint8 command) {
-        return command >= SimulatedFileSystem::OpenDirectory && command <= SimulatedFileSystem::GetFileInfo;
+        return command >= SimulatedFileSystem::OpenDirectory
+               && command <= SimulatedFileSystem::GetFileInfo;
     };
     rest.removeIf(isFileSystem);
     QCOMPARE(rest, QList<quint8>(rest.size(), quint8(0xFF)));
@@ -807,12 +834,14 @@ void TestLinkConnection::postConnectSequence()
         if (isFileSystem(request.command))
             fileSystem.append(request.command);
     }
-    QCOMPARE(fileSystem.mid(0, 2), (QList<quint8>{SimulatedFileSystem::GetFileInfo, SimulatedFileSystem::OpenDirectory}));
+    QCOMPARE(fileSystem.mid(0, 2),
+             (QList<quint8>{SimulatedFileSystem::GetFileInfo, SimulatedFileSystem::OpenDirectory}));
 
     QCOMPARE(connectedVrin.last().first().value<Device *>(), fleet.paired(0));
     QVERIFY(QDir(acquisition.filePath(QStringLiteral("Vrin 1 (%1)").arg(dotted(0)))).exists());
-    QVERIFY(log.lines().contains(QStringLiteral("( BluetoothManager::connected) : conected to Vrin 1 (%1)")
-                                     .arg(address(0))));
+    QVERIFY(log.lines().contains(
+        QStringLiteral("( BluetoothManager::connected) : conected to Vrin 1 (%1)")
+            .arg(address(0))));
 
     // The post-connect chain runs once, and reaches the session check.
     const auto checks = [&log] {
@@ -835,7 +864,8 @@ void TestLinkConnection::postConnectChainOnlyWhileLinked()
     fleet.logger(0).faults().hold();
     fleet.manager->launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(0));
-    QVERIFY(QTest::qWaitFor([&] { return fleet.logger(0).requestCount(SimulatedLogger::GetOrientation) == 1; }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return fleet.logger(0).requestCount(SimulatedLogger::GetOrientation) == 1; }));
 
     QVERIFY(fleet.manager->postConnect.isPending());
     fleet.manager->stopConnexionTimer();
@@ -854,16 +884,15 @@ void TestLinkConnection::serviceMatch_data()
 
     using S = ScriptedDiscovery::Service;
     QTest::newRow("named Vrin") << QList<S>{{"Vrin", "", ""}} << true << "Vrin";
-    QTest::newRow("Vrin in the description") << QList<S>{{"SPP", "Vrin data", ""}} << true
-                                             << "SPP\n\tVrin data";
-    QTest::newRow("Vrin in the provider") << QList<S>{{"SPP", "Serial", "Tarquell Vrin"}} << true
-                                          << "SPP\n\tSerial\n\tTarquell Vrin";
-    QTest::newRow("other services first") << QList<S>{{"Audio", "", ""}, {"Vrin", "", ""}} << true
-                                          << "Vrin";
+    QTest::newRow("Vrin in the description")
+        << QList<S>{{"SPP", "Vrin data", ""}} << true << "SPP\n\tVrin data";
+    QTest::newRow("Vrin in the provider")
+        << QList<S>{{"SPP", "Serial", "Tarquell Vrin"}} << true << "SPP\n\tSerial\n\tTarquell Vrin";
+    QTest::newRow("other services first")
+        << QList<S>{{"Audio", "", ""}, {"Vrin", "", ""}} << true << "Vrin";
     QTest::newRow("services after the match")
         << QList<S>{{"Vrin", "", ""}, {"Audio", "Sink", ""}} << true << "Audio\n\tSink";
-    QTest::newRow("nameless service skipped")
-        << QList<S>{{"", "Vrin", ""}} << false << "";
+    QTest::newRow("nameless service skipped") << QList<S>{{"", "Vrin", ""}} << false << "";
     QTest::newRow("lower case") << QList<S>{{"vrin", "", ""}} << false << "vrin";
     QTest::newRow("no service") << QList<S>{} << false << "";
 }
@@ -906,8 +935,9 @@ void TestLinkConnection::discoveryError()
     fleet.manager->onVrinSelected(&device);
     QSignalSpy searchDone(fleet.manager->discoveryAgent, &ServiceSearch::finished);
     QVERIFY(searchDone.wait());
-    QVERIFY(log.lines().contains(QStringLiteral(
-        "(BluetoothManager::onVrinSelected) QBluetoothServiceDiscoveryAgent error InputOutputError")));
+    QVERIFY(log.lines().contains(
+        QStringLiteral("(BluetoothManager::onVrinSelected) QBluetoothServiceDiscoveryAgent error "
+                       "InputOutputError")));
     // The services found still lead to the logger.
     QVERIFY(fleet.waitLinked(0));
 }
@@ -917,7 +947,8 @@ void TestLinkConnection::peerAddressMismatch()
     storePaired(pairedEntry(0));
     Fleet fleet;
     // The device at the first address answers with another identity.
-    fleet.logger(0).setPeer(QStringLiteral("Vrin 9"), QBluetoothAddress(QStringLiteral("66:77:88:99:AA:BB")));
+    fleet.logger(0).setPeer(QStringLiteral("Vrin 9"),
+                            QBluetoothAddress(QStringLiteral("66:77:88:99:AA:BB")));
     QSignalSpy connectedVrin(fleet.manager.get(), &BluetoothManager::connectedVrin);
     QSignalSpy status(fleet.manager.get(), &BluetoothManager::connexionStatus);
 
@@ -935,7 +966,8 @@ void TestLinkConnection::peerAddressMismatch()
     QCOMPARE(status.count(), 1);
     QCOMPARE(status.first().at(1).toString(), QStringLiteral("Trying to connect"));
     QVERIFY(!settingValue(configMonitor(), QStringLiteral("lastVrinConnected")).isValid());
-    QCOMPARE(QDir(acquisition.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(acquisition.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
     QCOMPARE(settingValue(configSpecific(), QStringLiteral("PairedVrinList")).toString(),
              pairedEntry(0) + QStringLiteral("/Vrin 9 (66:77:88:99:AA:BB)"));
 
@@ -973,12 +1005,12 @@ void TestLinkConnection::teardown()
     QVERIFY(fleet.waitLinked(0));
     QVERIFY(fleet.settle(0));
     QVERIFY(holdsScriptedVersions(manager));
-    for (bool *flag : {&manager._VrinDownloading, &manager.fileDownloadInProgress, &manager.daqListed,
-                       &manager.deleteAllRequested, &manager.deleteSessionListed,
-                       &manager.deleteDaqListed, &manager._checkMapFileInProgress,
-                       &manager._updateMapFileInProgress, &manager._updateVrinFirmInProgress,
-                       &manager._updateBluetoothFirmInProgress, &manager._checkDisplayFirmInProgress,
-                       &manager._updateDisplayFirmInProgress})
+    for (bool *flag :
+         {&manager._VrinDownloading, &manager.fileDownloadInProgress, &manager.daqListed,
+          &manager.deleteAllRequested, &manager.deleteSessionListed, &manager.deleteDaqListed,
+          &manager._checkMapFileInProgress, &manager._updateMapFileInProgress,
+          &manager._updateVrinFirmInProgress, &manager._updateBluetoothFirmInProgress,
+          &manager._checkDisplayFirmInProgress, &manager._updateDisplayFirmInProgress})
         *flag = true;
     manager.deviceRecording = true;
     const std::uint8_t chunk[] = {1, 2, 3, 4};
@@ -991,9 +1023,10 @@ void TestLinkConnection::teardown()
 
     manager.stopConnexionTimer();
 
-    QCOMPARE(record.events, (QStringList{QStringLiteral("fileDownloading(,-1)"),
-                                         QStringLiteral("connexionStatus(%1,Disconnected)").arg(address(0)),
-                                         QStringLiteral("disconnectVrin(null)")}));
+    QCOMPARE(record.events,
+             (QStringList{QStringLiteral("fileDownloading(,-1)"),
+                          QStringLiteral("connexionStatus(%1,Disconnected)").arg(address(0)),
+                          QStringLiteral("disconnectVrin(null)")}));
     QCOMPARE(manager.getVrinconnected(), nullptr);
     QCOMPARE(manager.getVrinelected(), fleet.paired(0));
     QVERIFY(!manager.socket);
@@ -1066,12 +1099,18 @@ void TestLinkConnection::deviceFolderFromPeerName_data()
     QTest::addColumn<QString>("stored"); // the name as the paired list keeps it
     QTest::addColumn<QString>("folder");
 
-    QTest::newRow("plain") << "Vrin 1" << "Vrin 1";
-    QTest::newRow("climbing") << "..%2F..%2Fescape" << ".._.._escape";
-    QTest::newRow("dot dot") << ".." << "Vrin";
-    QTest::newRow("absolute") << "%2Ftmp%2Fx" << "_tmp_x";
-    QTest::newRow("backslashes") << "..\\..\\x" << ".._.._x";
-    QTest::newRow("blanks") << "  Vrin 1  " << "Vrin 1";
+    QTest::newRow("plain") << "Vrin 1"
+                           << "Vrin 1";
+    QTest::newRow("climbing") << "..%2F..%2Fescape"
+                              << ".._.._escape";
+    QTest::newRow("dot dot") << ".."
+                             << "Vrin";
+    QTest::newRow("absolute") << "%2Ftmp%2Fx"
+                              << "_tmp_x";
+    QTest::newRow("backslashes") << "..\\..\\x"
+                                 << ".._.._x";
+    QTest::newRow("blanks") << "  Vrin 1  "
+                            << "Vrin 1";
 }
 
 void TestLinkConnection::deviceFolderFromPeerName()
@@ -1087,11 +1126,13 @@ void TestLinkConnection::deviceFolderFromPeerName()
     fleet.manager->launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(0));
 
-    QCOMPARE(QDir(acquisitionFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{folder + QStringLiteral(" (%1)").arg(dotted(0))});
+    QCOMPARE(
+        QDir(acquisitionFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{folder + QStringLiteral(" (%1)").arg(dotted(0))});
     QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("sub")});
-    QCOMPARE(QDir(base.filePath(QStringLiteral("sub"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(base.filePath(QStringLiteral("sub")))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("RemoteDevice")});
 }
 
@@ -1122,11 +1163,12 @@ void TestLinkConnection::localFirmwareFiles_data()
     const QByteArray body("\x01\x02\x03image", 8);
     // Texts of other lengths than the usual ones: each field is found by
     // its length byte.
-    QTest::newRow("Uf") << "VrinFirmware" << QByteArray("Vrin Firmware") << QByteArray("1.8.0.0") << body;
+    QTest::newRow("Uf") << "VrinFirmware" << QByteArray("Vrin Firmware") << QByteArray("1.8.0.0")
+                        << body;
     QTest::newRow("Ub") << "BTFirmware" << QByteArray("BT") << QByteArray("1.8.0.0.1") << body;
     // The display image goes with its version and a NUL in front.
-    QTest::newRow("Ud") << "DisplayFirmware" << QByteArray("Display Firmware") << QByteArray("1.10.0.12")
-                        << QByteArray("1.10.0.12") + '\0' + body;
+    QTest::newRow("Ud") << "DisplayFirmware" << QByteArray("Display Firmware")
+                        << QByteArray("1.10.0.12") << QByteArray("1.10.0.12") + '\0' + body;
     QTest::newRow("Uo") << "VrinOxaFirmware" << QByteArray() << QByteArray("2.1.0.0") << body;
 }
 
@@ -1163,18 +1205,23 @@ void TestLinkConnection::localFirmwareFiles()
     // A file that is not whole: refused, the version known stays, no image.
     const QByteArray whole = FirmwareFileBuilder(name, "9.9.9.9", body).bytes();
     const QList<std::pair<QByteArray, QString>> refused{
-        {whole.left(name.size() + 3), QStringLiteral("version field beyond the header (%1 bytes)").arg(name.size() + 3)},
-        {whole.left(name.size()), QStringLiteral("name field beyond the header (%1 bytes)").arg(name.size())},
+        {whole.left(name.size() + 3),
+         QStringLiteral("version field beyond the header (%1 bytes)").arg(name.size() + 3)},
+        {whole.left(name.size()),
+         QStringLiteral("name field beyond the header (%1 bytes)").arg(name.size())},
         {FirmwareFileBuilder(name, "9.9.9.9", body).versionLengthByte(200).bytes(),
          QStringLiteral("version field beyond the header (%1 bytes)").arg(whole.size())},
-        {FirmwareFileBuilder(name, "9.9.9.9", {}).bytes(), QStringLiteral("no image after the header")},
+        {FirmwareFileBuilder(name, "9.9.9.9", {}).bytes(),
+         QStringLiteral("no image after the header")},
     };
     for (const auto &[bytes, reason] : refused) {
         QVERIFY(writeFileBytes(path, bytes));
         LogCapture log;
         QVERIFY(read());
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("(BluetoothManager::read%1FirmFile) %1 Firm file refused: %2")
-                                              .arg(letters, reason)});
+        QCOMPARE(log.lines(),
+                 QStringList{
+                     QStringLiteral("(BluetoothManager::read%1FirmFile) %1 Firm file refused: %2")
+                         .arg(letters, reason)});
         QCOMPARE(manager.firmwareVersions.value(key), QString::fromLatin1(version));
         QVERIFY(manager.firmwareImage.isEmpty());
     }

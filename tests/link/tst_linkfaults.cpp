@@ -43,7 +43,8 @@ void TestLinkFaults::chosenSplitPoints()
     LinkFaults faults;
     faults.setSplitPoints({3, 1, 99});
     const QByteArray frame = WireFrameBuilder::frame(0xFF, QByteArray::fromHex("050000001701"));
-    QCOMPARE(faults.shape({frame}), (QList<QByteArray>{frame.left(1), frame.mid(1, 2), frame.mid(3)}));
+    QCOMPARE(faults.shape({frame}),
+             (QList<QByteArray>{frame.left(1), frame.mid(1, 2), frame.mid(3)}));
 }
 
 void TestLinkFaults::randomShapesKeepEveryByte_data()

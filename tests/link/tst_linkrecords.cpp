@@ -1,5 +1,5 @@
-#include "cmotionmeasurement.h"
 #include "clinearsensormeasurement.h"
+#include "cmotionmeasurement.h"
 #include "device.h"
 #include "fileupload.h"
 #include "version.h"
@@ -55,7 +55,8 @@ void TestLinkRecords::versionNumbers()
 
     for (const Version &version : {Version(text), Version(text.toStdString())}) {
         QCOMPARE(version.text, text);
-        QCOMPARE((QList<int>{version.major, version.minor, version.release, version.build}), numbers);
+        QCOMPARE((QList<int>{version.major, version.minor, version.release, version.build}),
+                 numbers);
     }
 }
 
@@ -65,14 +66,22 @@ void TestLinkRecords::versionComparison_data()
     QTest::addColumn<QString>("right");
     QTest::addColumn<int>("order"); // -1 left below, 0 equal, 1 left above
 
-    QTest::newRow("equal") << "1.2.0.0" << "1.2.0.0" << 0;
-    QTest::newRow("equal numbers, different texts") << "01.2.0.0" << "1.2.0.0" << 0;
-    QTest::newRow("numbers, not texts") << "1.10.0.0" << "1.9.0.0" << 1;
-    QTest::newRow("major decides") << "2.0.0.0" << "1.9.9.9" << 1;
-    QTest::newRow("build decides") << "1.2.3.4" << "1.2.3.5" << -1;
-    QTest::newRow("release before build") << "1.2.4.0" << "1.2.3.9" << 1;
-    QTest::newRow("signed numbers") << "1.-1.0.0" << "1.0.0.0" << -1;
-    QTest::newRow("unreadable text is 0.0.0.0") << "1.2.0" << "0.0.0.0" << 0;
+    QTest::newRow("equal") << "1.2.0.0"
+                           << "1.2.0.0" << 0;
+    QTest::newRow("equal numbers, different texts") << "01.2.0.0"
+                                                    << "1.2.0.0" << 0;
+    QTest::newRow("numbers, not texts") << "1.10.0.0"
+                                        << "1.9.0.0" << 1;
+    QTest::newRow("major decides") << "2.0.0.0"
+                                   << "1.9.9.9" << 1;
+    QTest::newRow("build decides") << "1.2.3.4"
+                                   << "1.2.3.5" << -1;
+    QTest::newRow("release before build") << "1.2.4.0"
+                                          << "1.2.3.9" << 1;
+    QTest::newRow("signed numbers") << "1.-1.0.0"
+                                    << "1.0.0.0" << -1;
+    QTest::newRow("unreadable text is 0.0.0.0") << "1.2.0"
+                                                << "0.0.0.0" << 0;
 }
 
 void TestLinkRecords::versionComparison()
@@ -86,7 +95,7 @@ void TestLinkRecords::versionComparison()
     QCOMPARE(a == b, order == 0);
     QCOMPARE(a < b, order < 0);
     QCOMPARE(a >= b, order >= 0);
-    QCOMPARE(b < a, order > 0);
+    QCOMPARE(b<a, order> 0);
 }
 
 void TestLinkRecords::deviceTexts_data()
@@ -98,11 +107,18 @@ void TestLinkRecords::deviceTexts_data()
     QTest::addColumn<QString>("nameAndAddress");
     QTest::addColumn<QString>("typeText");
 
-    QTest::newRow("standard") << "Vrin 12" << "00:1A:7D:DA:71:13" << int(DEVICE_STANDARD)
-                              << "00.1A.7D.DA.71.13" << "Vrin 12 (00:1A:7D:DA:71:13)" << "";
-    QTest::newRow("oxa") << "Vrin Oxa 7" << "66:77:88:99:AA:BB" << int(DEVICE_OXA)
-                         << "66.77.88.99.AA.BB" << "Vrin Oxa 7 (66:77:88:99:AA:BB)" << "OXA";
-    QTest::newRow("unknown type") << "Vrin" << "" << 0 << "" << "Vrin ()" << "";
+    QTest::newRow("standard") << "Vrin 12"
+                              << "00:1A:7D:DA:71:13" << int(DEVICE_STANDARD) << "00.1A.7D.DA.71.13"
+                              << "Vrin 12 (00:1A:7D:DA:71:13)"
+                              << "";
+    QTest::newRow("oxa") << "Vrin Oxa 7"
+                         << "66:77:88:99:AA:BB" << int(DEVICE_OXA) << "66.77.88.99.AA.BB"
+                         << "Vrin Oxa 7 (66:77:88:99:AA:BB)"
+                         << "OXA";
+    QTest::newRow("unknown type") << "Vrin"
+                                  << "" << 0 << ""
+                                  << "Vrin ()"
+                                  << "";
 }
 
 void TestLinkRecords::deviceTexts()
@@ -198,16 +214,15 @@ void TestLinkRecords::uploadChunks_data()
     QTest::addColumn<QList<int>>("lengths");
     QTest::addColumn<QList<uint>>("percents");
 
-    QTest::newRow("1200 bytes") << 1200 << QList<uint>{512, 1024, 1200}
-                                << QList<uint>{0, 512, 1024} << QList<int>{512, 512, 176}
-                                << QList<uint>{0, 42, 85};
+    QTest::newRow("1200 bytes") << 1200 << QList<uint>{512, 1024, 1200} << QList<uint>{0, 512, 1024}
+                                << QList<int>{512, 512, 176} << QList<uint>{0, 42, 85};
     QTest::newRow("logger asks the same chunk again")
         << 600 << QList<uint>{0, 512, 600} << QList<uint>{0, 0, 512} << QList<int>{512, 512, 88}
         << QList<uint>{0, 0, 85};
-    QTest::newRow("exactly one chunk") << 512 << QList<uint>{512} << QList<uint>{0}
-                                       << QList<int>{512} << QList<uint>{0};
-    QTest::newRow("logger asks beyond the end") << 100 << QList<uint>{4000} << QList<uint>{0}
-                                                << QList<int>{100} << QList<uint>{0};
+    QTest::newRow("exactly one chunk")
+        << 512 << QList<uint>{512} << QList<uint>{0} << QList<int>{512} << QList<uint>{0};
+    QTest::newRow("logger asks beyond the end")
+        << 100 << QList<uint>{4000} << QList<uint>{0} << QList<int>{100} << QList<uint>{0};
     QTest::newRow("empty file") << 0 << QList<uint>{} << QList<uint>{} << QList<int>{}
                                 << QList<uint>{};
 }

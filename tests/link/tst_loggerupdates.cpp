@@ -10,9 +10,9 @@
 #include "firmwarefilebuilder.h"
 #include "kpwfilebuilder.h"
 #include "logcapture.h"
-#include "pairedloggerrig.h"
 #include "mapfilebuilder.h"
 #include "mapparametersupdater.h"
+#include "pairedloggerrig.h"
 #include "postconnectgate.h"
 #include "scripteddiscovery.h"
 #include "simulatedlogger.h"
@@ -91,15 +91,17 @@ QString describe(const SimulatedLogger::Request &request)
     case FS::ReadFile:
         return QStringLiteral("ReadFile %1").arg(qFromLittleEndian<quint32>(p.constData()));
     case FS::WriteFile:
-        return QStringLiteral("WriteFile %1 %2").arg(qFromLittleEndian<quint32>(p.constData())).arg(p.size() - 4);
+        return QStringLiteral("WriteFile %1 %2")
+            .arg(qFromLittleEndian<quint32>(p.constData()))
+            .arg(p.size() - 4);
     case FS::CloseFile:
         return QStringLiteral("CloseFile");
     case FS::DeleteFile:
         return QStringLiteral("DeleteFile ") + QString::fromLatin1(untilNul(p));
     case FS::MoveFile: {
         const QList<QByteArray> parts = p.split('\0');
-        return QStringLiteral("MoveFile %1 %2").arg(QString::fromLatin1(parts.value(0)),
-                                                     QString::fromLatin1(parts.value(1)));
+        return QStringLiteral("MoveFile %1 %2")
+            .arg(QString::fromLatin1(parts.value(0)), QString::fromLatin1(parts.value(1)));
     }
     case FS::GetFileInfo:
         return QStringLiteral("GetFileInfo ") + QString::fromLatin1(untilNul(p));
@@ -137,14 +139,18 @@ public:
 
     void addOnLogger(const QByteArray &name, const QByteArray &bytes)
     {
-        logger.fileSystem().addFile(FS::root, {name, bytes, FatDateTime::pack(2024, 5, 1, 10, 0, 0), {}});
+        logger.fileSystem().addFile(FS::root,
+                                    {name, bytes, FatDateTime::pack(2024, 5, 1, 10, 0, 0), {}});
     }
     QByteArray onLogger(const QString &path) const
     {
         const std::optional<FS::File> file = logger.fileSystem().file(path);
         return file ? file->bytes : QByteArray();
     }
-    bool existsOnLogger(const QString &path) const { return logger.fileSystem().file(path).has_value(); }
+    bool existsOnLogger(const QString &path) const
+    {
+        return logger.fileSystem().file(path).has_value();
+    }
 
     // The file-system requests so far, up to the first listing of "0:/".
     QStringList chain() const
@@ -233,7 +239,8 @@ bool TestLoggerUpdates::noUpdateFlag(const BluetoothManager &m)
 void TestLoggerUpdates::init()
 {
     QVERIFY(QDir().mkpath(UserFolders::monitorFolder()));
-    for (const char *name : {"ConfigMonitor.ini", "ConfigSpecificMacOS.ini", "Map.tgm", "Uf", "Ub", "Ud", "Uo"})
+    for (const char *name :
+         {"ConfigMonitor.ini", "ConfigSpecificMacOS.ini", "Map.tgm", "Uf", "Ub", "Ud", "Uo"})
         QFile::remove(monitorFile(QLatin1String(name)));
     setMapSynchro(QStringLiteral("true"));
     const QString acquisition = UserFolders::monitorFolder() + QStringLiteral("/acquisition");
@@ -247,16 +254,26 @@ void TestLoggerUpdates::versionComparison_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<int>("result");
 
-    QTest::newRow("older major") << "1.0.5" << "2.0.0" << -1;
-    QTest::newRow("fourth part on one side only") << "2.0.0.1" << "2.0.0" << 0;
-    QTest::newRow("third part decides") << "2.0.1" << "2.0.0.9" << 1;
-    QTest::newRow("fewer than three parts") << "1.2" << "1.1.0" << 0;
-    QTest::newRow("fourth part on both sides") << "1.0.0.2" << "1.0.0.1" << 1;
-    QTest::newRow("equal") << "2.1.0.0" << "2.1.0.0" << 0;
-    QTest::newRow("numbers, not text") << "1.10.0" << "1.9.0" << 1;
-    QTest::newRow("a letter counts as 0") << "1.a.0" << "1.0.0" << 0;
-    QTest::newRow("empty local version") << "" << "1.7.2.0" << 0;
-    QTest::newRow("unknown firmware") << "1.8.0.0" << "x.x.x.x" << 1;
+    QTest::newRow("older major") << "1.0.5"
+                                 << "2.0.0" << -1;
+    QTest::newRow("fourth part on one side only") << "2.0.0.1"
+                                                  << "2.0.0" << 0;
+    QTest::newRow("third part decides") << "2.0.1"
+                                        << "2.0.0.9" << 1;
+    QTest::newRow("fewer than three parts") << "1.2"
+                                            << "1.1.0" << 0;
+    QTest::newRow("fourth part on both sides") << "1.0.0.2"
+                                               << "1.0.0.1" << 1;
+    QTest::newRow("equal") << "2.1.0.0"
+                           << "2.1.0.0" << 0;
+    QTest::newRow("numbers, not text") << "1.10.0"
+                                       << "1.9.0" << 1;
+    QTest::newRow("a letter counts as 0") << "1.a.0"
+                                          << "1.0.0" << 0;
+    QTest::newRow("empty local version") << ""
+                                         << "1.7.2.0" << 0;
+    QTest::newRow("unknown firmware") << "1.8.0.0"
+                                      << "x.x.x.x" << 1;
 }
 
 void TestLoggerUpdates::versionComparison()
@@ -362,27 +379,29 @@ void TestLoggerUpdates::noMapOnLogger()
     LogCapture log;
     QVERIFY(rig.linkAndRunChain());
 
-    QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 0a 0:/Map.tmp", "WriteFile 0 512",
-                                       "WriteFile 512 186", "CloseFile", "DeleteFile 0:/Map.tgm",
-                                       "MoveFile 0:/Map.tmp 0:/Map.tgm", "GetFileInfo 0:/Ud.dat",
-                                       "OpenDirectory 0:/"}));
+    QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 0a 0:/Map.tmp",
+                                       "WriteFile 0 512", "WriteFile 512 186", "CloseFile",
+                                       "DeleteFile 0:/Map.tgm", "MoveFile 0:/Map.tmp 0:/Map.tgm",
+                                       "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Map.tmp")));
     QCOMPARE(rig.progress, (QList<std::pair<QString, int>>{{"Map file updating...", 0},
                                                            {"Map file updating...", 0},
                                                            {"", 73},
                                                            {"Map file updated ", 100}}));
-    QVERIFY(log.lines().contains(
-        QStringLiteral("(BluetoothManager::onFileInfoReceived) No Map.tgm file on Vrin, update needed")));
-    QVERIFY(log.lines().contains(QStringLiteral("(BluetoothManager::onReceived) Map file updated ")));
+    QVERIFY(log.lines().contains(QStringLiteral(
+        "(BluetoothManager::onFileInfoReceived) No Map.tgm file on Vrin, update needed")));
+    QVERIFY(
+        log.lines().contains(QStringLiteral("(BluetoothManager::onReceived) Map file updated ")));
     QVERIFY(noUpdateFlag(*rig.manager));
 
     // The next link finds the same file: read, compared, nothing sent.
     rig.logger.clearRequests();
     rig.manager->stopConnexionTimer();
     QVERIFY(rig.linkAndRunChain());
-    QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 01 0:/Map.tgm", "ReadFile 0",
-                                       "ReadFile 512", "CloseFile", "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
+    QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 01 0:/Map.tgm",
+                                       "ReadFile 0", "ReadFile 512", "CloseFile",
+                                       "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
 }
 
 // Equal digests, nothing newer, a standard logger: the map read and
@@ -396,7 +415,8 @@ void TestLoggerUpdates::equalDigests_data()
 
     QTest::newRow("nothing newer") << QByteArray("1.7.2.0") << QStringList() << true;
     // Checked, but a firmware already waits on the logger.
-    QTest::newRow("newer firmware") << QByteArray("1.8.0.0") << QStringList{"GetFileInfo 0:/Firm.cin"} << false;
+    QTest::newRow("newer firmware")
+        << QByteArray("1.8.0.0") << QStringList{"GetFileInfo 0:/Firm.cin"} << false;
 }
 
 void TestLoggerUpdates::equalDigests()
@@ -406,8 +426,10 @@ void TestLoggerUpdates::equalDigests()
     QFETCH(bool, sameLine);
     const QByteArray local = tgmFile(3, 'k');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", localFirmware, image(300)).writeTo(monitorFile("Uf")));
-    QVERIFY(FirmwareFileBuilder("Display Firmware", "1.0.0.1", image(300)).writeTo(monitorFile("Ud")));
+    QVERIFY(
+        FirmwareFileBuilder("Vrin Firmware", localFirmware, image(300)).writeTo(monitorFile("Uf")));
+    QVERIFY(
+        FirmwareFileBuilder("Display Firmware", "1.0.0.1", image(300)).writeTo(monitorFile("Ud")));
     Rig rig;
     rig.addOnLogger("Map.tgm", local);
     rig.addOnLogger("Ud.dat", QByteArray("1.0.0.1") + '\0' + image(100));
@@ -415,12 +437,14 @@ void TestLoggerUpdates::equalDigests()
     LogCapture log;
     QVERIFY(rig.linkAndRunChain());
 
-    QCOMPARE(rig.chain(), QStringList({"GetFileInfo 0:/Map.tgm", "CreateFile 01 0:/Map.tgm", "ReadFile 0", "CloseFile"})
+    QCOMPARE(rig.chain(), QStringList({"GetFileInfo 0:/Map.tgm", "CreateFile 01 0:/Map.tgm",
+                                       "ReadFile 0", "CloseFile"})
                               + firmwareRequests
-                              + QStringList({"GetFileInfo 0:/Ud.dat", "CreateFile 01 0:/Ud.dat", "ReadFile 0",
-                                             "CloseFile", "OpenDirectory 0:/"}));
-    QCOMPARE(log.lines().contains(QStringLiteral("(BluetoothManager::OnCloseFileReceived) Checking Map File done, "
-                                                 "hashcode are the same, no update needed")),
+                              + QStringList({"GetFileInfo 0:/Ud.dat", "CreateFile 01 0:/Ud.dat",
+                                             "ReadFile 0", "CloseFile", "OpenDirectory 0:/"}));
+    QCOMPARE(log.lines().contains(
+                 QStringLiteral("(BluetoothManager::OnCloseFileReceived) Checking Map File done, "
+                                "hashcode are the same, no update needed")),
              sameLine);
     QVERIFY(rig.progress.isEmpty());
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
@@ -450,8 +474,8 @@ void TestLoggerUpdates::loggerCopyDiffers()
     LogCapture log;
     QVERIFY(rig.linkAndRunChain());
 
-    QVERIFY(log.lines().contains(
-        QStringLiteral("(BluetoothManager::OnCloseFileReceived) Checking Map File done, update needed")));
+    QVERIFY(log.lines().contains(QStringLiteral(
+        "(BluetoothManager::OnCloseFileReceived) Checking Map File done, update needed")));
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
     QVERIFY(rig.chain().contains(QStringLiteral("MoveFile 0:/Map.tmp 0:/Map.tgm")));
     QVERIFY(noUpdateFlag(*rig.manager));
@@ -483,10 +507,12 @@ void TestLoggerUpdates::mapSynchroSetting()
     QVERIFY(rig.linkAndRunChain());
 
     QCOMPARE(rig.chain().contains(QStringLiteral("GetFileInfo 0:/Map.tgm")), checked);
-    const bool disabledLine = std::any_of(log.lines().cbegin(), log.lines().cend(), [](const QString &line) {
-        return line.endsWith(QLatin1String("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? "
-                                           "No, MapSynchroEnabled disabled in conf"));
-    });
+    const bool disabledLine = std::any_of(
+        log.lines().cbegin(), log.lines().cend(), [](const QString &line) {
+            return line.endsWith(
+                QLatin1String("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? "
+                              "No, MapSynchroEnabled disabled in conf"));
+        });
     QCOMPARE(disabledLine, !checked);
 }
 
@@ -496,7 +522,8 @@ void TestLoggerUpdates::damagedLocalMapNotUploaded_data()
 
     const QByteArray whole = tgmFile(3, 'k');
     QTest::newRow("cut inside a record") << whole.left(whole.size() - 40);
-    QTest::newRow("records that do not match the digest") << whole.left(32) + tgmFile(3, 'm').mid(32);
+    QTest::newRow("records that do not match the digest")
+        << whole.left(32) + tgmFile(3, 'm').mid(32);
     QTest::newRow("a byte too many") << whole + 'x';
 }
 
@@ -512,9 +539,10 @@ void TestLoggerUpdates::damagedLocalMapNotUploaded()
 
     QCOMPARE(rig.chain(),
              (QStringList{"GetFileInfo 0:/Map.tgm", "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
-    QVERIFY(log.lines().contains(QStringLiteral("(BluetoothManager::updateTGMMapFile) The local Map.tgm is not "
-                                                "whole (%1 bytes): nothing is uploaded")
-                                     .arg(local.size())));
+    QVERIFY(log.lines().contains(
+        QStringLiteral("(BluetoothManager::updateTGMMapFile) The local Map.tgm is not "
+                       "whole (%1 bytes): nothing is uploaded")
+            .arg(local.size())));
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Map.tgm")));
     QVERIFY(rig.progress.isEmpty());
     QVERIFY(noUpdateFlag(*rig.manager));
@@ -534,8 +562,10 @@ void TestLoggerUpdates::oxaFirmware()
 {
     QFETCH(bool, waiting);
     const QByteArray oxaImage = image(700, 3);
-    QVERIFY(FirmwareFileBuilder("Vrin Oxa Firmware", "2.1.0.0", oxaImage).writeTo(monitorFile("Uo")));
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "9.0.0.0", image(700, 5)).writeTo(monitorFile("Uf")));
+    QVERIFY(
+        FirmwareFileBuilder("Vrin Oxa Firmware", "2.1.0.0", oxaImage).writeTo(monitorFile("Uo")));
+    QVERIFY(
+        FirmwareFileBuilder("Vrin Firmware", "9.0.0.0", image(700, 5)).writeTo(monitorFile("Uf")));
     Rig rig("Vrin Oxa");
     rig.logger.setFirmwareVersion("2.0.9.9");
     const QByteArray earlier = image(50, 9);
@@ -551,9 +581,10 @@ void TestLoggerUpdates::oxaFirmware()
         // The chain goes on with the Bluetooth check.
         QVERIFY(log.lines().indexOf(QRegularExpression(".*checkForBTFirmUpdate => IN$")) >= 0);
     } else {
-        QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Oxa.cin", "CreateFile 0a 0:/Firm.tmp",
-                                           "WriteFile 0 512", "WriteFile 512 188", "CloseFile",
-                                           "MoveFile 0:/Firm.tmp 0:/Oxa.cin", "OpenDirectory 0:/"}));
+        QCOMPARE(rig.chain(),
+                 (QStringList{"GetFileInfo 0:/Oxa.cin", "CreateFile 0a 0:/Firm.tmp",
+                              "WriteFile 0 512", "WriteFile 512 188", "CloseFile",
+                              "MoveFile 0:/Firm.tmp 0:/Oxa.cin", "OpenDirectory 0:/"}));
         QCOMPARE(rig.onLogger(QStringLiteral("0:/Oxa.cin")), oxaImage);
         QCOMPARE(rig.progress.last(), (std::pair<QString, int>{"Vrin Firmware updated ", 100}));
     }
@@ -593,9 +624,11 @@ void TestLoggerUpdates::standardFirmwareThenBluetooth()
     rig.logger.setBluetoothFirmwareVersion("1.3.0");
     QVERIFY(rig.linkAndRunChain());
 
-    QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Firm.cin", "CreateFile 0a 0:/Firm.tmp", "WriteFile 0 300",
-                                       "CloseFile", "MoveFile 0:/Firm.tmp 0:/Firm.cin", "GetFileInfo 0:/Firm.cin",
-                                       "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
+    QCOMPARE(
+        rig.chain(),
+        (QStringList{"GetFileInfo 0:/Firm.cin", "CreateFile 0a 0:/Firm.tmp", "WriteFile 0 300",
+                     "CloseFile", "MoveFile 0:/Firm.tmp 0:/Firm.cin", "GetFileInfo 0:/Firm.cin",
+                     "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Firm.cin")), firmware);
 
     // Installed by the logger meanwhile: the next link sends the module's.
@@ -605,9 +638,10 @@ void TestLoggerUpdates::standardFirmwareThenBluetooth()
     rig.progress.clear();
     rig.manager->stopConnexionTimer();
     QVERIFY(rig.linkAndRunChain());
-    QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Firm.cin", "CreateFile 0a 0:/BT.tmp", "WriteFile 0 200",
-                                       "CloseFile", "MoveFile 0:/BT.tmp 0:/Firm.cin", "GetFileInfo 0:/Ud.dat",
-                                       "OpenDirectory 0:/"}));
+    QCOMPARE(rig.chain(),
+             (QStringList{"GetFileInfo 0:/Firm.cin", "CreateFile 0a 0:/BT.tmp", "WriteFile 0 200",
+                          "CloseFile", "MoveFile 0:/BT.tmp 0:/Firm.cin", "GetFileInfo 0:/Ud.dat",
+                          "OpenDirectory 0:/"}));
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Firm.cin")), bluetooth);
     QCOMPARE(rig.progress, (QList<std::pair<QString, int>>{{"Bluetooth Firmware updating...", 0},
                                                            {"Bluetooth Firmware updating...", 0},
@@ -626,9 +660,10 @@ void TestLoggerUpdates::firmwareBelowUpdatableBlocked()
     LogCapture log;
     QVERIFY(rig.linkAndRunChain());
 
-    QVERIFY(log.lines().contains(QStringLiteral("(BluetoothManager::checkForFirmUpdate) Cannot update Vrin "
-                                                "Firmware before v1.5.0.0 for device : %1")
-                                     .arg(loggerMac)));
+    QVERIFY(log.lines().contains(
+        QStringLiteral("(BluetoothManager::checkForFirmUpdate) Cannot update Vrin "
+                       "Firmware before v1.5.0.0 for device : %1")
+            .arg(loggerMac)));
     QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Firm.cin")));
 }
@@ -642,9 +677,9 @@ void TestLoggerUpdates::uploadProgress()
     Rig rig;
     QVERIFY(rig.linkAndRunChain());
 
-    QCOMPARE(rig.chain().mid(0, 6), (QStringList{"GetFileInfo 0:/Firm.cin", "CreateFile 0a 0:/Firm.tmp",
-                                                 "WriteFile 0 512", "WriteFile 512 512", "WriteFile 1024 176",
-                                                 "CloseFile"}));
+    QCOMPARE(rig.chain().mid(0, 6),
+             (QStringList{"GetFileInfo 0:/Firm.cin", "CreateFile 0a 0:/Firm.tmp", "WriteFile 0 512",
+                          "WriteFile 512 512", "WriteFile 1024 176", "CloseFile"}));
     QCOMPARE(rig.progress, (QList<std::pair<QString, int>>{{"Vrin Firmware updating...", 0},
                                                            {"Vrin Firmware updating...", 0},
                                                            {"", 42},
@@ -664,7 +699,7 @@ void TestLoggerUpdates::loggerAsksForAChunkAgain()
     QVERIFY(rig.linkAndRunChain());
 
     QCOMPARE(rig.writes(), (QStringList{"WriteFile 0 512", "WriteFile 512 512", "WriteFile 512 512",
-                                       "WriteFile 1024 176"}));
+                                        "WriteFile 1024 176"}));
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Firm.cin")), firmware);
 }
 
@@ -672,7 +707,8 @@ void TestLoggerUpdates::loggerAsksForAChunkAgain()
 // again, a few times, and then the link ends with nothing left set.
 void TestLoggerUpdates::loggerThatNeverMovesOn()
 {
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(1200)).writeTo(monitorFile("Uf")));
+    QVERIFY(
+        FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(1200)).writeTo(monitorFile("Uf")));
     Rig rig;
     rig.logger.setReplyPayload(FS::WriteFile, QByteArray(4, '\0'));
     QSignalSpy lost(rig.manager.get(), &BluetoothManager::disconnectVrin);
@@ -681,8 +717,9 @@ void TestLoggerUpdates::loggerThatNeverMovesOn()
     QVERIFY(lost.wait());
 
     QCOMPARE(rig.writes(), QStringList(4, QStringLiteral("WriteFile 0 512")));
-    QVERIFY(log.lines().contains(QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in 4 "
-                                                "replies at offset 0: the link is ended")));
+    QVERIFY(log.lines().contains(
+        QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in 4 "
+                       "replies at offset 0: the link is ended")));
     QVERIFY(noUpdateFlag(*rig.manager));
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Firm.cin")));
 }
@@ -694,8 +731,10 @@ void TestLoggerUpdates::malformedFirmwareUploadsNothing_data()
     const FirmwareFileBuilder whole("Vrin Firmware", "1.9.0.0", image(300));
     QTest::newRow("no image") << FirmwareFileBuilder("Vrin Firmware", "1.9.0.0", {}).bytes();
     QTest::newRow("cut in the version") << whole.bytes().left(17);
-    QTest::newRow("name length past the end") << FirmwareFileBuilder(whole).nameLengthByte(250).bytes();
-    QTest::newRow("version length past the end") << FirmwareFileBuilder(whole).versionLengthByte(127).bytes().left(100);
+    QTest::newRow("name length past the end")
+        << FirmwareFileBuilder(whole).nameLengthByte(250).bytes();
+    QTest::newRow("version length past the end")
+        << FirmwareFileBuilder(whole).versionLengthByte(127).bytes().left(100);
     QTest::newRow("empty file") << QByteArray();
 }
 
@@ -712,13 +751,15 @@ void TestLoggerUpdates::malformedFirmwareUploadsNothing()
         LogCapture log;
         QVERIFY(rig.linkAndRunChain());
 
-        QCOMPARE(rig.chain(),
-                 (QStringList{"GetFileInfo 0:/Firm.cin", "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
-        QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::readUfFirmFile) Uf Firm file refused: "))
+        QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Firm.cin", "GetFileInfo 0:/Ud.dat",
+                                           "OpenDirectory 0:/"}));
+        QCOMPARE(log.linesStartingWith(
+                        QStringLiteral("(BluetoothManager::readUfFirmFile) Uf Firm file refused: "))
                      .size(),
                  1);
-        QVERIFY(log.lines().contains(QStringLiteral(
-            "(BluetoothManager::updateVrinFirm) No firmware image to upload: nothing is uploaded")));
+        QVERIFY(
+            log.lines().contains(QStringLiteral("(BluetoothManager::updateVrinFirm) No firmware "
+                                                "image to upload: nothing is uploaded")));
         QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Firm.cin")));
         QVERIFY(rig.progress.isEmpty());
         QVERIFY(noUpdateFlag(*rig.manager));
@@ -737,11 +778,15 @@ void TestLoggerUpdates::displayFirmware_data()
     QTest::addColumn<QByteArray>("onLogger"); // empty: no Ud.dat
     QTest::addColumn<bool>("uploaded");
 
-    QTest::newRow("same version") << QByteArray("1.0.0.1") << QByteArray("1.0.0.1") + '\0' + "old" << false;
-    QTest::newRow("newer version") << QByteArray("1.0.0.2") << QByteArray("1.0.0.1") + '\0' + "old" << true;
-    QTest::newRow("older version") << QByteArray("1.0.0.0") << QByteArray("1.0.0.1") + '\0' + "old" << false;
+    QTest::newRow("same version") << QByteArray("1.0.0.1") << QByteArray("1.0.0.1") + '\0' + "old"
+                                  << false;
+    QTest::newRow("newer version")
+        << QByteArray("1.0.0.2") << QByteArray("1.0.0.1") + '\0' + "old" << true;
+    QTest::newRow("older version")
+        << QByteArray("1.0.0.0") << QByteArray("1.0.0.1") + '\0' + "old" << false;
     // No NUL in the first nine bytes: they are the version, 1.0.0.100.
-    QTest::newRow("version without NUL") << QByteArray("1.0.0.2") << QByteArray("1.0.0.100xyz") << false;
+    QTest::newRow("version without NUL")
+        << QByteArray("1.0.0.2") << QByteArray("1.0.0.100xyz") << false;
     QTest::newRow("empty Ud.dat") << QByteArray("1.0.0.2") << QByteArray("") << false;
     QTest::newRow("no Ud.dat") << QByteArray("1.0.0.0") << QByteArray() << true;
 }
@@ -755,7 +800,8 @@ void TestLoggerUpdates::displayFirmware()
     QFETCH(QByteArray, onLogger);
     QFETCH(bool, uploaded);
     const QByteArray displayImage = image(260, 7);
-    QVERIFY(FirmwareFileBuilder("Display Firmware", local, displayImage).writeTo(monitorFile("Ud")));
+    QVERIFY(
+        FirmwareFileBuilder("Display Firmware", local, displayImage).writeTo(monitorFile("Ud")));
     Rig rig;
     if (!onLogger.isNull())
         rig.addOnLogger("Ud.dat", onLogger);
@@ -765,8 +811,9 @@ void TestLoggerUpdates::displayFirmware()
     if (uploaded) {
         QCOMPARE(rig.onLogger(QStringLiteral("0:/Ud.dat")), sent);
         QCOMPARE(rig.chain().mid(rig.chain().indexOf(QStringLiteral("CreateFile 0a 0:/Ud.tmp"))),
-                 (QStringList{"CreateFile 0a 0:/Ud.tmp", QStringLiteral("WriteFile 0 %1").arg(sent.size()),
-                              "CloseFile", "DeleteFile 0:/Ud.dat", "MoveFile 0:/Ud.tmp 0:/Ud.dat",
+                 (QStringList{"CreateFile 0a 0:/Ud.tmp",
+                              QStringLiteral("WriteFile 0 %1").arg(sent.size()), "CloseFile",
+                              "DeleteFile 0:/Ud.dat", "MoveFile 0:/Ud.tmp 0:/Ud.dat",
                               "OpenDirectory 0:/"}));
         QCOMPARE(rig.progress.last(), (std::pair<QString, int>{"Display Firmware updated ", 100}));
     } else {
@@ -785,11 +832,25 @@ void TestLoggerUpdates::writtenFilesReadBack_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("versionHeadsImage");
 
-    QTest::newRow("Uf") << "Uf" << "VrinFirmware" << "VrinFirm" << "1.6.0.0" << false;
-    QTest::newRow("Ub") << "Ub" << "BTFirmware" << "BTFirm" << "1.6.0.0.1" << false;
-    QTest::newRow("Ud") << "Ud" << "DisplayFirmware" << "DispFirm" << "1.6.0.0" << true;
-    QTest::newRow("Uo") << "Uo" << "VrinOxaFirmware" << "OxaFirm" << "2.1.0.0" << false;
-    QTest::newRow("texts the fixed places would miss") << "Uf" << "VrinFirmware" << "Vrin Firmware é"
+    QTest::newRow("Uf") << "Uf"
+                        << "VrinFirmware"
+                        << "VrinFirm"
+                        << "1.6.0.0" << false;
+    QTest::newRow("Ub") << "Ub"
+                        << "BTFirmware"
+                        << "BTFirm"
+                        << "1.6.0.0.1" << false;
+    QTest::newRow("Ud") << "Ud"
+                        << "DisplayFirmware"
+                        << "DispFirm"
+                        << "1.6.0.0" << true;
+    QTest::newRow("Uo") << "Uo"
+                        << "VrinOxaFirmware"
+                        << "OxaFirm"
+                        << "2.1.0.0" << false;
+    QTest::newRow("texts the fixed places would miss") << "Uf"
+                                                       << "VrinFirmware"
+                                                       << "Vrin Firmware é"
                                                        << "10.12.0.3" << false;
 }
 
@@ -809,13 +870,15 @@ void TestLoggerUpdates::writtenFilesReadBack()
     QVERIFY(writeFileBytes(monitorFile(file), *bytes));
     Rig rig;
     BluetoothManager &manager = *rig.manager;
-    const QMap<QString, bool (BluetoothManager::*)()> readers{{"Uf", &BluetoothManager::readUfFirmFile},
-                                                              {"Ub", &BluetoothManager::readUbFirmFile},
-                                                              {"Ud", &BluetoothManager::readUdFirmFile},
-                                                              {"Uo", &BluetoothManager::readUoFirmFile}};
+    const QMap<QString, bool (BluetoothManager::*)()> readers{
+        {"Uf", &BluetoothManager::readUfFirmFile},
+        {"Ub", &BluetoothManager::readUbFirmFile},
+        {"Ud", &BluetoothManager::readUdFirmFile},
+        {"Uo", &BluetoothManager::readUoFirmFile}};
     QVERIFY((manager.*readers.value(file))());
     QCOMPARE(manager.firmwareVersions.value(key), version);
-    QCOMPARE(manager.firmwareImage, versionHeadsImage ? version.toUtf8() + '\0' + firmware : firmware);
+    QCOMPARE(manager.firmwareImage,
+             versionHeadsImage ? version.toUtf8() + '\0' + firmware : firmware);
 }
 
 // The chain starts on the logger's own version replies, never before.
@@ -825,7 +888,8 @@ void TestLoggerUpdates::chainWaitsForTheVersionReplies()
     Rig rig;
     rig.logger.faults().hold();
     rig.manager->launchDiscoveryAgent();
-    QVERIFY(waitUntil([&] { return rig.logger.requestCount(SimulatedLogger::GetDeviceStatus) == 2; }));
+    QVERIFY(
+        waitUntil([&] { return rig.logger.requestCount(SimulatedLogger::GetDeviceStatus) == 2; }));
     QVERIFY(deliverPostedEvents());
     QVERIFY(rig.manager->postConnect.isPending());
     QVERIFY(rig.chain().isEmpty());
@@ -875,14 +939,16 @@ void TestLoggerUpdates::versionsThatNeverCome()
     Rig rig;
     rig.intervals.reply = 200;
     rig.manager->setIntervals(rig.intervals);
-    rig.logger.faults().injectReplyFault(LinkFaults::ReplyFault::Drop, 1, SimulatedLogger::GetBluetoothFirmwareVersion);
+    rig.logger.faults().injectReplyFault(LinkFaults::ReplyFault::Drop, 1,
+                                         SimulatedLogger::GetBluetoothFirmwareVersion);
     QSignalSpy lost(rig.manager.get(), &BluetoothManager::disconnectVrin);
     LogCapture log;
     rig.manager->launchDiscoveryAgent();
     QVERIFY(lost.wait());
 
-    QVERIFY(log.lines().contains(QStringLiteral("(BluetoothManager::checkInitialStatus) No reply to the "
-                                                "commands 240 within 200 ms: the link is ended")));
+    QVERIFY(log.lines().contains(
+        QStringLiteral("(BluetoothManager::checkInitialStatus) No reply to the "
+                       "commands 240 within 200 ms: the link is ended")));
     QVERIFY(rig.chain().isEmpty());
     QVERIFY(rig.manager->firmwareVersionText.isEmpty());
     QCOMPARE(rig.cycles, 0);
@@ -927,7 +993,8 @@ void TestLoggerUpdates::strayRepliesDuringUpload()
     bool sent = false;
     QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
                      [&](quint8 command, const QByteArray &payload) {
-                         if (!sent && command == FS::WriteFile && qFromLittleEndian<quint32>(payload.constData()) == 512) {
+                         if (!sent && command == FS::WriteFile
+                             && qFromLittleEndian<quint32>(payload.constData()) == 512) {
                              sent = true;
                              rig.logger.sendFrames(stray);
                          }
@@ -936,11 +1003,13 @@ void TestLoggerUpdates::strayRepliesDuringUpload()
     QVERIFY(rig.linkAndRunChain());
 
     QVERIFY(sent);
-    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onReceived) Reply")).size(), stray.size());
-    QCOMPARE(rig.chain(), (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 0a 0:/Map.tmp", "WriteFile 0 512",
-                                       "WriteFile 512 512", "WriteFile 1024 340", "CloseFile",
-                                       "DeleteFile 0:/Map.tgm", "MoveFile 0:/Map.tmp 0:/Map.tgm",
-                                       "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
+    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onReceived) Reply")).size(),
+             stray.size());
+    QCOMPARE(rig.chain(),
+             (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 0a 0:/Map.tmp", "WriteFile 0 512",
+                          "WriteFile 512 512", "WriteFile 1024 340", "CloseFile",
+                          "DeleteFile 0:/Map.tgm", "MoveFile 0:/Map.tmp 0:/Map.tgm",
+                          "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
 }
 
@@ -954,12 +1023,13 @@ void TestLoggerUpdates::deleteAllDuringMapUpload()
     rig.addOnLogger("0001.KPW", QByteArray(30, 'k'));
     rig.addOnLogger("0002.KPW", QByteArray(30, 'k'));
     bool asked = false;
-    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(), [&](quint8 command) {
-        if (!asked && command == FS::WriteFile) {
-            asked = true;
-            rig.manager->deleteFilesOnVrin();
-        }
-    });
+    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
+                     [&](quint8 command) {
+                         if (!asked && command == FS::WriteFile) {
+                             asked = true;
+                             rig.manager->deleteFilesOnVrin();
+                         }
+                     });
     rig.manager->launchDiscoveryAgent();
     QVERIFY(waitUntil([&] { return asked && !rig.manager->deleteAllRequested; }));
 
@@ -969,9 +1039,11 @@ void TestLoggerUpdates::deleteAllDuringMapUpload()
     for (const SimulatedLogger::Request &request : rig.logger.requests())
         all.append(describe(request));
     const QStringList deletes = all.filter(QStringLiteral("DeleteFile"));
-    QCOMPARE(deletes, (QStringList{"DeleteFile 0:/Map.tgm", "DeleteFile 0001.KPW", "DeleteFile 0002.KPW"}));
+    QCOMPARE(deletes,
+             (QStringList{"DeleteFile 0:/Map.tgm", "DeleteFile 0001.KPW", "DeleteFile 0002.KPW"}));
     QCOMPARE(all.filter(QStringLiteral("MoveFile")).size(), 1);
-    QVERIFY(all.indexOf(QStringLiteral("MoveFile 0:/Map.tmp 0:/Map.tgm")) < all.indexOf(QStringLiteral("OpenDirectory 0:/")));
+    QVERIFY(all.indexOf(QStringLiteral("MoveFile 0:/Map.tmp 0:/Map.tgm"))
+            < all.indexOf(QStringLiteral("OpenDirectory 0:/")));
     QVERIFY(!rig.manager->deleteAllRequested);
 }
 
@@ -988,13 +1060,14 @@ void TestLoggerUpdates::mapCheckAskedWhileBusy()
     const QByteArray second = tgmFile(3, 'g');
     bool asked = false;
     bool started = true;
-    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(), [&](quint8 command) {
-        if (!asked && command == FS::ReadFile && rig.manager->fileDownloadInProgress) {
-            asked = true;
-            QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), second));
-            started = rig.manager->checkForMapFileUdpate();
-        }
-    });
+    QObject::connect(
+        &rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(), [&](quint8 command) {
+            if (!asked && command == FS::ReadFile && rig.manager->fileDownloadInProgress) {
+                asked = true;
+                QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), second));
+                started = rig.manager->checkForMapFileUdpate();
+            }
+        });
     rig.intervals.files = 20;
     rig.manager->setIntervals(rig.intervals);
     QVERIFY(rig.linkAndRunChain());
@@ -1006,7 +1079,8 @@ void TestLoggerUpdates::mapCheckAskedWhileBusy()
     for (const SimulatedLogger::Request &request : rig.logger.requests())
         all.append(describe(request));
     // The second check comes after the cycle's end.
-    QVERIFY(all.lastIndexOf(QStringLiteral("GetFileInfo 0:/Map.tgm")) > all.indexOf(QStringLiteral("0xc2")));
+    QVERIFY(all.lastIndexOf(QStringLiteral("GetFileInfo 0:/Map.tgm"))
+            > all.indexOf(QStringLiteral("0xc2")));
     QVERIFY(!rig.manager->mapCheckPending);
 }
 
@@ -1030,9 +1104,11 @@ void TestLoggerUpdates::mapsChangeReachesTheLogger()
     QVERIFY(track.writeTo(maps.path() + QStringLiteral("/Zolder.map")));
     QVERIFY(waitUntil([&] {
         const QByteArray file = readTestFile(local);
-        return file.size() == 32 + 2 * recordSize && rig.onLogger(QStringLiteral("0:/Map.tgm")) == file;
+        return file.size() == 32 + 2 * recordSize
+               && rig.onLogger(QStringLiteral("0:/Map.tgm")) == file;
     }));
-    QCOMPARE(rig.chain().mid(0, 2), (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 01 0:/Map.tgm"}));
+    QCOMPARE(rig.chain().mid(0, 2),
+             (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 01 0:/Map.tgm"}));
 }
 
 QTEST_GUILESS_MAIN(TestLoggerUpdates)

@@ -45,26 +45,30 @@ bool writeMap(const QString &path, double offset = 0.0)
 bool isWholeTgm(const QByteArray &bytes, int records)
 {
     return bytes.size() == digestSize + records * recordSize
-           && bytes.left(digestSize) == QCryptographicHash::hash(bytes.mid(digestSize), QCryptographicHash::Sha256);
+           && bytes.left(digestSize)
+                  == QCryptographicHash::hash(bytes.mid(digestSize), QCryptographicHash::Sha256);
 }
 
 int linesEndingWith(const LogCapture &log, const QString &text)
 {
     const QStringList lines = log.lines();
-    return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.endsWith(text); }));
+    return int(std::count_if(lines.cbegin(), lines.cend(),
+                             [&](const QString &line) { return line.endsWith(text); }));
 }
 
 // The logger's check asked for: with no link it says so and stops.
 int checksAsked(const LogCapture &log)
 {
-    return linesEndingWith(log, QStringLiteral("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? "
-                                               "No, currently recording"));
+    return linesEndingWith(
+        log, QStringLiteral("(BluetoothManager::checkForMapFileUdpate) map file udated needed ? "
+                            "No, currently recording"));
 }
 
 int rewrites(const LogCapture &log)
 {
-    return linesEndingWith(log, QStringLiteral("(QtrayMonitorWindow::updateTGMFile) A map file as been updated, "
-                                               "the map.tgm file need to be updated"));
+    return linesEndingWith(
+        log, QStringLiteral("(QtrayMonitorWindow::updateTGMFile) A map file as been updated, "
+                            "the map.tgm file need to be updated"));
 }
 
 // A maps folder, the place of the local Map.tgm, and an unlinked manager.
@@ -220,7 +224,8 @@ void TestMapParametersUpdater::failedWriteKeepsTheOldDigest()
     {
         LogCapture log;
         updater.updateTGMFile(QString());
-        QCOMPARE(log.linesStartingWith(QStringLiteral("(TgmBuilder::write) cannot write")).size(), 1);
+        QCOMPARE(log.linesStartingWith(QStringLiteral("(TgmBuilder::write) cannot write")).size(),
+                 1);
         QCOMPARE(rewrites(log), 0);
         QCOMPARE(checksAsked(log), 0);
         QVERIFY(updater.keptDigest().isEmpty());
@@ -247,8 +252,8 @@ void TestMapParametersUpdater::watchList()
 
     QStringList watched = updater->watchedPaths();
     watched.sort();
-    QStringList expected{QDir(f.mapsFolder()).absolutePath(), f.map("Europe"), f.map("Europe/Assen.map"),
-                         f.map("Notes.txt")};
+    QStringList expected{QDir(f.mapsFolder()).absolutePath(), f.map("Europe"),
+                         f.map("Europe/Assen.map"), f.map("Notes.txt")};
     expected.sort();
     QCOMPARE(watched, expected);
 

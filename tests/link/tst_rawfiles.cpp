@@ -18,8 +18,8 @@ namespace {
 constexpr std::int32_t fileNumber = 0x2A;
 constexpr char sessionName[] = "2023-07-01 at 12h30";
 constexpr char tkdTracePrefix[] = "TKD (BluetoothManager::OnCloseFileReceived) ";
-constexpr char unknownKpwRecordLine[] =
-    "(BluetoothManager::OnCloseFileReceived) KpwFile.New - Record Id unknow";
+constexpr char unknownKpwRecordLine[]
+    = "(BluetoothManager::OnCloseFileReceived) KpwFile.New - Record Id unknow";
 constexpr char droppedRecordText[] = "cut short";
 constexpr char negativeLengthText[] = "negative length";
 
@@ -36,7 +36,8 @@ bool sameBits(float a, float b)
 RawSession decodeTkd(const QByteArray &bytes)
 {
     QList<std::int32_t> noTwins;
-    const auto session = TkdFileDecoder::decode(toByteVector(bytes), sessionName, fileNumber, noTwins);
+    const auto session = TkdFileDecoder::decode(toByteVector(bytes), sessionName, fileNumber,
+                                                noTwins);
     return session.value_or(RawSession());
 }
 
@@ -173,8 +174,9 @@ void TestRawFiles::initTestCase()
 void TestRawFiles::tkdMotionRecord()
 {
     const QByteArray expected = QByteArray("1.2.0.0", 8) + hex("051e0c010717")
-                                + QByteArray("Circuit", 8) + hex("010a00") + littleEndianBytes<float>(2.5f)
-                                + littleEndianBytes<float>(48.0f) + hex("ffff7f81");
+                                + QByteArray("Circuit", 8) + hex("010a00")
+                                + littleEndianBytes<float>(2.5f) + littleEndianBytes<float>(48.0f)
+                                + hex("ffff7f81");
     TkdFileBuilder builder;
     TkdFileBuilder::Motion motion;
     motion.tick = 10;
@@ -201,8 +203,9 @@ void TestRawFiles::tkdMotionRecord()
 
     QVERIFY(session.startTime);
     const RawSession::StartTime &start = *session.startTime;
-    QCOMPARE((QList<int>{start.second, start.minute, start.hour, start.day, start.month, start.year}),
-             (QList<int>{5, 30, 12, 1, 7, 2023}));
+    QCOMPARE(
+        (QList<int>{start.second, start.minute, start.hour, start.day, start.month, start.year}),
+        (QList<int>{5, 30, 12, 1, 7, 2023}));
     QCOMPARE(session.mapName, QStringLiteral("Circuit"));
     QVERIFY(session.chronoList.isEmpty());
     QVERIFY(session.frontList.isEmpty());
@@ -229,7 +232,8 @@ void TestRawFiles::tkdSuspensionRecord()
 
     TkdFileBuilder builder;
     builder.suspension(TkdFileBuilder::Type(type), risingSuspension(2));
-    QVERIFY(builder.bytes().endsWith(QByteArray(1, char(type)) + hex("02007f0a0a0a0a0a0a0a0a0a0a")));
+    QVERIFY(
+        builder.bytes().endsWith(QByteArray(1, char(type)) + hex("02007f0a0a0a0a0a0a0a0a0a0a")));
 
     const RawSession session = decodeTkd(builder.bytes());
     const QList<CLinearSensorMeasurement> &samples = front ? session.frontList : session.rearList;
@@ -263,7 +267,9 @@ void TestRawFiles::tkdJunkTypesSkipped()
     QFETCH(QByteArray, junk);
 
     TkdFileBuilder clean;
-    clean.motion(motionAt(1)).suspension(TkdFileBuilder::Front150, risingSuspension(1)).motion(motionAt(2));
+    clean.motion(motionAt(1))
+        .suspension(TkdFileBuilder::Front150, risingSuspension(1))
+        .motion(motionAt(2));
     TkdFileBuilder withJunk;
     withJunk.motion(motionAt(1))
         .raw(junk)
@@ -292,8 +298,8 @@ void TestRawFiles::tkdTrace()
     decodeTkd(bytes);
     const QString prefix = tkdTracePrefix;
     QCOMPARE(log.linesStartingWith("TKD "),
-             (QStringList{prefix + "TKD File to decode : " + sessionName + ", buffer size : "
-                              + QString::number(bytes.size()),
+             (QStringList{prefix + "TKD File to decode : " + sessionName
+                              + ", buffer size : " + QString::number(bytes.size()),
                           prefix + "TKD File version : 1.3.0.0",
                           prefix + "TKD File map name : Circuit Nord",
                           prefix + "TKD File date : 2023-07-01 at 12h30"}));
@@ -311,7 +317,8 @@ void TestRawFiles::tkdHeaderCut_data()
     QTest::newRow("cut in the start time") << whole.left(11) << QString();
     QTest::newRow("map name without its NUL") << whole.left(18) << QStringLiteral("Circ");
     QTest::newRow("no version NUL: all is version text")
-        << TkdFileBuilder().version("1.2.0.0", false).mapName("Circuit", false).bytes() << QString();
+        << TkdFileBuilder().version("1.2.0.0", false).mapName("Circuit", false).bytes()
+        << QString();
 }
 
 void TestRawFiles::tkdHeaderCut()
@@ -374,9 +381,11 @@ void TestRawFiles::twinFiles_data()
     QTest::addColumn<bool>("decoded");
     QTest::addColumn<bool>("numberLeaves");
 
-    QTest::newRow("1.1.0.0 with its twin: skipped") << QByteArray("1.1.0.0") << true << false << false;
+    QTest::newRow("1.1.0.0 with its twin: skipped")
+        << QByteArray("1.1.0.0") << true << false << false;
     QTest::newRow("1.1.0.0 alone: decoded") << QByteArray("1.1.0.0") << false << true << false;
-    QTest::newRow("1.1.9.9 with its twin: skipped") << QByteArray("1.1.9.9") << true << false << false;
+    QTest::newRow("1.1.9.9 with its twin: skipped")
+        << QByteArray("1.1.9.9") << true << false << false;
     QTest::newRow("1.2.0.0 with its twin: decoded, twin dropped")
         << QByteArray("1.2.0.0") << true << true << true;
     QTest::newRow("1.2.0.0 alone: decoded") << QByteArray("1.2.0.0") << false << true << false;
@@ -405,8 +414,9 @@ void TestRawFiles::twinFiles()
     const QList<std::int32_t> before = kpwNumbers;
 
     // The gate on the first chunk agrees with the decoding and changes nothing.
-    QCOMPARE(TkdFileDecoder::isValidToDownload(toByteVector(bytes.left(512)), fileNumber, kpwNumbers),
-             decoded);
+    QCOMPARE(
+        TkdFileDecoder::isValidToDownload(toByteVector(bytes.left(512)), fileNumber, kpwNumbers),
+        decoded);
     QCOMPARE(kpwNumbers, before);
 
     const auto session = TkdFileDecoder::decode(toByteVector(bytes), sessionName, fileNumber,
@@ -424,8 +434,8 @@ void TestRawFiles::emptyFirstChunkPasses()
 
 void TestRawFiles::kpwRecords()
 {
-    const QByteArray motionRecord = hex("2011e8030000") + littleEndianBytes<float>(2.5f) + littleEndianBytes<float>(48.0f)
-                                    + hex("96007fc100");
+    const QByteArray motionRecord = hex("2011e8030000") + littleEndianBytes<float>(2.5f)
+                                    + littleEndianBytes<float>(48.0f) + hex("96007fc100");
     const QByteArray chronoRecord = hex("210488130000");
     KpwFileBuilder builder;
     builder.motion(kpwMotionAt(1000)).chrono(5000);
@@ -602,8 +612,10 @@ void TestRawFiles::mutatedFilesEnd_data()
     QTest::addColumn<QByteArray>("original");
     QTest::addColumn<quint32>("seed");
 
-    const QByteArray tkd = TkdFileBuilder::ride(60, true).raw(hex("05ff00")).motion(motionAt(61)).bytes();
-    const QByteArray kpw = KpwFileBuilder::ride(120).record(0x30, 3, hex("010203")).chrono(1).bytes();
+    const QByteArray tkd
+        = TkdFileBuilder::ride(60, true).raw(hex("05ff00")).motion(motionAt(61)).bytes();
+    const QByteArray kpw
+        = KpwFileBuilder::ride(120).record(0x30, 3, hex("010203")).chrono(1).bytes();
     for (quint32 seed : {1u, 2u, 3u, 4u}) {
         QTest::addRow("tkd, seed %u", seed) << "TKD" << tkd << seed;
         QTest::addRow("kpw, seed %u", seed) << "KPW" << kpw << seed;
@@ -640,7 +652,9 @@ void TestRawFiles::mutatedFilesEnd()
         if (tkd) {
             QCOMPARE(session->frontList.size() % 10, 0);
             QCOMPARE(session->rearList.size() % 10, 0);
-            const qsizetype suspensionRecords = (session->frontList.size() + session->rearList.size()) / 10;
+            const qsizetype suspensionRecords = (session->frontList.size()
+                                                 + session->rearList.size())
+                                                / 10;
             QVERIFY2(session->motionList.size() * TkdFileBuilder::motionRecordSize
                              + suspensionRecords * TkdFileBuilder::suspensionRecordSize
                          <= size,
@@ -662,16 +676,16 @@ void TestRawFiles::fatDateTime_data()
     QTest::addColumn<quint16>("date");
     QTest::addColumn<quint16>("time");
 
-    QTest::newRow("2024-05-17 12:05:10") << QList<int>{2024, 5, 17, 12, 5, 10} << quint16(0x58B1)
-                                         << quint16(0x60A5);
-    QTest::newRow("odd seconds are halved down") << QList<int>{2024, 5, 17, 12, 5, 11}
-                                                 << quint16(0x58B1) << quint16(0x60A5);
-    QTest::newRow("month 0 and day 0") << QList<int>{2024, 0, 0, 0, 0, 0} << quint16(0x5800)
-                                       << quint16(0);
-    QTest::newRow("first day of 1980") << QList<int>{1980, 1, 1, 0, 0, 0} << quint16(0x0021)
-                                       << quint16(0);
-    QTest::newRow("last second of 2107") << QList<int>{2107, 12, 31, 23, 59, 59} << quint16(0xFF9F)
-                                         << quint16(0xBF7D);
+    QTest::newRow("2024-05-17 12:05:10")
+        << QList<int>{2024, 5, 17, 12, 5, 10} << quint16(0x58B1) << quint16(0x60A5);
+    QTest::newRow("odd seconds are halved down")
+        << QList<int>{2024, 5, 17, 12, 5, 11} << quint16(0x58B1) << quint16(0x60A5);
+    QTest::newRow("month 0 and day 0")
+        << QList<int>{2024, 0, 0, 0, 0, 0} << quint16(0x5800) << quint16(0);
+    QTest::newRow("first day of 1980")
+        << QList<int>{1980, 1, 1, 0, 0, 0} << quint16(0x0021) << quint16(0);
+    QTest::newRow("last second of 2107")
+        << QList<int>{2107, 12, 31, 23, 59, 59} << quint16(0xFF9F) << quint16(0xBF7D);
 }
 
 void TestRawFiles::fatDateTime()

@@ -27,7 +27,8 @@ struct Written
 };
 
 // What the download does on its close reply: decode, fill, flag new, save.
-std::optional<Written> downloadAs(const QString &suffix, const QByteArray &bytes, const QString &path)
+std::optional<Written> downloadAs(const QString &suffix, const QByteArray &bytes,
+                                  const QString &path)
 {
     LogCapture quiet;
     QList<std::int32_t> kpwNumbers;
@@ -57,7 +58,8 @@ QList<quint32> chronoStamps(const QString &path)
     return stamps;
 }
 
-void compareSamples(const QList<LinearSensorPoint> &read, const QList<CLinearSensorMeasurement> &raw)
+void compareSamples(const QList<LinearSensorPoint> &read,
+                    const QList<CLinearSensorMeasurement> &raw)
 {
     QCOMPARE(read.size(), raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -87,7 +89,8 @@ void TestRawSessionRoundTrip::sameSession_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("tkd, one point") << "TKD" << TkdFileBuilder::ride(1, false).bytes();
-    QTest::newRow("tkd with suspension, two laps") << "TKD" << TkdFileBuilder::ride(1800, true).bytes();
+    QTest::newRow("tkd with suspension, two laps")
+        << "TKD" << TkdFileBuilder::ride(1800, true).bytes();
     TkdFileBuilder wrapping;
     for (quint16 tick : {65534, 65535, 0, 1}) {
         TkdFileBuilder::Motion motion;
@@ -106,7 +109,8 @@ void TestRawSessionRoundTrip::sameSession()
     QFETCH(QString, suffix);
     QFETCH(QByteArray, bytes);
 
-    const auto written = downloadAs(suffix, bytes, m_dir.filePath(QTest::currentDataTag()) + ".tq1");
+    const auto written = downloadAs(suffix, bytes,
+                                    m_dir.filePath(QTest::currentDataTag()) + ".tq1");
     QVERIFY(written);
     const RawSession &raw = written->raw;
 

@@ -24,13 +24,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 Q_DECLARE_METATYPE(FatDateTime)
 
 namespace {
 
 // A directory entry as the logger sends it.
-QByteArray entry(quint32 size, quint16 date, quint16 time, quint8 attrib, const QByteArray &nameField)
+QByteArray entry(quint32 size, quint16 date, quint16 time, quint8 attrib,
+                 const QByteArray &nameField)
 {
     QByteArray bytes;
     appendLittleEndian(bytes, size);
@@ -58,10 +58,7 @@ class TestRemoteFiles : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        setProcessTimeZone("<+02>-2");
-    }
+    static void initMain() { setProcessTimeZone("<+02>-2"); }
 
 private slots:
     void directoryEntry();
@@ -147,17 +144,21 @@ void TestRemoteFiles::sessionName_data()
 
     QTest::newRow("local time, seconds dropped")
         << FatDateTime::pack(2024, 5, 17, 12, 5, 10) << "2024-05-17 at 14h05";
-    QTest::newRow("the next local day") << FatDateTime::pack(2024, 12, 31, 23, 30, 0) << "2025-01-01 at 01h30";
+    QTest::newRow("the next local day")
+        << FatDateTime::pack(2024, 12, 31, 23, 30, 0) << "2025-01-01 at 01h30";
     QTest::newRow("month and day 0 are 1 January")
         << FatDateTime::pack(2024, 0, 0, 8, 0, 0) << "2024-01-01 at 10h00";
-    QTest::newRow("last FAT second") << FatDateTime::pack(2024, 5, 17, 23, 59, 58) << "2024-05-18 at 01h59";
+    QTest::newRow("last FAT second")
+        << FatDateTime::pack(2024, 5, 17, 23, 59, 58) << "2024-05-18 at 01h59";
 }
 
 void TestRemoteFiles::sessionName()
 {
     QFETCH(FatDateTime, stamp);
     QFETCH(QString, name);
-    QCOMPARE(SessionName::text(SessionName::fatTime(stamp.date, stamp.time), QStringLiteral(" at ")), name);
+    QCOMPARE(
+        SessionName::text(SessionName::fatTime(stamp.date, stamp.time), QStringLiteral(" at ")),
+        name);
 }
 
 void TestRemoteFiles::invalidTimes_data()
@@ -184,7 +185,8 @@ void TestRemoteFiles::invalidTimes()
 // The writer's date text and the session name are one form.
 void TestRemoteFiles::tkdDateText()
 {
-    QCOMPARE(TQ1File::dateTextFromTKD(5, 30, 12, 1, 7, 2023), QStringLiteral("2023-07-01 at 14h30"));
+    QCOMPARE(TQ1File::dateTextFromTKD(5, 30, 12, 1, 7, 2023),
+             QStringLiteral("2023-07-01 at 14h30"));
     QCOMPARE(TQ1File::dateTextFromTKD(5, 30, 12, 1, 7, 0), QStringLiteral("2000-07-01 at 14h30"));
     QCOMPARE(TQ1File::dateTextFromTKD(0, 0, 24, 1, 7, 2023), QString());
 }
@@ -209,7 +211,8 @@ void TestRemoteFiles::freePath()
     QCOMPARE(free.path, folder.filePath(base + QStringLiteral("(1)(2)(3).tq1")));
     // A folder of that name counts as taken.
     QVERIFY(QDir(folder.path()).mkdir(base + QStringLiteral("(1)(2)(3).tq1")));
-    QCOMPARE(SessionName::freePath(folder.path(), base).name, base + QStringLiteral("(1)(2)(3)(4)"));
+    QCOMPARE(SessionName::freePath(folder.path(), base).name,
+             base + QStringLiteral("(1)(2)(3)(4)"));
 }
 
 void TestRemoteFiles::registryAppendAndRead()
@@ -389,11 +392,13 @@ void TestRemoteFiles::requestWatchdog()
     sinceSecond.start();
     QVERIFY(timedOut.wait(timeout * 5));
     // A coarse timer may fire up to 5 % early.
-    QVERIFY2(sinceSecond.elapsed() >= timeout * 9 / 10,
-             qPrintable(QStringLiteral("reported %1 ms after the second request")
-                            .arg(sinceSecond.elapsed())));
+    QVERIFY2(
+        sinceSecond.elapsed() >= timeout * 9 / 10,
+        qPrintable(
+            QStringLiteral("reported %1 ms after the second request").arg(sinceSecond.elapsed())));
     QCOMPARE(timedOut.count(), 1);
-    QCOMPARE(timedOut.first().at(0).value<FileRequestTracker::Flow>(), FileRequestTracker::Flow::DeleteAll);
+    QCOMPARE(timedOut.first().at(0).value<FileRequestTracker::Flow>(),
+             FileRequestTracker::Flow::DeleteAll);
     QCOMPARE(timedOut.first().at(1).value<std::uint8_t>(), std::uint8_t(0xC8));
     // Reported once, and nothing is awaited any more.
     QVERIFY(requests.isIdle());

@@ -88,8 +88,8 @@ void TestRfcommTransport::attemptFailsCleanly()
     manager.onVrinSelected(&device);
     // Without an adapter the discovery fails inside its start.
     QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onVrinSelected)")),
-             QStringList{QStringLiteral(
-                 "(BluetoothManager::onVrinSelected) QBluetoothServiceDiscoveryAgent error InputOutputError")});
+             QStringList{QStringLiteral("(BluetoothManager::onVrinSelected) "
+                                        "QBluetoothServiceDiscoveryAgent error InputOutputError")});
     manager.GetDeviceStatus();
     manager.comVersion();
     QTest::qWait(0);
@@ -114,15 +114,16 @@ void TestRfcommTransport::automaticConnectionFailsCleanly()
     manager.launchDiscoveryAgent();
     QVERIFY(clock.elapsed() < 5000);
 
-    QVERIFY(log.lines().contains(
-        QStringLiteral("(SystemLinkDiscovery::makeDiscoverable) No Bluetooth adapter on this computer")));
+    QVERIFY(log.lines().contains(QStringLiteral(
+        "(SystemLinkDiscovery::makeDiscoverable) No Bluetooth adapter on this computer")));
     QCOMPARE(manager.getVrinApairesList().size(), 1);
     QCOMPARE(tray.count(), 0);
     QCOMPARE(status.count(), 1);
     QCOMPARE(status.first(), (QVariantList{QStringLiteral("00:11:22:33:44:55"),
                                            QStringLiteral("Trying to connect")}));
-    QVERIFY(log.lines().contains(QStringLiteral(
-        "(BluetoothManager::onVrinSelected) QBluetoothServiceDiscoveryAgent error InputOutputError")));
+    QVERIFY(log.lines().contains(
+        QStringLiteral("(BluetoothManager::onVrinSelected) QBluetoothServiceDiscoveryAgent error "
+                       "InputOutputError")));
     QTest::qWait(0);
     QCOMPARE(manager.getVrinconnected(), nullptr);
     manager.stopConnexionTimer();

@@ -62,7 +62,8 @@ QByteArray sessionOf(const QString &suffix, const QByteArray &raw)
 {
     LogCapture quiet;
     QList<std::int32_t> noTwins;
-    const std::optional<RawSession> decoded = RawSession::decode(suffix, toByteVector(raw), {}, 1, noTwins);
+    const std::optional<RawSession> decoded = RawSession::decode(suffix, toByteVector(raw), {}, 1,
+                                                                 noTwins);
     if (!decoded)
         return {};
     QTemporaryDir folder;
@@ -78,8 +79,9 @@ QByteArray sessionOf(const QString &suffix, const QByteArray &raw)
 quint32 motionCount(const QByteArray &session)
 {
     constexpr int countOffset = 12;
-    return session.size() >= countOffset + 4 ? qFromLittleEndian<quint32>(session.constData() + countOffset)
-                                             : 0;
+    return session.size() >= countOffset + 4
+               ? qFromLittleEndian<quint32>(session.constData() + countOffset)
+               : 0;
 }
 
 QByteArray pathOf(const SimulatedLogger::Request &request)
@@ -105,7 +107,8 @@ public:
     {
         return int(std::count_if(logger.requests().cbegin(), logger.requests().cend(),
                                  [](const SimulatedLogger::Request &r) {
-                                     return r.command >= FS::OpenDirectory && r.command <= FS::GetFileInfo;
+                                     return r.command >= FS::OpenDirectory
+                                            && r.command <= FS::GetFileInfo;
                                  }));
     }
     QList<QByteArray> requestedFiles() const
@@ -155,10 +158,7 @@ class TestSessionSync : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        setProcessTimeZone("<+02>-2");
-    }
+    static void initMain() { setProcessTimeZone("<+02>-2"); }
 
 private slots:
     void init();
@@ -285,12 +285,12 @@ void TestSessionSync::progressOfOneFile()
     const QString name = QStringLiteral("2024-05-17 at 14h05");
     // Without the resets of the link's start.
     rig.progress.removeAll({QString(), -1});
-    QCOMPARE(rig.progress,
-             (QList<std::pair<QString, int>>{{name + QStringLiteral(" download in progress..."), 0},
-                                             {name + QStringLiteral(" download in progress..."), 51},
-                                             {name + QStringLiteral(" download in progress..."), 100},
-                                             {name + QStringLiteral(" download done!"), 100},
-                                             {QStringLiteral("Vrin ready"), -1}}));
+    QCOMPARE(rig.progress, (QList<std::pair<QString, int>>{
+                               {name + QStringLiteral(" download in progress..."), 0},
+                               {name + QStringLiteral(" download in progress..."), 51},
+                               {name + QStringLiteral(" download in progress..."), 100},
+                               {name + QStringLiteral(" download done!"), 100},
+                               {QStringLiteral("Vrin ready"), -1}}));
     QCOMPARE(rig.sessions(), QStringList{name + QStringLiteral(".tq1")});
     // The timer of the next cycle runs.
     QVERIFY(rig.manager->filesTimer->isActive());
@@ -313,7 +313,8 @@ void TestSessionSync::newEntriesFilter_data()
     QTest::newRow("one number twice in a kind")
         << QList<quint32>{} << QStringList{"002B.TKD:10", "002B.TKD:12"} << QStringList{"002B.TKD"};
     QTest::newRow("empty, not hexadecimal, too large")
-        << QList<quint32>{} << QStringList{"0001.KPW:0", "XYZ.KPW:10", "ABC.KPW:10", "FFFFFFFF.KPW:10"}
+        << QList<quint32>{}
+        << QStringList{"0001.KPW:0", "XYZ.KPW:10", "ABC.KPW:10", "FFFFFFFF.KPW:10"}
         << QStringList{"ABC.KPW"};
     QTest::newRow("registry with a negative number")
         << QList<quint32>{0xFFFFFFFF} << QStringList{"0001.KPW:10", "0002.TKD:10"}
@@ -398,8 +399,9 @@ void TestSessionSync::emptyListingRepliesEndTheLink()
     QVERIFY(waitUntil([&] { return rig.drops == 1; }));
     QCOMPARE(rig.logger.requestCount(FS::ReadDirectory), 4);
     QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onReadDirectory) No entry")),
-             QStringList{QStringLiteral("(BluetoothManager::onReadDirectory) No entry in 4 replies at index 0: "
-                                        "the link is ended")});
+             QStringList{QStringLiteral(
+                 "(BluetoothManager::onReadDirectory) No entry in 4 replies at index 0: "
+                 "the link is ended")});
     QVERIFY(rig.sessions().isEmpty());
 
     rig.logger.fileSystem().setEntriesPerReply(16);
@@ -446,7 +448,9 @@ void TestSessionSync::noProgressEndsTheLink()
     LogCapture log;
     QVERIFY(rig.link());
     QVERIFY(waitUntil([&] { return rig.drops == 1; }));
-    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte in 4 replies")).size(),
+    QCOMPARE(log.linesStartingWith(
+                    QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte in 4 replies"))
+                 .size(),
              1);
     QVERIFY(rig.sessions().isEmpty());
     QVERIFY(rig.waitCycles(1));
@@ -475,12 +479,13 @@ void TestSessionSync::olderReadForm()
     QCOMPARE(bytes.size(), size);
     rig.add({FS::root, "0007.KPW", bytes, utc(17, 10, 7)});
     // Listings need the current protocol; the file is then read the old way.
-    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(), [&](quint8 command) {
-        if (command == FS::CreateFile) {
-            std::memcpy(rig.manager->protocolVersion, "0.9.0.0", 8);
-            rig.logger.fileSystem().setOlderReadForm(true);
-        }
-    });
+    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
+                     [&](quint8 command) {
+                         if (command == FS::CreateFile) {
+                             std::memcpy(rig.manager->protocolVersion, "0.9.0.0", 8);
+                             rig.logger.fileSystem().setOlderReadForm(true);
+                         }
+                     });
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
     QCOMPARE(rig.logger.requestCount(FS::ReadFile), reads);
@@ -493,7 +498,8 @@ void TestSessionSync::zeroSizeFile()
 {
     Rig rig;
     rig.add({FS::root, "0001.KPW", {}, utc(17, 10, 1)});
-    rig.logger.fileSystem().addFile(FS::root, {"0002.KPW", {}, FatDateTime::pack(utc(17, 10, 2)), 40});
+    rig.logger.fileSystem().addFile(FS::root,
+                                    {"0002.KPW", {}, FatDateTime::pack(utc(17, 10, 2)), 40});
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
 
@@ -512,8 +518,7 @@ void TestSessionSync::takenNameGetsNumber()
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
     QCOMPARE(rig.sessions(), sorted({nameAt(1), QStringLiteral("2024-05-17 at 12h01(1).tq1")}));
-    QVERIFY(rig.progress.contains(
-        {QStringLiteral("2024-05-17 at 12h01(1) download done!"), 100}));
+    QVERIFY(rig.progress.contains({QStringLiteral("2024-05-17 at 12h01(1) download done!"), 100}));
 
     // Groups add up: with N, N(1) and N(1)(2) taken, N(1)(2)(3).
     QVERIFY(writeFileBytes(rig.folder() + QStringLiteral("/2024-05-17 at 12h01(1)(2).tq1"), "x"));
@@ -530,8 +535,9 @@ void TestSessionSync::invalidTimeStamp()
     Rig rig;
     // Month 13, hour 25, minute 61.
     rig.logger.fileSystem().addFile(
-        FS::root, {"0001.KPW", kpw(10), FatDateTime{quint16((44 << 9) | (13 << 5) | 1),
-                                                    quint16((25 << 11) | (61 << 5))},
+        FS::root, {"0001.KPW",
+                   kpw(10),
+                   FatDateTime{quint16((44 << 9) | (13 << 5) | 1), quint16((25 << 11) | (61 << 5))},
                    {}});
     const QDateTime before = QDateTime::currentDateTime();
     QVERIFY(rig.link());
@@ -539,12 +545,14 @@ void TestSessionSync::invalidTimeStamp()
     const QDateTime after = QDateTime::currentDateTime();
 
     QCOMPARE(rig.sessions().size(), 1);
-    const QRegularExpressionMatch match = QRegularExpression(
-        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d) at (\\d\\d)h(\\d\\d)\\.tq1$")).match(rig.sessions().first());
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d) at (\\d\\d)h(\\d\\d)\\.tq1$"))
+              .match(rig.sessions().first());
     QVERIFY2(match.hasMatch(), qPrintable(rig.sessions().first()));
-    const QDateTime named = QDateTime::fromString(
-        match.captured(1) + QLatin1Char(' ') + match.captured(2) + QLatin1Char(':') + match.captured(3),
-        QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QDateTime named = QDateTime::fromString(match.captured(1) + QLatin1Char(' ')
+                                                      + match.captured(2) + QLatin1Char(':')
+                                                      + match.captured(3),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm"));
     QVERIFY(named.isValid());
     QVERIFY(named >= before.addSecs(-60) && named <= after);
     QCOMPARE(rig.registry(), QList<quint32>{1});
@@ -570,7 +578,8 @@ void TestSessionSync::replyFaults_data()
     for (const auto &reply : replies) {
         QTest::addRow("%s repeated", reply.name)
             << LinkFaults::ReplyFault::Duplicate << reply.command << reply.nth << false;
-        QTest::addRow("%s lost", reply.name) << LinkFaults::ReplyFault::Drop << reply.command << reply.nth << true;
+        QTest::addRow("%s lost", reply.name)
+            << LinkFaults::ReplyFault::Drop << reply.command << reply.nth << true;
     }
 }
 
@@ -594,7 +603,8 @@ void TestSessionSync::replyFaults()
     QVERIFY(rig.link());
     QVERIFY(waitUntil([&] { return rig.registry().size() == 3 && rig.cycles() >= 1; }, 10000));
     QCOMPARE(rig.drops, linkEnds ? 1 : 0);
-    const QStringList timeouts = log.linesStartingWith(QStringLiteral("(BluetoothManager::onRequestTimedOut)"));
+    const QStringList timeouts = log.linesStartingWith(
+        QStringLiteral("(BluetoothManager::onRequestTimedOut)"));
     QCOMPARE(timeouts.size(), linkEnds ? 1 : 0);
 
     QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
@@ -657,7 +667,8 @@ void TestSessionSync::saveFailureRetried()
     QString blocked;
     QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
                      [&](quint8 command, const QByteArray &payload) {
-                         if (command == FS::CreateFile && pathOf({command, payload}) == "0:/DAQ/0002.TKD"
+                         if (command == FS::CreateFile
+                             && pathOf({command, payload}) == "0:/DAQ/0002.TKD"
                              && blocked.isEmpty()) {
                              blocked = rig.manager->sessionFilePath;
                              QDir().mkpath(blocked);
@@ -671,8 +682,9 @@ void TestSessionSync::saveFailureRetried()
     QCOMPARE(rig.sessions(), namesOf({1}));
     QCOMPARE(rig.registry(), QList<quint32>{1});
     QCOMPARE(rig.requestedFiles(), (QList<QByteArray>{"0:/0001.KPW", "0:/DAQ/0002.TKD"}));
-    QCOMPARE(info.last().first().toString(),
-             QStringLiteral("2024-05-17 at 12h02 could not be saved; it will be downloaded again."));
+    QCOMPARE(
+        info.last().first().toString(),
+        QStringLiteral("2024-05-17 at 12h02 could not be saved; it will be downloaded again."));
     QVERIFY(rig.manager->filesTimer->isActive());
 
     QVERIFY(QDir(blocked).removeRecursively());
@@ -722,7 +734,8 @@ void TestSessionSync::registryWithTrailingBytes()
     const QString folder = Rig::acquisition() + QStringLiteral("/Vrin 12 (00.11.22.33.44.55)");
     QVERIFY(QDir().mkpath(folder));
     const QByteArray registry = littleEndianBytes<quint32>(8) + littleEndianBytes<quint32>(9);
-    QVERIFY(writeFileBytes(folder + QStringLiteral("/Download"), registry + QByteArray("\x0b\x00", 2)));
+    QVERIFY(
+        writeFileBytes(folder + QStringLiteral("/Download"), registry + QByteArray("\x0b\x00", 2)));
 
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
@@ -749,9 +762,9 @@ void TestSessionSync::recordingBetweenListings()
     for (const Recording &recording : threeRecordings())
         rig.add(recording);
     const QByteArray recorded = tkd("1.2.0.0", 50);
-    rig.logger.startRecordingAfterListing(FS::root, FS::daq,
-                                          {"0004.TKD", recorded.left(100), FatDateTime::pack(utc(17, 10, 4)), {}},
-                                          announced);
+    rig.logger.startRecordingAfterListing(
+        FS::root, FS::daq, {"0004.TKD", recorded.left(100), FatDateTime::pack(utc(17, 10, 4)), {}},
+        announced);
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
 
@@ -769,7 +782,8 @@ void TestSessionSync::recordingBetweenListings()
     }
     QVERIFY(!rig.requestedFiles().contains("0:/DAQ/0004.TKD"));
 
-    rig.logger.fileSystem().addFile(FS::daq, {"0004.TKD", recorded, FatDateTime::pack(utc(17, 10, 4)), 0});
+    rig.logger.fileSystem().addFile(FS::daq,
+                                    {"0004.TKD", recorded, FatDateTime::pack(utc(17, 10, 4)), 0});
     QSignalSpy stopped(rig.manager.get(), &BluetoothManager::stopRecord);
     rig.logger.stopRecording();
     QVERIFY(stopped.wait());
@@ -788,12 +802,15 @@ void TestSessionSync::cycleNotRestartedWhileRunning()
     for (const Recording &recording : threeRecordings())
         rig.add(recording);
     int asked = 0;
-    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(), [&](quint8 command) {
-        if (command == FS::ReadFile || command == FS::ReadDirectory || command == FS::OpenDirectory) {
-            ++asked;
-            QTimer::singleShot(0, rig.manager.get(), [&] { rig.manager->checkForFilesOnVrin(); });
-        }
-    });
+    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
+                     [&](quint8 command) {
+                         if (command == FS::ReadFile || command == FS::ReadDirectory
+                             || command == FS::OpenDirectory) {
+                             ++asked;
+                             QTimer::singleShot(0, rig.manager.get(),
+                                                [&] { rig.manager->checkForFilesOnVrin(); });
+                         }
+                     });
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
     QVERIFY(asked > 10);
@@ -811,7 +828,8 @@ void TestSessionSync::strayReplies()
     for (const Recording &recording : threeRecordings())
         rig.add(recording);
 
-    const QByteArray entry = FS::entryBytes("0009.KPW", 10, FatDateTime::pack(utc(17, 11, 0)), FS::archiveAttribute);
+    const QByteArray entry = FS::entryBytes("0009.KPW", 10, FatDateTime::pack(utc(17, 11, 0)),
+                                            FS::archiveAttribute);
     const QList<WireFrameParser::Frame> stray{
         {FS::OpenDirectory, QByteArray(1, '\0')},
         {FS::ReadDirectory, QByteArray(4, '\0') + entry + FS::entryBytes({}, 0, {}, 0)},
@@ -829,7 +847,8 @@ void TestSessionSync::strayReplies()
     bool sent = false;
     QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
                      [&](quint8 command, const QByteArray &payload) {
-                         if (!sent && command == FS::ReadFile && qFromLittleEndian<quint32>(payload.constData()) == 200
+                         if (!sent && command == FS::ReadFile
+                             && qFromLittleEndian<quint32>(payload.constData()) == 200
                              && rig.manager->currentSuffix == QLatin1String("TKD")) {
                              sent = true;
                              rig.logger.sendFrames(stray);
@@ -872,10 +891,10 @@ void TestSessionSync::deleteAll_data()
         << "Vrin 12" << QStringList{"NOTES.TXT"} << QStringList{"0004.TKD", "0005.TKD"}
         << QStringList{"0001.TLN", "0002.TLN", "X.DAT"}
         << QList<QByteArray>{"0001.KPW", "0002.TPV", "0003.tkd"};
-    QTest::newRow("Oxa logger")
-        << "Vrin Oxa 7" << QStringList{"NOTES.TXT"} << QStringList{} << QStringList{"X.DAT"}
-        << QList<QByteArray>{"0001.KPW", "0002.TPV", "0003.tkd", "0001.TLN", "0002.TLN", "0004.TKD",
-                             "0005.TKD"};
+    QTest::newRow("Oxa logger") << "Vrin Oxa 7" << QStringList{"NOTES.TXT"} << QStringList{}
+                                << QStringList{"X.DAT"}
+                                << QList<QByteArray>{"0001.KPW", "0002.TPV", "0003.tkd", "0001.TLN",
+                                                     "0002.TLN", "0004.TKD", "0005.TKD"};
 }
 
 // Every session file goes, by bare name in the folder just listed, one
@@ -933,12 +952,13 @@ void TestSessionSync::deleteAllWaitsForTheRunningCycle()
     for (const Recording &recording : threeRecordings())
         rig.add(recording);
     bool asked = false;
-    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(), [&](quint8 command) {
-        if (command == FS::CreateFile && !asked) {
-            asked = true;
-            rig.manager->deleteFilesOnVrin();
-        }
-    });
+    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
+                     [&](quint8 command) {
+                         if (command == FS::CreateFile && !asked) {
+                             asked = true;
+                             rig.manager->deleteFilesOnVrin();
+                         }
+                     });
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
     QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
@@ -960,7 +980,8 @@ void TestSessionSync::deleteAllCancelledByLinkLoss()
     QVERIFY(rig.waitCycles(1));
     for (const Recording &recording : threeRecordings())
         rig.add(recording);
-    rig.logger.fileSystem().addFile(FS::session, {"0001.TLN", "t", FatDateTime::pack(utc(17, 10, 1)), {}});
+    rig.logger.fileSystem().addFile(FS::session,
+                                    {"0001.TLN", "t", FatDateTime::pack(utc(17, 10, 1)), {}});
     rig.logger.clearRequests();
     // Lost as "0:/SESSION" is opened, after the files of "0:/" went.
     rig.logger.disconnectAfterRequests(2, FS::OpenDirectory);

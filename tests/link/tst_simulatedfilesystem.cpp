@@ -47,7 +47,8 @@ QStringList namesIn(const QByteArray &reply)
 FS withFiles()
 {
     FS fs;
-    fs.addFile(FS::root, {"0001.KPW", QByteArray(1000, 'k'), FatDateTime::pack(2024, 5, 17, 12, 0, 0), {}});
+    fs.addFile(FS::root,
+               {"0001.KPW", QByteArray(1000, 'k'), FatDateTime::pack(2024, 5, 17, 12, 0, 0), {}});
     fs.addFile(FS::daq, {"0002.TKD", "tkd", FatDateTime::pack(2024, 5, 17, 12, 1, 0), 0});
     return fs;
 }
@@ -79,14 +80,16 @@ void TestSimulatedFileSystem::listingPages()
     // Past the end, only the end.
     QCOMPARE(namesIn(ask(fs, FS::ReadDirectory, littleEndianBytes<quint32>(9))), QStringList{""});
 
-    QCOMPARE(ask(fs, FS::OpenDirectory, pathField("0:/NONE")), QByteArray(1, char(FS::resultNoPath)));
+    QCOMPARE(ask(fs, FS::OpenDirectory, pathField("0:/NONE")),
+             QByteArray(1, char(FS::resultNoPath)));
 }
 
 void TestSimulatedFileSystem::readingChunks()
 {
     FS fs = withFiles();
     fs.setChunkSize(600);
-    QCOMPARE(ask(fs, FS::CreateFile, '\x01' + pathField("0:/0001.KPW")), littleEndianBytes<quint32>(1000));
+    QCOMPARE(ask(fs, FS::CreateFile, '\x01' + pathField("0:/0001.KPW")),
+             littleEndianBytes<quint32>(1000));
     QCOMPARE(ask(fs, FS::ReadFile, littleEndianBytes<quint32>(600)),
              littleEndianBytes<qint32>(600) + QByteArray(400, 'k'));
     fs.answerWrongOffset(1, -88);
@@ -97,22 +100,29 @@ void TestSimulatedFileSystem::readingChunks()
     QCOMPARE(ask(fs, FS::CloseFile), QByteArray(1, '\0'));
 
     // A missing file answers with its result code alone.
-    QCOMPARE(ask(fs, FS::CreateFile, '\x01' + pathField("0:/0009.KPW")), QByteArray(1, char(FS::resultNoFile)));
+    QCOMPARE(ask(fs, FS::CreateFile, '\x01' + pathField("0:/0009.KPW")),
+             QByteArray(1, char(FS::resultNoFile)));
     QCOMPARE(fs.answer(0xFF, {}), std::nullopt);
 }
 
 void TestSimulatedFileSystem::writingAFile()
 {
     FS fs;
-    QCOMPARE(ask(fs, FS::CreateFile, '\x0a' + pathField("0:/Map.tmp")), littleEndianBytes<quint32>(0));
-    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(0) + "abc"), littleEndianBytes<quint32>(3));
+    QCOMPARE(ask(fs, FS::CreateFile, '\x0a' + pathField("0:/Map.tmp")),
+             littleEndianBytes<quint32>(0));
+    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(0) + "abc"),
+             littleEndianBytes<quint32>(3));
     // The same offset again writes the same place.
-    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(0) + "abc"), littleEndianBytes<quint32>(3));
-    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(3) + "de"), littleEndianBytes<quint32>(5));
+    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(0) + "abc"),
+             littleEndianBytes<quint32>(3));
+    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(3) + "de"),
+             littleEndianBytes<quint32>(5));
     // A write lost on the way: not written, and asked for again.
     fs.loseWrite(1, 5);
-    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(5) + "fg"), littleEndianBytes<quint32>(5));
-    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(5) + "f"), littleEndianBytes<quint32>(6));
+    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(5) + "fg"),
+             littleEndianBytes<quint32>(5));
+    QCOMPARE(ask(fs, FS::WriteFile, littleEndianBytes<quint32>(5) + "f"),
+             littleEndianBytes<quint32>(6));
     QVERIFY(!fs.file(QStringLiteral("0:/Map.tmp")));
     ask(fs, FS::CloseFile);
     QCOMPARE(fs.file(QStringLiteral("0:/Map.tmp"))->bytes, QByteArray("abcdef"));
@@ -125,16 +135,25 @@ void TestSimulatedFileSystem::deleteMoveAndInfo()
 
     // A bare name is taken in the folder listed last.
     ask(fs, FS::OpenDirectory, pathField("0:/DAQ"));
-    QCOMPARE(ask(fs, FS::DeleteFile, QByteArray("0002.TKD").leftJustified(13, '\0')), QByteArray(1, '\0'));
+    QCOMPARE(ask(fs, FS::DeleteFile, QByteArray("0002.TKD").leftJustified(13, '\0')),
+             QByteArray(1, '\0'));
     QVERIFY(fs.fileNames(FS::daq).isEmpty());
     QCOMPARE(fs.fileNames(FS::root), (QStringList{"0001.KPW", "0002.TKD"}));
-    QCOMPARE(ask(fs, FS::DeleteFile, QByteArray("0:/NONE.KPW\0", 12)), QByteArray(1, char(FS::resultNoFile)));
+    QCOMPARE(ask(fs, FS::DeleteFile, QByteArray("0:/NONE.KPW\0", 12)),
+             QByteArray(1, char(FS::resultNoFile)));
 
-    QCOMPARE(ask(fs, FS::MoveFile, QByteArray("0:/0002.TKD\0" "0:/SESSION/A.TLN\0", 29)), QByteArray(1, '\0'));
+    QCOMPARE(ask(fs, FS::MoveFile,
+                 QByteArray("0:/0002.TKD\0"
+                            "0:/SESSION/A.TLN\0",
+                            29)),
+             QByteArray(1, '\0'));
     QCOMPARE(fs.fileNames(FS::session), QStringList{"A.TLN"});
     QCOMPARE(fs.file(QStringLiteral("0:/SESSION/A.TLN"))->bytes, QByteArray("root twin"));
     // Never onto an existing file.
-    QCOMPARE(ask(fs, FS::MoveFile, QByteArray("0:/0001.KPW\0" "0:/SESSION/A.TLN\0", 29)),
+    QCOMPARE(ask(fs, FS::MoveFile,
+                 QByteArray("0:/0001.KPW\0"
+                            "0:/SESSION/A.TLN\0",
+                            29)),
              QByteArray(1, char(FS::resultExists)));
     QCOMPARE(fs.file(QStringLiteral("0:/SESSION/A.TLN"))->bytes, QByteArray("root twin"));
     QVERIFY(fs.file(QStringLiteral("0:/0001.KPW")));

@@ -191,9 +191,9 @@ void TestTgmBuilder::recordBytes()
     // Only the first six of the list reach the record.
     QCOMPARE(int(slotOf(record, 0).type), 1);
     QCOMPARE(int(slotOf(record, 5).number), 5);
-    QCOMPARE(quint8(record.at(108)), quint8(12));      // 12.9 m truncated
+    QCOMPARE(quint8(record.at(108)), quint8(12)); // 12.9 m truncated
     QCOMPARE(quint8(record.at(109)), quint8(300 & 0xff));
-    QCOMPARE(quint8(record.at(110)), quint8(0));       // -3 written as 0
+    QCOMPARE(quint8(record.at(110)), quint8(0)); // -3 written as 0
 
     const ChronoParamItem invalid("X", {{"Time300", QGeoCoordinate()}}, -7.9, 0, 2);
     const QByteArray invalidRecord = invalid.toByteArray();
@@ -234,12 +234,18 @@ void TestTgmBuilder::sortOrder_data()
     QTest::addColumn<int>("order"); // -1: a first, 0: equal keys, 1: b first
 
     QTest::newRow("accent and case") << QString::fromUtf8("Écurie") << "ecurie" << 0;
-    QTest::newRow("blank before hyphen") << "Le Mans" << "Le-Mans" << -1;
-    QTest::newRow("parentheses stay") << "Track (2)" << "Track 2" << -1;
-    QTest::newRow("dot dropped") << "Le.Mans" << "LeMans" << 0;
-    QTest::newRow("apostrophe dropped") << "D'Anneau" << "DAnneau" << 0;
-    QTest::newRow("prefix first") << "Spa" << "Spa Francorchamps" << -1;
-    QTest::newRow("case folded") << "alpha" << "Beta" << -1;
+    QTest::newRow("blank before hyphen") << "Le Mans"
+                                         << "Le-Mans" << -1;
+    QTest::newRow("parentheses stay") << "Track (2)"
+                                      << "Track 2" << -1;
+    QTest::newRow("dot dropped") << "Le.Mans"
+                                 << "LeMans" << 0;
+    QTest::newRow("apostrophe dropped") << "D'Anneau"
+                                        << "DAnneau" << 0;
+    QTest::newRow("prefix first") << "Spa"
+                                  << "Spa Francorchamps" << -1;
+    QTest::newRow("case folded") << "alpha"
+                                 << "Beta" << -1;
 }
 
 void TestTgmBuilder::sortOrder()
@@ -249,7 +255,7 @@ void TestTgmBuilder::sortOrder()
     QFETCH(int, order);
     const ChronoParamItem first(a, {}, 0, 0, 0), second(b, {}, 0, 0, 0);
     QCOMPARE(first < second, order < 0);
-    QCOMPARE(second < first, order > 0);
+    QCOMPARE(second<first, order> 0);
 }
 
 void TestTgmBuilder::buildFromFolder()
@@ -354,7 +360,8 @@ void TestTgmBuilder::wellFormedFile()
 
     QVERIFY(TgmBuilder::isWellFormed(bytes));
     QVERIFY(!TgmBuilder::isWellFormed(bytes.left(bytes.size() - 1)));
-    QVERIFY(!TgmBuilder::isWellFormed(bytes.left(TgmBuilder::digestSize + ChronoParamItem::recordSize)));
+    QVERIFY(!TgmBuilder::isWellFormed(
+        bytes.left(TgmBuilder::digestSize + ChronoParamItem::recordSize)));
     QVERIFY(!TgmBuilder::isWellFormed(QByteArray()));
     QByteArray flipped = bytes;
     flipped[bytes.size() - 1] = char(flipped.at(bytes.size() - 1) ^ 1);

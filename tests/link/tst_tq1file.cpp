@@ -29,7 +29,8 @@ QByteArray le(T value)
 // Items 1 and 2: the magic and the format version.
 QByteArray header()
 {
-    return QByteArray("\x03TQ1\x07" "1.0.0.0");
+    return QByteArray("\x03TQ1\x07"
+                      "1.0.0.0");
 }
 
 CMotionMeasurement motion(quint32 timeStamp)
@@ -107,8 +108,16 @@ void TestTQ1File::emptySession()
 
     const QByteArray bytes = readTestFile(path);
     QCOMPARE(bytes.size(), emptySessionSize);
-    QCOMPARE(bytes, header() + hex("00000000" "00000000" "00" "00" "00" "0000000000000000" "01"
-                                   "00" "0000000000000000"));
+    QCOMPARE(bytes, header()
+                        + hex("00000000"
+                              "00000000"
+                              "00"
+                              "00"
+                              "00"
+                              "0000000000000000"
+                              "01"
+                              "00"
+                              "0000000000000000"));
 }
 
 void TestTQ1File::lengthFormula_data()
@@ -153,10 +162,16 @@ void TestTQ1File::records()
 
     const QByteArray pointValues = le(2.25f) + le(47.5f) + le(123.5f) + le(-41.0f) + le(0.75f)
                                    + le(-0.25f);
-    QCOMPARE(readTestFile(path),
-             header() + le<quint32>(2) + le<quint32>(1000) + pointValues + le<quint32>(0xFFFFFFF0)
-                 + pointValues + le<quint32>(1) + le<quint32>(90000) + hex("00" "00" "00")
-                 + le(0.0) + hex("00" "00" "0000000000000000"));
+    QCOMPARE(readTestFile(path), header() + le<quint32>(2) + le<quint32>(1000) + pointValues
+                                     + le<quint32>(0xFFFFFFF0) + pointValues + le<quint32>(1)
+                                     + le<quint32>(90000)
+                                     + hex("00"
+                                           "00"
+                                           "00")
+                                     + le(0.0)
+                                     + hex("00"
+                                           "00"
+                                           "0000000000000000"));
 }
 
 void TestTQ1File::suspensionBlock_data()
@@ -199,9 +214,16 @@ void TestTQ1File::headerFields()
     const QString path = m_dir.filePath("fields.tq1");
     QVERIFY(file.saveAs(path));
 
-    QCOMPARE(readTestFile(path),
-             header() + le<quint32>(0) + le<quint32>(0) + "\x0f" "C:/raw/0001.TKD" + "\xfd"
-                 + "\x0a" "vid\xc3\xa9o.mp4" + le(12.5) + hex("00" "00" "0000000000000000"));
+    QCOMPARE(readTestFile(path), header() + le<quint32>(0) + le<quint32>(0)
+                                     + "\x0f"
+                                       "C:/raw/0001.TKD"
+                                     + "\xfd"
+                                     + "\x0a"
+                                       "vid\xc3\xa9o.mp4"
+                                     + le(12.5)
+                                     + hex("00"
+                                           "00"
+                                           "0000000000000000"));
 }
 
 void TestTQ1File::longTextsCut_data()
@@ -261,8 +283,9 @@ void TestTQ1File::emptyPath()
 {
     TQ1File file;
     QVERIFY(!file.saveAs(QString()));
-    QCOMPARE(file.getLastError(),
-             QStringLiteral("file_system, save_file_error_info file_system, invalid_file_path_info"));
+    QCOMPARE(
+        file.getLastError(),
+        QStringLiteral("file_system, save_file_error_info file_system, invalid_file_path_info"));
 
     // A later success clears the error.
     QVERIFY(file.saveAs(m_dir.filePath("after-error.tq1")));
@@ -291,8 +314,7 @@ void TestTQ1File::unwritablePlace_data()
     QTest::addColumn<QString>("folder"); // where nothing may be left behind
 
     const QString base = m_dir.filePath("unwritable");
-    QTest::newRow("a folder that does not exist")
-        << base + "/missing/session.tq1" << base;
+    QTest::newRow("a folder that does not exist") << base + "/missing/session.tq1" << base;
     QTest::newRow("a folder that is a file") << base + "/plain-file/session.tq1" << base;
     QTest::newRow("a folder at the path") << base + "/folder" << base;
 }
@@ -374,18 +396,16 @@ void TestTQ1File::dateFromTKD_data()
                            << "2023-07-01 at 14h30";
     QTest::newRow("UTC") << QByteArray("UTC") << QList<int>{59, 5, 9, 17, 5, 2024}
                          << "2024-05-17 at 09h05";
-    QTest::newRow("into the next year") << QByteArray("UTC-02:00")
-                                        << QList<int>{0, 30, 23, 31, 12, 2023}
-                                        << "2024-01-01 at 01h30";
-    QTest::newRow("back to the day before") << QByteArray("UTC+05:00")
-                                            << QList<int>{0, 15, 2, 1, 3, 2024}
-                                            << "2024-02-29 at 21h15";
-    QTest::newRow("year 0 counts as 2000") << QByteArray("UTC") << QList<int>{0, 0, 8, 1, 1, 0}
-                                           << "2000-01-01 at 08h00";
-    QTest::newRow("month 0 is no date") << QByteArray("UTC") << QList<int>{0, 0, 0, 0, 0, 2000}
-                                        << QString();
-    QTest::newRow("hour 24 is no time") << QByteArray("UTC") << QList<int>{0, 0, 24, 1, 1, 2024}
-                                        << QString();
+    QTest::newRow("into the next year")
+        << QByteArray("UTC-02:00") << QList<int>{0, 30, 23, 31, 12, 2023} << "2024-01-01 at 01h30";
+    QTest::newRow("back to the day before")
+        << QByteArray("UTC+05:00") << QList<int>{0, 15, 2, 1, 3, 2024} << "2024-02-29 at 21h15";
+    QTest::newRow("year 0 counts as 2000")
+        << QByteArray("UTC") << QList<int>{0, 0, 8, 1, 1, 0} << "2000-01-01 at 08h00";
+    QTest::newRow("month 0 is no date")
+        << QByteArray("UTC") << QList<int>{0, 0, 0, 0, 0, 2000} << QString();
+    QTest::newRow("hour 24 is no time")
+        << QByteArray("UTC") << QList<int>{0, 0, 24, 1, 1, 2024} << QString();
 }
 
 void TestTQ1File::dateFromTKD()

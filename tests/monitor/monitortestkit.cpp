@@ -19,7 +19,8 @@ void MonitorTestKit::useOwnTemporaryFolder()
 void MonitorTestKit::installMap()
 {
     const MapFileBuilder map = MapFileBuilder::circularTrack(QGeoCoordinate(45.0, 4.0), 300.0, 60);
-    TemporaryHome::write(UserFolders::defaultMapsFolder() + QStringLiteral("/Oval.map"), map.bytes());
+    TemporaryHome::write(UserFolders::defaultMapsFolder() + QStringLiteral("/Oval.map"),
+                         map.bytes());
 }
 
 void MonitorTestKit::saveScreenshot(QWidget *widget, const QString &name)

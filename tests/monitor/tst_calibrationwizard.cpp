@@ -29,7 +29,8 @@ QString shownParts(const Calibration1 &wizard)
     const Ui::Calibration *ui = wizard.form();
     QStringList parts;
     for (const QWidget *part : std::initializer_list<const QWidget *>{
-             ui->imageOK, ui->image, ui->angle_widget, ui->pb_next2, ui->pb_calibration, ui->pb_terminate}) {
+             ui->imageOK, ui->image, ui->angle_widget, ui->pb_next2, ui->pb_calibration,
+             ui->pb_terminate}) {
         if (!part->isHidden())
             parts << part->objectName();
     }
@@ -38,16 +39,17 @@ QString shownParts(const Calibration1 &wizard)
 
 bool samePicture(const QLabel *label, const char *name)
 {
-    const QImage expected = QPixmap(QStringLiteral(":/Resources/VrinMonitor/") + QLatin1String(name)).toImage();
+    const QImage expected
+        = QPixmap(QStringLiteral(":/Resources/VrinMonitor/") + QLatin1String(name)).toImage();
     return !expected.isNull() && label->pixmap().toImage() == expected;
 }
 
-const QString stepOneText =
-    QStringLiteral("Check that your Vrin is correctly oriented, as described in the manual :");
+const QString stepOneText = QStringLiteral(
+    "Check that your Vrin is correctly oriented, as described in the manual :");
 const QString stepTwoText = QStringLiteral("Position your vehicle straight on level ground :");
-const QString stepThreeText =
-    QStringLiteral("Tilt your vehicle to one side and check that the angle show below is on the right side. "
-                   "Otherwise, tick the checkbox below to invert the angle.");
+const QString stepThreeText = QStringLiteral(
+    "Tilt your vehicle to one side and check that the angle show below is on the right side. "
+    "Otherwise, tick the checkbox below to invert the angle.");
 
 } // namespace
 
@@ -188,12 +190,17 @@ void TestCalibrationWizard::angle_data()
     QTest::addColumn<QString>("right");
     QTest::addColumn<int>("leftBar");
     QTest::addColumn<int>("rightBar");
-    QTest::newRow("upright") << 0 << "0" << "0" << 0 << 0;
-    QTest::newRow("-35") << -35 << "-35" << "0" << 35 << 0;
-    QTest::newRow("12") << 12 << "0" << "12" << 0 << 12;
+    QTest::newRow("upright") << 0 << "0"
+                             << "0" << 0 << 0;
+    QTest::newRow("-35") << -35 << "-35"
+                         << "0" << 35 << 0;
+    QTest::newRow("12") << 12 << "0"
+                        << "12" << 0 << 12;
     // Beyond the bar's range: the number, and a full bar.
-    QTest::newRow("95") << 95 << "0" << "95" << 0 << 90;
-    QTest::newRow("-120") << -120 << "-120" << "0" << 90 << 0;
+    QTest::newRow("95") << 95 << "0"
+                        << "95" << 0 << 90;
+    QTest::newRow("-120") << -120 << "-120"
+                          << "0" << 90 << 0;
 }
 
 void TestCalibrationWizard::angle()
@@ -305,7 +312,8 @@ void TestCalibrationWizard::calibrationThroughTheLink()
     });
     QTest::mouseClick(status->pb_performCalibration, Qt::LeftButton);
     QVERIFY(ran);
-    QCOMPARE(confirmations, (QStringList{"Vrin Calibration", "Calibration Done." + QString(24, u' ')}));
+    QCOMPARE(confirmations,
+             (QStringList{"Vrin Calibration", "Calibration Done." + QString(24, u' ')}));
     QVERIFY(!window.getStatusController()->calibrationWizard());
     QVERIFY(mainTabs->isEnabled());
     QVERIFY(!link->getCalibrationInProgress());
@@ -329,10 +337,11 @@ void TestCalibrationWizard::calibrationQuestionOpensTheWizard()
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         heldThroughout = heldThroughout && shown->getBluetoothManager()->getCalibrationInProgress();
     });
-    MessageBoxAnswers answers({QStringLiteral("No"), QStringLiteral("Yes")}, [&](int index, QWidget *) {
-        if (index == 1)
-            sampler.start(0);
-    });
+    MessageBoxAnswers answers({QStringLiteral("No"), QStringLiteral("Yes")},
+                              [&](int index, QWidget *) {
+                                  if (index == 1)
+                                      sampler.start(0);
+                              });
     bool ran = false;
     QSignalSpy *transfers = nullptr;
     const auto cyclesEnded = [&] { return transfers->count({QStringLiteral("Vrin ready"), -1}); };
@@ -350,7 +359,9 @@ void TestCalibrationWizard::calibrationQuestionOpensTheWizard()
             QVERIFY(waitUntil([&] { return cyclesEnded() == 1; }));
             ran = true;
         },
-        [](const QWidget *widget) { return qobject_cast<const Calibration1 *>(widget) != nullptr; });
+        [](const QWidget *widget) {
+            return qobject_cast<const Calibration1 *>(widget) != nullptr;
+        });
 
     QtrayMonitorWindow window(rig.platform());
     shown = &window;
@@ -363,7 +374,8 @@ void TestCalibrationWizard::calibrationQuestionOpensTheWizard()
     QSignalSpy downloads(link, &BluetoothManager::fileDownloading);
     transfers = &downloads;
 
-    QVERIFY(waitUntil([&] { return ran && !window.getStatusController()->calibrationWizard(); }, 30000));
+    QVERIFY(waitUntil([&] { return ran && !window.getStatusController()->calibrationWizard(); },
+                      30000));
     QVERIFY(heldThroughout);
     QVERIFY(drops.isEmpty());
     QVERIFY(!link->getCalibrationInProgress());

@@ -94,8 +94,10 @@ bool linked(const QtrayMonitorWindow &window, const QString &mac = macA)
 QStringList menuAt(const QtrayMonitorWindow &window, int row, const QString &choose = {})
 {
     QTableWidget *devices = table(window);
-    const QPoint point = row < 0 ? QPoint(5, devices->viewport()->height() - 5)
-                                 : devices->visualItemRect(devices->item(row, DeviceListPanel::DeviceColumn)).center();
+    const QPoint point
+        = row < 0
+              ? QPoint(5, devices->viewport()->height() - 5)
+              : devices->visualItemRect(devices->item(row, DeviceListPanel::DeviceColumn)).center();
     QStringList texts;
     QAction *chosen = nullptr;
     QTimer poll;
@@ -113,7 +115,8 @@ QStringList menuAt(const QtrayMonitorWindow &window, int row, const QString &cho
     });
     poll.start(10);
     devices->setCurrentCell(qMax(row, 0), DeviceListPanel::DeviceColumn);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, point, devices->viewport()->mapToGlobal(point));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point,
+                            devices->viewport()->mapToGlobal(point));
     QApplication::sendEvent(devices->viewport(), &event);
     if (chosen)
         chosen->trigger();
@@ -134,7 +137,8 @@ struct TwoLoggers
         setPairedList(QStringLiteral("Vrin 12 (%1)/Vrin 3 (%2)").arg(macA, macB));
         setMonitorSetting(group(macB) + QStringLiteral("/ConnectionAttempt"), false);
         setMonitorSetting(group(macB) + QStringLiteral("/MapSynchroEnabled"), false);
-        setMonitorSetting(QStringLiteral("CalibratedVrinList"), QStringLiteral("/%1/%2").arg(macA, macB));
+        setMonitorSetting(QStringLiteral("CalibratedVrinList"),
+                          QStringLiteral("/%1/%2").arg(macA, macB));
     }
 
     MonitorRig rig{true};
@@ -178,9 +182,11 @@ void TestDeviceList::rebuildWritesDefaultsAndNoNames()
     QCOMPARE(devices->item(0, DeviceListPanel::NameColumn)->text(), QStringLiteral("Race bike"));
     QCOMPARE(devices->item(1, DeviceListPanel::NameColumn)->text(), QString());
     for (int row = 0; row < 2; ++row)
-        QCOMPARE(devices->item(row, DeviceListPanel::StateColumn)->text(), QStringLiteral("Disconnected"));
+        QCOMPARE(devices->item(row, DeviceListPanel::StateColumn)->text(),
+                 QStringLiteral("Disconnected"));
     QCOMPARE(monitorSetting(group(macA) + "/ConnectionAttempt").toString(), QStringLiteral("true"));
-    QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(), QStringLiteral("false"));
+    QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(),
+             QStringLiteral("false"));
     QVERIFY(panel->checkBox(macA)->isChecked());
     QVERIFY(!panel->checkBox(macB)->isChecked());
     QVERIFY(!hasMonitorSetting(group(macB) + "/CustomVrinName"));
@@ -192,10 +198,12 @@ void TestDeviceList::rebuildWritesDefaultsAndNoNames()
     QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
     QCOMPARE(devices->rowCount(), 3);
     QCOMPARE(monitorSetting(group(macC) + "/ConnectionAttempt").toString(), QStringLiteral("true"));
-    QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(), QStringLiteral("false"));
+    QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(),
+             QStringLiteral("false"));
     QVERIFY(!hasMonitorSetting(group(macB) + "/CustomVrinName"));
     QVERIFY(!hasMonitorSetting(group(macC) + "/CustomVrinName"));
-    QCOMPARE(monitorSetting(group(macA) + "/CustomVrinName").toString(), QStringLiteral("Race bike"));
+    QCOMPARE(monitorSetting(group(macA) + "/CustomVrinName").toString(),
+             QStringLiteral("Race bike"));
 }
 
 void TestDeviceList::nameEdit_data()
@@ -216,7 +224,8 @@ void TestDeviceList::nameEdit()
     QtrayMonitorWindow window(rig.platform());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTableWidget *devices = table(window);
-    QCOMPARE(devices->item(0, DeviceListPanel::DeviceColumn)->text(), deviceName + " (" + macA + ")");
+    QCOMPARE(devices->item(0, DeviceListPanel::DeviceColumn)->text(),
+             deviceName + " (" + macA + ")");
 
     const auto typeName = [&](const QString &name) {
         QTableWidgetItem *item = devices->item(0, DeviceListPanel::NameColumn);
@@ -231,20 +240,24 @@ void TestDeviceList::nameEdit()
         QVERIFY(waitUntil([&] { return item->text() == name; }));
     };
     const auto nameKeys = [] {
-        QStringList keys = QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).allKeys();
-        keys.removeIf([](const QString &key) { return !key.endsWith(QLatin1String("/CustomVrinName")); });
+        QStringList keys = QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+                               .allKeys();
+        keys.removeIf(
+            [](const QString &key) { return !key.endsWith(QLatin1String("/CustomVrinName")); });
         return keys;
     };
 
     typeName(QStringLiteral("Track bike"));
-    QCOMPARE(monitorSetting(group(macA) + "/CustomVrinName").toString(), QStringLiteral("Track bike"));
+    QCOMPARE(monitorSetting(group(macA) + "/CustomVrinName").toString(),
+             QStringLiteral("Track bike"));
     QCOMPARE(nameKeys(), QStringList{group(macA) + "/CustomVrinName"});
 
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
     QCOMPARE(devices->item(0, DeviceListPanel::NameColumn)->text(), QStringLiteral("Track bike"));
     typeName(QStringLiteral("Road bike"));
-    QCOMPARE(monitorSetting(group(macA) + "/CustomVrinName").toString(), QStringLiteral("Road bike"));
+    QCOMPARE(monitorSetting(group(macA) + "/CustomVrinName").toString(),
+             QStringLiteral("Road bike"));
     // An emptied name is stored empty.
     typeName(QString());
     QCOMPARE(monitorSetting(group(macA) + "/CustomVrinName").toString(), QString());
@@ -264,16 +277,19 @@ void TestDeviceList::customNameStaysAValue()
 
     QCOMPARE(monitorSetting(group(macA) + "/CustomVrinName").toString(), name);
     QCOMPARE(pairedList(), stored);
-    QDirIterator all(rig.home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator all(rig.home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                     QDirIterator::Subdirectories);
     while (all.hasNext()) {
         all.next();
         const QString entry = all.fileName();
-        QVERIFY2(entry != QLatin1String("x") && !entry.contains(QLatin1String("[g]")), qPrintable(all.filePath()));
+        QVERIFY2(entry != QLatin1String("x") && !entry.contains(QLatin1String("[g]")),
+                 qPrintable(all.filePath()));
     }
     QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
     QCOMPARE(table(window)->item(0, DeviceListPanel::NameColumn)->text(), name);
     tabs(window)->setCurrentIndex(1);
-    QCOMPARE(window.statusPanel()->form()->cb_VrinList->itemText(1), "Vrin 12 (" + macA + ") - " + name);
+    QCOMPARE(window.statusPanel()->form()->cb_VrinList->itemText(1),
+             "Vrin 12 (" + macA + ") - " + name);
 }
 
 // The linked logger offers no connection; a logger the system reports but
@@ -293,12 +309,14 @@ void TestDeviceList::menuRules()
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     QCOMPARE(menuAt(window, panel->rowOf(macA)), QStringList{"Delete this Vrin"});
-    QCOMPARE(menuAt(window, panel->rowOf(macB)), (QStringList{"Connect to this Vrin", "Delete this Vrin"}));
+    QCOMPARE(menuAt(window, panel->rowOf(macB)),
+             (QStringList{"Connect to this Vrin", "Delete this Vrin"}));
     QCOMPARE(menuAt(window, panel->rowOf(macC)), QStringList{"Connect to this Vrin"});
     // Nothing linked: every paired row offers both.
     loggers.rig.logger.dropLink();
     QVERIFY(waitUntil([&] { return !linked(window); }));
-    QCOMPARE(menuAt(window, panel->rowOf(macA)), (QStringList{"Connect to this Vrin", "Delete this Vrin"}));
+    QCOMPARE(menuAt(window, panel->rowOf(macA)),
+             (QStringList{"Connect to this Vrin", "Delete this Vrin"}));
 }
 
 void TestDeviceList::clickOutsideOpensNoMenu()
@@ -324,7 +342,9 @@ void TestDeviceList::forcedConnection()
     QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(), QStringLiteral("true"));
     QVERIFY(waitUntil([&] { return linked(window, macB) && loggers.second.isLinked(); }));
     QVERIFY(!loggers.rig.logger.isLinked());
-    QCOMPARE(table(window)->item(window.deviceListPanel()->rowOf(macB), DeviceListPanel::StateColumn)->text(),
+    QCOMPARE(table(window)
+                 ->item(window.deviceListPanel()->rowOf(macB), DeviceListPanel::StateColumn)
+                 ->text(),
              QStringLiteral("Connected"));
 }
 
@@ -342,12 +362,15 @@ void TestDeviceList::refusedForcedConnectionUnticks()
     QSignalSpy states(window.getBluetoothManager(), &BluetoothManager::connexionStatus);
     {
         TemporaryHome elsewhere;
-        menuAt(window, window.deviceListPanel()->rowOf(macB), QStringLiteral("Connect to this Vrin"));
+        menuAt(window, window.deviceListPanel()->rowOf(macB),
+               QStringLiteral("Connect to this Vrin"));
         QCOMPARE(ticks, (QList<bool>{true, false}));
-        QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(), QStringLiteral("false"));
+        QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(),
+                 QStringLiteral("false"));
     }
     QVERIFY(!box->isChecked());
-    QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(), QStringLiteral("false"));
+    QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(),
+             QStringLiteral("false"));
     QVERIFY(linked(window, macA));
     // The link never tried it.
     QVERIFY(!states.contains({macB, QStringLiteral("Trying to connect")}));

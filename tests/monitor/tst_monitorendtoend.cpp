@@ -43,9 +43,11 @@ private slots:
 void TestMonitorEndToEnd::startLinksAndDownloads()
 {
     MonitorRig rig(true);
-    rig.logger.fileSystem().addFile(
-        SimulatedFileSystem::root,
-        {"0001.KPW", KpwFileBuilder::ride(40).bytes(), FatDateTime::pack(2024, 5, 17, 10, 1, 0), {}});
+    rig.logger.fileSystem().addFile(SimulatedFileSystem::root,
+                                    {"0001.KPW",
+                                     KpwFileBuilder::ride(40).bytes(),
+                                     FatDateTime::pack(2024, 5, 17, 10, 1, 0),
+                                     {}});
     QStringList toolTips;
     QtrayMonitorWindow window(rig.platform());
     QObject::connect(window.getBluetoothManager(), &BluetoothManager::fileDownloading, &window,
@@ -54,15 +56,21 @@ void TestMonitorEndToEnd::startLinksAndDownloads()
     // The logger is listed by its name and address.
     const QTableWidget *table = window.deviceListPanel()->form()->tw_devices;
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, DeviceListPanel::DeviceColumn)->text(), QStringLiteral("Vrin 12 (00:11:22:33:44:55)"));
+    QCOMPARE(table->item(0, DeviceListPanel::DeviceColumn)->text(),
+             QStringLiteral("Vrin 12 (00:11:22:33:44:55)"));
 
     QVERIFY(waitUntil([&] { return !sessionFiles().isEmpty(); }, 30000));
-    QCOMPARE(sessionFiles(), QStringList{QStringLiteral("Vrin 12 (00.11.22.33.44.55)/2024-05-17 at 10h01.tq1")});
-    QVERIFY(waitUntil([&] { return toolTips.contains(QStringLiteral("VrinMonitor is connected to Vrin : 00:11:22:33:44:55"))
-                                   && window.getSystemState() == CONNECTED; }));
+    QCOMPARE(sessionFiles(),
+             QStringList{QStringLiteral("Vrin 12 (00.11.22.33.44.55)/2024-05-17 at 10h01.tq1")});
+    QVERIFY(waitUntil([&] {
+        return toolTips.contains(
+                   QStringLiteral("VrinMonitor is connected to Vrin : 00:11:22:33:44:55"))
+               && window.getSystemState() == CONNECTED;
+    }));
 
     QCOMPARE(table->item(0, DeviceListPanel::StateColumn)->text(), QStringLiteral("Connected"));
-    QVERIFY(toolTips.contains(QStringLiteral("VrinMonitor is synchronizing with Vrin : 00:11:22:33:44:55")));
+    QVERIFY(toolTips.contains(
+        QStringLiteral("VrinMonitor is synchronizing with Vrin : 00:11:22:33:44:55")));
     // The cycle's end hides the progress.
     QVERIFY(!window.deviceListPanel()->form()->statusBarWidget->isVisible());
     QCOMPARE(rig.tray->picture(), QStringLiteral(":/Resources/logoGreen.ico"));

@@ -33,7 +33,9 @@ namespace {
 
 QString configLanguage()
 {
-    return QSettings(UserFolders::configIniPath(), QSettings::IniFormat).value("language").toString();
+    return QSettings(UserFolders::configIniPath(), QSettings::IniFormat)
+        .value("language")
+        .toString();
 }
 
 void setConfigLanguage(const QString &code)
@@ -143,11 +145,21 @@ void TestMonitorLanguages::codes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("ofFile");
     QTest::addColumn<QString>("ofLocale");
-    QTest::newRow("translation") << "vrinmonitor_fr.qm" << "fr" << "vrinmonitor";
-    QTest::newRow("locale") << "fr_FR" << "FR" << "fr";
-    QTest::newRow("locale with script") << "zh_Hant_TW" << "Hant_TW" << "zh_Hant";
-    QTest::newRow("no underscore") << "vrinmonitor.qm" << "vrinmonitor" << "";
-    QTest::newRow("C locale") << "C" << "C" << "";
+    QTest::newRow("translation") << "vrinmonitor_fr.qm"
+                                 << "fr"
+                                 << "vrinmonitor";
+    QTest::newRow("locale") << "fr_FR"
+                            << "FR"
+                            << "fr";
+    QTest::newRow("locale with script") << "zh_Hant_TW"
+                                        << "Hant_TW"
+                                        << "zh_Hant";
+    QTest::newRow("no underscore") << "vrinmonitor.qm"
+                                   << "vrinmonitor"
+                                   << "";
+    QTest::newRow("C locale") << "C"
+                              << "C"
+                              << "";
 }
 
 void TestMonitorLanguages::codes()
@@ -159,9 +171,11 @@ void TestMonitorLanguages::codes()
 
 void TestMonitorLanguages::languagesOffered()
 {
-    QVERIFY(writeFileBytes(m_program->filePath("languages/VRINMONITOR_de.qm"), "not a translation"));
+    QVERIFY(
+        writeFileBytes(m_program->filePath("languages/VRINMONITOR_de.qm"), "not a translation"));
     QVERIFY(writeFileBytes(m_program->filePath("languages/other_it.qm"), "not ours"));
-    const QList<LanguageFiles::Language> languages = LanguageFiles::available(m_program->filePath("languages"));
+    const QList<LanguageFiles::Language> languages = LanguageFiles::available(
+        m_program->filePath("languages"));
     QStringList offered;
     for (const LanguageFiles::Language &language : languages)
         offered << language.name + '=' + language.code;
@@ -196,8 +210,10 @@ void TestMonitorLanguages::storedLanguageLoaded()
     // The window, its panels, the tray and the framework's own texts.
     auto *tabs = window->findChild<QTabWidget *>("tw_Monitor");
     QCOMPARE(tabs->tabText(0), "Liste Vrin");
-    QCOMPARE(window->settingsPanel()->form()->cb_startWithWindows->text(), "Lancer Vrin Monitor au démarrage du PC");
-    QCOMPARE(window->deviceListPanel()->form()->tw_devices->horizontalHeaderItem(2)->text(), " Nom ");
+    QCOMPARE(window->settingsPanel()->form()->cb_startWithWindows->text(),
+             "Lancer Vrin Monitor au démarrage du PC");
+    QCOMPARE(window->deviceListPanel()->form()->tw_devices->horizontalHeaderItem(2)->text(),
+             " Nom ");
     QCOMPARE(trayAction(*window, 0)->text(), "&Afficher");
     QCOMPARE(trayAction(*window, 7)->text(), "&Quitter");
     QCOMPARE(m_rig->tray->toolTip(), "VrinMonitor recherche les appareils Bluetooth Vrin");
@@ -295,12 +311,13 @@ void TestMonitorLanguages::resourceFile_data()
     QTest::newRow("English") << "en" << all << QByteArray("Res_en.xml") << true;
     QTest::newRow("French") << "fr" << all << QByteArray("Res_fr.xml") << true;
     QTest::newRow("other language keeps it") << "de" << all << QByteArray("Res.xml") << true;
-    QTest::newRow("no copy keeps it") << "fr" << QStringList{"Res.xml", "Res_en.xml"} << QByteArray("Res.xml")
-                                      << false;
-    QTest::newRow("no Res.xml, none made") << "fr" << QStringList{"Res_fr.xml"} << QByteArray() << true;
+    QTest::newRow("no copy keeps it")
+        << "fr" << QStringList{"Res.xml", "Res_en.xml"} << QByteArray("Res.xml") << false;
+    QTest::newRow("no Res.xml, none made")
+        << "fr" << QStringList{"Res_fr.xml"} << QByteArray() << true;
     // As in a program folder that cannot be written.
-    QTest::newRow("cannot be replaced") << "fr" << QStringList{"Res.xml/", "Res_fr.xml"} << QByteArray("dir")
-                                        << false;
+    QTest::newRow("cannot be replaced")
+        << "fr" << QStringList{"Res.xml/", "Res_fr.xml"} << QByteArray("dir") << false;
 }
 
 void TestMonitorLanguages::resourceFile()
@@ -326,7 +343,9 @@ void TestMonitorLanguages::resourceFile()
     else
         QCOMPARE(readTestFile(program.filePath("Res.xml")), resXml);
     // Nothing left behind beside it.
-    QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+    QCOMPARE(QDir(program.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                 .size(),
              present.size());
 }
 
@@ -334,9 +353,12 @@ void TestMonitorLanguages::helpOpensTheManual_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("manual");
-    QTest::newRow("French") << "fr" << "VrinMonitorMUL_fr.pdf";
-    QTest::newRow("English") << "en" << "VrinMonitorMUL_en.pdf";
-    QTest::newRow("no manual of its own") << "de" << "VrinMonitorMUL_en.pdf";
+    QTest::newRow("French") << "fr"
+                            << "VrinMonitorMUL_fr.pdf";
+    QTest::newRow("English") << "en"
+                             << "VrinMonitorMUL_en.pdf";
+    QTest::newRow("no manual of its own") << "de"
+                                          << "VrinMonitorMUL_en.pdf";
 }
 
 void TestMonitorLanguages::helpOpensTheManual()
@@ -347,7 +369,8 @@ void TestMonitorLanguages::helpOpensTheManual()
     auto window = makeWindow();
     window->show();
     QTest::mouseClick(window->aboutPanel()->form()->pb_help, Qt::LeftButton);
-    QCOMPARE(m_openedUrls, QList<QUrl>{QUrl::fromLocalFile(m_program->filePath("languages/" + manual))});
+    QCOMPARE(m_openedUrls,
+             QList<QUrl>{QUrl::fromLocalFile(m_program->filePath("languages/" + manual))});
 }
 
 void TestMonitorLanguages::startAtLogin()

@@ -19,9 +19,12 @@
 namespace {
 
 const QList<DeviceRow> threeLoggers{
-    {QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Vrin 12 (00:11:22:33:44:55)"), QStringLiteral("Blue"), true},
-    {QStringLiteral("AA:BB:CC:DD:EE:01"), QStringLiteral("Vrin (x) (AA:BB:CC:DD:EE:01)"), QString(), false},
-    {QStringLiteral("10:20:30:40:50:60"), QStringLiteral("Track 1 (10:20:30:40:50:60)"), QString(), true},
+    {QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Vrin 12 (00:11:22:33:44:55)"),
+     QStringLiteral("Blue"), true},
+    {QStringLiteral("AA:BB:CC:DD:EE:01"), QStringLiteral("Vrin (x) (AA:BB:CC:DD:EE:01)"), QString(),
+     false},
+    {QStringLiteral("10:20:30:40:50:60"), QStringLiteral("Track 1 (10:20:30:40:50:60)"), QString(),
+     true},
 };
 
 QImage iconImage(const QIcon &icon)
@@ -61,9 +64,12 @@ void TestMonitorPanels::deviceRowsByAddress()
     QTableWidget *table = panel.form()->tw_devices;
     QCOMPARE(panel.rowCount(), 3);
     // Sorted by name and address, each row keeping its logger's cells.
-    QCOMPARE(table->item(0, DeviceListPanel::DeviceColumn)->text(), QStringLiteral("Track 1 (10:20:30:40:50:60)"));
-    QCOMPARE(table->item(1, DeviceListPanel::DeviceColumn)->text(), QStringLiteral("Vrin (x) (AA:BB:CC:DD:EE:01)"));
-    QCOMPARE(table->item(2, DeviceListPanel::DeviceColumn)->text(), QStringLiteral("Vrin 12 (00:11:22:33:44:55)"));
+    QCOMPARE(table->item(0, DeviceListPanel::DeviceColumn)->text(),
+             QStringLiteral("Track 1 (10:20:30:40:50:60)"));
+    QCOMPARE(table->item(1, DeviceListPanel::DeviceColumn)->text(),
+             QStringLiteral("Vrin (x) (AA:BB:CC:DD:EE:01)"));
+    QCOMPARE(table->item(2, DeviceListPanel::DeviceColumn)->text(),
+             QStringLiteral("Vrin 12 (00:11:22:33:44:55)"));
     QCOMPARE(panel.rowOf(QStringLiteral("00:11:22:33:44:55")), 2);
     QCOMPARE(panel.rowOf(QStringLiteral("aa:bb:cc:dd:ee:01")), 1);
     QCOMPARE(panel.rowOf(QStringLiteral("00:11:22:33:44")), -1);
@@ -81,8 +87,10 @@ void TestMonitorPanels::deviceRowsByAddress()
     QVERIFY(table->item(0, DeviceListPanel::NameColumn)->flags() & Qt::ItemIsEditable);
     QVERIFY(!(table->item(0, DeviceListPanel::StateColumn)->flags() & Qt::ItemIsEditable));
     for (int row = 0; row < 3; ++row)
-        QCOMPARE(table->item(row, DeviceListPanel::StateColumn)->text(), QStringLiteral("Disconnected"));
-    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral(" Synchronization with this device "));
+        QCOMPARE(table->item(row, DeviceListPanel::StateColumn)->text(),
+                 QStringLiteral("Disconnected"));
+    QCOMPARE(table->horizontalHeaderItem(0)->text(),
+             QStringLiteral(" Synchronization with this device "));
     QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral(" Connection state "));
 }
 
@@ -110,7 +118,8 @@ void TestMonitorPanels::connectionStates()
             texts << table->item(row, DeviceListPanel::StateColumn)->text();
         return texts;
     };
-    panel.showConnectionState(QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Trying to connect"));
+    panel.showConnectionState(QStringLiteral("00:11:22:33:44:55"),
+                              QStringLiteral("Trying to connect"));
     QCOMPARE(states(), (QStringList{"Disconnected", "Disconnected", "Trying to connect"}));
     panel.showConnectionState(QStringLiteral("10:20:30:40:50:60"), QStringLiteral("Connected"));
     QCOMPARE(states(), (QStringList{"Connected", "Disconnected", "Disconnected"}));
@@ -193,8 +202,9 @@ void TestMonitorPanels::statusForm()
     QVERIFY(form->progb_decel->invertedAppearance());
     QCOMPARE(form->progb_leftAngle->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(form->progb_rightAngle->maximum(), 90);
-    const QList<QLabel *> indicators{form->lb_record, form->lb_1, form->lb_2, form->lb_3, form->lb_4,
-                                     form->lb_5,      form->lb_6, form->lb_7, form->lb_8, form->lb_level};
+    const QList<QLabel *> indicators{form->lb_record, form->lb_1,    form->lb_2, form->lb_3,
+                                     form->lb_4,      form->lb_5,    form->lb_6, form->lb_7,
+                                     form->lb_8,      form->lb_level};
     for (const QLabel *indicator : indicators)
         QVERIFY2(!indicator->pixmap().isNull(), qPrintable(indicator->objectName()));
     QCOMPARE(form->lb_4->toolTip(), QStringLiteral("Bluetooth status"));

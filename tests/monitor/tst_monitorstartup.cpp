@@ -18,10 +18,10 @@
 
 namespace {
 
-const QString english = QStringLiteral(
-    "This application is already running. \nYou can open it by clicking on the icon in your notification area");
-const QString french = QStringLiteral(
-    "L'application est déjà lancee. \nVous pouvez l'ouvrir en cliquant sur l'icone dans votre zone de notification");
+const QString english = QStringLiteral("This application is already running. \nYou can open it by "
+                                       "clicking on the icon in your notification area");
+const QString french = QStringLiteral("L'application est déjà lancee. \nVous pouvez l'ouvrir en "
+                                      "cliquant sur l'icone dans votre zone de notification");
 const QString englishNoTray = QStringLiteral("I couldn't detect any system tray on this system.");
 const QString frenchNoTray = QStringLiteral("Pas de systeme de Tray Icon detectee sur ce systeme.");
 
@@ -91,12 +91,17 @@ void TestMonitorStartup::refusal_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("second instance") << false << true << "" << int(QMessageBox::Warning) << english << 0;
-    QTest::newRow("second instance, French") << false << true << "fr" << int(QMessageBox::Warning) << french << 0;
+    QTest::newRow("second instance")
+        << false << true << "" << int(QMessageBox::Warning) << english << 0;
+    QTest::newRow("second instance, French")
+        << false << true << "fr" << int(QMessageBox::Warning) << french << 0;
     // A second start says so even where there is no tray.
-    QTest::newRow("second instance, no tray") << false << false << "" << int(QMessageBox::Warning) << english << 0;
-    QTest::newRow("no tray") << true << false << "" << int(QMessageBox::Critical) << englishNoTray << 1;
-    QTest::newRow("no tray, French") << true << false << "fr" << int(QMessageBox::Critical) << frenchNoTray << 1;
+    QTest::newRow("second instance, no tray")
+        << false << false << "" << int(QMessageBox::Warning) << english << 0;
+    QTest::newRow("no tray") << true << false << "" << int(QMessageBox::Critical) << englishNoTray
+                             << 1;
+    QTest::newRow("no tray, French")
+        << true << false << "fr" << int(QMessageBox::Critical) << frenchNoTray << 1;
 }
 
 void TestMonitorStartup::refusal()
@@ -117,8 +122,8 @@ void TestMonitorStartup::refusal()
         text = box->text();
         QVERIFY(clickButton(box, QStringLiteral("OK")));
     });
-    const std::optional<int> exitCode =
-        MonitorStartup::refusal(firstInstance, systemTray, StartupMessages::forLanguage(language));
+    const std::optional<int> exitCode = MonitorStartup::refusal(
+        firstInstance, systemTray, StartupMessages::forLanguage(language));
     QVERIFY(answer.handled());
     QVERIFY(exitCode);
     QTEST(*exitCode, "exitCode");

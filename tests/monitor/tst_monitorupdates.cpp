@@ -33,7 +33,8 @@ namespace {
 class ShownTexts : public QObject
 {
 public:
-    explicit ShownTexts(DownloadInProgress *dialog) : m_label(dialog->findChild<QLabel *>("lb_update"))
+    explicit ShownTexts(DownloadInProgress *dialog)
+        : m_label(dialog->findChild<QLabel *>("lb_update"))
     {
         dialog->installEventFilter(this);
     }
@@ -61,8 +62,8 @@ QByteArray feed(const QList<Item> &items)
 {
     QByteArray xml = "<?xml version=\"1.0\"?>\n<infos>\n";
     for (const Item &item : items) {
-        xml += "<item name=\"" + item.feedName.toUtf8() + "\"><name>" + item.name.toUtf8() + "</name><version>"
-               + item.version.toUtf8() + "</version>";
+        xml += "<item name=\"" + item.feedName.toUtf8() + "\"><name>" + item.name.toUtf8()
+               + "</name><version>" + item.version.toUtf8() + "</version>";
         if (!item.url.isNull())
             xml += "<url>" + item.url.toUtf8() + "</url>";
         xml += "</item>\n";
@@ -72,7 +73,8 @@ QByteArray feed(const QList<Item> &items)
 
 const QString feedPath = QStringLiteral("/downloads/_Infos.xml");
 const QStringList firmwareFiles{"Uf", "Ub", "Ud", "Uo"};
-const QStringList firmwareNames{"Vrin Firmware", "BT Firmware", "Display Firmware", "Vrin Oxa Firmware"};
+const QStringList firmwareNames{"Vrin Firmware", "BT Firmware", "Display Firmware",
+                                "Vrin Oxa Firmware"};
 
 // Distinct bytes per image, so that one landing in the wrong file shows.
 QByteArray image(int size, char seed)
@@ -127,7 +129,10 @@ private:
     QMap<QString, QByteArray> serveFirmware(const QString &version, QList<Item> extra = {});
     // Runs one pass to its end, answering the installer question with answer.
     bool runPass(UpdateApp &update, const QString &answer = "Cancel");
-    static QString firmwareFile(const QString &file) { return UserFolders::monitorFolder() + '/' + file; }
+    static QString firmwareFile(const QString &file)
+    {
+        return UserFolders::monitorFolder() + '/' + file;
+    }
     // Writes a "Uf" older than the feeds' and returns its bytes.
     static QByteArray keepOlderUf();
 
@@ -162,11 +167,13 @@ void TestMonitorUpdates::cleanup()
 
 std::unique_ptr<UpdateApp> TestMonitorUpdates::makeUpdate()
 {
-    return std::make_unique<UpdateApp>(m_server.host(), std::make_unique<RecordingVerifier>(&m_calls),
+    return std::make_unique<UpdateApp>(m_server.host(),
+                                       std::make_unique<RecordingVerifier>(&m_calls),
                                        std::make_unique<RecordingOpener>(&m_calls));
 }
 
-QMap<QString, QByteArray> TestMonitorUpdates::serveFirmware(const QString &version, QList<Item> extra)
+QMap<QString, QByteArray> TestMonitorUpdates::serveFirmware(const QString &version,
+                                                            QList<Item> extra)
 {
     QMap<QString, QByteArray> images;
     QList<Item> items = extra;
@@ -205,14 +212,22 @@ void TestMonitorUpdates::versionChecks_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<bool>("newer");
 
-    QTest::newRow("minor") << "1.6.0.0" << "1.5.9.9" << true;
-    QTest::newRow("no downgrade: the first difference decides") << "1.0.5.0" << "2.0.0.0" << false;
-    QTest::newRow("build") << "1.6.0.1" << "1.6.0.0" << true;
-    QTest::newRow("short is zeros") << "1.6" << "1.6.0.0" << false;
-    QTest::newRow("a letter is 0") << "1.6.b.0" << "1.6.0.0" << false;
-    QTest::newRow("equal") << "1.6.0.0" << "1.6.0.0" << false;
-    QTest::newRow("no current") << "1.0.0.0" << "" << true;
-    QTest::newRow("no candidate") << "" << "1.0.0.0" << false;
+    QTest::newRow("minor") << "1.6.0.0"
+                           << "1.5.9.9" << true;
+    QTest::newRow("no downgrade: the first difference decides") << "1.0.5.0"
+                                                                << "2.0.0.0" << false;
+    QTest::newRow("build") << "1.6.0.1"
+                           << "1.6.0.0" << true;
+    QTest::newRow("short is zeros") << "1.6"
+                                    << "1.6.0.0" << false;
+    QTest::newRow("a letter is 0") << "1.6.b.0"
+                                   << "1.6.0.0" << false;
+    QTest::newRow("equal") << "1.6.0.0"
+                           << "1.6.0.0" << false;
+    QTest::newRow("no current") << "1.0.0.0"
+                                << "" << true;
+    QTest::newRow("no candidate") << ""
+                                  << "1.0.0.0" << false;
 }
 
 void TestMonitorUpdates::versionChecks()
@@ -239,24 +254,28 @@ void TestMonitorUpdates::fourDownloadsInOrder()
     const qsizetype before = m_server.requests().size();
     QVERIFY(runPass(*update));
 
-    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/firm/Uf", "/firm/Ub", "/firm/Ud", "/firm/Uo"}));
+    QCOMPARE(m_server.requests().mid(before),
+             (QStringList{feedPath, "/firm/Uf", "/firm/Ub", "/firm/Ud", "/firm/Uo"}));
     QCOMPARE(written.size(), 1);
     QCOMPARE(presentAtSignal, firmwareFiles);
-    QCOMPARE(shown.texts, (QStringList{"Vrin Firmware update", "BlueTooth Firmware update", "Display Firmware update",
-                                       "Vrin Oxa Firmware update"}));
+    QCOMPARE(shown.texts, (QStringList{"Vrin Firmware update", "BlueTooth Firmware update",
+                                       "Display Firmware update", "Vrin Oxa Firmware update"}));
     QVERIFY(!update->progressDialog()->isVisible());
     QVERIFY(m_question.isEmpty());
 
     // The header: length and name, length and version, then the image.
     const QByteArray uf = readTestFile(firmwareFile("Uf"));
-    QCOMPARE(uf.left(17), QByteArray("\x08Vrin Fir\x07" "1.6.0.0"));
+    QCOMPARE(uf.left(17), QByteArray("\x08Vrin Fir\x07"
+                                     "1.6.0.0"));
     QCOMPARE(uf.mid(17), images.value("Uf"));
     for (int i = 0; i < firmwareFiles.size(); ++i) {
         QCOMPARE(readTestFile(firmwareFile(firmwareFiles[i])),
-                 *FirmwareFile::compose(firmwareNames[i].left(8), "1.6.0.0", images.value(firmwareFiles[i])));
+                 *FirmwareFile::compose(firmwareNames[i].left(8), "1.6.0.0",
+                                        images.value(firmwareFiles[i])));
         QCOMPARE(update->item(UpdateApp::Kind(UpdateApp::DeviceFirmware + i)).version, "1.6.0.0");
     }
-    QCOMPARE(QDir(UserFolders::monitorFolder()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Ub", "Ud", "Uf", "Uo"}));
+    QCOMPARE(QDir(UserFolders::monitorFolder()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"Ub", "Ud", "Uf", "Uo"}));
 
     // The next pass finds everything current: only the feed.
     const qsizetype second = m_server.requests().size();
@@ -281,14 +300,16 @@ void TestMonitorUpdates::upToDateFilesStay()
     QFETCH(bool, downloaded);
     // The feed offers 1.0.5.0 for "Ub" beside 1.6.0.0 for the others.
     serveFirmware("1.6.0.0");
-    QByteArray feedXml = feed({{"Vrin Firmware", "VrinFirm", "1.6.0.0", m_server.url("/firm/Uf")},
-                               {"BT Firmware", "BTFirm", "1.0.5.0", m_server.url("/firm/Ub")},
-                               {"Display Firmware", "DispFirm", "1.6.0.0", m_server.url("/firm/Ud")},
-                               {"Vrin Oxa Firmware", "OxaFirm", "1.6.0.0", m_server.url("/firm/Uo")}});
+    QByteArray feedXml = feed(
+        {{"Vrin Firmware", "VrinFirm", "1.6.0.0", m_server.url("/firm/Uf")},
+         {"BT Firmware", "BTFirm", "1.0.5.0", m_server.url("/firm/Ub")},
+         {"Display Firmware", "DispFirm", "1.6.0.0", m_server.url("/firm/Ud")},
+         {"Vrin Oxa Firmware", "OxaFirm", "1.6.0.0", m_server.url("/firm/Uo")}});
     m_server.setResponse(feedPath, {200, feedXml, false});
     QMap<QString, QByteArray> kept;
     for (const QString &file : firmwareFiles) {
-        kept.insert(file, *FirmwareFile::compose("old", file == "Ub" ? "2.0.0.0" : local, "old image"));
+        kept.insert(file,
+                    *FirmwareFile::compose("old", file == "Ub" ? "2.0.0.0" : local, "old image"));
         QVERIFY(writeFileBytes(firmwareFile(file), kept.value(file)));
     }
     auto update = makeUpdate();
@@ -296,8 +317,9 @@ void TestMonitorUpdates::upToDateFilesStay()
     const qsizetype before = m_server.requests().size();
     QVERIFY(runPass(*update));
 
-    const QStringList expected = downloaded ? QStringList{feedPath, "/firm/Uf", "/firm/Ud", "/firm/Uo"}
-                                            : QStringList{feedPath};
+    const QStringList expected = downloaded
+                                     ? QStringList{feedPath, "/firm/Uf", "/firm/Ud", "/firm/Uo"}
+                                     : QStringList{feedPath};
     QCOMPARE(m_server.requests().mid(before), expected);
     QCOMPARE(written.size(), downloaded ? 1 : 0);
     // "Ub" at 2.0.0.0 is never downgraded to 1.0.5.0.
@@ -317,7 +339,8 @@ void TestMonitorUpdates::notFoundKeepsTheOldFile()
     QVERIFY(runPass(*update));
 
     QCOMPARE(readTestFile(firmwareFile("Uf")), kept);
-    QVERIFY(log.lines().contains("(UpdateApp::errorInNewFirmDownload) ErrorInNewFirmDownload, code : ContentNotFoundError"));
+    QVERIFY(log.lines().contains(
+        "(UpdateApp::errorInNewFirmDownload) ErrorInNewFirmDownload, code : ContentNotFoundError"));
     // The chain goes on with the other kinds.
     for (const QString &file : firmwareFiles.mid(1))
         QVERIFY(QFile::exists(firmwareFile(file)));
@@ -363,11 +386,15 @@ void TestMonitorUpdates::feedOverUntrustedTls()
     const SystemTrustOnly untrusted;
     QVERIFY(runPass(*update));
 
-    QVERIFY(!log.linesStartingWith("(UpdateApp::errorSSLInConfFileDownload) errorSSLInConfFileDownload, "
-                                   "error number : 0, reason :").isEmpty());
-    QVERIFY(log.lines().contains("(UpdateApp::errorInConfFileDownload) ErrorInConfFileDownload, code : "
-                                 "SslHandshakeFailedError"));
-    QVERIFY(log.lines().contains("(UpdateApp::downloadConfFileFinished) Conf file _infos.xml is empty"));
+    QVERIFY(!log.linesStartingWith(
+                    "(UpdateApp::errorSSLInConfFileDownload) errorSSLInConfFileDownload, "
+                    "error number : 0, reason :")
+                 .isEmpty());
+    QVERIFY(
+        log.lines().contains("(UpdateApp::errorInConfFileDownload) ErrorInConfFileDownload, code : "
+                             "SslHandshakeFailedError"));
+    QVERIFY(log.lines().contains(
+        "(UpdateApp::downloadConfFileFinished) Conf file _infos.xml is empty"));
     // Nothing was read: the kinds have no address, and nothing is fetched.
     QCOMPARE(update->item(UpdateApp::DeviceFirmware).url, QString());
     QVERIFY(QDir(UserFolders::monitorFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -381,37 +408,45 @@ void TestMonitorUpdates::firmwareOverUntrustedTls()
     QVERIFY2(stranger.start(), qPrintable(stranger.errorString()));
     serveFirmware("1.6.0.0");
     stranger.setResponse("/firm/Uf", {200, image(1000, 3), false});
-    m_server.setResponse(feedPath, {200, feed({{"Vrin Firmware", "VrinFirm", "1.6.0.0", stranger.url("/firm/Uf")}}),
-                                    false});
+    m_server.setResponse(
+        feedPath,
+        {200, feed({{"Vrin Firmware", "VrinFirm", "1.6.0.0", stranger.url("/firm/Uf")}}), false});
     const QByteArray kept = keepOlderUf();
     QVERIFY(!kept.isEmpty());
     auto update = makeUpdate();
     LogCapture log;
     QVERIFY(runPass(*update));
     QCOMPARE(readTestFile(firmwareFile("Uf")), kept);
-    QVERIFY(log.lines().contains("(UpdateApp::errorInNewFirmDownload) ErrorInNewFirmDownload, code : "
-                                 "SslHandshakeFailedError"));
+    QVERIFY(
+        log.lines().contains("(UpdateApp::errorInNewFirmDownload) ErrorInNewFirmDownload, code : "
+                             "SslHandshakeFailedError"));
 }
 
 void TestMonitorUpdates::firmwareRefused_data()
 {
-    QTest::addColumn<QString>("url");       // path on the server, or a whole address
+    QTest::addColumn<QString>("url"); // path on the server, or a whole address
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");    // the start of the log line
+    QTest::addColumn<QString>("reason"); // the start of the log line
 
-    QTest::newRow("plain http") << "http://localhost/firm/Uf" << QByteArray("image") << "VrinFirm"
-                                << "(UpdateApp::updateNewFirmware) Uf not downloaded: not an https address";
-    QTest::newRow("local file") << "file:///etc/passwd" << QByteArray("image") << "VrinFirm"
-                                << "(UpdateApp::updateNewFirmware) Uf not downloaded: not an https address";
-    QTest::newRow("data") << "data:application/octet-stream;base64,AAAA" << QByteArray("image") << "VrinFirm"
-                          << "(UpdateApp::updateNewFirmware) Uf not downloaded: not an https address";
-    QTest::newRow("empty body") << "/firm/Uf" << QByteArray() << "VrinFirm"
-                                << "(UpdateApp::downloadFinished) Vrin Firmware not written (Empty)";
-    QTest::newRow("over the cap") << "/firm/Uf" << QByteArray(UpdateApp::firmwareMaxBytes + 1, 'x') << "VrinFirm"
-                                  << "(UpdateApp::downloadFinished) Vrin Firmware not written (TooLarge)";
-    QTest::newRow("name the header cannot carry") << "/firm/Uf" << QByteArray("image") << QString(128, 'n')
-                                                  << "(UpdateApp::downloadFinished) Vrin Firmware not written (Rejected)";
+    QTest::newRow("plain http")
+        << "http://localhost/firm/Uf" << QByteArray("image") << "VrinFirm"
+        << "(UpdateApp::updateNewFirmware) Uf not downloaded: not an https address";
+    QTest::newRow("local file")
+        << "file:///etc/passwd" << QByteArray("image") << "VrinFirm"
+        << "(UpdateApp::updateNewFirmware) Uf not downloaded: not an https address";
+    QTest::newRow("data")
+        << "data:application/octet-stream;base64,AAAA" << QByteArray("image") << "VrinFirm"
+        << "(UpdateApp::updateNewFirmware) Uf not downloaded: not an https address";
+    QTest::newRow("empty body")
+        << "/firm/Uf" << QByteArray() << "VrinFirm"
+        << "(UpdateApp::downloadFinished) Vrin Firmware not written (Empty)";
+    QTest::newRow("over the cap")
+        << "/firm/Uf" << QByteArray(UpdateApp::firmwareMaxBytes + 1, 'x') << "VrinFirm"
+        << "(UpdateApp::downloadFinished) Vrin Firmware not written (TooLarge)";
+    QTest::newRow("name the header cannot carry")
+        << "/firm/Uf" << QByteArray("image") << QString(128, 'n')
+        << "(UpdateApp::downloadFinished) Vrin Firmware not written (Rejected)";
 }
 
 void TestMonitorUpdates::firmwareRefused()
@@ -423,7 +458,8 @@ void TestMonitorUpdates::firmwareRefused()
 
     const QString address = url.startsWith('/') ? m_server.url(url) : url;
     m_server.setResponse("/firm/Uf", {200, body, false});
-    m_server.setResponse(feedPath, {200, feed({{"Vrin Firmware", name, "1.6.0.0", address}}), false});
+    m_server.setResponse(feedPath,
+                         {200, feed({{"Vrin Firmware", name, "1.6.0.0", address}}), false});
     const QByteArray kept = keepOlderUf();
     QVERIFY(!kept.isEmpty());
     auto update = makeUpdate();
@@ -433,7 +469,8 @@ void TestMonitorUpdates::firmwareRefused()
 
     QVERIFY2(!log.linesStartingWith(reason).isEmpty(), qPrintable(log.lines().join('\n')));
     QCOMPARE(readTestFile(firmwareFile("Uf")), kept);
-    QCOMPARE(QDir(UserFolders::monitorFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Uf"});
+    QCOMPARE(QDir(UserFolders::monitorFolder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Uf"});
     QCOMPARE(written.size(), 0);
 }
 
@@ -443,10 +480,11 @@ void TestMonitorUpdates::itemWithoutUrlTakesNothingOfTheNext()
     // record and its image into "Ub": display firmware for the module.
     const QByteArray display = image(800, 4);
     m_server.setResponse("/firm/Ud", {200, display, false});
-    m_server.setResponse(feedPath, {200,
-                                    feed({{"BT Firmware", "BTFirm", "1.6.0.0", QString()},
-                                          {"Display Firmware", "DispFirm", "1.7.0.0", m_server.url("/firm/Ud")}}),
-                                    false});
+    m_server.setResponse(
+        feedPath, {200,
+                   feed({{"BT Firmware", "BTFirm", "1.6.0.0", QString()},
+                         {"Display Firmware", "DispFirm", "1.7.0.0", m_server.url("/firm/Ud")}}),
+                   false});
     auto update = makeUpdate();
     QVERIFY(runPass(*update));
 
@@ -454,7 +492,8 @@ void TestMonitorUpdates::itemWithoutUrlTakesNothingOfTheNext()
     QCOMPARE(update->item(UpdateApp::BluetoothFirmware).url, QString());
     QCOMPARE(update->item(UpdateApp::DisplayFirmware).url, m_server.url("/firm/Ud"));
     QVERIFY(!QFile::exists(firmwareFile("Ub")));
-    QCOMPARE(readTestFile(firmwareFile("Ud")), *FirmwareFile::compose("DispFirm", "1.7.0.0", display));
+    QCOMPARE(readTestFile(firmwareFile("Ud")),
+             *FirmwareFile::compose("DispFirm", "1.7.0.0", display));
 }
 
 void TestMonitorUpdates::brokenLocalFileIsReplaced()
@@ -462,10 +501,12 @@ void TestMonitorUpdates::brokenLocalFileIsReplaced()
     // A file cut inside its header is downloaded again even when the feed's
     // version is not newer than what the header seems to hold.
     const QMap<QString, QByteArray> images = serveFirmware("1.6.0.0");
-    QVERIFY(writeFileBytes(firmwareFile("Uf"), FirmwareFile::compose("VrinFirm", "9.9.9.9", "x")->left(12)));
+    QVERIFY(writeFileBytes(firmwareFile("Uf"),
+                           FirmwareFile::compose("VrinFirm", "9.9.9.9", "x")->left(12)));
     auto update = makeUpdate();
     QVERIFY(runPass(*update));
-    QCOMPARE(readTestFile(firmwareFile("Uf")), *FirmwareFile::compose("Vrin Fir", "1.6.0.0", images.value("Uf")));
+    QCOMPARE(readTestFile(firmwareFile("Uf")),
+             *FirmwareFile::compose("Vrin Fir", "1.6.0.0", images.value("Uf")));
 }
 
 void TestMonitorUpdates::installerSavedVerifiedOpened()
@@ -479,8 +520,9 @@ void TestMonitorUpdates::installerSavedVerifiedOpened()
     const qsizetype before = m_server.requests().size();
     QVERIFY(runPass(*update, "Yes"));
 
-    QCOMPARE(m_question, "Vrin Monitor update|A new version of the application is available. \nDo you want to "
-                         "download it now?");
+    QCOMPARE(m_question,
+             "Vrin Monitor update|A new version of the application is available. \nDo you want to "
+             "download it now?");
     // Saved under the last component of the feed's name, verified, opened.
     const QString target = UserFolders::installerDownloadFolder() + "/VrinMonitor-1.8.pkg";
     QCOMPARE(readTestFile(target), installer);
@@ -488,7 +530,8 @@ void TestMonitorUpdates::installerSavedVerifiedOpened()
     QCOMPARE(m_calls.opened, QStringList{target});
     QCOMPARE(quit.size(), 1);
     // The program quits: the firmware is left for its next start.
-    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/files/VrinMonitor-1.8.pkg"}));
+    QCOMPARE(m_server.requests().mid(before),
+             (QStringList{feedPath, "/files/VrinMonitor-1.8.pkg"}));
 }
 
 void TestMonitorUpdates::installerRefusedOrMissingOpensNothing_data()
@@ -549,7 +592,8 @@ void TestMonitorUpdates::installerCancelled()
     ModalDialog asked([](QWidget *modal) { clickButton(modal, "Yes"); });
     update->checkForUpdate();
     QTRY_VERIFY(update->progressDialog()->isVisible());
-    QCOMPARE(update->progressDialog()->findChild<QLabel *>("lb_update")->text(), "Vrin Monitor update");
+    QCOMPARE(update->progressDialog()->findChild<QLabel *>("lb_update")->text(),
+             "Vrin Monitor update");
     QTRY_VERIFY(m_server.requests().mid(before).contains("/files/VrinMonitor-1.8.pkg"));
     QVERIFY(clickButton(update->progressDialog(), "Cancel"));
 
@@ -578,12 +622,16 @@ void TestMonitorUpdates::monitorFolderMissingMarksNothing()
     QVERIFY(runPass(*update));
     QCOMPARE(written.size(), 0);
     QVERIFY(!QDir(UserFolders::monitorFolder()).exists());
-    QCOMPARE(log.linesStartingWith("(UpdateApp::downloadFinished) Vrin Firmware not written (NotWritten)").size(), 1);
+    QCOMPARE(log.linesStartingWith(
+                    "(UpdateApp::downloadFinished) Vrin Firmware not written (NotWritten)")
+                 .size(),
+             1);
 }
 
 void TestMonitorUpdates::onePassAtATime()
 {
-    serveFirmware("1.6.0.0", {{"Vrin Monitor MacOS", "VrinMonitor-1.8.pkg", "1.8.0.0", m_server.url("/x.pkg")}});
+    serveFirmware("1.6.0.0", {{"Vrin Monitor MacOS", "VrinMonitor-1.8.pkg", "1.8.0.0",
+                               m_server.url("/x.pkg")}});
     auto update = makeUpdate();
     const qsizetype before = m_server.requests().size();
     LogCapture log;
@@ -598,15 +646,18 @@ void TestMonitorUpdates::onePassAtATime()
 
     QCOMPARE(m_server.requests().mid(before).count(feedPath), 1);
     QCOMPARE(m_server.requests().mid(before).count("/firm/Uf"), 1);
-    QVERIFY(log.lines().contains("(UpdateApp::checkForUpdate) An update pass runs already: no second one"));
+    QVERIFY(log.lines().contains(
+        "(UpdateApp::checkForUpdate) An update pass runs already: no second one"));
 }
 
 void TestMonitorUpdates::noHostNoPass()
 {
-    auto update = std::make_unique<UpdateApp>(QString(), std::make_unique<RecordingVerifier>(&m_calls),
+    auto update = std::make_unique<UpdateApp>(QString(),
+                                              std::make_unique<RecordingVerifier>(&m_calls),
                                               std::make_unique<RecordingOpener>(&m_calls));
     const qsizetype before = m_server.requests().size();
-    QTest::ignoreMessage(QtInfoMsg, "(UpdateApp::checkForUpdate) No update server configured, no update check");
+    QTest::ignoreMessage(
+        QtInfoMsg, "(UpdateApp::checkForUpdate) No update server configured, no update check");
     update->checkForUpdate();
     QVERIFY(!update->isPassRunning());
     QVERIFY(m_server.requestAndWait("/later"));

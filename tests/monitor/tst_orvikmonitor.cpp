@@ -135,8 +135,10 @@ void TestOrvikMonitor::unlinkedLook()
     MonitorRig rig;
     QtrayMonitorWindow window(rig.platform());
     const Ui::StatusPanel *ui = status(window);
-    for (const QLabel *label : {ui->lb_1, ui->lb_2, ui->lb_3, ui->lb_4, ui->lb_5, ui->lb_6, ui->lb_7, ui->lb_8})
-        QVERIFY2(label->pixmap().toImage() != QImage() && !shows(label, picture("_networkGreen.png")),
+    for (const QLabel *label :
+         {ui->lb_1, ui->lb_2, ui->lb_3, ui->lb_4, ui->lb_5, ui->lb_6, ui->lb_7, ui->lb_8})
+        QVERIFY2(label->pixmap().toImage() != QImage()
+                     && !shows(label, picture("_networkGreen.png")),
                  qPrintable(label->objectName()));
     QVERIFY(shows(ui->lb_1, picture("_networkRed.png")));
     QVERIFY(shows(ui->lb_5, picture("_motionSensorRed2.png")));
@@ -183,7 +185,8 @@ void TestOrvikMonitor::errorBitsThroughTheLink()
             errors << balloon;
     }
     QCOMPARE(errors.size(), 1);
-    QCOMPARE(errors.first().message, QStringLiteral("Error on Data Acquisition file Blutooth error "));
+    QCOMPARE(errors.first().message,
+             QStringLiteral("Error on Data Acquisition file Blutooth error "));
     QCOMPARE(errors.first().icon, QSystemTrayIcon::Warning);
     QCOMPARE(errors.first().milliseconds, 5000);
     QCOMPARE(rig.tray->pictures.count(QStringLiteral(":/Resources/logoRed.ico")), 1);
@@ -266,7 +269,8 @@ void TestOrvikMonitor::liveValuesThroughTheLink()
     QCOMPARE(ui->le_bluetoothAdress->text(), mac);
     QCOMPARE(ui->le_firemwareVersion->text(), QStringLiteral("1.7.2.0"));
     QCOMPARE(ui->le_BTfiremwareVersion->text(), QStringLiteral("1.3 / Vrin"));
-    QCOMPARE(ui->cb_VrinList->currentText(), QStringLiteral("Vrin 12 (00:11:22:33:44:55) - Race bike"));
+    QCOMPARE(ui->cb_VrinList->currentText(),
+             QStringLiteral("Vrin 12 (00:11:22:33:44:55) - Race bike"));
     QVERIFY(shows(ui->lb_7, picture("_satelliteRed.png")));
     MonitorTestKit::saveScreenshot(&window, QStringLiteral("status-tab-live"));
     ui->configTabWidget->setCurrentIndex(1);
@@ -314,12 +318,20 @@ void TestOrvikMonitor::anglesAndAccelerations_data()
     QTest::addColumn<int>("accelBar");
     QTest::addColumn<int>("decelBar");
 
-    QTest::newRow("12.5, 0.75 g") << 12.5f << 0.75f << "0" << "13" << 0 << 13 << 13 << "0.8 g" << "0.0 g" << 750 << 0;
-    QTest::newRow("-12.5, -0.5 g") << -12.5f << -0.5f << "-13" << "0" << 13 << 0 << -13 << "0.0 g" << "-0.5 g" << 0
-                                   << 500;
-    QTest::newRow("0.4, 0 g") << 0.4f << 0.0f << "0" << "0" << 0 << 0 << 0 << "0.0 g" << "0.0 g" << 0 << 0;
-    QTest::newRow("-0.4") << -0.4f << 0.0f << "0" << "0" << 0 << 0 << 0 << "0.0 g" << "0.0 g" << 0 << 0;
-    QTest::newRow("huge values") << 1.0e30f << -FLT_MAX << "0" << "180" << 0 << 90 << 180 << "0.0 g"
+    QTest::newRow("12.5, 0.75 g") << 12.5f << 0.75f << "0"
+                                  << "13" << 0 << 13 << 13 << "0.8 g"
+                                  << "0.0 g" << 750 << 0;
+    QTest::newRow("-12.5, -0.5 g") << -12.5f << -0.5f << "-13"
+                                   << "0" << 13 << 0 << -13 << "0.0 g"
+                                   << "-0.5 g" << 0 << 500;
+    QTest::newRow("0.4, 0 g") << 0.4f << 0.0f << "0"
+                              << "0" << 0 << 0 << 0 << "0.0 g"
+                              << "0.0 g" << 0 << 0;
+    QTest::newRow("-0.4") << -0.4f << 0.0f << "0"
+                          << "0" << 0 << 0 << 0 << "0.0 g"
+                          << "0.0 g" << 0 << 0;
+    QTest::newRow("huge values") << 1.0e30f << -FLT_MAX << "0"
+                                 << "180" << 0 << 90 << 180 << "0.0 g"
                                  << QString::number(-double(FLT_MAX), 'f', 1) + " g" << 0 << 1000;
 }
 
@@ -373,19 +385,21 @@ void TestOrvikMonitor::firstLinkAsksInOrder()
     MonitorRig rig(true);
     rig.askOnFirstLink();
     bool busyWhileAsked = true;
-    MessageBoxAnswers answers({QStringLiteral("Yes"), QStringLiteral("Later")}, [&](int, QWidget *) {
-        busyWhileAsked = busyWhileAsked && rig.logger.isLinked();
-    });
+    MessageBoxAnswers answers(
+        {QStringLiteral("Yes"), QStringLiteral("Later")},
+        [&](int, QWidget *) { busyWhileAsked = busyWhileAsked && rig.logger.isLinked(); });
     QtrayMonitorWindow window(rig.platform());
     paceForTests(window);
     const Ui::StatusPanel *ui = status(window);
     QVERIFY(waitUntil([&] { return answers.titles.size() == 2; }));
     QCOMPARE(answers.titles, (QStringList{"Map Synchronization", "Vrin Calibration"}));
-    QCOMPARE(answers.texts.first(),
-             QStringLiteral("                       Vrin 00:11:22:33:44:55 \n\nDo you want to synchronize maps on your "
-                            "Vrin from this computer? \n\nYou can modify your choice later from the \"Vrin Status and "
-                            "configuration\" tab"));
-    QCOMPARE(answers.texts.at(1), QStringLiteral("You connected a new Vrin, do you want to calibrate it ?"));
+    QCOMPARE(answers.texts.first(), QStringLiteral("                       Vrin 00:11:22:33:44:55 "
+                                                   "\n\nDo you want to synchronize maps on your "
+                                                   "Vrin from this computer? \n\nYou can modify "
+                                                   "your choice later from the \"Vrin Status and "
+                                                   "configuration\" tab"));
+    QCOMPARE(answers.texts.at(1),
+             QStringLiteral("You connected a new Vrin, do you want to calibrate it ?"));
     QVERIFY(busyWhileAsked);
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("true"));
     QCOMPARE(monitorSetting("CalibratedVrinList").toString(), QStringLiteral("/") + mac);
@@ -418,8 +432,9 @@ void TestOrvikMonitor::storedAnswersAskNothing()
     QSignalSpy transfers(window.getBluetoothManager(), &BluetoothManager::fileDownloading);
     const Ui::StatusPanel *ui = status(window);
     QVERIFY(waitUntil([&] {
-        return std::any_of(transfers.cbegin(), transfers.cend(),
-                           [](const QList<QVariant> &t) { return t.first().toString() == QLatin1String("Vrin ready"); });
+        return std::any_of(transfers.cbegin(), transfers.cend(), [](const QList<QVariant> &t) {
+            return t.first().toString() == QLatin1String("Vrin ready");
+        });
     }));
     QVERIFY(answers.titles.isEmpty());
     QVERIFY(ui->cb_synchronizeMaps->isEnabled());
@@ -445,22 +460,27 @@ void TestOrvikMonitor::mapSynchroBox()
     QVERIFY(ui->cb_synchronizeMaps->isChecked());
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("true"));
     QVERIFY(waitUntil([&] { return rig.logger.fileSystem().file(mapTgm).has_value(); }));
-    QVERIFY(waitUntil([&] { return transfers.count({QStringLiteral("Map file updated "), 100}) == 1; }));
+    QVERIFY(waitUntil([&] {
+        return transfers.count({QStringLiteral("Map file updated "), 100}) == 1;
+    }));
 
     // The map check asks for the logger's Map.tgm first (the other steps of
     // the chain ask for other files).
     const auto mapChecks = [&] {
         const QList<SimulatedLogger::Request> requests = rig.logger.requests();
-        return std::count_if(requests.cbegin(), requests.cend(), [](const SimulatedLogger::Request &request) {
-            return request.command == SimulatedFileSystem::GetFileInfo && request.payload.startsWith("0:/Map.tgm");
-        });
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [](const SimulatedLogger::Request &request) {
+                                 return request.command == SimulatedFileSystem::GetFileInfo
+                                        && request.payload.startsWith("0:/Map.tgm");
+                             });
     };
     QCOMPARE(mapChecks(), 1);
     {
         LogCapture log;
         ui->cb_synchronizeMaps->setChecked(false);
         QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
-        QVERIFY(log.linesStartingWith(QStringLiteral("(OrvikMonitor::onActivateMapSynchro)")).isEmpty());
+        QVERIFY(log.linesStartingWith(QStringLiteral("(OrvikMonitor::onActivateMapSynchro)"))
+                    .isEmpty());
     }
     QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
     QCOMPARE(mapChecks(), 1);
@@ -504,16 +524,19 @@ void TestOrvikMonitor::oxaLoggerGetsNoCalibration()
     });
     QtrayMonitorWindow window(rig.platform());
     link = window.getBluetoothManager();
-    QObject::connect(link, &BluetoothManager::connexionStatus, &window, [&](const QString &, const QString &state) {
-        if (state == QLatin1String("Connected"))
-            ++linkedReports;
-    });
+    QObject::connect(link, &BluetoothManager::connexionStatus, &window,
+                     [&](const QString &, const QString &state) {
+                         if (state == QLatin1String("Connected"))
+                             ++linkedReports;
+                     });
     const Ui::StatusPanel *ui = status(window);
-    QVERIFY(waitUntil([&] { return answers.titles.size() == 1 && !link->getCalibrationInProgress(); }));
+    QVERIFY(
+        waitUntil([&] { return answers.titles.size() == 1 && !link->getCalibrationInProgress(); }));
     QVERIFY(heldAfterTheSecondAnnouncement);
     QCOMPARE(answers.titles, QStringList{"Map Synchronization"});
     QVERIFY(!ui->configTabWidget->isTabEnabled(1));
-    QVERIFY(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).contains("CalibratedVrinList"));
+    QVERIFY(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+                 .contains("CalibratedVrinList"));
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("false"));
     QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
     QCOMPARE(answers.titles.size(), 1);
@@ -526,7 +549,8 @@ void TestOrvikMonitor::oxaLoggerGetsNoCalibration()
 void TestOrvikMonitor::oxaRevealedDuringTheCalibrationQuestion()
 {
     MonitorRig rig(true);
-    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).remove(QStringLiteral("CalibratedVrinList"));
+    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+        .remove(QStringLiteral("CalibratedVrinList"));
     rig.logger.setProductName("Vrin Oxa");
     int linkedReports = 0;
     QtrayMonitorWindow *shown = nullptr;
@@ -547,12 +571,14 @@ void TestOrvikMonitor::oxaRevealedDuringTheCalibrationQuestion()
     QtrayMonitorWindow window(rig.platform());
     shown = &window;
     BluetoothManager *link = window.getBluetoothManager();
-    QObject::connect(link, &BluetoothManager::connexionStatus, &window, [&](const QString &, const QString &state) {
-        if (state == QLatin1String("Connected"))
-            ++linkedReports;
-    });
+    QObject::connect(link, &BluetoothManager::connexionStatus, &window,
+                     [&](const QString &, const QString &state) {
+                         if (state == QLatin1String("Connected"))
+                             ++linkedReports;
+                     });
     // The link is held from the answer until the wizard is decided on.
-    QVERIFY(waitUntil([&] { return answers.titles.size() == 1 && !link->getCalibrationInProgress(); }));
+    QVERIFY(
+        waitUntil([&] { return answers.titles.size() == 1 && !link->getCalibrationInProgress(); }));
     QCOMPARE(answers.titles, QStringList{"Vrin Calibration"});
     QVERIFY(angleTabWhileAsked);
     QVERIFY(!wizardOpened);
@@ -578,7 +604,10 @@ void TestOrvikMonitor::mapAnswerStoredUnderTheLoggerAsked()
     });
     QtrayMonitorWindow window(rig.platform());
     shown = &window;
-    QVERIFY(waitUntil([&] { return answers.titles.size() == 1 && !window.getBluetoothManager()->getCalibrationInProgress(); }));
+    QVERIFY(waitUntil([&] {
+        return answers.titles.size() == 1
+               && !window.getBluetoothManager()->getCalibrationInProgress();
+    }));
     const QSettings settings(UserFolders::monitorConfigPath(), QSettings::IniFormat);
     QStringList mapKeys;
     for (const QString &key : settings.allKeys()) {
@@ -601,12 +630,13 @@ void TestOrvikMonitor::calibrationYesAfterTheLinkDropped()
     MonitorRig rig(true);
     rig.askOnFirstLink();
     QtrayMonitorWindow *shown = nullptr;
-    MessageBoxAnswers answers({QStringLiteral("No"), QStringLiteral("Yes")}, [&](int index, QWidget *) {
-        if (index != 1)
-            return;
-        rig.logger.dropLink();
-        QVERIFY(waitUntil([&] { return !linked(*shown); }));
-    });
+    MessageBoxAnswers answers({QStringLiteral("No"), QStringLiteral("Yes")},
+                              [&](int index, QWidget *) {
+                                  if (index != 1)
+                                      return;
+                                  rig.logger.dropLink();
+                                  QVERIFY(waitUntil([&] { return !linked(*shown); }));
+                              });
     QtrayMonitorWindow window(rig.platform());
     shown = &window;
     paceForTests(window);
@@ -628,7 +658,8 @@ void TestOrvikMonitor::comboChoosesByAddress()
     MonitorRig rig(true);
     const QString other = QStringLiteral("66:77:88:99:AA:BB");
     QSettings(UserFolders::monitorSpecificConfigPath(), QSettings::IniFormat)
-        .setValue(QStringLiteral("PairedVrinList"), QStringLiteral("Vrin 12 (%1)/Vrin 3 (%2)").arg(mac, other));
+        .setValue(QStringLiteral("PairedVrinList"),
+                  QStringLiteral("Vrin 12 (%1)/Vrin 3 (%2)").arg(mac, other));
     QSettings settings(UserFolders::monitorConfigPath(), QSettings::IniFormat);
     settings.setValue(macKey + "/CustomVrinName", QStringLiteral("Bike of Vrin 3 (%1)").arg(other));
     // The other logger is out of automatic connection, so the first links
@@ -643,7 +674,8 @@ void TestOrvikMonitor::comboChoosesByAddress()
     tabs(window)->setCurrentIndex(1);
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->itemText(0), QString());
-    QCOMPARE(combo->itemText(1), QStringLiteral("Vrin 12 (%1) - Bike of Vrin 3 (%2)").arg(mac, other));
+    QCOMPARE(combo->itemText(1),
+             QStringLiteral("Vrin 12 (%1) - Bike of Vrin 3 (%2)").arg(mac, other));
     QCOMPARE(combo->itemText(2), QStringLiteral("Vrin 3 (%1)").arg(other));
     QCOMPARE(combo->currentIndex(), 1);
 
@@ -666,20 +698,30 @@ void TestOrvikMonitor::deleteAllSessions()
 {
     MonitorRig rig(true);
     SimulatedFileSystem &files = rig.logger.fileSystem();
-    files.addFile(SimulatedFileSystem::root,
-                  {"0001.KPW", KpwFileBuilder::ride(40).bytes(), FatDateTime::pack(2024, 5, 17, 10, 1, 0), {}});
-    files.addFile(SimulatedFileSystem::root,
-                  {"0002.KPW", KpwFileBuilder::ride(40).bytes(), FatDateTime::pack(2024, 5, 17, 11, 1, 0), {}});
+    files.addFile(SimulatedFileSystem::root, {"0001.KPW",
+                                              KpwFileBuilder::ride(40).bytes(),
+                                              FatDateTime::pack(2024, 5, 17, 10, 1, 0),
+                                              {}});
+    files.addFile(SimulatedFileSystem::root, {"0002.KPW",
+                                              KpwFileBuilder::ride(40).bytes(),
+                                              FatDateTime::pack(2024, 5, 17, 11, 1, 0),
+                                              {}});
     QtrayMonitorWindow window(rig.platform());
     QSignalSpy transfers(window.getBluetoothManager(), &BluetoothManager::fileDownloading);
-    QVERIFY(waitUntil([&] { return transfers.count({QStringLiteral("Vrin ready"), -1}) == 1; }, 30000));
+    QVERIFY(waitUntil(
+        [&] {
+            return transfers.count({QStringLiteral("Vrin ready"), -1}) == 1;
+        },
+        30000));
     QPushButton *button = status(window)->pb_deleteSessions;
     QVERIFY(button->isEnabled());
     {
         MessageBoxAnswers answers({QStringLiteral("Cancel")});
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(answers.titles, QStringList{"Delete all sessions on Vrin"});
-        QCOMPARE(answers.texts, QStringList{"Do you really want to delete irreversibly all sessions on the Vrin ?"});
+        QCOMPARE(
+            answers.texts,
+            QStringList{"Do you really want to delete irreversibly all sessions on the Vrin ?"});
     }
     const int listings = rig.logger.requestCount(SimulatedFileSystem::OpenDirectory);
     QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
@@ -700,12 +742,18 @@ void TestOrvikMonitor::deleteAllSessions()
 void TestOrvikMonitor::deleteAnswerAppliesToTheLoggerAsked()
 {
     MonitorRig rig(true);
-    rig.logger.fileSystem().addFile(
-        SimulatedFileSystem::root,
-        {"0001.KPW", KpwFileBuilder::ride(40).bytes(), FatDateTime::pack(2024, 5, 17, 10, 1, 0), {}});
+    rig.logger.fileSystem().addFile(SimulatedFileSystem::root,
+                                    {"0001.KPW",
+                                     KpwFileBuilder::ride(40).bytes(),
+                                     FatDateTime::pack(2024, 5, 17, 10, 1, 0),
+                                     {}});
     QtrayMonitorWindow window(rig.platform());
     QSignalSpy transfers(window.getBluetoothManager(), &BluetoothManager::fileDownloading);
-    QVERIFY(waitUntil([&] { return transfers.count({QStringLiteral("Vrin ready"), -1}) == 1; }, 30000));
+    QVERIFY(waitUntil(
+        [&] {
+            return transfers.count({QStringLiteral("Vrin ready"), -1}) == 1;
+        },
+        30000));
     LogCapture log;
     {
         MessageBoxAnswers answers({QStringLiteral("Yes")}, [&](int, QWidget *) {
@@ -720,12 +768,17 @@ void TestOrvikMonitor::deleteAnswerAppliesToTheLoggerAsked()
         QCOMPARE(answers.titles.size(), 1);
     }
     QCOMPARE(log.linesStartingWith(QStringLiteral("(OrvikMonitor::askForDeleteAllFilesOnVrin)")),
-             QStringList{"(OrvikMonitor::askForDeleteAllFilesOnVrin) The Vrin 00:11:22:33:44:55 is no longer linked: "
+             QStringList{"(OrvikMonitor::askForDeleteAllFilesOnVrin) The Vrin 00:11:22:33:44:55 is "
+                         "no longer linked: "
                          "its sessions are not deleted"});
     QVERIFY(waitUntil([&] { return linked(window); }));
     // The new link's first check of the sessions is where a deletion left
     // pending would run.
-    QVERIFY(waitUntil([&] { return transfers.count({QStringLiteral("Vrin ready"), -1}) == 2; }, 30000));
+    QVERIFY(waitUntil(
+        [&] {
+            return transfers.count({QStringLiteral("Vrin ready"), -1}) == 2;
+        },
+        30000));
     QCOMPARE(rig.logger.requestCount(SimulatedFileSystem::DeleteFile), 0);
     QCOMPARE(rig.logger.fileSystem().fileNames(SimulatedFileSystem::root), QStringList{"0001.KPW"});
 }

@@ -34,8 +34,8 @@ Q_DECLARE_METATYPE(SYSTEMSTATE)
 
 namespace {
 
-const QString noMapsText = QStringLiteral(
-    "The map directory is currently empty. Please ensure to install the maps in the following directory:  :\n %1");
+const QString noMapsText = QStringLiteral("The map directory is currently empty. Please ensure to "
+                                          "install the maps in the following directory:  :\n %1");
 
 QAction *trayAction(const QtrayMonitorWindow &window, int index)
 {
@@ -66,18 +66,18 @@ struct FolderAnswer
 {
     explicit FolderAnswer(const QString &folder)
         : dialog([this, folder](QWidget *widget) {
-              auto *files = qobject_cast<QFileDialog *>(widget);
-              QVERIFY(files);
-              caption = files->windowTitle();
-              if (folder.isEmpty()) {
-                  files->reject();
-                  return;
-              }
-              // Only the directory: a folder also selected by name could be resolved
-              // against the parent once the dialog's model has loaded it.
-              files->setDirectory(folder);
-              QMetaObject::invokeMethod(files, "accept");
-          })
+            auto *files = qobject_cast<QFileDialog *>(widget);
+            QVERIFY(files);
+            caption = files->windowTitle();
+            if (folder.isEmpty()) {
+                files->reject();
+                return;
+            }
+            // Only the directory: a folder also selected by name could be resolved
+            // against the parent once the dialog's model has loaded it.
+            files->setDirectory(folder);
+            QMetaObject::invokeMethod(files, "accept");
+        })
     {
     }
     QString caption;
@@ -144,7 +144,8 @@ void TestQtrayMonitorWindow::firstStartWritesFolderKeys()
     QCOMPARE(config.value("acquisitionFolder").toString(), UserFolders::defaultAcquisitionFolder());
     QVERIFY(QDir(UserFolders::defaultAcquisitionFolder()).exists());
     QCOMPARE(config.contains("mapFiles"), documentsMap);
-    QCOMPARE(config.value("mapFiles").toString(), documentsMap ? UserFolders::defaultMapsFolder() : QString());
+    QCOMPARE(config.value("mapFiles").toString(),
+             documentsMap ? UserFolders::defaultMapsFolder() : QString());
     QVERIFY(!config.contains("language"));
     const auto *settings = window.settingsPanel()->form();
     QCOMPARE(settings->le_filepath->text(), UserFolders::defaultAcquisitionFolder());
@@ -156,12 +157,14 @@ void TestQtrayMonitorWindow::firstStartWritesFolderKeys()
     QCOMPARE(rig.tray->menu, window.getTrayIconMenu());
     QCOMPARE(window.getSystemState(), SCANNING);
     QCOMPARE(rig.tray->picture(), QStringLiteral(":/Resources/logoGray.ico"));
-    QCOMPARE(rig.tray->toolTip(), QStringLiteral("VrinMonitor is scanning for Vrin bluetooth devices"));
+    QCOMPARE(rig.tray->toolTip(),
+             QStringLiteral("VrinMonitor is scanning for Vrin bluetooth devices"));
     QVERIFY(!pauseAction(window)->isEnabled());
     // Nothing is paired on this machine.
     QCOMPARE(rig.tray->balloons.size(), 1);
     QCOMPARE(rig.tray->balloons.first().title, QStringLiteral("Warning"));
-    QVERIFY(rig.tray->balloons.first().message.startsWith(QStringLiteral("No Vrin paired on this machine")));
+    QVERIFY(rig.tray->balloons.first().message.startsWith(
+        QStringLiteral("No Vrin paired on this machine")));
 
     if (documentsMap) {
         QVERIFY(QFile::exists(UserFolders::monitorFolder() + QStringLiteral("/Map.tgm")));
@@ -190,7 +193,9 @@ void TestQtrayMonitorWindow::emptyMapsWarning()
     const QString folder = rig.home.path() + QStringLiteral("/Maps");
     QSettings(UserFolders::configIniPath(), QSettings::IniFormat).setValue("mapFiles", folder);
     if (!file.isEmpty())
-        QVERIFY(TemporaryHome::write(folder + '/' + file, MapFileBuilder::circularTrack(QGeoCoordinate(45, 4), 300, 40).bytes()));
+        QVERIFY(TemporaryHome::write(
+            folder + '/' + file,
+            MapFileBuilder::circularTrack(QGeoCoordinate(45, 4), 300, 40).bytes()));
 
     QString title;
     QString text;
@@ -209,14 +214,17 @@ void TestQtrayMonitorWindow::emptyMapsWarning()
     }
     // A folder read from the file is shown, never written back or created.
     QCOMPARE(window.settingsPanel()->form()->le_mappath->text(), folder);
-    QCOMPARE(QSettings(UserFolders::configIniPath(), QSettings::IniFormat).value("mapFiles").toString(), folder);
+    QCOMPARE(
+        QSettings(UserFolders::configIniPath(), QSettings::IniFormat).value("mapFiles").toString(),
+        folder);
     QCOMPARE(QDir(folder).exists(), !file.isEmpty());
 }
 
 void TestQtrayMonitorWindow::startsHiddenOnceTheTrayInfoWasShown()
 {
     MonitorRig rig;
-    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).setValue("InfoMessageTrayIconShown", true);
+    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+        .setValue("InfoMessageTrayIconShown", true);
     QtrayMonitorWindow window(rig.platform());
     QVERIFY(!window.isVisible());
     QVERIFY(rig.tray->isVisible());
@@ -232,8 +240,9 @@ void TestQtrayMonitorWindow::menu()
         texts << action->text();
         names << action->objectName();
     }
-    QCOMPARE(texts, (QStringList{"&Show", "Vrin &List", "Vrin S&tatus and configuration", "&Settings",
-                                 "&About Vrin Monitor", "&Pause Vrin communications", "", "&Quit"}));
+    QCOMPARE(texts,
+             (QStringList{"&Show", "Vrin &List", "Vrin S&tatus and configuration", "&Settings",
+                          "&About Vrin Monitor", "&Pause Vrin communications", "", "&Quit"}));
     QCOMPARE(names.first(), QStringLiteral("Show"));
     QCOMPARE(names.at(5), QStringLiteral("Pause"));
     QVERIFY(trayAction(window, 6)->isSeparator());
@@ -249,19 +258,34 @@ void TestQtrayMonitorWindow::stateTable_data()
     QTest::addColumn<QString>("toolTip");
     const QString before = QStringLiteral("before");
     const QString gray = QStringLiteral(":/Resources/logoGray.ico");
-    QTest::newRow("paused") << PAUSED << "Resume" << "&Resume Vrin communications"
+    QTest::newRow("paused") << PAUSED << "Resume"
+                            << "&Resume Vrin communications"
                             << "VrinMonitor Bluetooth communications are paused." << gray
                             << "VrinMonitor Bluetooth communications are paused";
-    QTest::newRow("scanning") << SCANNING << "before" << "before" << "Please wait during Vrin bluetooth scan..."
-                              << gray << "VrinMonitor is scanning for Vrin bluetooth devices";
-    QTest::newRow("running") << RUNNING << "Pause" << "&Pause Vrin communications" << "" << ":/Resources/logo.ico"
+    QTest::newRow("scanning") << SCANNING << "before"
+                              << "before"
+                              << "Please wait during Vrin bluetooth scan..." << gray
+                              << "VrinMonitor is scanning for Vrin bluetooth devices";
+    QTest::newRow("running") << RUNNING << "Pause"
+                             << "&Pause Vrin communications"
+                             << ""
+                             << ":/Resources/logo.ico"
                              << "VrinMonitor is running";
     // No logger is linked: the name is empty rather than read from nothing.
-    QTest::newRow("connected") << CONNECTED << "before" << "before" << "" << ":/Resources/logoGreen.ico"
+    QTest::newRow("connected") << CONNECTED << "before"
+                               << "before"
+                               << ""
+                               << ":/Resources/logoGreen.ico"
                                << "VrinMonitor is connected to Vrin : ";
-    QTest::newRow("synchronizing") << SYNCHRONIZING << "before" << "before" << "" << "before"
+    QTest::newRow("synchronizing") << SYNCHRONIZING << "before"
+                                   << "before"
+                                   << ""
+                                   << "before"
                                    << "VrinMonitor is synchronizing with Vrin : ";
-    QTest::newRow("error") << IN_ERROR << "before" << "before" << "" << ":/Resources/logoRed.ico"
+    QTest::newRow("error") << IN_ERROR << "before"
+                           << "before"
+                           << ""
+                           << ":/Resources/logoRed.ico"
                            << "VrinMonitor has an error";
 }
 
@@ -319,7 +343,8 @@ void TestQtrayMonitorWindow::synchronizingAnimates()
     // Leaving the state stops them.
     window.setSystemState(CONNECTED);
     const qsizetype after = rig.tray->pictures.size();
-    QVERIFY(!waitUntil([&] { return rig.tray->pictures.size() > after; }, 2 * TrayAnimation::frameInterval));
+    QVERIFY(!waitUntil([&] { return rig.tray->pictures.size() > after; },
+                       2 * TrayAnimation::frameInterval));
 }
 
 void TestQtrayMonitorWindow::animationFrames()
@@ -385,7 +410,8 @@ void TestQtrayMonitorWindow::pauseAndResume()
 {
     MonitorRig rig(true);
     QtrayMonitorWindow window(rig.platform());
-    QVERIFY(waitUntil([&] { return window.getSystemState() == CONNECTED && rig.logger.isLinked(); }));
+    QVERIFY(
+        waitUntil([&] { return window.getSystemState() == CONNECTED && rig.logger.isLinked(); }));
     QAction *pause = pauseAction(window);
     QVERIFY(pause->isEnabled());
     QCOMPARE(pause->objectName(), QStringLiteral("Pause"));
@@ -404,7 +430,8 @@ void TestQtrayMonitorWindow::pauseAndResume()
     pause->trigger();
     QCOMPARE(pause->objectName(), QStringLiteral("Pause"));
     QCOMPARE(pause->text(), QStringLiteral("&Pause Vrin communications"));
-    QVERIFY(waitUntil([&] { return window.getSystemState() == CONNECTED && rig.logger.isLinked(); }));
+    QVERIFY(
+        waitUntil([&] { return window.getSystemState() == CONNECTED && rig.logger.isLinked(); }));
 }
 
 // The refresh scans again: the state passes through running, ends in
@@ -431,7 +458,8 @@ void TestQtrayMonitorWindow::refresh()
 void TestQtrayMonitorWindow::trayClicks()
 {
     MonitorRig rig;
-    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).setValue("InfoMessageTrayIconShown", true);
+    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+        .setValue("InfoMessageTrayIconShown", true);
     QtrayMonitorWindow window(rig.platform());
     QVERIFY(!window.isVisible());
 
@@ -463,7 +491,8 @@ void TestQtrayMonitorWindow::trayClicks()
 void TestQtrayMonitorWindow::listActionsShowTheirTab()
 {
     MonitorRig rig;
-    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).setValue("InfoMessageTrayIconShown", true);
+    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+        .setValue("InfoMessageTrayIconShown", true);
     QtrayMonitorWindow window(rig.platform());
     for (int tab : {3, 1, 2, 0}) {
         window.hide();
@@ -489,7 +518,8 @@ void TestQtrayMonitorWindow::escapeHidesTheWindow()
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());
     QCOMPARE(showAction(window)->text(), QStringLiteral("&Show"));
-    QVERIFY(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).contains("InfoMessageTrayIconShown"));
+    QVERIFY(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+                 .contains("InfoMessageTrayIconShown"));
 }
 
 void TestQtrayMonitorWindow::balloons()
@@ -497,7 +527,8 @@ void TestQtrayMonitorWindow::balloons()
     MonitorRig rig;
     QtrayMonitorWindow window(rig.platform());
     rig.tray->balloons.clear();
-    emit window.getBluetoothManager()->trayIconMessage(QStringLiteral("Firmware 1.4 cannot be updated"));
+    emit window.getBluetoothManager()->trayIconMessage(
+        QStringLiteral("Firmware 1.4 cannot be updated"));
     QCOMPARE(rig.tray->balloons.size(), 1);
     const TrayStandIn::Balloon balloon = rig.tray->balloons.first();
     QCOMPARE(balloon.title, QStringLiteral("Warning"));
@@ -517,11 +548,13 @@ void TestQtrayMonitorWindow::readUFiles()
     window.readUFiles();
     const QStringList lines = log.lines();
     QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines.first(), QStringLiteral("(QtrayMonitorWindow::readUFiles) Read U files after an update"));
+    QCOMPARE(lines.first(),
+             QStringLiteral("(QtrayMonitorWindow::readUFiles) Read U files after an update"));
     for (int i = 0; i < 4; ++i) {
         const QString kind = QStringList{"Uf", "Ub", "Ud", "Uo"}.at(i);
-        QVERIFY2(lines.at(i + 1).contains(QStringLiteral("read%1FirmFile) No %1 Firm file").arg(kind)),
-                 qPrintable(lines.at(i + 1)));
+        QVERIFY2(
+            lines.at(i + 1).contains(QStringLiteral("read%1FirmFile) No %1 Firm file").arg(kind)),
+            qPrintable(lines.at(i + 1)));
     }
 }
 
@@ -532,7 +565,9 @@ void TestQtrayMonitorWindow::acquisitionFolderChoice()
     const QString chosen = rig.home.path() + QStringLiteral("/Sessions");
     QVERIFY(QDir().mkpath(chosen));
     const auto stored = [] {
-        return QSettings(UserFolders::configIniPath(), QSettings::IniFormat).value("acquisitionFolder").toString();
+        return QSettings(UserFolders::configIniPath(), QSettings::IniFormat)
+            .value("acquisitionFolder")
+            .toString();
     };
     QPushButton *change = window.settingsPanel()->form()->pb_load;
     {
@@ -561,14 +596,18 @@ void TestQtrayMonitorWindow::mapsFolderChoiceRebuildsMapParameters()
     QCOMPARE(first, TgmBuilder::build(UserFolders::defaultMapsFolder()).digest);
 
     const QString chosen = rig.home.path() + QStringLiteral("/Other maps");
-    QVERIFY(TemporaryHome::write(chosen + "/Big.map", MapFileBuilder::circularTrack(QGeoCoordinate(46, 5), 500, 50).bytes()));
+    QVERIFY(TemporaryHome::write(
+        chosen + "/Big.map",
+        MapFileBuilder::circularTrack(QGeoCoordinate(46, 5), 500, 50).bytes()));
     {
         FolderAnswer answer{chosen};
         QTest::mouseClick(window.settingsPanel()->form()->pb_loadmapfile, Qt::LeftButton);
         QVERIFY(answer.dialog.handled());
         QCOMPARE(answer.caption, QStringLiteral("Select MAP Folder"));
     }
-    QCOMPARE(QSettings(UserFolders::configIniPath(), QSettings::IniFormat).value("mapFiles").toString(), chosen);
+    QCOMPARE(
+        QSettings(UserFolders::configIniPath(), QSettings::IniFormat).value("mapFiles").toString(),
+        chosen);
     QCOMPARE(window.settingsPanel()->form()->le_mappath->text(), chosen);
     QCOMPARE(TgmBuilder::storedDigest(tgm), TgmBuilder::build(chosen).digest);
     QVERIFY(TgmBuilder::storedDigest(tgm) != first);
@@ -583,7 +622,8 @@ void TestQtrayMonitorWindow::screenshots()
     QtrayMonitorWindow window(rig.platform());
     QVERIFY(waitUntil([&] { return window.getSystemState() == CONNECTED; }));
     QCOMPARE(rig.tray->toolTip(), QStringLiteral("VrinMonitor is connected to Vrin : Race bike"));
-    emit window.getBluetoothManager()->fileDownloading(QStringLiteral("0001.KPW download in progress..."), 42);
+    emit window.getBluetoothManager()->fileDownloading(
+        QStringLiteral("0001.KPW download in progress..."), 42);
     const QStringList names{"list", "status", "settings", "about"};
     for (int tab = 0; tab < 4; ++tab) {
         tabs(window)->setCurrentIndex(tab);

@@ -46,8 +46,9 @@ bool clickIcon(const SystemTrayIcon &icon, int button, const std::function<bool(
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         const QPoint centre = icon.geometry().center();
-        if (!xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-                      QStringLiteral("click"), QString::number(button)}))
+        if (!xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
+                      QString::number(centre.y()), QStringLiteral("click"),
+                      QString::number(button)}))
             return false;
         if (waitUntil(condition, 2000))
             return true;
@@ -102,7 +103,8 @@ void TestRealTray::initTestCase()
 void TestRealTray::iconMenuAndClick()
 {
     MonitorRig rig;
-    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).setValue("InfoMessageTrayIconShown", true);
+    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+        .setValue("InfoMessageTrayIconShown", true);
     MonitorPlatform platform = rig.platform();
     auto icon = std::make_unique<SystemTrayIcon>();
     SystemTrayIcon *tray = icon.get();
@@ -112,7 +114,8 @@ void TestRealTray::iconMenuAndClick()
     QVERIFY(tray->isVisible());
 
     // The tray host docks the icon and places it.
-    QVERIFY(waitUntil([&] { return !tray->geometry().isEmpty() && tray->geometry().topLeft() != QPoint(0, 0); }));
+    QVERIFY(waitUntil(
+        [&] { return !tray->geometry().isEmpty() && tray->geometry().topLeft() != QPoint(0, 0); }));
 
     QVERIFY(clickIcon(*tray, 3, [&] { return window.getTrayIconMenu()->isVisible(); }));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
@@ -139,7 +142,9 @@ void TestRealTray::closeButtonHidesInTheTray()
     sendCloseRequest(&window);
     QVERIFY(waitUntil([&] { return information.handled() && !window.isVisible(); }));
     QVERIFY(text.contains(QStringLiteral("<b>Quit</b>")));
-    QVERIFY(QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).value("InfoMessageTrayIconShown").toBool());
+    QVERIFY(QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+                .value("InfoMessageTrayIconShown")
+                .toBool());
     QCOMPARE(window.getTrayIconMenu()->actions().first()->text(), QStringLiteral("&Show"));
 
     window.getTrayIconMenu()->actions().first()->trigger();
@@ -156,7 +161,8 @@ void TestRealTray::secondStartExitsZero()
 {
     TemporaryHome home;
     MonitorTestKit::installMap();
-    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat).setValue("InfoMessageTrayIconShown", true);
+    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
+        .setValue("InfoMessageTrayIconShown", true);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(display));
@@ -164,7 +170,8 @@ void TestRealTray::secondStartExitsZero()
     QProcess first;
     first.setProcessEnvironment(environment);
     first.start(QStringLiteral(VRIN_MONITOR_PROGRAM));
-    QVERIFY(waitUntil([] { return readLog().contains("(main) Vrin Monitor runs in the system tray"); }, 30000));
+    QVERIFY(waitUntil(
+        [] { return readLog().contains("(main) Vrin Monitor runs in the system tray"); }, 30000));
     const QByteArray log = readLog();
 
     QProcess second;
@@ -172,12 +179,13 @@ void TestRealTray::secondStartExitsZero()
     second.start(QStringLiteral(VRIN_MONITOR_PROGRAM));
     QVERIFY(second.waitForStarted());
     QByteArray box;
-    QVERIFY(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--pid"), QString::number(second.processId()), QStringLiteral("--name"),
+    QVERIFY(xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                     QString::number(second.processId()), QStringLiteral("--name"),
                      QStringLiteral("Vrin Monitor")},
                     &box));
-    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(box),
-                     QStringLiteral("key"), QStringLiteral("Return")}));
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                     QString::fromLatin1(box), QStringLiteral("key"), QStringLiteral("Return")}));
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);

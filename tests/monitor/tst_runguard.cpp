@@ -45,7 +45,10 @@ private slots:
 
 private:
     // A guard key of the test's own.
-    QString key(const char *name) const { return QStringLiteral("tst_runguard_") + QLatin1String(name); }
+    QString key(const char *name) const
+    {
+        return QStringLiteral("tst_runguard_") + QLatin1String(name);
+    }
 };
 
 void TestRunGuard::initTestCase()
@@ -58,8 +61,10 @@ void TestRunGuard::keyHash_data()
     QTest::addColumn<QString>("salt");
     QTest::addColumn<QString>("hash");
     // SHA-1 of "some_random_key" followed by the salt.
-    QTest::newRow("semaphore") << "_memLockKey" << "f90e5206ad04a96a53828a640a1fc2ad6ecc6a5f";
-    QTest::newRow("shared memory") << "_sharedMemKey" << "1e0e741ee2f9e49030ed3748ba2a30d7428f51a4";
+    QTest::newRow("semaphore") << "_memLockKey"
+                               << "f90e5206ad04a96a53828a640a1fc2ad6ecc6a5f";
+    QTest::newRow("shared memory") << "_sharedMemKey"
+                                   << "1e0e741ee2f9e49030ed3748ba2a30d7428f51a4";
 }
 
 void TestRunGuard::keyHash()
@@ -96,7 +101,8 @@ void TestRunGuard::guardReleasedAtItsEnd()
 void TestRunGuard::killedInstanceDoesNotBlock()
 {
     QProcess holder;
-    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), key("killed")});
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--hold"), key("killed")});
     QVERIFY(holder.waitForReadyRead(10000));
     QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
     {
@@ -130,7 +136,9 @@ void TestRunGuard::otherFailureStillRuns()
     QString letters = name;
     letters.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
     const QString keyFile = QDir::tempPath() + QStringLiteral("/qipc_sharedmemory_") + letters
-        + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex());
+                            + QString::fromLatin1(
+                                QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1)
+                                    .toHex());
     QVERIFY(QFile::link(QDir::tempPath() + QStringLiteral("/nowhere"), keyFile));
     RunGuard guard(key("failure"));
     const bool runs = guard.tryToRun();

@@ -86,7 +86,8 @@ void TestSessionsStats::init()
     m_sessions.push_back(makeSession({"A/2026-05-01 at 14h00.tq1", "Hill", "R6", "Bob", "dry"}));
     m_sessions.push_back(makeSession({"B/2026-05-02 at 10h00.tq1", "Oval", "", "", "Wet"}));
     m_sessions.push_back(makeSession({"B/2026-05-03 at 11h00.tq1", "Ring", "R1", "Cid", "Dry"}));
-    m_sessions.push_back(makeSession({"B/2026-05-04 at 12h00.tq1", "Ring", "R1", "Ann", "Dry", ""}));
+    m_sessions.push_back(
+        makeSession({"B/2026-05-04 at 12h00.tq1", "Ring", "R1", "Ann", "Dry", ""}));
     m_dialog = std::make_unique<SessionsStats>(sessions());
     m_tester = std::make_unique<QAbstractItemModelTester>(
         m_dialog->tableModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -135,7 +136,10 @@ void TestSessionsStats::toggle(QComboBox *box, const QString &text) const
 
 Qt::CheckState TestSessionsStats::checkState(QComboBox *box, const QString &text)
 {
-    return box->model()->index(box->findText(text), 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    return box->model()
+        ->index(box->findText(text), 0)
+        .data(Qt::CheckStateRole)
+        .value<Qt::CheckState>();
 }
 
 QStringList TestSessionsStats::items(QComboBox *box)
@@ -159,11 +163,13 @@ void TestSessionsStats::freshDialogShowsAllAndEverySessionWithATime()
 {
     QCOMPARE(m_dialog->windowTitle(), "Statistics");
     QVERIFY(m_dialog->isModal());
-    for (const char *name : {"cb_date", "cb_track", "cb_vehicle", "cb_driver", "cb_event", "cb_weather"}) {
+    for (const char *name :
+         {"cb_date", "cb_track", "cb_vehicle", "cb_driver", "cb_event", "cb_weather"}) {
         QComboBox *box = combo(name);
         QCOMPARE(box->currentText(), "All");
         for (int row = 0; row < box->count(); ++row)
-            QCOMPARE(box->model()->index(row, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+            QCOMPARE(box->model()->index(row, 0).data(Qt::CheckStateRole).toInt(),
+                     int(Qt::Checked));
     }
     QCOMPARE(items(combo("cb_driver")), QStringList({"All", "Ann", "Bob", "Cid"}));
     QCOMPARE(items(combo("cb_date")),
@@ -238,7 +244,8 @@ void TestSessionsStats::resetAfterAnyChecks()
     QCOMPARE(table()->model()->rowCount(), 0);
 
     QTest::mouseClick(m_dialog->findChild<QPushButton *>("pb_reset"), Qt::LeftButton);
-    for (const char *name : {"cb_date", "cb_track", "cb_vehicle", "cb_driver", "cb_event", "cb_weather"}) {
+    for (const char *name :
+         {"cb_date", "cb_track", "cb_vehicle", "cb_driver", "cb_event", "cb_weather"}) {
         QComboBox *box = combo(name);
         QCOMPARE(box->currentText(), "All");
         for (int row = 0; row < box->count(); ++row)
@@ -284,8 +291,8 @@ void TestSessionsStats::doubleClickGoesToTheRowsOwnSession()
     m_sessions.push_back(makeSession({"C/2026-05-01 at 09h07.tq1", "Oval", "R6", "Dan", "Dry"}));
     m_dialog->updateSessionsList(sessions());
     QSignalSpy chosen(m_dialog.get(), &SessionsStats::goToSession);
-    for (const QString &path : {QString("/acq/A/2026-05-01 at 09h05.tq1"),
-                                QString("/acq/C/2026-05-01 at 09h07.tq1")}) {
+    for (const QString &path :
+         {QString("/acq/A/2026-05-01 at 09h05.tq1"), QString("/acq/C/2026-05-01 at 09h07.tq1")}) {
         m_dialog->show();
         const QAbstractItemModel *model = table()->model();
         int row = 0;

@@ -76,12 +76,12 @@ void TestSessionsStatsTableModel::init()
 {
     m_sessions.push_back(makeSession({"2026-05-01 at 09h05.tq1", "Oval", "R6", "Ann", "Cup", "Dry",
                                       "01:10.00", "01:08.00", 20}));
-    m_sessions.push_back(makeSession({"2026-05-02 at 10h00.tq1", "", "", "Bob", "", "dry", "",
-                                      "00:59.00", 99}));
-    m_sessions.push_back(makeSession({"2026-05-03 at 11h00.tq1", "Hill", "R1", "", "Cup", "Wet",
-                                      "01:20.00", "", -5}));
-    m_sessions.push_back(makeSession({"2026-05-04 at 12h00.tq1", "Oval", "R6", "Ann", "Cup", "Dry",
-                                      "", "", 20}));
+    m_sessions.push_back(
+        makeSession({"2026-05-02 at 10h00.tq1", "", "", "Bob", "", "dry", "", "00:59.00", 99}));
+    m_sessions.push_back(makeSession(
+        {"2026-05-03 at 11h00.tq1", "Hill", "R1", "", "Cup", "Wet", "01:20.00", "", -5}));
+    m_sessions.push_back(
+        makeSession({"2026-05-04 at 12h00.tq1", "Oval", "R6", "Ann", "Cup", "Dry", "", "", 20}));
 }
 
 void TestSessionsStatsTableModel::cleanup()
@@ -129,22 +129,22 @@ void TestSessionsStatsTableModel::filters_data()
     QTest::newRow("everything") << dates << tracks << drivers << conditions << QStringList{a, b, c};
     QTest::newRow("one date") << QStringList{"2026-05-03"} << tracks << drivers << conditions
                               << QStringList{c};
-    QTest::newRow("part of a date is none") << QStringList{"2026-05-0"} << tracks << drivers
-                                          << conditions << QStringList{};
-    QTest::newRow("one driver: no empty driver") << dates << tracks << QStringList{"Ann"}
-                                                 << conditions << QStringList{a};
+    QTest::newRow("part of a date is none")
+        << QStringList{"2026-05-0"} << tracks << drivers << conditions << QStringList{};
+    QTest::newRow("one driver: no empty driver")
+        << dates << tracks << QStringList{"Ann"} << conditions << QStringList{a};
     QTest::newRow("every driver without All: no empty driver")
         << dates << tracks << QStringList{"Ann", "Bob"} << conditions << QStringList{a, b};
-    QTest::newRow("any case of a condition") << dates << tracks << drivers << QStringList{"DRY"}
-                                             << QStringList{a, b};
-    QTest::newRow("All lets an empty track through") << dates << QStringList{"All", "Hill"}
-                                                     << drivers << conditions << QStringList{b, c};
-    QTest::newRow("a track alone") << dates << QStringList{"Hill"} << drivers << conditions
-                                   << QStringList{c};
-    QTest::newRow("all in lower case is no All") << dates << QStringList{"all", "Hill"} << drivers
-                                                 << conditions << QStringList{c};
-    QTest::newRow("nothing checked") << dates << tracks << QStringList{} << conditions
-                                     << QStringList{};
+    QTest::newRow("any case of a condition")
+        << dates << tracks << drivers << QStringList{"DRY"} << QStringList{a, b};
+    QTest::newRow("All lets an empty track through")
+        << dates << QStringList{"All", "Hill"} << drivers << conditions << QStringList{b, c};
+    QTest::newRow("a track alone")
+        << dates << QStringList{"Hill"} << drivers << conditions << QStringList{c};
+    QTest::newRow("all in lower case is no All")
+        << dates << QStringList{"all", "Hill"} << drivers << conditions << QStringList{c};
+    QTest::newRow("nothing checked")
+        << dates << tracks << QStringList{} << conditions << QStringList{};
 }
 
 void TestSessionsStatsTableModel::filters()
@@ -218,9 +218,10 @@ void TestSessionsStatsTableModel::notificationsMatchTheRows()
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&model);
     proxy.sort(SessionsStatsTableModel::BestLapColumn);
-    const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QAbstractItemModelTester proxyTester(&proxy,
-                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QAbstractItemModelTester tester(&model,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     model.updateFilters({}, {}, {}, {}, {}, {});
     QCOMPARE(proxy.rowCount(), 3);

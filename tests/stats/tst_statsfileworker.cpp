@@ -39,12 +39,15 @@ class Report : public QObject
 public:
     explicit Report(StatsFileWorker &worker)
     {
-        connect(&worker, &StatsFileWorker::progress, this,
-                [this](int value) { record(QString::number(value)); }, Qt::DirectConnection);
-        connect(&worker, &StatsFileWorker::resultReady, this, [this] { record("result"); },
-                Qt::DirectConnection);
-        connect(&worker, &StatsFileWorker::canceled, this, [this] { record("canceled"); },
-                Qt::DirectConnection);
+        connect(
+            &worker, &StatsFileWorker::progress, this,
+            [this](int value) { record(QString::number(value)); }, Qt::DirectConnection);
+        connect(
+            &worker, &StatsFileWorker::resultReady, this, [this] { record("result"); },
+            Qt::DirectConnection);
+        connect(
+            &worker, &StatsFileWorker::canceled, this, [this] { record("canceled"); },
+            Qt::DirectConnection);
     }
 
     QStringList events() const
@@ -169,8 +172,8 @@ void TestStatsFileWorker::runToEnd(StatsFileWorker &worker, Report &report)
 
 void TestStatsFileWorker::threeFilesReportZeroZero33_33_66_66ThenResult()
 {
-    for (const char *name : {"2026-05-01 at 09h05.tq1", "2026-05-01 at 10h30.tq1",
-                             "2026-05-02 at 14h00.tq1"})
+    for (const char *name :
+         {"2026-05-01 at 09h05.tq1", "2026-05-01 at 10h30.tq1", "2026-05-02 at 14h00.tq1"})
         QVERIFY(!write(name).isEmpty());
     auto run = worker();
     Report report(*run);
@@ -216,15 +219,17 @@ void TestStatsFileWorker::sessionFilesBelowEverySubfolderOnly()
     QCOMPARE(loaded, QStringList({top, deep}));
     // The broken file was in the work list (three files) and is reported.
     QCOMPARE(report.events().size(), 7);
-    QCOMPARE(log.linesStartingWith("(OrvikAnalyzer::loadAcquisitionsFolder)"),
-             QStringList({"(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File :  \""
-                          + broken + "\""}));
+    QCOMPARE(
+        log.linesStartingWith("(OrvikAnalyzer::loadAcquisitionsFolder)"),
+        QStringList({"(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File :  \""
+                     + broken + "\""}));
 }
 
 void TestStatsFileWorker::seenSessionIsTakenAsReadAndLeftUntouched()
 {
     const QString path = write("2026-05-01 at 09h05.tq1", m_simulator, false, "01:12.34");
-    QSettings(settingsPath(), QSettings::IniFormat).setValue("2026-05-01 at 09h05.tq1", "/Other.map");
+    QSettings(settingsPath(), QSettings::IniFormat)
+        .setValue("2026-05-01 at 09h05.tq1", "/Other.map");
     const QByteArray before = readTestFile(path);
     auto run = worker();
     Report report(*run);
@@ -261,7 +266,8 @@ void TestStatsFileWorker::newSessionNearAMapGetsLapsAndARewrite()
     QFETCH(QByteArray, bestLap);
 
     const QString path = write("2026-05-01 at 09h05.tq1", m_simulator, isNew, bestLap);
-    QSettings(settingsPath(), QSettings::IniFormat).setValue("2026-05-01 at 09h05.tq1", "/Oval.map");
+    QSettings(settingsPath(), QSettings::IniFormat)
+        .setValue("2026-05-01 at 09h05.tq1", "/Oval.map");
     const QByteArray before = readTestFile(path);
     auto run = worker();
     Report report(*run);
@@ -306,7 +312,8 @@ void TestStatsFileWorker::newSessionNearAMapGetsLapsAndARewrite()
 void TestStatsFileWorker::sessionWithoutMapLosesItsRememberedKey()
 {
     const QString path = write("2026-05-01 at 09h05.tq1", farRide());
-    QSettings(settingsPath(), QSettings::IniFormat).setValue("2026-05-01 at 09h05.tq1", "/Oval.map");
+    QSettings(settingsPath(), QSettings::IniFormat)
+        .setValue("2026-05-01 at 09h05.tq1", "/Oval.map");
     const LogCapture log;
     auto run = worker();
     Report report(*run);
@@ -339,10 +346,13 @@ void TestStatsFileWorker::interruptionWhileTheSecondFileIsReadStopsThere()
     Report report(*run);
     // On the worker's thread: its third report opens the second file.
     std::atomic<int> reports = 0;
-    connect(run.get(), &StatsFileWorker::progress, run.get(), [&](int) {
-        if (++reports == 3)
-            run->requestInterruption();
-    }, Qt::DirectConnection);
+    connect(
+        run.get(), &StatsFileWorker::progress, run.get(),
+        [&](int) {
+            if (++reports == 3)
+                run->requestInterruption();
+        },
+        Qt::DirectConnection);
     const LogCapture log;
     runToEnd(*run, report);
 
@@ -364,8 +374,9 @@ void TestStatsFileWorker::interruptionWhileListingEndsCanceled()
     QVERIFY(!write("2026-05-01 at 09h05.tq1").isEmpty());
     auto run = worker();
     Report report(*run);
-    connect(run.get(), &QThread::started, run.get(), [&] { run->requestInterruption(); },
-            Qt::DirectConnection);
+    connect(
+        run.get(), &QThread::started, run.get(), [&] { run->requestInterruption(); },
+        Qt::DirectConnection);
     runToEnd(*run, report);
 
     QCOMPARE(report.events(), QStringList({"canceled"}));
@@ -381,8 +392,9 @@ void TestStatsFileWorker::destroyingARunningWorkerWaitsForIt()
         files << write(QString("2026-05-0%1 at 09h05.tq1").arg(i + 1));
     auto run = worker();
     std::atomic<bool> started = false;
-    connect(run.get(), &StatsFileWorker::progress, run.get(), [&](int) { started = true; },
-            Qt::DirectConnection);
+    connect(
+        run.get(), &StatsFileWorker::progress, run.get(), [&](int) { started = true; },
+        Qt::DirectConnection);
     run->start();
     QVERIFY(waitUntil([&] { return started.load(); }));
     run.reset();

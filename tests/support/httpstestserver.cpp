@@ -46,7 +46,8 @@ SystemTrustOnly::~SystemTrustOnly()
 HttpsTestServer::HttpsTestServer(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &HttpsTestServer::onConnection);
+    connect(&m_server, &QSslServer::pendingConnectionAvailable, this,
+            &HttpsTestServer::onConnection);
 }
 
 bool HttpsTestServer::start()

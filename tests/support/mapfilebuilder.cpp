@@ -3,8 +3,16 @@
 #include "littleendian.h"
 #include "testfiles.h"
 
-MapFileBuilder &MapFileBuilder::magic(const QByteArray &text) { m_magic = text; return *this; }
-MapFileBuilder &MapFileBuilder::version(const QByteArray &text) { m_version = text; return *this; }
+MapFileBuilder &MapFileBuilder::magic(const QByteArray &text)
+{
+    m_magic = text;
+    return *this;
+}
+MapFileBuilder &MapFileBuilder::version(const QByteArray &text)
+{
+    m_version = text;
+    return *this;
+}
 
 MapFileBuilder &MapFileBuilder::versionLengthByte(quint8 lengthByte)
 {
@@ -20,7 +28,11 @@ MapFileBuilder &MapFileBuilder::bounds(const QGeoCoordinate &upperLeft,
     return *this;
 }
 
-MapFileBuilder &MapFileBuilder::orientation(qint32 value) { m_orientation = value; return *this; }
+MapFileBuilder &MapFileBuilder::orientation(qint32 value)
+{
+    m_orientation = value;
+    return *this;
+}
 
 MapFileBuilder &MapFileBuilder::landmark(const QString &name, const QGeoCoordinate &position)
 {
@@ -34,8 +46,16 @@ MapFileBuilder &MapFileBuilder::landmarkWithLengthByte(const QByteArray &name, q
     return *this;
 }
 
-MapFileBuilder &MapFileBuilder::landmarkCount(qint32 count) { m_landmarkCount = count; return *this; }
-MapFileBuilder &MapFileBuilder::trackWidth(double metres) { m_trackWidth = metres; return *this; }
+MapFileBuilder &MapFileBuilder::landmarkCount(qint32 count)
+{
+    m_landmarkCount = count;
+    return *this;
+}
+MapFileBuilder &MapFileBuilder::trackWidth(double metres)
+{
+    m_trackWidth = metres;
+    return *this;
+}
 
 MapFileBuilder &MapFileBuilder::trackPoint(const QGeoCoordinate &position)
 {
@@ -49,8 +69,16 @@ MapFileBuilder &MapFileBuilder::trackPoints(const QList<QGeoCoordinate> &positio
     return *this;
 }
 
-MapFileBuilder &MapFileBuilder::trackPointCount(qint32 count) { m_trackPointCount = count; return *this; }
-MapFileBuilder &MapFileBuilder::magneticCount(qint32 count) { m_magneticCount = count; return *this; }
+MapFileBuilder &MapFileBuilder::trackPointCount(qint32 count)
+{
+    m_trackPointCount = count;
+    return *this;
+}
+MapFileBuilder &MapFileBuilder::magneticCount(qint32 count)
+{
+    m_magneticCount = count;
+    return *this;
+}
 
 MapFileBuilder &MapFileBuilder::magneticStartIndex(qint32 index)
 {
@@ -58,7 +86,11 @@ MapFileBuilder &MapFileBuilder::magneticStartIndex(qint32 index)
     return *this;
 }
 
-MapFileBuilder &MapFileBuilder::trailer(const QByteArray &bytes) { m_trailer = bytes; return *this; }
+MapFileBuilder &MapFileBuilder::trailer(const QByteArray &bytes)
+{
+    m_trailer = bytes;
+    return *this;
+}
 
 MapFileBuilder MapFileBuilder::circularTrack(const QGeoCoordinate &centre, double radius,
                                              int pointCount)

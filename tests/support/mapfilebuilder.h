@@ -40,7 +40,8 @@ public:
     // A circular track of the given radius around centre, drawn with
     // pointCount points, with "Start" on its first point and "Time1" and
     // "Time2" a third and two thirds of the way round.
-    static MapFileBuilder circularTrack(const QGeoCoordinate &centre, double radius, int pointCount);
+    static MapFileBuilder circularTrack(const QGeoCoordinate &centre, double radius,
+                                        int pointCount);
 
     QByteArray bytes() const;
     bool writeTo(const QString &path) const;

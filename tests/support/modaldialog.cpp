@@ -35,7 +35,8 @@ void ModalDialog::poll()
     m_action(modal);
 }
 
-MessageBoxAnswers::MessageBoxAnswers(const QStringList &buttons, std::function<void(int, QWidget *)> onShown)
+MessageBoxAnswers::MessageBoxAnswers(const QStringList &buttons,
+                                     std::function<void(int, QWidget *)> onShown)
     : m_buttons(buttons)
     , m_onShown(std::move(onShown))
 {

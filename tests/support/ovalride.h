@@ -12,8 +12,8 @@ struct OvalRide
     {
         double longitude = 0.0;
         double latitude = 0.0;
-        double speed = 0.0; // km/h
-        double angle = 0.0; // degrees
+        double speed = 0.0;  // km/h
+        double angle = 0.0;  // degrees
         double accelX = 0.0; // g
     };
 

@@ -9,7 +9,8 @@
 PairedLoggerRig::PairedLoggerRig(const QString &peerName, const QByteArray &productName)
 {
     const QBluetoothAddress address(QString::fromLatin1(loggerMac));
-    setting(monitorFile(QStringLiteral("ConfigSpecificMacOS.ini")), QStringLiteral("PairedVrinList"),
+    setting(monitorFile(QStringLiteral("ConfigSpecificMacOS.ini")),
+            QStringLiteral("PairedVrinList"),
             peerName + QStringLiteral(" (%1)").arg(QString::fromLatin1(loggerMac)));
     logger.setPeer(peerName, address);
     logger.setProductName(productName);

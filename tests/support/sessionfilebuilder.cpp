@@ -23,7 +23,8 @@ void appendSamples(QByteArray &out, const QList<SessionFileBuilder::Sample> &sam
 
 } // namespace
 
-SessionFileBuilder &SessionFileBuilder::magic(const QByteArray &text, std::optional<quint8> lengthByte)
+SessionFileBuilder &SessionFileBuilder::magic(const QByteArray &text,
+                                              std::optional<quint8> lengthByte)
 {
     m_magic = text;
     m_magicLengthByte = lengthByte;
@@ -38,24 +39,96 @@ SessionFileBuilder &SessionFileBuilder::version(const QByteArray &text,
     return *this;
 }
 
-SessionFileBuilder &SessionFileBuilder::point(const Point &point) { m_points.append(point); return *this; }
-SessionFileBuilder &SessionFileBuilder::points(const QList<Point> &points) { m_points += points; return *this; }
-SessionFileBuilder &SessionFileBuilder::pointCount(quint32 count) { m_pointCount = count; return *this; }
-SessionFileBuilder &SessionFileBuilder::chrono(quint32 timeStamp) { m_chronos.append(timeStamp); return *this; }
-SessionFileBuilder &SessionFileBuilder::chronoCount(quint32 count) { m_chronoCount = count; return *this; }
-SessionFileBuilder &SessionFileBuilder::filePath(const Text &text) { m_filePath = text; return *this; }
-SessionFileBuilder &SessionFileBuilder::chronoType(quint8 value) { m_chronoType = value; return *this; }
-SessionFileBuilder &SessionFileBuilder::videoFilePath(const Text &text) { m_videoFilePath = text; return *this; }
-SessionFileBuilder &SessionFileBuilder::videoOffset(double value) { m_videoOffset = value; return *this; }
-SessionFileBuilder &SessionFileBuilder::newFlag(quint8 byte) { m_newFlag = byte; return *this; }
-SessionFileBuilder &SessionFileBuilder::frontSamples(const QList<Sample> &samples) { m_front = samples; return *this; }
-SessionFileBuilder &SessionFileBuilder::rearSamples(const QList<Sample> &samples) { m_rear = samples; return *this; }
-SessionFileBuilder &SessionFileBuilder::suspensionLeadByte(quint8 byte) { m_suspensionLeadByte = byte; return *this; }
-SessionFileBuilder &SessionFileBuilder::frontCount(quint32 count) { m_frontCount = count; return *this; }
-SessionFileBuilder &SessionFileBuilder::rearCount(quint32 count) { m_rearCount = count; return *this; }
-SessionFileBuilder &SessionFileBuilder::trailer(const Trailer &trailer) { m_trailer = trailerBytes(trailer); return *this; }
-SessionFileBuilder &SessionFileBuilder::rawTrailer(const QByteArray &bytes) { m_trailer = bytes; return *this; }
-SessionFileBuilder &SessionFileBuilder::endAfter(Item item) { m_lastItem = item; return *this; }
+SessionFileBuilder &SessionFileBuilder::point(const Point &point)
+{
+    m_points.append(point);
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::points(const QList<Point> &points)
+{
+    m_points += points;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::pointCount(quint32 count)
+{
+    m_pointCount = count;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::chrono(quint32 timeStamp)
+{
+    m_chronos.append(timeStamp);
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::chronoCount(quint32 count)
+{
+    m_chronoCount = count;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::filePath(const Text &text)
+{
+    m_filePath = text;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::chronoType(quint8 value)
+{
+    m_chronoType = value;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::videoFilePath(const Text &text)
+{
+    m_videoFilePath = text;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::videoOffset(double value)
+{
+    m_videoOffset = value;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::newFlag(quint8 byte)
+{
+    m_newFlag = byte;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::frontSamples(const QList<Sample> &samples)
+{
+    m_front = samples;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::rearSamples(const QList<Sample> &samples)
+{
+    m_rear = samples;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::suspensionLeadByte(quint8 byte)
+{
+    m_suspensionLeadByte = byte;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::frontCount(quint32 count)
+{
+    m_frontCount = count;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::rearCount(quint32 count)
+{
+    m_rearCount = count;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::trailer(const Trailer &trailer)
+{
+    m_trailer = trailerBytes(trailer);
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::rawTrailer(const QByteArray &bytes)
+{
+    m_trailer = bytes;
+    return *this;
+}
+SessionFileBuilder &SessionFileBuilder::endAfter(Item item)
+{
+    m_lastItem = item;
+    return *this;
+}
 
 QByteArray SessionFileBuilder::trailerBytes(const Trailer &trailer)
 {
@@ -90,7 +163,8 @@ QList<QByteArray> SessionFileBuilder::items() const
             appendLittleEndian<float>(points, value);
     }
 
-    appendLittleEndian<quint32>(items[Chronos - 1], m_chronoCount.value_or(quint32(m_chronos.size())));
+    appendLittleEndian<quint32>(items[Chronos - 1],
+                                m_chronoCount.value_or(quint32(m_chronos.size())));
     for (quint32 stamp : m_chronos)
         appendLittleEndian<quint32>(items[Chronos - 1], stamp);
 

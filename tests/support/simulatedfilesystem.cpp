@@ -86,9 +86,8 @@ bool SimulatedFileSystem::removeFile(const QString &path)
     // A named copy: clang 14 cannot capture a structured binding.
     const QByteArray &fileName = name;
     return target->files.removeIf([&fileName](const File &f) {
-               return f.name.compare(fileName, Qt::CaseInsensitive) == 0;
-           })
-           > 0;
+        return f.name.compare(fileName, Qt::CaseInsensitive) == 0;
+    }) > 0;
 }
 
 std::optional<SimulatedFileSystem::File> SimulatedFileSystem::file(const QString &path) const
@@ -159,7 +158,8 @@ QList<QByteArray> SimulatedFileSystem::listing(const QString &path) const
     if (listed->path == QLatin1String(root)) {
         for (const Folder &sub : m_folders) {
             if (sub.path != QLatin1String(root))
-                entries.append(entryBytes(sub.path.mid(3).toLatin1(), 0, folderStamp, directoryAttribute));
+                entries.append(
+                    entryBytes(sub.path.mid(3).toLatin1(), 0, folderStamp, directoryAttribute));
         }
     } else {
         entries.append(entryBytes(".", 0, folderStamp, directoryAttribute));
@@ -217,7 +217,8 @@ QByteArray SimulatedFileSystem::readDirectory(const QByteArray &payload)
     const quint32 index = readUInt32(payload);
     QByteArray reply = littleEndianBytes<quint32>(index);
     // With no directory open, the logger reports the end at once.
-    const QList<QByteArray> entries = m_openDirectory ? listing(*m_openDirectory) : QList<QByteArray>();
+    const QList<QByteArray> entries = m_openDirectory ? listing(*m_openDirectory)
+                                                      : QList<QByteArray>();
     m_listingEnded = false;
     for (int n = 0; n < m_entriesPerReply; ++n) {
         const qsizetype at = qsizetype(index) + n;
@@ -291,7 +292,9 @@ QByteArray SimulatedFileSystem::closeFile()
 {
     if (m_openFile && m_openFile->writing) {
         const auto [folderPath, name] = split(m_openFile->path);
-        addFile(folderPath, File{name, m_openFile->bytes, FatDateTime::pack(QDateTime::currentDateTimeUtc()), {}});
+        addFile(
+            folderPath,
+            File{name, m_openFile->bytes, FatDateTime::pack(QDateTime::currentDateTimeUtc()), {}});
     }
     m_openFile.reset();
     return QByteArray(1, char(resultOk));

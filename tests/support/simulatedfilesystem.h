@@ -91,7 +91,8 @@ public:
     void endSession();
 
     // A directory entry as the wire carries it.
-    static QByteArray entryBytes(const QByteArray &name, quint32 size, FatDateTime stamp, quint8 attrib);
+    static QByteArray entryBytes(const QByteArray &name, quint32 size, FatDateTime stamp,
+                                 quint8 attrib);
 
 private:
     struct Folder

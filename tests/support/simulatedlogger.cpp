@@ -158,7 +158,8 @@ void SimulatedLogger::startRecordingAfterListing(const QString &listedFolder,
 QList<QByteArray> SimulatedLogger::recordingAfterListing()
 {
     if (!m_recordingStart || !m_fileSystem.listingEnded()
-        || m_fileSystem.currentFolder().compare(m_recordingStart->listedFolder, Qt::CaseInsensitive) != 0)
+        || m_fileSystem.currentFolder().compare(m_recordingStart->listedFolder, Qt::CaseInsensitive)
+               != 0)
         return {};
     const RecordingStart start = *std::exchange(m_recordingStart, std::nullopt);
     SimulatedFileSystem::File file = start.file;
@@ -174,7 +175,8 @@ QList<QByteArray> SimulatedLogger::recordingAfterListing()
 void SimulatedLogger::stopRecording()
 {
     if (m_recordingFile) {
-        const QString path = m_recordingFile->first + QLatin1Char('/') + QString::fromLatin1(m_recordingFile->second);
+        const QString path = m_recordingFile->first + QLatin1Char('/')
+                             + QString::fromLatin1(m_recordingFile->second);
         if (std::optional<SimulatedFileSystem::File> file = m_fileSystem.file(path)) {
             file->listedSize.reset();
             m_fileSystem.addFile(m_recordingFile->first, *file);

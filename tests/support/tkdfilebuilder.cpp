@@ -24,7 +24,8 @@ TkdFileBuilder::Suspension rideSuspension(quint16 tick, int firstSample, double 
     record.start = RawFileBuilder::clampedRaw(position(firstSample) * rawFullScale / longSensorMm);
     double reached = record.start * longSensorMm / rawFullScale;
     for (int i = 0; i < OvalRide::samplesPerPoint; ++i) {
-        record.deltas[i] = RawFileBuilder::clampedRaw((position(firstSample + i) - reached) * tenthsPerMm);
+        record.deltas[i] = RawFileBuilder::clampedRaw((position(firstSample + i) - reached)
+                                                      * tenthsPerMm);
         reached += record.deltas[i] / tenthsPerMm;
     }
     return record;
@@ -104,13 +105,15 @@ TkdFileBuilder TkdFileBuilder::ride(int pointCount, bool withSuspension)
         motion.tick = tick;
         motion.longitude = float(point.longitude);
         motion.latitude = float(point.latitude);
-        motion.speed = quint16(std::clamp(qRound(point.speed * speedRawMax / speedFullScale), 0, 65535));
+        motion.speed = quint16(
+            std::clamp(qRound(point.speed * speedRawMax / speedFullScale), 0, 65535));
         motion.accel = rawAccel(point.accelX);
         motion.angle = rawAngle(point.angle);
         builder.motion(motion);
         if (withSuspension) {
             const int firstSample = i * OvalRide::samplesPerPoint;
-            builder.suspension(Front150, rideSuspension(tick, firstSample, OvalRide::frontPosition));
+            builder.suspension(Front150,
+                               rideSuspension(tick, firstSample, OvalRide::frontPosition));
             builder.suspension(Rear150, rideSuspension(tick, firstSample, OvalRide::rearPosition));
         }
     }

@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr double gravity = 9.80665;         // m/s² in one g
+constexpr double gravity = 9.80665; // m/s² in one g
 constexpr double kmhPerMetrePerSecond = 3.6;
 constexpr double msPerSecond = 1000.0;
-constexpr quint32 pointIntervalMs = 100;    // 10 Hz
-constexpr int samplesPerPoint = 10;         // 100 Hz
+constexpr quint32 pointIntervalMs = 100; // 10 Hz
+constexpr int samplesPerPoint = 10;      // 100 Hz
 constexpr quint32 sampleIntervalMs = 10;
-constexpr double boundsMargin = 0.002;      // degrees around the centre line
-constexpr double sameSpot = 1e-6;           // metres
-constexpr double pitMergeLength = 100.0;    // metres where the pit lane joins the track
-constexpr double gpsErrorSeconds = 5.0;     // how long the GPS error takes to drift away
+constexpr double boundsMargin = 0.002;   // degrees around the centre line
+constexpr double sameSpot = 1e-6;        // metres
+constexpr double pitMergeLength = 100.0; // metres where the pit lane joins the track
+constexpr double gpsErrorSeconds = 5.0;  // how long the GPS error takes to drift away
 
 // A piece of constant acceleration within one stretch of track.
 struct Piece
@@ -79,8 +79,9 @@ TrackSimulator::TrackSimulator(const Track &track, const Ride &ride)
     , m_ride(ride)
     , m_length(2.0 * track.straightLength + 2.0 * M_PI * track.turnRadius)
 {
-    m_endArc = ride.endSeconds > 0.0 ? arcAfter(ride.pace.value(ride.laps + 1, 1.0), ride.endSeconds)
-                                     : ride.endArc * m_length;
+    m_endArc = ride.endSeconds > 0.0
+                   ? arcAfter(ride.pace.value(ride.laps + 1, 1.0), ride.endSeconds)
+                   : ride.endArc * m_length;
     buildPhases();
     buildPoints();
 }
@@ -94,8 +95,8 @@ QList<TrackSimulator::Phase> TrackSimulator::baseLap(double pace) const
     const double turnLength = M_PI * m_track.turnRadius;
     const double turn = pace * m_ride.turnSpeed / kmhPerMetrePerSecond;
     const double top = m_ride.topSpeed / kmhPerMetrePerSecond;
-    const QList<Piece> pieces =
-        straightPieces(straight, turn, top, m_ride.acceleration, m_ride.braking);
+    const QList<Piece> pieces = straightPieces(straight, turn, top, m_ride.acceleration,
+                                               m_ride.braking);
 
     QList<Phase> lap;
     const auto addStraight = [&](double arc, double from, double to) {
@@ -129,7 +130,8 @@ QList<TrackSimulator::Phase> TrackSimulator::outLapFromPits() const
     const double exit = std::max(pitExitArc(), box);
     const double pace = m_ride.pace.value(0, 1.0);
     const double pitSpeed = pace * m_ride.turnSpeed / kmhPerMetrePerSecond;
-    const double accelLength = std::min(exit - box, pitSpeed * pitSpeed / (2.0 * m_ride.acceleration));
+    const double accelLength = std::min(exit - box,
+                                        pitSpeed * pitSpeed / (2.0 * m_ride.acceleration));
 
     QList<Phase> lap;
     Phase stand;
@@ -198,9 +200,8 @@ void TrackSimulator::buildPhases()
     double distance = 0.0;
     for (int r = 0; r <= m_ride.laps + 1; ++r) {
         m_lapStartDistance.append(distance);
-        const QList<Phase> lap = r == 0 && m_ride.fromPits
-                                     ? outLapFromPits()
-                                     : baseLap(m_ride.pace.value(r, 1.0));
+        const QList<Phase> lap = r == 0 && m_ride.fromPits ? outLapFromPits()
+                                                           : baseLap(m_ride.pace.value(r, 1.0));
         for (Phase phase : clipped(lap, lapFrom(r), lapTo(r))) {
             phase.time = time;
             phase.distance = distance;
@@ -259,7 +260,8 @@ double TrackSimulator::lateralAt(double distance) const
     const double exit = pitExitArc();
     if (!m_ride.fromPits || arc >= exit || exit <= box)
         return 0.0;
-    return m_ride.pitLaneOffset * std::min(1.0, (exit - arc) / std::min(pitMergeLength, exit - box));
+    return m_ride.pitLaneOffset
+           * std::min(1.0, (exit - arc) / std::min(pitMergeLength, exit - box));
 }
 
 QGeoCoordinate TrackSimulator::positionAt(double arc, double lateral) const
@@ -301,8 +303,7 @@ QGeoCoordinate TrackSimulator::positionAt(double arc, double lateral) const
     const double distance = std::hypot(east, north);
     if (distance == 0.0)
         return m_track.start;
-    return m_track.start.atDistanceAndAzimuth(distance,
-                                              qRadiansToDegrees(std::atan2(east, north)));
+    return m_track.start.atDistanceAndAzimuth(distance, qRadiansToDegrees(std::atan2(east, north)));
 }
 
 double TrackSimulator::leanAngle(double arc, double speed) const
@@ -393,8 +394,10 @@ void TrackSimulator::buildPoints()
             const double accelG = stateAt(sampleMs).accel / gravity;
             const double seconds = sampleMs / msPerSecond;
             const quint32 stamp = m_ride.firstTimeStamp + sampleMs;
-            m_front.append({stamp, 80.0 - 25.0 * accelG + 4.0 * std::sin(2.0 * M_PI * seconds / 0.37)});
-            m_rear.append({stamp, 60.0 + 15.0 * accelG + 3.0 * std::sin(2.0 * M_PI * seconds / 0.53)});
+            m_front.append(
+                {stamp, 80.0 - 25.0 * accelG + 4.0 * std::sin(2.0 * M_PI * seconds / 0.37)});
+            m_rear.append(
+                {stamp, 60.0 + 15.0 * accelG + 3.0 * std::sin(2.0 * M_PI * seconds / 0.53)});
         }
     }
 }

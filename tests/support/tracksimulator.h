@@ -38,15 +38,16 @@ class TrackSimulator
 public:
     struct Track
     {
-        QGeoCoordinate start{47.25, 2.07}; // the start landmark; far apart starts give far apart tracks
-        double heading = 90.0;             // of the main straight, degrees from north
-        double straightLength = 1100.0;    // metres, each straight
-        double turnRadius = 130.0;         // metres, each half circle
-        double trackWidth = 12.0;          // metres
-        int sectorCount = 3;               // sectors of a lap, one more than sector landmarks
-        int firstSectorNumber = 0;         // the number in the first sector landmark's name
-        double mapLengthFactor = 1.0;      // laps the map's centre line covers
-        double centreLineStep = 5.0;       // metres between the map's track points
+        QGeoCoordinate start{47.25,
+                             2.07}; // the start landmark; far apart starts give far apart tracks
+        double heading = 90.0;      // of the main straight, degrees from north
+        double straightLength = 1100.0; // metres, each straight
+        double turnRadius = 130.0;      // metres, each half circle
+        double trackWidth = 12.0;       // metres
+        int sectorCount = 3;            // sectors of a lap, one more than sector landmarks
+        int firstSectorNumber = 0;      // the number in the first sector landmark's name
+        double mapLengthFactor = 1.0;   // laps the map's centre line covers
+        double centreLineStep = 5.0;    // metres between the map's track points
     };
 
     struct Ride
@@ -59,8 +60,8 @@ public:
         // entry is 1. The top speed stays, so the speed never jumps at the
         // line, where the rider is at top speed.
         QList<double> pace;
-        int laps = 3;             // complete laps between the out lap and the in lap
-        double startArc = 0.25;   // the ride starts this share of a lap after the line
+        int laps = 3;           // complete laps between the out lap and the in lap
+        double startArc = 0.25; // the ride starts this share of a lap after the line
         // The ride ends this share of a lap after its last crossing. Past the
         // last sector landmark, or just short of any, the analysis closes a
         // sector at the ride's last point.
@@ -74,8 +75,8 @@ public:
         // main straight at the out lap's turn speed and joins the track at
         // the first turn.
         bool fromPits = false;
-        double standSeconds = 5.0;    // standing in the box, the recording running
-        double pitLaneOffset = 30.0;  // metres outside the centre line, beyond a lap's cut radius
+        double standSeconds = 5.0;   // standing in the box, the recording running
+        double pitLaneOffset = 30.0; // metres outside the centre line, beyond a lap's cut radius
         // When above 0, the in lap stops this many seconds after the last
         // crossing of the line, in place of endArc.
         double endSeconds = 0.0;
@@ -85,9 +86,9 @@ public:
         double gpsNoise = 0.0;
         struct Dropout
         {
-            int lap = 0;        // the ridden lap (0 for the out lap)
-            double arc = 0.0;   // share of the lap where it begins
-            int count = 0;      // points without a fix
+            int lap = 0;      // the ridden lap (0 for the out lap)
+            double arc = 0.0; // share of the lap where it begins
+            int count = 0;    // points without a fix
         };
         QList<Dropout> dropouts; // points recorded without a fix amid the ride
         // Each point is taken up to this many ms before or after its 10 Hz
@@ -102,9 +103,9 @@ public:
         bool hasFix = true;
         double latitude = 0.0; // degrees; the largest float without a fix
         double longitude = 0.0;
-        double speed = 0.0;    // km/h; 0 without a fix
-        double angle = 0.0;    // degrees, right lean positive
-        double accelX = 0.0;   // g, longitudinal
+        double speed = 0.0;  // km/h; 0 without a fix
+        double angle = 0.0;  // degrees, right lean positive
+        double accelX = 0.0; // g, longitudinal
     };
 
     // What the logger stores for a coordinate without a fix.
@@ -149,11 +150,11 @@ public:
 private:
     struct Phase
     {
-        double arc = 0.0;    // where it starts, within its lap
-        double length = 0.0; // metres
-        double speed = 0.0;  // m/s at its start
-        double accel = 0.0;  // m/s²
-        double time = 0.0;   // ms after the ride's start, at its start
+        double arc = 0.0;      // where it starts, within its lap
+        double length = 0.0;   // metres
+        double speed = 0.0;    // m/s at its start
+        double accel = 0.0;    // m/s²
+        double time = 0.0;     // ms after the ride's start, at its start
         double distance = 0.0; // metres after the ride's start, at its start
         double standing = 0.0; // ms, for a phase that stands still (length 0)
     };

@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QStringList>
 
-
-
 // The tray where the machine has none (offscreen tests): it keeps what the
 // Monitor shows and lets a test click the icon.
 class TrayStandIn : public TrayIcon
@@ -33,8 +31,8 @@ public:
     void setContextMenu(QMenu *value) override { menu = value; }
     void show() override { visible = true; }
     bool isVisible() const override { return visible; }
-    void showMessage(const QString &title, const QString &message, QSystemTrayIcon::MessageIcon icon,
-                     int milliseconds) override;
+    void showMessage(const QString &title, const QString &message,
+                     QSystemTrayIcon::MessageIcon icon, int milliseconds) override;
 
     // A click on the icon.
     void activate(QSystemTrayIcon::ActivationReason reason) { emit activated(reason); }

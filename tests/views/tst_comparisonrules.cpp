@@ -155,9 +155,9 @@ void TestComparisonRules::singleModeTexts()
     QCOMPARE(text(*point, L::Accel), "Accel : -0.46 G");
     QCOMPARE(text(*point, L::FrontSusp), "Front suspension : 41.3 mm");
     QCOMPARE(text(*point, L::RearSusp), "Rear suspension : 72.1 mm");
-    for (L untouched : {L::DiffTime, L::Speed2, L::Angle2, L::Accel2, L::FrontSusp2,
-                        L::RearSusp2, L::DiffSpeed, L::DiffAngle, L::DiffAccel,
-                        L::DiffFrontSusp, L::DiffRearSusp})
+    for (L untouched :
+         {L::DiffTime, L::Speed2, L::Angle2, L::Accel2, L::FrontSusp2, L::RearSusp2, L::DiffSpeed,
+          L::DiffAngle, L::DiffAccel, L::DiffFrontSusp, L::DiffRearSusp})
         QVERIFY2(!point->texts[untouched], qPrintable(QString::number(untouched)));
     QVERIFY(!point->compared);
 }
@@ -329,9 +329,8 @@ void TestComparisonRules::visibility_data()
     QTest::newRow("single, front and rear")
         << false << Kind::Time << true << true
         << Shown{-1, -1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    QTest::newRow("compare time")
-        << true << Kind::Time << true << true
-        << Shown{-1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("compare time") << true << Kind::Time << true << true
+                                  << Shown{-1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     QTest::newRow("compare positions, rear only")
         << true << Kind::Positions << false << true
         << Shown{-1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1};
@@ -408,8 +407,8 @@ void TestComparisonRules::positionComparisonAxes()
         {Q::FrontSpeedSuspension, -500, 350, "%d", QString()},
     };
     for (const Expected &row : table) {
-        const YAxisRules::Setting setting =
-            YAxisRules::positionComparisonSetting(row.quantity, ref, cmp);
+        const YAxisRules::Setting setting = YAxisRules::positionComparisonSetting(row.quantity, ref,
+                                                                                  cmp);
         QVERIFY(setting.hasRange);
         QCOMPARE(setting.min, row.min);
         QCOMPARE(setting.max, row.max);

@@ -83,7 +83,8 @@ private:
 
 void TestCustomChartView::init()
 {
-    m_session = std::make_unique<Session>("/sessions/Vrin (00.11.22.33.44.55)/2026-05-01 at 09h05.tq1");
+    m_session = std::make_unique<Session>(
+        "/sessions/Vrin (00.11.22.33.44.55)/2026-05-01 at 09h05.tq1");
     auto map = std::make_shared<Map>();
     map->addRepereMark("Start", pointPosition(0));
     map->addRepereMark("TimeC", pointPosition(300));
@@ -99,7 +100,8 @@ void TestCustomChartView::init()
     speed->setName("Speed");
     speed->setUnit("km/h");
     for (const PointAcquisition &point : m_lap->getLapPoints())
-        speed->appendPoint100Hz(10.0 * (point.getAcquisitionNumber() - 1), point.getDataSpeed(), 10);
+        speed->appendPoint100Hz(10.0 * (point.getAcquisitionNumber() - 1), point.getDataSpeed(),
+                                10);
     speed->displaySerieMode(DetailedLineSeries::Mode10Hz);
     m_chart->addSeries(speed);
     m_series = {speed};
@@ -171,9 +173,11 @@ void TestCustomChartView::dragOpensTheStretch_data()
     QTest::newRow("left to right") << 100 << 300 << 100 << 500 << QRectF(100, 30, 200, 200);
     QTest::newRow("right to left") << 300 << 100 << 100 << 500 << QRectF(100, 30, 200, 200);
     // Taken as ending two pixels inside the plot: x = 548.
-    QTest::newRow("released past the plot") << 100 << 650 << 100 << 996 << QRectF(100, 30, 448, 200);
+    QTest::newRow("released past the plot")
+        << 100 << 650 << 100 << 996 << QRectF(100, 30, 448, 200);
     // The edge itself maps to index 1000, which the lap does not have.
-    QTest::newRow("pressed at the right edge") << 550 << 400 << 700 << 999 << QRectF(400, 30, 150, 200);
+    QTest::newRow("pressed at the right edge")
+        << 550 << 400 << 700 << 999 << QRectF(400, 30, 150, 200);
 }
 
 void TestCustomChartView::dragOpensTheStretch()

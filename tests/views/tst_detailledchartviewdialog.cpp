@@ -156,8 +156,10 @@ void TestDetailledChartViewDialog::wholeLap()
     QCOMPARE(list->currentRow(), -1);
     QWidget *speedBlock = list->itemWidget(list->item(0));
     QCOMPARE(label(speedBlock, "serieName")->text(), "Speed ( km/h ) ");
-    QCOMPARE(label(speedBlock, "minValue")->text(), QString::number(first->min().toDouble(), 'f', 2));
-    QCOMPARE(label(speedBlock, "maxValue")->text(), QString::number(first->max().toDouble(), 'f', 2));
+    QCOMPARE(label(speedBlock, "minValue")->text(),
+             QString::number(first->min().toDouble(), 'f', 2));
+    QCOMPARE(label(speedBlock, "maxValue")->text(),
+             QString::number(first->max().toDouble(), 'f', 2));
     QCOMPARE(label(speedBlock, "averageValue")->text(),
              QString::number(first->average().toDouble(), 'f', 2));
     QCOMPARE(label(speedBlock, "cursorValue")->text(), "__");
@@ -210,8 +212,8 @@ void TestDetailledChartViewDialog::pointerOverTheChart()
     const int index = ChartGeometry::indexAt(x, plot, 200);
     DetailedLineSeries *front = dialog->series().at(1);
     QCOMPARE(frontCursor->text(), QString::number(front->at(index).y(), 'f', 2));
-    QCOMPARE(cursor->text(), QDateTime::fromMSecsSinceEpoch(100 * (40 + index / 10), Qt::UTC)
-                                 .toString("mm:ss.z"));
+    QCOMPARE(cursor->text(),
+             QDateTime::fromMSecsSinceEpoch(100 * (40 + index / 10), Qt::UTC).toString("mm:ss.z"));
     QGraphicsLineItem *line = view->cursorLine();
     QVERIFY(line->isVisible());
     QCOMPARE(line->line().x1(), double(x));

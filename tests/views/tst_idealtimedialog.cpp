@@ -27,13 +27,12 @@ void TestIdealTimeDialog::dialog()
 {
     QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Analyzer));
     QWidget window;
-    IdealTimeMultiSession dialog(
-        "Circuit du Val", "01:33.25",
-        {30000, 41000, 22250, noBest, noBest, noBest, noBest, noBest},
-        {4, 7, 6, -1, -1, -1, -1, -1},
-        {"2026-05-01 at 09h05.tq1", "2026-05-02 at 14h30.tq1", "2026-05-01 at 09h05.tq1",
-         "", "", "", "", ""},
-        {"01:33.75", "01:33.50", "01:33.75", "", "", "", "", ""}, &window);
+    IdealTimeMultiSession dialog("Circuit du Val", "01:33.25",
+                                 {30000, 41000, 22250, noBest, noBest, noBest, noBest, noBest},
+                                 {4, 7, 6, -1, -1, -1, -1, -1},
+                                 {"2026-05-01 at 09h05.tq1", "2026-05-02 at 14h30.tq1",
+                                  "2026-05-01 at 09h05.tq1", "", "", "", "", ""},
+                                 {"01:33.75", "01:33.50", "01:33.75", "", "", "", "", ""}, &window);
     QCOMPARE(dialog.windowTitle(), "Multi sessions ideal time");
     QVERIFY(dialog.isModal());
     QCOMPARE(dialog.findChild<QLabel *>("lb_mapName")->text(), "Circuit du Val");

@@ -39,11 +39,12 @@ private slots:
 
 void TestIdealTimeTableModel::diagonalOfBestTimes()
 {
-    IdealTimeTableModel model({30000, 41000, 22250, noBest, noBest, noBest, noBest, noBest},
-                              {4, 7, 6, -1, -1, -1, -1, -1},
-                              {"A.tq1", "B.tq1", "A.tq1", "A.tq1", "A.tq1", "A.tq1", "A.tq1", "A.tq1"},
-                              {"01:33.75", "01:33.50", "01:33.75", "01:33.75", "01:33.75",
-                               "01:33.75", "01:33.75", "01:33.75"});
+    IdealTimeTableModel model(
+        {30000, 41000, 22250, noBest, noBest, noBest, noBest, noBest},
+        {4, 7, 6, -1, -1, -1, -1, -1},
+        {"A.tq1", "B.tq1", "A.tq1", "A.tq1", "A.tq1", "A.tq1", "A.tq1", "A.tq1"},
+        {"01:33.75", "01:33.50", "01:33.75", "01:33.75", "01:33.75", "01:33.75", "01:33.75",
+         "01:33.75"});
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 6);
@@ -91,8 +92,8 @@ void TestIdealTimeTableModel::eightSectors()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.rowCount(), 8);
     QCOMPARE(model.columnCount(), 11);
-    QCOMPARE(headers(model).mid(8), (QStringList{"Best section 6", "Best section 7",
-                                                 "Best section 8"}));
+    QCOMPARE(headers(model).mid(8),
+             (QStringList{"Best section 6", "Best section 7", "Best section 8"}));
     QCOMPARE(model.index(0, 3).data().toString(), "00:59.99");
     QCOMPARE(model.index(3, 6).data().toString(), "01:00.00");
     QCOMPARE(model.index(5, 8).data().toString(), "01:00.01");

@@ -135,7 +135,8 @@ void TestLapChart::init()
     m_boxes = {boxes[0], boxes[1], boxes[2], boxes[3], boxes[4], boxes[5], boxes[6]};
     m_chart = new LapChart(chartLayout, m_host.get(), m_host.get());
     m_refLap = nullptr;
-    connect(m_chart, &LapChart::partielsDue, m_chart, [this] { m_chart->updatePartiels(m_refLap); });
+    connect(m_chart, &LapChart::partielsDue, m_chart,
+            [this] { m_chart->updatePartiels(m_refLap); });
     m_host->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
 }
@@ -290,9 +291,10 @@ void TestLapChart::singleLapWithEveryQuantity()
     QCOMPARE(front->getPoints()->size(), n * 10);
     QCOMPARE(front->count(), n);
     QCOMPARE(m_chart->lapSeries(17)->getPoints()->size(), n * 10);
-    const QStringList names{"Speed", "Right angle", "Left angle", "Accel", "Decel",
-                            "Front suspension", "Rear suspension", "Front speed susp.",
-                            "Rear speed susp."};
+    const QStringList names{
+        "Speed",           "Right angle",      "Left angle",      "Accel",
+        "Decel",           "Front suspension", "Rear suspension", "Front speed susp.",
+        "Rear speed susp."};
     for (int i = 0; i < order.size(); ++i)
         QCOMPARE(m_chart->lapSeries(order.at(i))->name(), names.at(i));
     for (int unused : {2, 5, 6, 9, 10, 12, 14, 16, 18})
@@ -478,8 +480,7 @@ void TestLapChart::dragOpensTheChartsSeries()
         names << copy->name();
     QCOMPARE(names, (QStringList{"Speed", "Right angle", "Left angle", "Rear suspension"}));
     QCOMPARE(m_chart->lapSeries(1)->count(), lap->getLapPoints().size());
-    QCOMPARE(dialog->series().first()->count(),
-             (dialog->range().end - dialog->range().start) * 10);
+    QCOMPARE(dialog->series().first()->count(), (dialog->range().end - dialog->range().start) * 10);
 }
 
 void TestLapChart::screenshot()

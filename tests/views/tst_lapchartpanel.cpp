@@ -24,8 +24,13 @@ void TestLapChartPanel::widgetsTheChartPlugsInto()
     QCOMPARE(panel.chartLayout(), panel.findChild<QHBoxLayout *>("layout_chartLaps"));
     QVERIFY(panel.chartLayout()->isEmpty());
 
-    const QStringList boxes{"cb_speed", "cb_angleLandR", "cb_accel", "cb_frontSuspension",
-                            "cb_rearSuspension", "cb_frontSpeedSuspension", "cb_rearSpeedSuspension"};
+    const QStringList boxes{"cb_speed",
+                            "cb_angleLandR",
+                            "cb_accel",
+                            "cb_frontSuspension",
+                            "cb_rearSuspension",
+                            "cb_frontSpeedSuspension",
+                            "cb_rearSpeedSuspension"};
     const auto *column = panel.findChild<QVBoxLayout *>("verticalLayout_6");
     QVERIFY(column);
     for (const QString &name : boxes) {
@@ -39,9 +44,11 @@ void TestLapChartPanel::widgetsTheChartPlugsInto()
     grid->getItemPosition(grid->indexOf(panel.infoLabel()), &row, &col, &rows, &cols);
     QCOMPARE(QList<int>({row, col, rows, cols}), QList<int>({0, 0, 1, 2}));
     QVERIFY(panel.infoLabel()->text().isEmpty());
-    grid->getItemPosition(grid->indexOf(panel.findChild<QLabel *>("diffTime")), &row, &col, &rows, &cols);
+    grid->getItemPosition(grid->indexOf(panel.findChild<QLabel *>("diffTime")), &row, &col, &rows,
+                          &cols);
     QCOMPARE(QList<int>({row, col}), QList<int>({0, 3}));
-    grid->getItemPosition(grid->indexOf(panel.findChild<QLabel *>("diffRearSusp")), &row, &col, &rows, &cols);
+    grid->getItemPosition(grid->indexOf(panel.findChild<QLabel *>("diffRearSusp")), &row, &col,
+                          &rows, &cols);
     QCOMPARE(QList<int>({row, col}), QList<int>({3, 4}));
 
     panel.resize(800, 260);

@@ -2,10 +2,10 @@
 #include "chartgeometry.h"
 #include "lap.h"
 #include "lapchartsamples.h"
+#include "pointlists.h"
 #include "processtimezone.h"
 #include "sectormarks.h"
 #include "session.h"
-#include "pointlists.h"
 #include "visiblepoints.h"
 #include "yaxisrules.h"
 
@@ -139,12 +139,13 @@ void TestLapChartRules::visiblePoints_data()
     QTest::addColumn<QList<int>>("visible");
 
     // 10 Hz: one visible point an acquisition.
-    QTest::newRow("whole list at 10 Hz") << storedCount(25) << true << 0ll << 0ll << 10
-                                         << QList<int>{0, 10, 20};
-    QTest::newRow("whole list at 100 Hz") << storedCount(4) << true << 0ll << 0ll << 1
-                                          << QList<int>{0, 1, 2, 3};
+    QTest::newRow("whole list at 10 Hz")
+        << storedCount(25) << true << 0ll << 0ll << 10 << QList<int>{0, 10, 20};
+    QTest::newRow("whole list at 100 Hz")
+        << storedCount(4) << true << 0ll << 0ll << 1 << QList<int>{0, 1, 2, 3};
     // The series multiplies 100 Hz range bounds by 10: acquisitions 2 to 5.
-    QTest::newRow("100 Hz range") << storedCount(60) << false << 20ll << 50ll << 1 << indexRange(20, 50);
+    QTest::newRow("100 Hz range") << storedCount(60) << false << 20ll << 50ll << 1
+                                  << indexRange(20, 50);
     QTest::newRow("100 Hz range past the end")
         << storedCount(35) << false << 20ll << 50ll << 1 << indexRange(20, 35);
     QTest::newRow("10 Hz range") << storedCount(60) << false << 2ll << 5ll << 10 << QList<int>{2};
@@ -245,12 +246,14 @@ void TestLapChartRules::axisPlan_data()
     QTest::newRow("accel and front suspension speed")
         << false << (Q::Accel | Q::FrontSpeedSuspension)
         << Steps{{Q::Accel, true}, {Q::FrontSpeedSuspension, true}};
-    QTest::newRow("everything")
-        << false << ChartQuantities(0x7f)
-        << Steps{{Q::Speed, true},           {Q::Angle, false},
-                 {Q::Accel, false},          {Q::FrontSuspension, false},
-                 {Q::RearSuspension, false}, {Q::FrontSpeedSuspension, false},
-                 {Q::RearSpeedSuspension, false}};
+    QTest::newRow("everything") << false << ChartQuantities(0x7f)
+                                << Steps{{Q::Speed, true},
+                                         {Q::Angle, false},
+                                         {Q::Accel, false},
+                                         {Q::FrontSuspension, false},
+                                         {Q::RearSuspension, false},
+                                         {Q::FrontSpeedSuspension, false},
+                                         {Q::RearSpeedSuspension, false}};
 
     QTest::newRow("comparison: speed and angle")
         << true << (Q::Speed | Q::Angle) << Steps{{Q::Speed, true}, {Q::Angle, false}};
@@ -321,8 +324,8 @@ void TestLapChartRules::suspensionWithoutSamplesKeepsTheRange()
 {
     Lap lap;
     lap.setLapPoints(linePoints(3));
-    for (ChartQuantity quantity : {Q::FrontSuspension, Q::RearSuspension,
-                                   Q::FrontSpeedSuspension, Q::RearSpeedSuspension}) {
+    for (ChartQuantity quantity :
+         {Q::FrontSuspension, Q::RearSuspension, Q::FrontSpeedSuspension, Q::RearSpeedSuspension}) {
         const YAxisRules::Setting setting = YAxisRules::singleLapSetting(quantity, lap);
         QVERIFY(!setting.hasRange);
         QCOMPARE(setting.labelFormat, "%d");
@@ -368,8 +371,8 @@ void TestLapChartRules::lapSamples()
     for (int i = 0; i < 3; ++i) {
         points[i].setDataSpeed(50.5 + i);
         for (int j = 0; j < 10; ++j)
-            points[i].addFrontSensorPoint({unsigned(100 * i + 10 * j), float(10 * i + j),
-                                           float(1000 + 10 * i + j)});
+            points[i].addFrontSensorPoint(
+                {unsigned(100 * i + 10 * j), float(10 * i + j), float(1000 + 10 * i + j)});
     }
     Lap lap;
     lap.setLapPoints(points);
@@ -410,8 +413,7 @@ void TestLapChartRules::dragMapping_data()
     QTest::newRow("release left of the plot") << 1000 << 300.0 << 10.0 << 50 << true << 0 << 500;
     // The right edge maps to index n, a point the lap does not have.
     QTest::newRow("press at the right edge") << 1000 << 550.0 << 400.0 << 400 << true << 700 << 999;
-    QTest::newRow("short lap, one point")
-        << 2 << 60.0 << 70.0 << 70 << false << 0 << 0;
+    QTest::newRow("short lap, one point") << 2 << 60.0 << 70.0 << 70 << false << 0 << 0;
     QTest::newRow("short lap, both ends on the last point")
         << 3 << 550.0 << 520.0 << 520 << false << 0 << 0;
     QTest::newRow("short lap, two points") << 3 << 60.0 << 500.0 << 500 << true << 0 << 2;
@@ -547,8 +549,8 @@ void TestLapChartRules::timeAxisReadsTheStampsMinutes()
     QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), 5 * 3600 + 1800);
     for (qint64 ms : {0ll, 59950ll, 125300ll, 3599999ll, 4000000000ll}) {
         // The axis draws the labels from the value in local time.
-        const QDateTime labelled =
-            QDateTime::fromMSecsSinceEpoch(ChartGeometry::axisTime(ms).toMSecsSinceEpoch());
+        const QDateTime labelled = QDateTime::fromMSecsSinceEpoch(
+            ChartGeometry::axisTime(ms).toMSecsSinceEpoch());
         QCOMPARE(QLocale::c().toString(labelled, "mm:ss.zzz"),
                  QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), "mm:ss.zzz"));
     }

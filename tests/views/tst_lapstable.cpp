@@ -387,15 +387,15 @@ void TestLapsTable::columnVisibility_data()
     QTest::addColumn<QList<int>>("hidden");
 
     QVariantMap defaults;
-    for (const char *key : {"showLapType", "showCumulatedTime", "showMinSpeed", "showMaxSpeed",
-                            "showAngleLeft", "showAngleRight", "showAccel", "showDecel",
-                            "showPartiels"})
+    for (const char *key :
+         {"showLapType", "showCumulatedTime", "showMinSpeed", "showMaxSpeed", "showAngleLeft",
+          "showAngleRight", "showAccel", "showDecel", "showPartiels"})
         defaults.insert(key, true);
-    for (const char *key : {"showMinFrontSusp", "showAvgFrontSusp", "showMaxFrontSusp",
-                            "showMinRearSusp", "showAvgRearSusp", "showMaxRearSusp",
-                            "showMinFrontSpeedSusp", "showAvgFrontSpeedSusp",
-                            "showMaxFrontSpeedSusp", "showMinRearSpeedSusp",
-                            "showAvgRearSpeedSusp", "showMaxRearSpeedSusp"})
+    for (const char *key :
+         {"showMinFrontSusp", "showAvgFrontSusp", "showMaxFrontSusp", "showMinRearSusp",
+          "showAvgRearSusp", "showMaxRearSusp", "showMinFrontSpeedSusp", "showAvgFrontSpeedSusp",
+          "showMaxFrontSpeedSusp", "showMinRearSpeedSusp", "showAvgRearSpeedSusp",
+          "showMaxRearSpeedSusp"})
         defaults.insert(key, false);
     const QList<int> suspension{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
     QTest::newRow("defaults") << defaults << 4 << suspension;
@@ -415,11 +415,9 @@ void TestLapsTable::columnVisibility_data()
     // A missing key reads as false; the lap number, the lap time and the
     // sections past the sixth are always shown.
     QTest::newRow("empty settings")
-        << QVariantMap() << 8
-        << QList<int>{1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                      22, 23, 24, 25, 26, 27};
-    QTest::newRow("no sections, start only")
-        << noSections << 1 << QList<int>{2, 17, 20, 22};
+        << QVariantMap() << 8 << QList<int>{1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                            15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+    QTest::newRow("no sections, start only") << noSections << 1 << QList<int>{2, 17, 20, 22};
 }
 
 void TestLapsTable::columnVisibility()
@@ -526,10 +524,10 @@ void TestLapsTable::simulatedSessionScreenshot()
     QVERIFY(session->getNumBestLap() > 0);
 
     QVariantMap settings;
-    for (const char *key : {"showLapType", "showCumulatedTime", "showMinSpeed", "showMaxSpeed",
-                            "showAngleLeft", "showAngleRight", "showAccel", "showDecel",
-                            "showPartiels", "showMinFrontSusp", "showMaxRearSusp",
-                            "showMaxFrontSpeedSusp"})
+    for (const char *key :
+         {"showLapType", "showCumulatedTime", "showMinSpeed", "showMaxSpeed", "showAngleLeft",
+          "showAngleRight", "showAccel", "showDecel", "showPartiels", "showMinFrontSusp",
+          "showMaxRearSusp", "showMaxFrontSpeedSusp"})
         settings.insert(key, true);
     writeSettings(settings);
 

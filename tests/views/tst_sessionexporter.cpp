@@ -143,11 +143,14 @@ void TestSessionExporter::dialogs_data()
     QTest::addColumn<QString>("proposedName");
     QTest::addColumn<QString>("filter");
     QTest::newRow("session file") << int(SessionFile) << "Export Session file"
-                                  << "2026-05-01 at 09h05.tq1" << "TQ1 files (*.tq1)";
+                                  << "2026-05-01 at 09h05.tq1"
+                                  << "TQ1 files (*.tq1)";
     QTest::newRow("session data") << int(SessionData) << "Export Session Data file"
-                                  << "2026-05-01 at 09h05.tq1.csv" << "CSV files (*.csv)";
+                                  << "2026-05-01 at 09h05.tq1.csv"
+                                  << "CSV files (*.csv)";
     QTest::newRow("lap") << int(LapData) << "Export Lap file"
-                         << "2026-05-01 at 09h05.tq1_LapNum4.csv" << "CSV files (*.csv)";
+                         << "2026-05-01 at 09h05.tq1_LapNum4.csv"
+                         << "CSV files (*.csv)";
 }
 
 void TestSessionExporter::dialogs()
@@ -228,9 +231,9 @@ void TestSessionExporter::failedWriteIsReported_data()
 {
     QTest::addColumn<int>("operation");
     QTest::addColumn<bool>("missingFolder");
-    for (const auto &[name, operation] : {std::pair{"session file", SessionFile},
-                                          std::pair{"session data", SessionData},
-                                          std::pair{"lap", LapData}}) {
+    for (const auto &[name, operation] :
+         {std::pair{"session file", SessionFile}, std::pair{"session data", SessionData},
+          std::pair{"lap", LapData}}) {
         QTest::addRow("%s, missing folder", name) << int(operation) << true;
         QTest::addRow("%s, disk full", name) << int(operation) << false;
     }
@@ -282,12 +285,13 @@ void TestSessionExporter::sessionGoneWhileTheDialogIsOpen()
 {
     QFETCH(int, operation);
     Session *session = m_session.get();
-    m_exporter->setSaveDialog([this](QWidget *, const QString &, const QString &, const QString &,
-                                     QFileDialog::Options) {
-        m_session.reset();
-        return filePath("out");
-    });
-    QTest::ignoreMessage(QtWarningMsg, "(SessionExporter) The session went while its export was asked for");
+    m_exporter->setSaveDialog(
+        [this](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+            m_session.reset();
+            return filePath("out");
+        });
+    QTest::ignoreMessage(QtWarningMsg,
+                         "(SessionExporter) The session went while its export was asked for");
     bool done = true;
     switch (Operation(operation)) {
     case SessionFile:

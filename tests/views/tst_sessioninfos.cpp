@@ -1,6 +1,6 @@
+#include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilereader.h"
-#include "session.h"
 #include "sessioninfopanel.h"
 #include "sessioninfos.h"
 #include "testfiles.h"
@@ -22,7 +22,8 @@ SessionFileBuilder::Text text(const QByteArray &bytes)
 void type(QWidget *widget, const QString &text)
 {
     for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
 }
 
 } // namespace
@@ -142,10 +143,18 @@ void TestSessionInfos::lineEditsSaveWhenLeft_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("event, spaces trimmed") << "le_event" << "  Track day  " << "Track day";
-    QTest::newRow("driver") << "le_driver" << " Sam" << "Sam";
-    QTest::newRow("vehicle, other blanks kept") << "le_vehicle" << "\u00a0R1 " << "\u00a0R1";
-    QTest::newRow("tires keep their spaces") << "le_tires" << "  soft  " << "  soft  ";
+    QTest::newRow("event, spaces trimmed") << "le_event"
+                                           << "  Track day  "
+                                           << "Track day";
+    QTest::newRow("driver") << "le_driver"
+                            << " Sam"
+                            << "Sam";
+    QTest::newRow("vehicle, other blanks kept") << "le_vehicle"
+                                                << "\u00a0R1 "
+                                                << "\u00a0R1";
+    QTest::newRow("tires keep their spaces") << "le_tires"
+                                             << "  soft  "
+                                             << "  soft  ";
 }
 
 void TestSessionInfos::lineEditsSaveWhenLeft()
@@ -228,10 +237,14 @@ void TestSessionInfos::textsHeldToWhatTheFileStores_data()
     QTest::addColumn<int>("kept");
 
     // 127 bytes: 127 one-byte characters, 63 two-byte ones, 42 of three.
-    QTest::newRow("event, ASCII") << "le_event" << "x" << 127;
-    QTest::newRow("driver, two bytes each") << "le_driver" << "é" << 63;
-    QTest::newRow("vehicle, three bytes each") << "le_vehicle" << "€" << 42;
-    QTest::newRow("tires, two bytes each") << "le_tires" << "ø" << 63;
+    QTest::newRow("event, ASCII") << "le_event"
+                                  << "x" << 127;
+    QTest::newRow("driver, two bytes each") << "le_driver"
+                                            << "é" << 63;
+    QTest::newRow("vehicle, three bytes each") << "le_vehicle"
+                                               << "€" << 42;
+    QTest::newRow("tires, two bytes each") << "le_tires"
+                                           << "ø" << 63;
 }
 
 // Typing past the limit is refused as it is typed; what was typed is what

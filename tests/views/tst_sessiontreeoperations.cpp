@@ -2,8 +2,8 @@
 #include "session.h"
 #include "sessionfilenames.h"
 #include "sessionimport.h"
-#include "testfiles.h"
 #include "sessiontreemenu.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -41,11 +41,10 @@ void TestSessionTreeOperations::menuEntries_data()
     const QList<Entry> fileEntries{Entry::Rename, Entry::Delete, Entry::ExportSession,
                                    Entry::ExportSessionData};
     QTest::newRow("one loaded session") << file << false << QStringList{"Line.map"} << fileEntries;
-    QTest::newRow("a file not loaded") << file << false << QStringList{}
-                                       << QList<Entry>{Entry::Rename, Entry::Delete};
-    QTest::newRow("two sessions, one track")
-        << file << false << QStringList{"Line.map", "Line.map"}
-        << QList<Entry>{Entry::ComputeIdealTime};
+    QTest::newRow("a file not loaded")
+        << file << false << QStringList{} << QList<Entry>{Entry::Rename, Entry::Delete};
+    QTest::newRow("two sessions, one track") << file << false << QStringList{"Line.map", "Line.map"}
+                                             << QList<Entry>{Entry::ComputeIdealTime};
     QTest::newRow("two sessions, one without a map")
         << file << false << QStringList{"", "Line.map"} << QList<Entry>{Entry::ComputeIdealTime};
     QTest::newRow("two sessions, two tracks")
@@ -53,8 +52,8 @@ void TestSessionTreeOperations::menuEntries_data()
         << QList<Entry>{Entry::Rename, Entry::Delete};
     QTest::newRow("a folder") << "Imported Sessions" << true << QStringList{}
                               << QList<Entry>{Entry::Rename, Entry::Delete, Entry::NewFolder};
-    QTest::newRow("a logger's folder") << "Vrin (AA.BB.CC.DD.EE.FF)" << true << QStringList{}
-                                       << QList<Entry>{Entry::NewFolder};
+    QTest::newRow("a logger's folder")
+        << "Vrin (AA.BB.CC.DD.EE.FF)" << true << QStringList{} << QList<Entry>{Entry::NewFolder};
     QTest::newRow("an Oxa logger's folder") << "VRIN Oxa (AA.BB.CC.DD.EE.FF)" << true
                                             << QStringList{} << QList<Entry>{Entry::NewFolder};
     QTest::newRow("a file named after a logger, not loaded")
@@ -89,10 +88,14 @@ void TestSessionTreeOperations::renameStartText_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("text");
-    QTest::newRow("session file") << "2026-05-01 at 09h05.tq1" << "2026-05-01 at 09h05";
-    QTest::newRow("twice") << "a.tq1.tq1" << "a";
-    QTest::newRow("capitals stay") << "a.TQ1" << "a.TQ1";
-    QTest::newRow("folder") << "Imported Sessions" << "Imported Sessions";
+    QTest::newRow("session file") << "2026-05-01 at 09h05.tq1"
+                                  << "2026-05-01 at 09h05";
+    QTest::newRow("twice") << "a.tq1.tq1"
+                           << "a";
+    QTest::newRow("capitals stay") << "a.TQ1"
+                                   << "a.TQ1";
+    QTest::newRow("folder") << "Imported Sessions"
+                            << "Imported Sessions";
 }
 
 void TestSessionTreeOperations::renameStartText()

@@ -74,7 +74,8 @@ QString TestSessionTreePanel::write(const QString &relativePath, bool isNew)
 {
     const QString path = m_root + "/" + relativePath;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return SessionFileBuilder::ride(20, false).newFlag(isNew ? 1 : 0).writeTo(path) ? path : QString();
+    return SessionFileBuilder::ride(20, false).newFlag(isNew ? 1 : 0).writeTo(path) ? path
+                                                                                    : QString();
 }
 
 void TestSessionTreePanel::showAndLoad()
@@ -134,20 +135,26 @@ void TestSessionTreePanel::itemTexts_data()
     QTest::addColumn<bool>("icon");
 
     QTest::newRow("new session in a logger folder")
-        << "Vrin (00.11.22.33.44.55)/2026-05-01 at 09h05.tq1" << "2026-05-01 at 09h05" << true << false;
+        << "Vrin (00.11.22.33.44.55)/2026-05-01 at 09h05.tq1"
+        << "2026-05-01 at 09h05" << true << false;
     QTest::newRow("logger folder with its custom name")
-        << "Vrin (00.11.22.33.44.55)" << "Vrin (00.11.22.33.44.55) - Red bike" << false << true;
+        << "Vrin (00.11.22.33.44.55)"
+        << "Vrin (00.11.22.33.44.55) - Red bike" << false << true;
     QTest::newRow("logger folder written with colons, no custom name")
-        << "Vrin Oxa (0A:1B:2C:3D:4E:5F)" << "Vrin Oxa (0A:1B:2C:3D:4E:5F)" << false << true;
+        << "Vrin Oxa (0A:1B:2C:3D:4E:5F)"
+        << "Vrin Oxa (0A:1B:2C:3D:4E:5F)" << false << true;
     QTest::newRow("same name in another logger, not new")
-        << "Vrin Oxa (0A:1B:2C:3D:4E:5F)/2026-05-01 at 09h05.tq1" << "2026-05-01 at 09h05" << false
-        << false;
+        << "Vrin Oxa (0A:1B:2C:3D:4E:5F)/2026-05-01 at 09h05.tq1"
+        << "2026-05-01 at 09h05" << false << false;
     QTest::newRow("taken name with a number") << "Imported Sessions/2026-05-01 at 09h05 (1).tq1"
                                               << "2026-05-01 at 09h05 (1)" << true << false;
     // Its own mark counts, not that of a file whose name contains its name.
-    QTest::newRow("a.tq1 beside a shown ba.tq1") << "Imported Sessions/a.tq1" << "a" << true << false;
-    QTest::newRow("ba.tq1, shown") << "Imported Sessions/ba.tq1" << "ba" << false << false;
-    QTest::newRow("plain folder") << "Imported Sessions" << "Imported Sessions" << false << false;
+    QTest::newRow("a.tq1 beside a shown ba.tq1") << "Imported Sessions/a.tq1"
+                                                 << "a" << true << false;
+    QTest::newRow("ba.tq1, shown") << "Imported Sessions/ba.tq1"
+                                   << "ba" << false << false;
+    QTest::newRow("plain folder") << "Imported Sessions"
+                                  << "Imported Sessions" << false << false;
 }
 
 void TestSessionTreePanel::itemTexts()
@@ -192,7 +199,8 @@ void TestSessionTreePanel::selectPath()
     QVERIFY(m_panel->selectPath(file));
     QCOMPARE(m_panel->currentFilePath(), file);
     QCOMPARE(selection.size(), 1);
-    QVERIFY(m_panel->tree()->isExpanded(m_panel->fileModel()->index(QFileInfo(file).absolutePath())));
+    QVERIFY(
+        m_panel->tree()->isExpanded(m_panel->fileModel()->index(QFileInfo(file).absolutePath())));
     QCOMPARE(m_panel->tree()->selectionModel()->selectedRows(),
              QModelIndexList{m_panel->fileModel()->index(file)});
 

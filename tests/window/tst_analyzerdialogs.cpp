@@ -20,13 +20,28 @@
 
 namespace {
 
-const QStringList dialogKeys{
-    "showLapType",           "showCumulatedTime",     "showMaxSpeed",          "showMinSpeed",
-    "showAngleLeft",         "showAngleRight",        "showAccel",             "showDecel",
-    "showMinFrontSusp",      "showAvgFrontSusp",      "showMaxFrontSusp",      "showMinRearSusp",
-    "showAvgRearSusp",       "showMaxRearSusp",       "showMinFrontSpeedSusp", "showMaxFrontSpeedSusp",
-    "showMinRearSpeedSusp",  "showMaxRearSpeedSusp",  "showPartiels",          "showLocalMinMax",
-    "showPartielsPoints",    "useGradientCompare"};
+const QStringList dialogKeys{"showLapType",
+                             "showCumulatedTime",
+                             "showMaxSpeed",
+                             "showMinSpeed",
+                             "showAngleLeft",
+                             "showAngleRight",
+                             "showAccel",
+                             "showDecel",
+                             "showMinFrontSusp",
+                             "showAvgFrontSusp",
+                             "showMaxFrontSusp",
+                             "showMinRearSusp",
+                             "showAvgRearSusp",
+                             "showMaxRearSusp",
+                             "showMinFrontSpeedSusp",
+                             "showMaxFrontSpeedSusp",
+                             "showMinRearSpeedSusp",
+                             "showMaxRearSpeedSusp",
+                             "showPartiels",
+                             "showLocalMinMax",
+                             "showPartielsPoints",
+                             "useGradientCompare"};
 
 } // namespace
 
@@ -158,7 +173,8 @@ void TestAnalyzerDialogs::aboutVersion()
     QCOMPARE(QString(SuiteBuild::version), "1.7.0.0");
     QVERIFY(!about.findChild<QLabel *>("image")->pixmap().isNull());
     const QLabel *mail = about.findChild<QLabel *>("mail");
-    QVERIFY(mail->text().contains(QStringLiteral("href=\"mailto:%1\"").arg(SuiteBuild::contactEmail)));
+    QVERIFY(
+        mail->text().contains(QStringLiteral("href=\"mailto:%1\"").arg(SuiteBuild::contactEmail)));
     QVERIFY(mail->openExternalLinks());
 }
 
@@ -233,7 +249,8 @@ void TestAnalyzerDialogs::progressTexts()
     dialog.updateProgress(140);
     QCOMPARE(bar->value(), 42);
     dialog.setAdditionnelText("Loading statisitics information");
-    QCOMPARE(dialog.findChild<QLabel *>("lb_nbToConvert")->text(), "Loading statisitics information");
+    QCOMPARE(dialog.findChild<QLabel *>("lb_nbToConvert")->text(),
+             "Loading statisitics information");
 
     // Escape closes the dialog without cancelling.
     QSignalSpy cancel(&dialog, &DownloadInProgress::cancelUpdate);

@@ -116,8 +116,7 @@ void TestLapChartWindow::cleanup()
     m_home.reset();
 }
 
-QString TestLapChartWindow::writeSession(const QString &name,
-                                         const TrackSimulator &simulator) const
+QString TestLapChartWindow::writeSession(const QString &name, const TrackSimulator &simulator) const
 {
     const QString path = UserFolders::defaultAcquisitionFolder() + "/" + logger + "/" + name;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -292,12 +291,12 @@ void TestLapChartWindow::showFourCurvesAtDesktopSize()
     m_window->resize(1600, 900);
     QTRY_COMPARE(m_window->width(), 1600);
     // The marks follow the chart's new geometry.
-    QTRY_COMPARE(view()->markColumns(),
-                 SectorMarks::columns(
-                     library()->referenceLap()->getParentSession()->getMapInfos()
-                         ->getPartialsLandmarks(),
-                     library()->referenceLap()->getLapPoints(),
-                     int(m_window->lapChart()->lapsChart()->plotArea().width())));
+    QTRY_COMPARE(
+        view()->markColumns(),
+        SectorMarks::columns(
+            library()->referenceLap()->getParentSession()->getMapInfos()->getPartialsLandmarks(),
+            library()->referenceLap()->getLapPoints(),
+            int(m_window->lapChart()->lapsChart()->plotArea().width())));
 }
 
 void TestLapChartWindow::hover(QWidget *widget, QPoint position)
@@ -326,8 +325,8 @@ void TestLapChartWindow::cursorLineFollowsThePointer()
     QCOMPARE(moved.last().at(0).toPoint(), over);
     QGraphicsLineItem *line = view()->cursorLine();
     QVERIFY(line->isVisible());
-    QCOMPARE(line->line(), QLineF(over.x(), int(plot.top()), over.x(),
-                                  int(plot.top()) + int(plot.height())));
+    QCOMPARE(line->line(),
+             QLineF(over.x(), int(plot.top()), over.x(), int(plot.top()) + int(plot.height())));
     QVERIFY(m_window->grab().save(screenshotPath("mainwindow_lapchart")));
 
     // Over the axis to the right of the plot the line goes.

@@ -31,11 +31,11 @@
 #include "windowfixture.h"
 
 #include <QChart>
-#include <QGraphicsTextItem>
-#include <QGraphicsScene>
 #include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -220,7 +220,8 @@ void TestLapComparisonWindow::twoRowsCompareTheLaps()
     const qsizetype nRef = lap(3)->getLapPoints().size();
     QVERIFY(lap(2)->getLapPoints().size() > nRef);
     QCOMPARE(aligned->getLapPoints().size(), nRef);
-    QCOMPARE(lap(2)->getLapPoints().size(), library()->comparisonOriginalCopy()->getLapPoints().size());
+    QCOMPARE(lap(2)->getLapPoints().size(),
+             library()->comparisonOriginalCopy()->getLapPoints().size());
 
     // By position, speed as the form checks it: both laps on the distance axis.
     QCOMPARE(chart()->detailedViewSeries(),
@@ -354,14 +355,17 @@ void TestLapComparisonWindow::readoutUnderThePointer()
     const QRectF plot2 = settledPlot();
     const int middle = int(plot2.center().x());
     hover(middle);
-    const ChartReadout::Point expected =
-        *ChartReadout::at(middle, plot2,
-                          {true, ChartReadout::CompareKind::Positions, lap(3).get(),
-                           library()->comparedLap().get(), {}});
+    const ChartReadout::Point expected = *ChartReadout::at(middle, plot2,
+                                                           {true,
+                                                            ChartReadout::CompareKind::Positions,
+                                                            lap(3).get(),
+                                                            library()->comparedLap().get(),
+                                                            {}});
     QVERIFY(expected.compared);
     QCOMPARE(label("vitesse")->text(), *expected.texts[ChartReadout::Speed]);
     QCOMPARE(label("vitesse2")->text(), *expected.texts[ChartReadout::Speed2]);
-    QVERIFY(label("vitesse2")->text().startsWith(QString("Lap %1\tSpeed : ").arg(lap(2)->getNumLap())));
+    QVERIFY(
+        label("vitesse2")->text().startsWith(QString("Lap %1\tSpeed : ").arg(lap(2)->getNumLap())));
     QCOMPARE(label("diffSpeed")->text(), *expected.texts[ChartReadout::DiffSpeed]);
     QCOMPARE(cursors.last().first().toString(), PointJsObject::text(expected.reference));
     QCOMPARE(secondCursors.size(), 1);
@@ -385,8 +389,9 @@ void TestLapComparisonWindow::readoutUnderThePointer()
     box("cb_compareTime")->click();
     const QRectF plot3 = settledPlot();
     hover(int(plot3.left()) + int(plot3.width()) - 1);
-    QVERIFY(label("diffTime")->text().startsWith(
-        QString("Lap time diff from %1 : ").arg(lap(3)->getNumLap())));
+    QVERIFY(label("diffTime")
+                ->text()
+                .startsWith(QString("Lap time diff from %1 : ").arg(lap(3)->getNumLap())));
     QCOMPARE(cursors.last().first().toString(), PointJsObject::text(reference.last()));
 }
 

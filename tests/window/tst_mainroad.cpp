@@ -156,9 +156,10 @@ QVariant TestMainRoad::analyzerKey(const QString &key)
 void TestMainRoad::firstStartRunsTheOneTimePass()
 {
     setAnalyzerKey("v1400", QVariant());
-    const QStringList files{writeSession(logger + "/2026-05-01 at 09h05.tq1"),
-                            writeSession(logger + "/2026-05-01 at 10h30.tq1"),
-                            writeSession("Imported Sessions/2026-04-20 at 14h00.tq1", farRide(), false)};
+    const QStringList files{
+        writeSession(logger + "/2026-05-01 at 09h05.tq1"),
+        writeSession(logger + "/2026-05-01 at 10h30.tq1"),
+        writeSession("Imported Sessions/2026-04-20 at 14h00.tq1", farRide(), false)};
     auto window = start();
 
     QCOMPARE(analyzerKey("v1400").toString(), "true");
@@ -184,8 +185,9 @@ void TestMainRoad::oneTimePassCancelled()
     for (int i = 0; i < 6; ++i)
         files << writeSession(logger + QString("/2026-05-0%1 at 09h05.tq1").arg(i + 1));
     const auto written = [&files] {
-        return int(std::count_if(files.cbegin(), files.cend(),
-                                 [](const QString &file) { return !SessionFileReader::isNew(file); }));
+        return int(std::count_if(files.cbegin(), files.cend(), [](const QString &file) {
+            return !SessionFileReader::isNew(file);
+        }));
     };
 
     int doneAtCancel = -1;
@@ -307,13 +309,19 @@ void TestMainRoad::mapModes_data()
     QTest::addColumn<QString>("keyAfter");
 
     // "Other.map" is a second oval near the first (otherOval).
-    QTest::newRow("the remembered map, kept (mode 2)") << "/Other.map" << "/Other.map" << "/Other.map";
+    QTest::newRow("the remembered map, kept (mode 2)") << "/Other.map"
+                                                       << "/Other.map"
+                                                       << "/Other.map";
     // A single candidate is assigned even when it cuts no lap.
-    QTest::newRow("a remembered map far away still wins") << "/England/Far.map" << "/England/Far.map"
+    QTest::newRow("a remembered map far away still wins") << "/England/Far.map"
+                                                          << "/England/Far.map"
                                                           << "/England/Far.map";
-    QTest::newRow("a remembered map gone: detection, forgotten (mode 0)")
-        << "/Gone.map" << "/Oval.map" << "";
-    QTest::newRow("nothing remembered: detection (mode 0)") << "" << "/Oval.map" << "";
+    QTest::newRow("a remembered map gone: detection, forgotten (mode 0)") << "/Gone.map"
+                                                                          << "/Oval.map"
+                                                                          << "";
+    QTest::newRow("nothing remembered: detection (mode 0)") << ""
+                                                            << "/Oval.map"
+                                                            << "";
 }
 
 void TestMainRoad::mapModes()
@@ -356,8 +364,10 @@ void TestMainRoad::noMapFound()
     QVERIFY(!window->sessionLibrary()->referenceLap());
     auto *error = widget<QLabel>(*window, "lb_errorMap");
     QVERIFY(error->isVisible());
-    QCOMPARE(error->text(), "No map found, please try to select one from the Map configuraton panel");
-    for (const char *name : {"lb_mapSelected", "lb_mapLength", "lb_idealTime", "lb_traveledDistance"})
+    QCOMPARE(error->text(),
+             "No map found, please try to select one from the Map configuraton panel");
+    for (const char *name :
+         {"lb_mapSelected", "lb_mapLength", "lb_idealTime", "lb_traveledDistance"})
         QVERIFY2(widget<QLabel>(*window, name)->isHidden(), name);
     QVERIFY(!analyzerKey("2026-05-01 at 09h05.tq1").isValid());
     // Written back all the same: it had no map.

@@ -111,7 +111,8 @@ QVariant TestMapPageWindow::js(OrvikAnalyzer &window, const QString &script) con
 
 QVariantMap TestMapPageWindow::summary(OrvikAnalyzer &window) const
 {
-    return js(window, QStringLiteral("typeof vrinStandIn === 'object' ? vrinStandIn.summary() : null"))
+    return js(window,
+              QStringLiteral("typeof vrinStandIn === 'object' ? vrinStandIn.summary() : null"))
         .toMap();
 }
 
@@ -132,8 +133,10 @@ void TestMapPageWindow::followsTheDisplayedSession()
     QVERIFY(reference);
     const QGeoCoordinate start = m_simulator.track().start;
     QTRY_VERIFY(std::fabs(summary(*window).value("centre").toMap().value("lat").toDouble()
-                          - start.latitude()) < 1e-4);
-    QTRY_COMPARE(summary(*window).value("lines").toInt(), int(reference->getLapPoints().size()) - 1);
+                          - start.latitude())
+                < 1e-4);
+    QTRY_COMPARE(summary(*window).value("lines").toInt(),
+                 int(reference->getLapPoints().size()) - 1);
 
     // The window as a rider sees it on a desktop screen (the offscreen one is
     // smaller than the map page's minimum width needs), once the view shows
@@ -157,11 +160,14 @@ void TestMapPageWindow::sessionShownBeforeThePageIsReady()
     QTRY_VERIFY_WITH_TIMEOUT(window->mapViewController()->getWebViewLoaded(), startTimeoutMs);
     const LapPtr reference = window->sessionLibrary()->referenceLap();
     QVERIFY(reference);
-    QTRY_COMPARE(summary(*window).value("lines").toInt(), int(reference->getLapPoints().size()) - 1);
+    QTRY_COMPARE(summary(*window).value("lines").toInt(),
+                 int(reference->getLapPoints().size()) - 1);
     QCOMPARE(summary(*window).value("maps").toInt(), 1);
     const QVariantMap centre = summary(*window).value("centre").toMap();
-    QVERIFY(std::fabs(centre.value("lat").toDouble() - m_simulator.track().start.latitude()) < 1e-4);
-    QVERIFY(std::fabs(centre.value("lng").toDouble() - m_simulator.track().start.longitude()) < 1e-4);
+    QVERIFY(std::fabs(centre.value("lat").toDouble() - m_simulator.track().start.latitude())
+            < 1e-4);
+    QVERIFY(std::fabs(centre.value("lng").toDouble() - m_simulator.track().start.longitude())
+            < 1e-4);
 }
 
 void TestMapPageWindow::settingsDialogSendsTheOptions()
@@ -171,10 +177,11 @@ void TestMapPageWindow::settingsDialogSendsTheOptions()
     QTRY_VERIFY_WITH_TIMEOUT(window->mapViewController()->getWebViewLoaded(), startTimeoutMs);
     clickSessionFile(*window, path);
     const LapPtr reference = window->sessionLibrary()->referenceLap();
-    QTRY_COMPARE(summary(*window).value("lines").toInt(), int(reference->getLapPoints().size()) - 1);
+    QTRY_COMPARE(summary(*window).value("lines").toInt(),
+                 int(reference->getLapPoints().size()) - 1);
     const int shown = summary(*window).value("visibleMarkers").toInt();
-    const int speedMarkers =
-        int(reference->getMinSpeeds().size() + reference->getMaxSpeeds().size());
+    const int speedMarkers = int(reference->getMinSpeeds().size()
+                                 + reference->getMaxSpeeds().size());
     QVERIFY(speedMarkers > 0);
 
     ModalDialog accept([](QWidget *dialog) {

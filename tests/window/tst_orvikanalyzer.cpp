@@ -1,10 +1,10 @@
 #include "customchartview.h"
 #include "displaysettings.h"
 #include "lapchart.h"
-#include "mappagesettings.h"
-#include "mapviewcontroller.h"
 #include "lapchartpanel.h"
 #include "lapstablemodel.h"
+#include "mappagesettings.h"
+#include "mapviewcontroller.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
 #include "sessiontreepanel.h"
@@ -20,8 +20,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -45,9 +45,9 @@ QStringList actionTexts(const OrvikAnalyzer &window)
     return texts;
 }
 
-const QString noMapWarning =
-    "The map directory is currently empty. Please ensure to install the maps in the following "
-    "directory:  :\n %1";
+const QString noMapWarning
+    = "The map directory is currently empty. Please ensure to install the maps in the following "
+      "directory:  :\n %1";
 
 // Answers the critical box shown when no map is installed; its text.
 class NoMapWarning
@@ -145,9 +145,10 @@ void TestOrvikAnalyzer::firstStartWritesDefaults()
     // the (no) session files.
     const QSettings analyzer(UserFolders::analyzerConfigPath(), QSettings::IniFormat);
     QCOMPARE(analyzer.allKeys().size(), 30);
-    for (QLatin1StringView key : {MapPageSettings::scriptAddressKey, MapPageSettings::apiKeyKey,
-                                  MapPageSettings::cursorTargetKey, MapPageSettings::cursorRabbitKey,
-                                  MapPageSettings::cursorTurtleKey}) {
+    for (QLatin1StringView key :
+         {MapPageSettings::scriptAddressKey, MapPageSettings::apiKeyKey,
+          MapPageSettings::cursorTargetKey, MapPageSettings::cursorRabbitKey,
+          MapPageSettings::cursorTurtleKey}) {
         QVERIFY2(analyzer.contains(key), key.data());
         QCOMPARE(analyzer.value(key).toString(), QString());
     }
@@ -180,7 +181,8 @@ void TestOrvikAnalyzer::existingSettingsLeftUntouched()
     QVERIFY(TemporaryHome::write(UserFolders::analyzerConfigPath(), analyzerBytes));
     const QString sessions = m_home->path() + "/sessions";
     QVERIFY(TemporaryHome::write(UserFolders::configIniPath(),
-              "[General]\nacquisitionFolder=" + sessions.toUtf8() + "\nmapFiles=/no/such/maps\n"));
+                                 "[General]\nacquisitionFolder=" + sessions.toUtf8()
+                                     + "\nmapFiles=/no/such/maps\n"));
 
     {
         const NoMapWarning warning;
@@ -230,27 +232,53 @@ void TestOrvikAnalyzer::layout()
     QCOMPARE(window.findChild<QLabel *>("infoLabel"), window.lapChartPanel()->infoLabel());
     auto *grid = window.findChild<QGridLayout *>("gridLayout_2");
     int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-    grid->getItemPosition(grid->indexOf(window.lapChartPanel()->infoLabel()), &row, &column, &rowSpan,
-                          &columnSpan);
+    grid->getItemPosition(grid->indexOf(window.lapChartPanel()->infoLabel()), &row, &column,
+                          &rowSpan, &columnSpan);
     QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({0, 0, 1, 2}));
 
     // Every widget the views and their Parts name is reachable by name.
-    for (const char *name : {"tw_tours", "lb_firstLapSelected", "lb_idealTime", "lb_traveledDistance",
-                             "lb_mapSelected", "lb_errorMap", "lb_mapLength", "cb_speed",
-                             "cb_angleLandR", "cb_accel", "cb_frontSuspension", "cb_rearSuspension",
-                             "cb_frontSpeedSuspension", "cb_rearSpeedSuspension", "w_compare",
-                             "cb_comparePositions2", "cb_compareTime", "diffTime", "vitesse",
-                             "rearSusp2", "diffRearSusp", "lb_date", "lb_circuit", "le_event",
-                             "le_driver", "lb_bestLap", "lb_idealTime_2", "le_vehicle", "cb_weather",
-                             "sb_trackTemp", "le_tires", "te_infos", "tw_arbo"})
+    for (const char *name : {"tw_tours",
+                             "lb_firstLapSelected",
+                             "lb_idealTime",
+                             "lb_traveledDistance",
+                             "lb_mapSelected",
+                             "lb_errorMap",
+                             "lb_mapLength",
+                             "cb_speed",
+                             "cb_angleLandR",
+                             "cb_accel",
+                             "cb_frontSuspension",
+                             "cb_rearSuspension",
+                             "cb_frontSpeedSuspension",
+                             "cb_rearSpeedSuspension",
+                             "w_compare",
+                             "cb_comparePositions2",
+                             "cb_compareTime",
+                             "diffTime",
+                             "vitesse",
+                             "rearSusp2",
+                             "diffRearSusp",
+                             "lb_date",
+                             "lb_circuit",
+                             "le_event",
+                             "le_driver",
+                             "lb_bestLap",
+                             "lb_idealTime_2",
+                             "le_vehicle",
+                             "cb_weather",
+                             "sb_trackTemp",
+                             "le_tires",
+                             "te_infos",
+                             "tw_arbo"})
         QVERIFY2(window.findChild<QWidget *>(name), name);
-    for (const char *name : {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
+    for (const char *name :
+         {"layout_chartLaps", "verticalLayout_6", "gridLayout_2", "webview_layout"})
         QVERIFY2(window.findChild<QLayout *>(name), name);
 
     // The laps table is empty until a session is shown; the lap chart is
     // there, with nothing on it; the map area stays empty.
-    const auto *lapsModel =
-        qobject_cast<LapsTableModel *>(window.findChild<QTableView *>("tw_tours")->model());
+    const auto *lapsModel = qobject_cast<LapsTableModel *>(
+        window.findChild<QTableView *>("tw_tours")->model());
     QVERIFY(lapsModel);
     QCOMPARE(lapsModel->rowCount(), 0);
     QLayout *chartLayout = window.findChild<QLayout *>("layout_chartLaps");
@@ -292,7 +320,8 @@ void TestOrvikAnalyzer::splittersSavedAndRestored()
     OrvikAnalyzer again;
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     for (int i = 0; i < 4; ++i)
-        QTRY_COMPARE(again.findChild<QSplitter *>(QStringLiteral("splitter%1").arg(i))->sizes(), moved[i]);
+        QTRY_COMPARE(again.findChild<QSplitter *>(QStringLiteral("splitter%1").arg(i))->sizes(),
+                     moved[i]);
 }
 
 void TestOrvikAnalyzer::loadLanguage_data()
@@ -317,8 +346,8 @@ void TestOrvikAnalyzer::loadLanguage()
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
     QCOMPARE(settings != "   Settings   ", french);
     QCOMPARE(cancel, french ? "Annuler" : "Cancel");
-    QCOMPARE(QLocale().language(), french ? QLocale::French
-                                          : (code.isEmpty() ? QLocale::C : QLocale::German));
+    QCOMPARE(QLocale().language(),
+             french ? QLocale::French : (code.isEmpty() ? QLocale::C : QLocale::German));
     QTRY_COMPARE(window.menuBar()->actions().at(1)->text(), settings);
     QVERIFY(!QSettings(UserFolders::configIniPath(), QSettings::IniFormat).contains("language"));
     window.loadLanguage(QString());

@@ -2,13 +2,13 @@
 #include "configurationwidget.h"
 #include "customfilesystemmodeldelegate.h"
 #include "eventwait.h"
+#include "lapcomparison.h"
 #include "lapspanel.h"
 #include "lapstable.h"
 #include "lapstablemodel.h"
-#include "lapcomparison.h"
 #include "modaldialog.h"
-#include "popupmenu.h"
 #include "orvikanalyzer.h"
+#include "popupmenu.h"
 #include "session.h"
 #include "sessionexporter.h"
 #include "sessionlibrary.h"
@@ -231,20 +231,21 @@ void TestSessionFiles::importNeverReplacesAndMarksNew()
     TrackSimulator::Ride ride;
     ride.laps = 2;
     const TrackSimulator shorter({}, ride);
-    const QString sameName =
-        writeSessionFile(elsewhere.filePath("2026-04-01 at 08h00.tq1"), shorter, false);
-    const QString fresh =
-        writeSessionFile(elsewhere.filePath("2026-04-02 at 08h00.tq1"), shorter, false);
+    const QString sameName = writeSessionFile(elsewhere.filePath("2026-04-01 at 08h00.tq1"),
+                                              shorter, false);
+    const QString fresh = writeSessionFile(elsewhere.filePath("2026-04-02 at 08h00.tq1"), shorter,
+                                           false);
     auto window = startWindow();
     // The Monitor points elsewhere meanwhile: imports go to the folder shown.
     QSettings(UserFolders::configIniPath(), QSettings::IniFormat)
         .setValue("acquisitionFolder", elsewhere.path());
 
     QString caption;
-    window->setOpenFilesDialog([&](QWidget *, const QString &text, const QString &, const QString &filter) {
-        caption = text + " " + filter;
-        return QStringList{sameName, fresh};
-    });
+    window->setOpenFilesDialog(
+        [&](QWidget *, const QString &text, const QString &, const QString &filter) {
+            caption = text + " " + filter;
+            return QStringList{sameName, fresh};
+        });
     QString message;
     const ModalDialog refused([&message](QWidget *box) {
         message = static_cast<QMessageBox *>(box)->text();
@@ -265,7 +266,8 @@ void TestSessionFiles::importNeverReplacesAndMarksNew()
     // its row.
     QVERIFY(clickTreeItem(*window, acquisition() + "/Imported Sessions"));
     QTreeView *tree = window->sessionTreePanel()->tree();
-    tree->expand(window->sessionTreePanel()->fileModel()->index(acquisition() + "/Imported Sessions"));
+    tree->expand(
+        window->sessionTreePanel()->fileModel()->index(acquisition() + "/Imported Sessions"));
     // Once the tree has the row, its arrival has been handled.
     QTRY_VERIFY(window->sessionTreePanel()->fileModel()->index(imported).isValid());
     QVERIFY(window->sessionTreePanel()->marks()->isOpenFileNew(imported));
@@ -433,8 +435,8 @@ void TestSessionFiles::dragMoveIsFollowedOrRefused()
     QCOMPARE(readTestFile(taken), takenBytes);
     QVERIFY(QFileInfo::exists(path));
 
-    QVERIFY(model->dropMimeData(&data, Qt::MoveAction, -1, 0,
-                                model->index(acquisition() + "/Spring")));
+    QVERIFY(
+        model->dropMimeData(&data, Qt::MoveAction, -1, 0, model->index(acquisition() + "/Spring")));
     const QString moved = acquisition() + "/Spring/2026-05-01 at 09h05.tq1";
     QVERIFY(QFileInfo::exists(moved));
     QCOMPARE(session->getFileSessionPath(), moved);
@@ -465,14 +467,15 @@ void TestSessionFiles::exportsActOnTheCurrentSessionAndRow()
     QVERIFY(clickTreeItem(*window, path));
     QStringList proposed;
     QString answer;
-    window->sessionExporter()->setSaveDialog(
-        [&](QWidget *, const QString &, const QString &name, const QString &, QFileDialog::Options) {
-            proposed.append(name);
-            return answer;
-        });
+    window->sessionExporter()->setSaveDialog([&](QWidget *, const QString &, const QString &name,
+                                                 const QString &, QFileDialog::Options) {
+        proposed.append(name);
+        return answer;
+    });
 
     answer = m_home->path() + "/session.csv";
-    QVERIFY(openTreeMenu(*window, [](QMenu *menu) { PopupMenu::choose(menu, "Export Session Data (CSV)"); }));
+    QVERIFY(openTreeMenu(
+        *window, [](QMenu *menu) { PopupMenu::choose(menu, "Export Session Data (CSV)"); }));
     QVERIFY(readText(answer).startsWith("TimeSec;CoordX;CoordY;Vitesse;Accel;Angle;Accel Lat.\n"));
     answer = m_home->path() + "/copy.tq1";
     QVERIFY(openTreeMenu(*window, [](QMenu *menu) { PopupMenu::choose(menu, "Export Session"); }));
@@ -501,9 +504,8 @@ void TestSessionFiles::multiSessionIdealTime()
     const QString first = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     TrackSimulator::Ride faster;
     faster.turnSpeed = 90.0;
-    const QString second =
-        writeSessionFile(acquisition() + "/" + logger + "/2026-05-01 at 10h30.tq1",
-                         TrackSimulator({}, faster));
+    const QString second = writeSessionFile(
+        acquisition() + "/" + logger + "/2026-05-01 at 10h30.tq1", TrackSimulator({}, faster));
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, first));
     QVERIFY(clickTreeItem(*window, second, Qt::ControlModifier));
@@ -519,9 +521,8 @@ void TestSessionFiles::multiSessionIdealTime()
         QVERIFY(ideal->grab().save(screenshotPath("ideal_time_in_window")));
         QVERIFY(clickButton(ideal, "Close"));
     });
-    QVERIFY(openTreeMenu(*window, [](QMenu *menu) {
-        PopupMenu::choose(menu, "Compute multisession ideal time");
-    }));
+    QVERIFY(openTreeMenu(
+        *window, [](QMenu *menu) { PopupMenu::choose(menu, "Compute multisession ideal time"); }));
     QVERIFY(dialog.handled());
     QCOMPARE(track, "Oval");
     // Every sector is faster in the second session.

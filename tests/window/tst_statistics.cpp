@@ -124,8 +124,9 @@ QStringList TestStatistics::writeSessions(int count) const
 {
     QStringList files;
     for (int i = 0; i < count; ++i)
-        files << writeSession(logger + QString("/2026-05-%1 at 09h05.tq1").arg(i + 1, 2, 10, QChar('0')),
-                              m_simulator);
+        files << writeSession(
+            logger + QString("/2026-05-%1 at 09h05.tq1").arg(i + 1, 2, 10, QChar('0')),
+            m_simulator);
     return files;
 }
 
@@ -204,7 +205,8 @@ void TestStatistics::firstLoadingShowsTheDialogModally()
     DownloadInProgress *progress = window->progressDialog();
     QVERIFY(progress);
     QCOMPARE(progress->windowTitle(), "Loading...");
-    QCOMPARE(progress->findChild<QLabel *>("lb_nbToConvert")->text(), "Loading statisitics information");
+    QCOMPARE(progress->findChild<QLabel *>("lb_nbToConvert")->text(),
+             "Loading statisitics information");
     QVERIFY(window->statsWorker());
     QVERIFY(waitUntil([&] { return stats.handled(); }, 60000));
 

@@ -24,13 +24,15 @@ namespace {
 const QString feedPath = QStringLiteral("/downloads/_Infos.xml");
 const QString installerPath = QStringLiteral("/files/VrinAnalyzer-1.8.pkg");
 
-QByteArray feed(const QString &version, const QString &url, const QString &name = "VrinAnalyzer-1.8.pkg")
+QByteArray feed(const QString &version, const QString &url,
+                const QString &name = "VrinAnalyzer-1.8.pkg")
 {
-    return QStringLiteral("<?xml version=\"1.0\"?><infos>"
-                          "<item name=\"Vrin Monitor MacOS\"><name>m.pkg</name><version>9.9</version>"
-                          "<url>https://localhost/m.pkg</url></item>"
-                          "<item name=\"Vrin Analyzer MacOS\"><name>%3</name><version>%1</version>"
-                          "<url>%2</url></item></infos>")
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?><infos>"
+               "<item name=\"Vrin Monitor MacOS\"><name>m.pkg</name><version>9.9</version>"
+               "<url>https://localhost/m.pkg</url></item>"
+               "<item name=\"Vrin Analyzer MacOS\"><name>%3</name><version>%1</version>"
+               "<url>%2</url></item></infos>")
         .arg(version, url, name)
         .toUtf8();
 }
@@ -128,20 +130,34 @@ void TestUpdateApp::versionComparison_data()
     QTest::addColumn<QString>("local");
     QTest::addColumn<bool>("newer");
 
-    QTest::newRow("1.8 minor") << "1.8" << "1.7.0.0" << true;
-    QTest::newRow("2.0 major") << "2.0" << "1.7.0.0" << true;
-    QTest::newRow("1.8.0.0") << "1.8.0.0" << "1.7.0.0" << true;
-    QTest::newRow("1.10 is not 1.1") << "1.10" << "1.7.0.0" << true;
-    QTest::newRow("same minor, later patch") << "1.7.5.0" << "1.7.0.0" << false;
-    QTest::newRow("same") << "1.7.0.0" << "1.7.0.0" << false;
-    QTest::newRow("older minor") << "1.6" << "1.7.0.0" << false;
-    QTest::newRow("older major") << "0.9" << "1.7.0.0" << false;
-    QTest::newRow("one part") << "2" << "1.7.0.0" << false;
-    QTest::newRow("empty") << "" << "1.7.0.0" << false;
-    QTest::newRow("1.x counts as 1.0") << "1.x" << "1.7.0.0" << false;
-    QTest::newRow("2.x counts as 2.0") << "2.x" << "1.7.0.0" << true;
-    QTest::newRow("major beyond int") << "99999999999.0" << "1.7.0.0" << false;
-    QTest::newRow("local of one part") << "9.9" << "1" << false;
+    QTest::newRow("1.8 minor") << "1.8"
+                               << "1.7.0.0" << true;
+    QTest::newRow("2.0 major") << "2.0"
+                               << "1.7.0.0" << true;
+    QTest::newRow("1.8.0.0") << "1.8.0.0"
+                             << "1.7.0.0" << true;
+    QTest::newRow("1.10 is not 1.1") << "1.10"
+                                     << "1.7.0.0" << true;
+    QTest::newRow("same minor, later patch") << "1.7.5.0"
+                                             << "1.7.0.0" << false;
+    QTest::newRow("same") << "1.7.0.0"
+                          << "1.7.0.0" << false;
+    QTest::newRow("older minor") << "1.6"
+                                 << "1.7.0.0" << false;
+    QTest::newRow("older major") << "0.9"
+                                 << "1.7.0.0" << false;
+    QTest::newRow("one part") << "2"
+                              << "1.7.0.0" << false;
+    QTest::newRow("empty") << ""
+                           << "1.7.0.0" << false;
+    QTest::newRow("1.x counts as 1.0") << "1.x"
+                                       << "1.7.0.0" << false;
+    QTest::newRow("2.x counts as 2.0") << "2.x"
+                                       << "1.7.0.0" << true;
+    QTest::newRow("major beyond int") << "99999999999.0"
+                                      << "1.7.0.0" << false;
+    QTest::newRow("local of one part") << "9.9"
+                                       << "1" << false;
 }
 
 void TestUpdateApp::versionComparison()
@@ -155,7 +171,8 @@ void TestUpdateApp::noHostNoRequest()
 {
     const qsizetype before = m_server.requests().size();
     auto update = makeUpdate(QString());
-    QTest::ignoreMessage(QtInfoMsg, "(UpdateApp::checkForUpdate) No update server configured, no update check");
+    QTest::ignoreMessage(
+        QtInfoMsg, "(UpdateApp::checkForUpdate) No update server configured, no update check");
     update->checkForUpdate();
     QVERIFY(m_server.requestAndWait("/later"));
     QCOMPARE(m_server.requests().mid(before), QStringList{"/later"});
@@ -225,8 +242,10 @@ void TestUpdateApp::untrustedServerOffersNothing()
 void TestUpdateApp::installerVerifiedAndOpened()
 {
     const QByteArray installer(300 * 1024, 'I');
-    m_server.setResponse(feedPath, {200, feed("1.8.0.0", m_server.url(installerPath),
-                                              "some/folder/VrinAnalyzer-1.8.pkg"), false});
+    m_server.setResponse(
+        feedPath,
+        {200, feed("1.8.0.0", m_server.url(installerPath), "some/folder/VrinAnalyzer-1.8.pkg"),
+         false});
     m_server.setResponse(installerPath, {200, installer, false});
     auto update = makeUpdate(m_server.host());
     QVERIFY(!check(*update, "Yes").isEmpty());
@@ -263,7 +282,8 @@ void TestUpdateApp::installerNotFoundWritesNothing()
     const QString target = UserFolders::installerDownloadFolder() + "/VrinAnalyzer-1.8.pkg";
     QVERIFY(TemporaryHome::write(target, "earlier installer"));
 
-    m_server.setResponse(feedPath, {200, feed("1.8.0.0", m_server.url("/files/missing.pkg")), false});
+    m_server.setResponse(feedPath,
+                         {200, feed("1.8.0.0", m_server.url("/files/missing.pkg")), false});
     auto update = makeUpdate(m_server.host());
     QVERIFY(!check(*update, "Yes").isEmpty());
     QTRY_VERIFY(m_server.requests().contains("/files/missing.pkg"));
@@ -280,11 +300,16 @@ void TestUpdateApp::unusableInstallerName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("written");
-    QTest::newRow("parent folders dropped") << "../../escape.pkg" << "escape.pkg";
-    QTest::newRow("parent folder only") << ".." << "";
-    QTest::newRow("ends in a parent folder") << "folder/.." << "";
-    QTest::newRow("folder only") << "folder/" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("parent folders dropped") << "../../escape.pkg"
+                                            << "escape.pkg";
+    QTest::newRow("parent folder only") << ".."
+                                        << "";
+    QTest::newRow("ends in a parent folder") << "folder/.."
+                                             << "";
+    QTest::newRow("folder only") << "folder/"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestUpdateApp::unusableInstallerName()
@@ -294,7 +319,8 @@ void TestUpdateApp::unusableInstallerName()
     QFETCH(QString, name);
     QFETCH(QString, written);
 
-    m_server.setResponse(feedPath, {200, feed("1.8.0.0", m_server.url(installerPath), name), false});
+    m_server.setResponse(feedPath,
+                         {200, feed("1.8.0.0", m_server.url(installerPath), name), false});
     m_server.setResponse(installerPath, {200, "installer", false});
     auto update = makeUpdate(m_server.host());
     QVERIFY(!check(*update, "Yes").isEmpty());

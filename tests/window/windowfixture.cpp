@@ -70,6 +70,7 @@ bool clickTreeItem(OrvikAnalyzer &window, const QString &path, Qt::KeyboardModif
     });
     if (!shown)
         return false;
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualRect(index).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers,
+                      tree->visualRect(index).center());
     return window.sessionTreePanel()->currentFilePath() == path;
 }

@@ -45,7 +45,8 @@ void JSConnector::sendData(const QString &text)
     emit m_channelObject->sendTextToJS(text);
 }
 
-void JSConnector::runScript(const QString &script, const std::function<void(const QVariant &)> &done)
+void JSConnector::runScript(const QString &script,
+                            const std::function<void(const QVariant &)> &done)
 {
     runJavaScript(script, QWebEngineScript::MainWorld, done);
 }
@@ -56,9 +57,10 @@ void JSConnector::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
 {
     Q_UNUSED(level)
     // The map script's own address, which holds the key, names its messages.
-    qDebug().noquote() << m_settings.withoutKey(QStringLiteral("Javascript Console: Line: %1, Source: %2, %3")
-                                                    .arg(lineNumber)
-                                                    .arg(sourceId, message));
+    qDebug().noquote() << m_settings.withoutKey(
+        QStringLiteral("Javascript Console: Line: %1, Source: %2, %3")
+            .arg(lineNumber)
+            .arg(sourceId, message));
 }
 
 bool JSConnector::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -67,7 +69,7 @@ bool JSConnector::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     if (!isMainFrame || url.adjusted(QUrl::RemoveFragment) == pageUrl)
         return true;
     qWarning().noquote() << "(JSConnector) The map page may not go to"
-                         << url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath
-                                         | QUrl::RemoveQuery | QUrl::RemoveFragment);
+                         << url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                         | QUrl::RemoveFragment);
     return false;
 }

@@ -18,8 +18,8 @@ class MapPageFeed : public QObject
     Q_OBJECT
 
 public:
-    MapPageFeed(SessionLibrary *library, MapViewController *controller,
-                const QString &settingsPath, QObject *parent = nullptr);
+    MapPageFeed(SessionLibrary *library, MapViewController *controller, const QString &settingsPath,
+                QObject *parent = nullptr);
 
     // What the page needs once its channel is up: its map, centred on the
     // current session's start landmark, the display options, the laps.

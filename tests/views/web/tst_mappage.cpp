@@ -10,8 +10,8 @@
 #include "mappagechannel.h"
 #include "mappagemessages.h"
 #include "mappagesettings.h"
-#include "mapviewcontroller.h"
 #include "mappagetestsupport.h"
+#include "mapviewcontroller.h"
 #include "simulatedlaps.h"
 #include "temporaryhome.h"
 #include "tracksimulator.h"
@@ -51,20 +51,27 @@ QString expectedColour(double a, double accelMax, double decelMax)
         red = round(155 * ratio) + 100;
         green = round(100 - 100 * ratio);
     }
-    const auto hex = [](int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')); };
+    const auto hex = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0'));
+    };
     return QLatin1Char('#') + hex(red) + hex(green) + QStringLiteral("00");
 }
 
 QVariantMap position(const PointAcquisition &point)
 {
-    return {{QStringLiteral("lat"), point.getDataCoordY()}, {QStringLiteral("lng"), point.getDataCoordX()}};
+    return {{QStringLiteral("lat"), point.getDataCoordY()},
+            {QStringLiteral("lng"), point.getDataCoordX()}};
 }
 
 bool samePosition(const QVariant &actual, const QVariantMap &expected)
 {
     const QVariantMap map = actual.toMap();
-    return std::fabs(map.value(QStringLiteral("lat")).toDouble() - expected.value(QStringLiteral("lat")).toDouble()) < 1e-9
-           && std::fabs(map.value(QStringLiteral("lng")).toDouble() - expected.value(QStringLiteral("lng")).toDouble()) < 1e-9;
+    return std::fabs(map.value(QStringLiteral("lat")).toDouble()
+                     - expected.value(QStringLiteral("lat")).toDouble())
+               < 1e-9
+           && std::fabs(map.value(QStringLiteral("lng")).toDouble()
+                        - expected.value(QStringLiteral("lng")).toDouble())
+                  < 1e-9;
 }
 
 QVariantList filtered(const QVariantList &markers, const QString &image)
@@ -159,11 +166,12 @@ void TestMapPage::init()
     QVERIFY(m_home->isValid());
     m_log = std::make_unique<LogCapture>();
     m_ini = UserFolders::analyzerConfigPath();
-    writeIniValues(m_ini, {{QString(MapPageSettings::scriptAddressKey), QString::fromLatin1(WebPageProbe::mapApiStandInAddress)},
-                   {QString(MapPageSettings::apiKeyKey), testKey},
-                   {QStringLiteral("showLocalMinMax"), true},
-                   {QStringLiteral("showPartielsPoints"), true},
-                   {QStringLiteral("useGradientCompare"), true}});
+    writeIniValues(m_ini, {{QString(MapPageSettings::scriptAddressKey),
+                            QString::fromLatin1(WebPageProbe::mapApiStandInAddress)},
+                           {QString(MapPageSettings::apiKeyKey), testKey},
+                           {QStringLiteral("showLocalMinMax"), true},
+                           {QStringLiteral("showPartielsPoints"), true},
+                           {QStringLiteral("useGradientCompare"), true}});
     m_host = ReadyHost();
     m_host.onReady = [this] {
         m_controller->initOnlineMap({m_laps->session()}, 0);
@@ -248,7 +256,8 @@ void TestMapPage::handshakeCreatesTheMap()
     QCOMPARE(state.value(QStringLiteral("streetViewControl")).toBool(), false);
     // The map script got the key and was asked to call back.
     QCOMPARE(state.value(QStringLiteral("key")).toString(), testKey);
-    QCOMPARE(state.value(QStringLiteral("callback")).toString(), QStringLiteral("vrinMapScriptLoaded"));
+    QCOMPARE(state.value(QStringLiteral("callback")).toString(),
+             QStringLiteral("vrinMapScriptLoaded"));
     // Centred on the start landmark, to the five decimals of the text.
     const QGeoCoordinate start = m_laps->map().getStartLandmark();
     const QVariantMap centre = state.value(QStringLiteral("centre")).toMap();
@@ -256,8 +265,12 @@ void TestMapPage::handshakeCreatesTheMap()
     QVERIFY(std::fabs(centre.value(QStringLiteral("lng")).toDouble() - start.longitude()) < 6e-6);
 
     // The page's own log lines quote the map script's address without its key.
-    js(QStringLiteral("console.log('script ' + document.querySelector('script[src*=standin]').src)"));
-    QTRY_VERIFY(!m_log->linesStartingWith(QStringLiteral("Javascript Console")).filter(QStringLiteral("script qrc:/standin/mapapi.js?key=***&callback=vrinMapScriptLoaded")).isEmpty());
+    js(QStringLiteral(
+        "console.log('script ' + document.querySelector('script[src*=standin]').src)"));
+    QTRY_VERIFY(!m_log->linesStartingWith(QStringLiteral("Javascript Console"))
+                     .filter(QStringLiteral(
+                         "script qrc:/standin/mapapi.js?key=***&callback=vrinMapScriptLoaded"))
+                     .isEmpty());
 }
 
 void TestMapPage::lapDrawnInAccelerationColours()
@@ -281,7 +294,8 @@ void TestMapPage::lapDrawnInAccelerationColours()
         QCOMPARE(path.size(), 2);
         QVERIFY(samePosition(path.at(0), position(points.at(i))));
         QVERIFY(samePosition(path.at(1), position(points.at(i + 1))));
-        const QString colour = expectedColour(points.at(i).getDataAccelXPHComputed(), accelMax, decelMax);
+        const QString colour = expectedColour(points.at(i).getDataAccelXPHComputed(), accelMax,
+                                              decelMax);
         QCOMPARE(line.value(QStringLiteral("strokeColor")).toString(), colour);
         QCOMPARE(line.value(QStringLiteral("strokeWeight")).toInt(), 5);
         QCOMPARE(line.value(QStringLiteral("strokeOpacity")).toDouble(), 1.0);
@@ -302,7 +316,8 @@ void TestMapPage::lapDrawnInAccelerationColours()
         const QVariantMap marker = minima.at(i).toMap();
         const PointAcquisition &point = lap->getMinSpeeds().at(i);
         QVERIFY(samePosition(marker.value(QStringLiteral("position")), position(point)));
-        QCOMPARE(marker.value(QStringLiteral("label")).toString(), QString::number(point.getDataSpeedRounded()));
+        QCOMPARE(marker.value(QStringLiteral("label")).toString(),
+                 QString::number(point.getDataSpeedRounded()));
         QCOMPARE(marker.value(QStringLiteral("labelColor")).toString(), QStringLiteral("white"));
         QCOMPARE(marker.value(QStringLiteral("anchor")).toList(), (QVariantList{16, 32}));
         QCOMPARE(marker.value(QStringLiteral("labelOrigin")).toList(), (QVariantList{16, 11}));
@@ -322,7 +337,8 @@ void TestMapPage::lapDrawnInAccelerationColours()
     QCOMPARE(start.value(QStringLiteral("labelOrigin")).toList(), (QVariantList{25, 18}));
     const QGeoCoordinate landmark = m_laps->map().getStartLandmark();
     QVERIFY(samePosition(start.value(QStringLiteral("position")),
-                         {{QStringLiteral("lat"), landmark.latitude()}, {QStringLiteral("lng"), landmark.longitude()}}));
+                         {{QStringLiteral("lat"), landmark.latitude()},
+                          {QStringLiteral("lng"), landmark.longitude()}}));
 }
 
 void TestMapPage::comparison_data()
@@ -375,7 +391,8 @@ void TestMapPage::comparison()
                                     object.value(QStringLiteral("accelMax")).toDouble(),
                                     object.value(QStringLiteral("decelMax")).toDouble()));
         }
-        const QVariantList closing = drawn.at(kCmp - 1).toMap().value(QStringLiteral("path")).toList();
+        const QVariantList closing
+            = drawn.at(kCmp - 1).toMap().value(QStringLiteral("path")).toList();
         QVERIFY(samePosition(closing.at(1), position(points.first())));
         QCOMPARE(drawn.at(kCmp).toMap().value(QStringLiteral("strokeWeight")).toInt(), 5);
     } else {
@@ -393,7 +410,8 @@ void TestMapPage::comparison()
     const QVariantList all = markers();
     for (const QVariant &marker : all) {
         const QVariantMap m = marker.toMap();
-        const bool speed = m.value(QStringLiteral("image")).toString().contains(QStringLiteral("speed"));
+        const bool speed
+            = m.value(QStringLiteral("image")).toString().contains(QStringLiteral("speed"));
         QCOMPARE(m.value(QStringLiteral("visible")).toBool(), !speed);
     }
 }
@@ -420,14 +438,27 @@ void TestMapPage::cursorsFollowTheLaps()
 
     // A comparison: the rabbit races the turtle.
     m_controller->drawTwoLapsOnMap(m_laps->nextLap(), lap);
-    QTRY_VERIFY(cursors(QStringLiteral("cursor_rabbit.png")).at(0).toMap().value(QStringLiteral("visible")).toBool());
-    QVERIFY(!cursors(QStringLiteral("cursor_target.png")).at(0).toMap().value(QStringLiteral("visible")).toBool());
+    QTRY_VERIFY(cursors(QStringLiteral("cursor_rabbit.png"))
+                    .at(0)
+                    .toMap()
+                    .value(QStringLiteral("visible"))
+                    .toBool());
+    QVERIFY(!cursors(QStringLiteral("cursor_target.png"))
+                 .at(0)
+                 .toMap()
+                 .value(QStringLiteral("visible"))
+                 .toBool());
     m_controller->drawCursor(PointJsObject::text(points.at(20)));
     m_controller->drawSecondCursor(PointJsObject::text(points.at(15)));
     QTRY_COMPARE(cursors(QStringLiteral("cursor_turtle.png")).size(), 1);
     const QVariantMap centreBefore = summary().value(QStringLiteral("centre")).toMap();
     m_controller->drawSecondCursor(PointJsObject::text(points.at(16)));
-    QTRY_COMPARE(cursors(QStringLiteral("cursor_turtle.png")).at(0).toMap().value(QStringLiteral("moves")).toInt(), 1);
+    QTRY_COMPARE(cursors(QStringLiteral("cursor_turtle.png"))
+                     .at(0)
+                     .toMap()
+                     .value(QStringLiteral("moves"))
+                     .toInt(),
+                 1);
     QCOMPARE(cursors(QStringLiteral("cursor_turtle.png")).size(), 1);
     // The turtle does not move the map; the reference cursor does.
     QVERIFY(samePosition(centreBefore, position(points.at(20))));
@@ -439,10 +470,19 @@ void TestMapPage::cursorsFollowTheLaps()
     // point makes a new turtle.
     m_controller->drawLapOnMap(lap);
     QTRY_COMPARE(cursors(QStringLiteral("cursor_turtle.png")).size(), 0);
-    QVERIFY(cursors(QStringLiteral("cursor_target.png")).at(0).toMap().value(QStringLiteral("visible")).toBool());
+    QVERIFY(cursors(QStringLiteral("cursor_target.png"))
+                .at(0)
+                .toMap()
+                .value(QStringLiteral("visible"))
+                .toBool());
     m_controller->drawSecondCursor(PointJsObject::text(points.at(30)));
     QTRY_COMPARE(cursors(QStringLiteral("cursor_turtle.png")).size(), 1);
-    QCOMPARE(cursors(QStringLiteral("cursor_turtle.png")).at(0).toMap().value(QStringLiteral("moves")).toInt(), 0);
+    QCOMPARE(cursors(QStringLiteral("cursor_turtle.png"))
+                 .at(0)
+                 .toMap()
+                 .value(QStringLiteral("moves"))
+                 .toInt(),
+             0);
 }
 
 void TestMapPage::optionsSwitched()
@@ -475,7 +515,8 @@ void TestMapPage::optionsSwitched()
     QTRY_COMPARE(visibleKinds().value(QStringLiteral("landmark.png")), 0);
     QCOMPARE(visibleKinds().value(QStringLiteral("landmarkGreen.png")), 0);
 
-    writeIniValues(m_ini, {{QStringLiteral("showLocalMinMax"), true}, {QStringLiteral("showPartielsPoints"), true}});
+    writeIniValues(m_ini, {{QStringLiteral("showLocalMinMax"), true},
+                           {QStringLiteral("showPartielsPoints"), true}});
     m_controller->sendConfToJS(m_ini);
     QTRY_COMPARE(visibleKinds().value(QStringLiteral("landmarkGreen.png")), 1);
     QCOMPARE(visibleKinds().value(QStringLiteral("min_speed_marker.png")), minima);
@@ -507,8 +548,9 @@ void TestMapPage::colourRule()
     };
     startPage();
     for (const Case &c : cases) {
-        const QString colour =
-            js(QStringLiteral("accelerationColour(%1)").arg(QLatin1String(c.arguments))).toString();
+        const QString colour = js(QStringLiteral("accelerationColour(%1)")
+                                      .arg(QLatin1String(c.arguments)))
+                                   .toString();
         QVERIFY2(colour == QLatin1String(c.colour),
                  qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), colour)));
     }
@@ -530,7 +572,7 @@ void TestMapPage::withoutMapScript()
     QFETCH(QString, address);
     QFETCH(QString, key);
     writeIniValues(m_ini, {{QString(MapPageSettings::scriptAddressKey), address},
-                   {QString(MapPageSettings::apiKeyKey), key}});
+                           {QString(MapPageSettings::apiKeyKey), key}});
     startPage(false);
     QVERIFY(!m_controller->isMapAvailable());
     QCOMPARE(js(QStringLiteral("map === null")).toBool(), true);
@@ -544,8 +586,10 @@ void TestMapPage::withoutMapScript()
     m_controller->sendConfToJS(m_ini);
     m_controller->drawLapOnMap(m_laps->lap());
     m_controller->centerMap(m_laps->session());
-    QTRY_COMPARE(js(QStringLiteral("firstLapData !== null && secondLapData === null")).toBool(), true);
-    QCOMPARE(js(QStringLiteral("firstCursorTarget === null && secondCursor === null")).toBool(), true);
+    QTRY_COMPARE(js(QStringLiteral("firstLapData !== null && secondLapData === null")).toBool(),
+                 true);
+    QCOMPARE(js(QStringLiteral("firstCursorTarget === null && secondCursor === null")).toBool(),
+             true);
     QTRY_COMPARE(m_log->lines().filter(QStringLiteral("gave false")).size(), 2);
     QCOMPARE(m_log->lines().filter(QStringLiteral("Uncaught")), QStringList());
     QCOMPARE(m_availability->size(), 1);
@@ -596,7 +640,8 @@ void TestMapPage::messagesAreParsedNeverRun()
     // Nothing changed: the lap, its options and no cursor.
     QCOMPARE(summary().value(QStringLiteral("lines")).toInt(), drawn);
     QCOMPARE(js(QStringLiteral("options.minMax")).toString(), QStringLiteral("true"));
-    QCOMPARE(js(QStringLiteral("secondLapData === null && firstCursorTarget === null")).toBool(), true);
+    QCOMPARE(js(QStringLiteral("secondLapData === null && firstCursorTarget === null")).toBool(),
+             true);
 
     // Well-formed JSON of the wrong shape draws nothing and throws nothing.
     emit channel->drawOneLap(QStringLiteral(R"({"lapPoints":5,"landmarks":[null,{"lat":"x"}]})"));
@@ -619,7 +664,12 @@ void TestMapPage::pointsWithoutFixNotDrawn()
     m_controller->drawCursor(PointJsObject::text(points.at(0)));
     m_controller->drawCursor(PointJsObject::text(points.at(10)));
     QTRY_COMPARE(filtered(markers(), QStringLiteral("cursor_target.png")).size(), 1);
-    QCOMPARE(filtered(markers(), QStringLiteral("cursor_target.png")).at(0).toMap().value(QStringLiteral("moves")).toInt(), 0);
+    QCOMPARE(filtered(markers(), QStringLiteral("cursor_target.png"))
+                 .at(0)
+                 .toMap()
+                 .value(QStringLiteral("moves"))
+                 .toInt(),
+             0);
 }
 
 void TestMapPage::pageStaysOnItsOwnResources()
@@ -627,11 +677,21 @@ void TestMapPage::pageStaysOnItsOwnResources()
     startPage();
     QCOMPARE(js(QStringLiteral("window.open('qrc:/Resources/map.html') === null")).toBool(), true);
 
-    js(QStringLiteral("var picture = new Image(); picture.src = 'http://127.0.0.1:9/x.png?key=1'; 1"));
-    QTRY_COMPARE(m_log->lines().filter(QStringLiteral("(MapPageRequestFilter) Blocked a request of the map page to http://127.0.0.1:9")).size(), 1);
+    js(QStringLiteral(
+        "var picture = new Image(); picture.src = 'http://127.0.0.1:9/x.png?key=1'; 1"));
+    QTRY_COMPARE(
+        m_log->lines()
+            .filter(QStringLiteral(
+                "(MapPageRequestFilter) Blocked a request of the map page to http://127.0.0.1:9"))
+            .size(),
+        1);
 
     js(QStringLiteral("location.href = 'https://example.invalid/?key=2'; 1"));
-    QTRY_COMPARE(m_log->lines().filter(QStringLiteral("(JSConnector) The map page may not go to https://example.invalid")).size(), 1);
+    QTRY_COMPARE(m_log->lines()
+                     .filter(QStringLiteral(
+                         "(JSConnector) The map page may not go to https://example.invalid"))
+                     .size(),
+                 1);
     QCOMPARE(page()->url(), JSConnector::pageUrl);
     // Still the same page, still answering.
     QCOMPARE(js(QStringLiteral("map !== null")).toBool(), true);
@@ -651,11 +711,13 @@ void TestMapPage::channelObjectSeenByThePage()
                       "    return k.indexOf('(') < 0 && k.indexOf('_') !== 0; }).sort().join(',');"
                       "  o.deleteLater(); }); 1"));
     QTRY_VERIFY(js(QStringLiteral("typeof window.seen === 'string'")).toBool());
-    QCOMPARE(js(QStringLiteral("window.seen")).toString(),
-             QStringLiteral("connected,deleteLater,destroyed,drawCursor,drawOneLap,drawSecondCursor,"
-                            "drawTwoLaps,objectNameChanged,propertyUpdate,receiveData,"
-                            "sendTextToJS,setOptions,signalEmitted,unwrapProperties,unwrapQObject"));
-    QTRY_VERIFY(!m_log->lines().filter(QStringLiteral("Not deleting non-wrapped object")).isEmpty());
+    QCOMPARE(
+        js(QStringLiteral("window.seen")).toString(),
+        QStringLiteral("connected,deleteLater,destroyed,drawCursor,drawOneLap,drawSecondCursor,"
+                       "drawTwoLaps,objectNameChanged,propertyUpdate,receiveData,"
+                       "sendTextToJS,setOptions,signalEmitted,unwrapProperties,unwrapQObject"));
+    QTRY_VERIFY(
+        !m_log->lines().filter(QStringLiteral("Not deleting non-wrapped object")).isEmpty());
     QVERIFY(channel);
 }
 
@@ -678,8 +740,8 @@ void TestMapPage::saveScreenshot(const QColor &colour, const QString &name)
 {
     QImage shot;
     QTRY_VERIFY(js(QStringLiteral("vrinStandIn.paint()")).toBool());
-    QTRY_VERIFY((shot = m_controller->getWebView()->grab().toImage(),
-                 WebPageProbe::shows(shot, colour)));
+    QTRY_VERIFY(
+        (shot = m_controller->getWebView()->grab().toImage(), WebPageProbe::shows(shot, colour)));
     QVERIFY(shot.save(QStringLiteral(VRIN_SCREENSHOT_DIR "/") + name));
 }
 
@@ -692,9 +754,10 @@ void TestMapPage::screenshots()
     m_controller->drawCursor(PointJsObject::text(points.at(40)));
     QTRY_COMPARE(filtered(markers(), QStringLiteral("cursor_target.png")).size(), 1);
     m_controller->centerMap(m_laps->session());
-    QTRY_VERIFY(samePosition(summary().value(QStringLiteral("centre")),
-                             {{QStringLiteral("lat"), m_laps->map().getStartLandmark().latitude()},
-                              {QStringLiteral("lng"), m_laps->map().getStartLandmark().longitude()}}));
+    QTRY_VERIFY(
+        samePosition(summary().value(QStringLiteral("centre")),
+                     {{QStringLiteral("lat"), m_laps->map().getStartLandmark().latitude()},
+                      {QStringLiteral("lng"), m_laps->map().getStartLandmark().longitude()}}));
     // The strongest acceleration's pure green.
     saveScreenshot(QColor(0, 255, 0), QStringLiteral("map_page.png"));
     if (QTest::currentTestFailed())

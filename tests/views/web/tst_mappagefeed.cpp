@@ -3,11 +3,11 @@
 // options, the laps), and what each change of the library sends.
 
 #include "lap.h"
+#include "mappagechannel.h"
 #include "mappagefeed.h"
 #include "mappagemessages.h"
 #include "mappagetestsupport.h"
 #include "mapviewcontroller.h"
-#include "mappagechannel.h"
 #include "session.h"
 #include "sessionlibrary.h"
 #include "simulatedlaps.h"
@@ -95,7 +95,8 @@ void TestMapPageFeed::settle()
 
 void TestMapPageFeed::readySendsMapOptionsAndLapInOrder()
 {
-    Session *other = m_library->add(std::make_unique<Session>(QStringLiteral("/a/2026-04-30 at 08h00.tq1")));
+    Session *other = m_library->add(
+        std::make_unique<Session>(QStringLiteral("/a/2026-04-30 at 08h00.tq1")));
     Session *session = m_library->add(m_laps->takeSession());
     m_library->setCurrentSession(session);
     m_library->setReferenceLap(lapAt(1));
@@ -120,7 +121,8 @@ void TestMapPageFeed::readySendsMapOptionsAndLapInOrder()
 void TestMapPageFeed::readyWithoutSession()
 {
     pageReady();
-    QCOMPARE(m_page->names(), (QStringList{QStringLiteral("script"), QStringLiteral("setOptions")}));
+    QCOMPARE(m_page->names(),
+             (QStringList{QStringLiteral("script"), QStringLiteral("setOptions")}));
     QCOMPARE(m_page->messages.at(0).args.at(0), QStringLiteral("initMap(\"0.00000°, 0.00000°\");"));
 }
 
@@ -178,7 +180,8 @@ void TestMapPageFeed::burstOfChangesDrawsOnce()
 void TestMapPageFeed::mapAppliedCentresTheMap()
 {
     Session *session = m_library->add(m_laps->takeSession());
-    Session *withoutMap = m_library->add(std::make_unique<Session>(QStringLiteral("/a/2026-04-30 at 08h00.tq1")));
+    Session *withoutMap = m_library->add(
+        std::make_unique<Session>(QStringLiteral("/a/2026-04-30 at 08h00.tq1")));
     pageReady();
     m_page->messages.clear();
     m_library->announceMapApplied(session);
@@ -186,7 +189,8 @@ void TestMapPageFeed::mapAppliedCentresTheMap()
     QCOMPARE(m_page->names(), (QStringList{QStringLiteral("script"), QStringLiteral("script")}));
     QCOMPARE(m_page->messages.at(0).args.at(0),
              QStringLiteral("centerMap(\"%1\");").arg(MapViewController::coordinateText(session)));
-    QCOMPARE(m_page->messages.at(1).args.at(0), QStringLiteral("centerMap(\"0.00000°, 0.00000°\");"));
+    QCOMPARE(m_page->messages.at(1).args.at(0),
+             QStringLiteral("centerMap(\"0.00000°, 0.00000°\");"));
 }
 
 void TestMapPageFeed::comparisonStartsAndEnds()

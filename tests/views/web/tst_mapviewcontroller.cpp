@@ -9,8 +9,8 @@
 #include "mappagemessages.h"
 #include "mappagerequestfilter.h"
 #include "mappagesettings.h"
-#include "mapviewcontroller.h"
 #include "mappagetestsupport.h"
+#include "mapviewcontroller.h"
 #include "simulatedlaps.h"
 #include "temporaryhome.h"
 
@@ -120,15 +120,13 @@ void TestMapViewController::coordinateText_data()
     const QString origin = QStringLiteral("0.00000°, 0.00000°");
     QTest::newRow("no session") << Landmarks{} << false << origin;
     QTest::newRow("session without map") << Landmarks{} << true << origin;
-    QTest::newRow("start landmark")
-        << Landmarks{{QStringLiteral("Start"), {47.25, 2.07}}} << true
-        << QStringLiteral("47.25000°, 2.07000°");
+    QTest::newRow("start landmark") << Landmarks{{QStringLiteral("Start"), {47.25, 2.07}}} << true
+                                    << QStringLiteral("47.25000°, 2.07000°");
     QTest::newRow("south and west")
         << Landmarks{{QStringLiteral("Start"), {-33.456789, -70.123456}}} << true
         << QStringLiteral("-33.45679°, -70.12346°");
-    QTest::newRow("altitude dropped")
-        << Landmarks{{QStringLiteral("Start"), {45.0, 6.5, 1200.0}}} << true
-        << QStringLiteral("45.00000°, 6.50000°");
+    QTest::newRow("altitude dropped") << Landmarks{{QStringLiteral("Start"), {45.0, 6.5, 1200.0}}}
+                                      << true << QStringLiteral("45.00000°, 6.50000°");
     // Without a start landmark the text would be empty, which the page
     // cannot read: it never created its map.
     QTest::newRow("map without start landmark")
@@ -172,8 +170,8 @@ void TestMapViewController::initMapTextForTheCurrentSession()
     QFETCH(QString, script);
 
     Session withoutMap(QStringLiteral("2026-05-02 at 10h00.tq1"));
-    const QList<Session *> sessions =
-        QList<Session *>{&withoutMap, m_laps->session()}.first(sessionCount);
+    const QList<Session *> sessions = QList<Session *>{&withoutMap, m_laps->session()}.first(
+        sessionCount);
     QVERIFY(!m_controller->getWebViewLoaded());
     m_controller->initOnlineMap(sessions, index);
     QVERIFY(m_controller->getWebViewLoaded());
@@ -185,9 +183,9 @@ void TestMapViewController::initMapTextForTheCurrentSession()
 void TestMapViewController::handshakeSendsTheStateInOrder()
 {
     const QString ini = writeIniValues(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
-                                      {{QStringLiteral("showLocalMinMax"), true},
-                                       {QStringLiteral("showPartielsPoints"), false},
-                                       {QStringLiteral("useGradientCompare"), true}});
+                                       {{QStringLiteral("showLocalMinMax"), true},
+                                        {QStringLiteral("showPartielsPoints"), false},
+                                        {QStringLiteral("useGradientCompare"), true}});
     const QList<Session *> sessions{m_laps->session()};
     m_host.onReady = [&] {
         m_controller->initOnlineMap(sessions, 0);
@@ -265,9 +263,9 @@ void TestMapViewController::optionsFromTheSettings_data()
                        {QStringLiteral("showPartielsPoints"), false},
                        {QStringLiteral("useGradientCompare"), false}}
         << QStringLiteral(R"({"compareGradient":"false","landmarks":"false","minMax":"false"})");
-    QTest::newRow("keys missing")
-        << QVariantMap{{QStringLiteral("showLapType"), true}}
-        << QStringLiteral(R"({"compareGradient":"","landmarks":"","minMax":""})");
+    QTest::newRow("keys missing") << QVariantMap{{QStringLiteral("showLapType"), true}}
+                                  << QStringLiteral(
+                                         R"({"compareGradient":"","landmarks":"","minMax":""})");
     QTest::newRow("texts as stored")
         << QVariantMap{{QStringLiteral("showLocalMinMax"), QStringLiteral("yes")},
                        {QStringLiteral("showPartielsPoints"), QStringLiteral("a\"b")}}
@@ -279,7 +277,8 @@ void TestMapViewController::optionsFromTheSettings()
     QFETCH(QVariantMap, values);
     QFETCH(QString, text);
 
-    const QString ini = writeIniValues(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"), values);
+    const QString ini = writeIniValues(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
+                                       values);
     m_controller->initOnlineMap({}, 0);
     m_page->messages.clear();
     m_controller->sendConfToJS(ini);
@@ -363,7 +362,8 @@ void TestMapViewController::centerMapAfterReady()
     QCOMPARE(m_page->messages.at(0).args.at(0),
              QStringLiteral("centerMap(\"%1\");")
                  .arg(MapViewController::coordinateText(m_laps->session())));
-    QCOMPARE(m_page->messages.at(1).args.at(0), QStringLiteral("centerMap(\"0.00000°, 0.00000°\");"));
+    QCOMPARE(m_page->messages.at(1).args.at(0),
+             QStringLiteral("centerMap(\"0.00000°, 0.00000°\");"));
 }
 
 void TestMapViewController::mapAvailabilityFromTheScriptResults()
@@ -414,11 +414,12 @@ void TestMapViewController::pointText()
     point.setDataAccelXPH(0.25);
     point.setDataAccelXPHComputed(-0.75);
     point.setDataAccelYPH(0.125);
-    QCOMPARE(PointJsObject::text(point),
-             QStringLiteral(R"({"acquisitionNumber":42,"dataAccelXPH":0.25,)"
-                            R"("dataAccelXPHComputed":-0.75,"dataAccelYPH":0.125,"dataAngle":-33.5,)"
-                            R"("dataCoordX":2.5,"dataCoordY":-47.25,"dataSpeed":102,)"
-                            R"("dataTimeSec":12.345,"dataTimeStamp":12345})"));
+    QCOMPARE(
+        PointJsObject::text(point),
+        QStringLiteral(R"({"acquisitionNumber":42,"dataAccelXPH":0.25,)"
+                       R"("dataAccelXPHComputed":-0.75,"dataAccelYPH":0.125,"dataAngle":-33.5,)"
+                       R"("dataCoordX":2.5,"dataCoordY":-47.25,"dataSpeed":102,)"
+                       R"("dataTimeSec":12.345,"dataTimeStamp":12345})"));
 }
 
 void TestMapViewController::mapScriptAddress_data()
@@ -440,16 +441,17 @@ void TestMapViewController::mapScriptAddress_data()
     QTest::newRow("blanks trimmed")
         << QStringLiteral("  https://maps.example/api/js ") << QStringLiteral(" k1 ")
         << QStringLiteral("https://maps.example/api/js?key=k1");
-    QTest::newRow("no key") << QStringLiteral("https://maps.example/api/js") << QString() << QString();
+    QTest::newRow("no key") << QStringLiteral("https://maps.example/api/js") << QString()
+                            << QString();
     QTest::newRow("no address") << QString() << QStringLiteral("k1") << QString();
     QTest::newRow("plain http") << QStringLiteral("http://maps.example/api/js")
                                 << QStringLiteral("k1") << QString();
     QTest::newRow("local file") << QStringLiteral("file:///tmp/api.js") << QStringLiteral("k1")
                                 << QString();
-    QTest::newRow("https without host") << QStringLiteral("https:///api.js") << QStringLiteral("k1")
-                                        << QString();
-    QTest::newRow("not an address") << QStringLiteral("javascript:alert(1)")
-                                    << QStringLiteral("k1") << QString();
+    QTest::newRow("https without host")
+        << QStringLiteral("https:///api.js") << QStringLiteral("k1") << QString();
+    QTest::newRow("not an address")
+        << QStringLiteral("javascript:alert(1)") << QStringLiteral("k1") << QString();
 }
 
 void TestMapViewController::mapScriptAddress()
@@ -459,8 +461,8 @@ void TestMapViewController::mapScriptAddress()
     QFETCH(QString, url);
 
     const QString ini = writeIniValues(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
-                                      {{QString(MapPageSettings::scriptAddressKey), address},
-                                       {QString(MapPageSettings::apiKeyKey), key}});
+                                       {{QString(MapPageSettings::scriptAddressKey), address},
+                                        {QString(MapPageSettings::apiKeyKey), key}});
     QCOMPARE(MapPageSettings::read(ini).mapScriptUrl().toString(QUrl::FullyEncoded), url);
 }
 
@@ -470,10 +472,13 @@ void TestMapViewController::pageScriptCarriesTheSettingsAsData()
     const QString key = QStringLiteral("a+b&c d\"');x=1%");
     const QString ini = writeIniValues(
         m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
-        {{QString(MapPageSettings::scriptAddressKey), QStringLiteral("https://maps.example/api/js")},
+        {{QString(MapPageSettings::scriptAddressKey),
+          QStringLiteral("https://maps.example/api/js")},
          {QString(MapPageSettings::apiKeyKey), key},
-         {QString(MapPageSettings::cursorTargetKey), QStringLiteral("https://icons.example/target.png")},
-         {QString(MapPageSettings::cursorRabbitKey), QStringLiteral("http://icons.example/rabbit.png")},
+         {QString(MapPageSettings::cursorTargetKey),
+          QStringLiteral("https://icons.example/target.png")},
+         {QString(MapPageSettings::cursorRabbitKey),
+          QStringLiteral("http://icons.example/rabbit.png")},
          {QString(MapPageSettings::cursorTurtleKey), QStringLiteral("\"});alert(1);({\"")}});
     const MapPageSettings settings = MapPageSettings::read(ini);
 
@@ -491,7 +496,8 @@ void TestMapViewController::pageScriptCarriesTheSettingsAsData()
     QJsonParseError error;
     const QJsonObject values = QJsonDocument::fromJson(json, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(values.value(QStringLiteral("mapScript")).toString(), url.toString(QUrl::FullyEncoded));
+    QCOMPARE(values.value(QStringLiteral("mapScript")).toString(),
+             url.toString(QUrl::FullyEncoded));
     QCOMPARE(values.value(QStringLiteral("cursorTarget")).toString(),
              QStringLiteral("https://icons.example/target.png"));
     // Plain HTTP, or no address at all: the page uses its own images.
@@ -502,12 +508,14 @@ void TestMapViewController::pageScriptCarriesTheSettingsAsData()
 void TestMapViewController::emptySettingsWrittenOnce()
 {
     const QString ini = m_home->path() + QStringLiteral("/ConfigAnalyzer.ini");
-    writeIniValues(ini, {{QString(MapPageSettings::cursorTargetKey), QStringLiteral("https://a.example/t.png")}});
+    writeIniValues(ini, {{QString(MapPageSettings::cursorTargetKey),
+                          QStringLiteral("https://a.example/t.png")}});
     MapPageSettings::writeDefaultsIfMissing(ini);
     MapPageSettings::writeDefaultsIfMissing(ini);
     const QSettings settings(ini, QSettings::IniFormat);
-    for (QLatin1StringView key : {MapPageSettings::scriptAddressKey, MapPageSettings::apiKeyKey,
-                                  MapPageSettings::cursorRabbitKey, MapPageSettings::cursorTurtleKey}) {
+    for (QLatin1StringView key :
+         {MapPageSettings::scriptAddressKey, MapPageSettings::apiKeyKey,
+          MapPageSettings::cursorRabbitKey, MapPageSettings::cursorTurtleKey}) {
         QVERIFY2(settings.contains(key), key.data());
         QCOMPARE(settings.value(key).toString(), QString());
     }
@@ -518,10 +526,10 @@ void TestMapViewController::emptySettingsWrittenOnce()
 void TestMapViewController::consoleLinesNeverHoldTheKey()
 {
     const QString key = QStringLiteral("Secret Key+1");
-    const QString ini = writeIniValues(
-        m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
-        {{QString(MapPageSettings::scriptAddressKey), QStringLiteral("https://maps.example/api/js")},
-         {QString(MapPageSettings::apiKeyKey), key}});
+    const QString ini = writeIniValues(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"),
+                                       {{QString(MapPageSettings::scriptAddressKey),
+                                         QStringLiteral("https://maps.example/api/js")},
+                                        {QString(MapPageSettings::apiKeyKey), key}});
     RecordingPage page(MapPageSettings::read(ini));
     const QString source = MapPageSettings::read(ini).mapScriptUrl().toString(QUrl::FullyEncoded);
     QVERIFY(source.contains(QStringLiteral("Secret%20Key%2B1")));
@@ -545,10 +553,10 @@ void TestMapViewController::navigationOnlyToThePage_data()
     QTest::addColumn<bool>("accepted");
 
     QTest::newRow("the page") << JSConnector::pageUrl << true << true;
-    QTest::newRow("the page, fragment") << QUrl(QStringLiteral("qrc:/Resources/map.html#x")) << true
-                                        << true;
-    QTest::newRow("another resource") << QUrl(QStringLiteral("qrc:/Resources/script.js")) << true
-                                      << false;
+    QTest::newRow("the page, fragment")
+        << QUrl(QStringLiteral("qrc:/Resources/map.html#x")) << true << true;
+    QTest::newRow("another resource")
+        << QUrl(QStringLiteral("qrc:/Resources/script.js")) << true << false;
     QTest::newRow("a web site") << QUrl(QStringLiteral("https://example.org/?key=1")) << true
                                 << false;
     QTest::newRow("a local file") << QUrl(QStringLiteral("file:///etc/passwd")) << true << false;
@@ -563,12 +571,13 @@ void TestMapViewController::navigationOnlyToThePage()
     QFETCH(bool, accepted);
 
     LogCapture log;
-    QCOMPARE(m_page->acceptNavigationRequest(url, QWebEnginePage::NavigationTypeLinkClicked,
-                                             mainFrame),
-             accepted);
+    QCOMPARE(
+        m_page->acceptNavigationRequest(url, QWebEnginePage::NavigationTypeLinkClicked, mainFrame),
+        accepted);
     if (!accepted) {
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY(log.lines().constFirst().contains(QStringLiteral("(JSConnector) The map page may not go to")));
+        QVERIFY(log.lines().constFirst().contains(
+            QStringLiteral("(JSConnector) The map page may not go to")));
         QVERIFY(!log.lines().constFirst().contains(QStringLiteral("key=")));
     }
 }
@@ -579,7 +588,8 @@ void TestMapViewController::requestFilter_data()
     QTest::addColumn<bool>("allowed");
 
     QTest::newRow("the page") << QStringLiteral("qrc:/Resources/map.html") << true;
-    QTest::newRow("the channel script") << QStringLiteral("qrc:///qtwebchannel/qwebchannel.js") << true;
+    QTest::newRow("the channel script")
+        << QStringLiteral("qrc:///qtwebchannel/qwebchannel.js") << true;
     QTest::newRow("map service") << QStringLiteral("https://maps.example/api/js?key=1") << true;
     QTest::newRow("inline image") << QStringLiteral("data:image/png;base64,AAAA") << true;
     QTest::newRow("blob") << QStringLiteral("blob:qrc:/1234") << true;
@@ -603,7 +613,8 @@ void TestMapViewController::pageSettings()
     QVERIFY(settings->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
     QVERIFY(!settings->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
 
-    const QList<QWebEngineScript> scripts = m_page->scripts().find(QStringLiteral("vrinPageSettings"));
+    const QList<QWebEngineScript> scripts = m_page->scripts().find(
+        QStringLiteral("vrinPageSettings"));
     QCOMPARE(scripts.size(), 1);
     QCOMPARE(scripts.at(0).injectionPoint(), QWebEngineScript::DocumentCreation);
     QCOMPARE(scripts.at(0).worldId(), quint32(QWebEngineScript::MainWorld));
@@ -622,13 +633,13 @@ void TestMapViewController::channelObjectPublishesTheProtocolOnly()
             members << QString::fromLatin1(method.methodSignature());
     }
     members.sort();
-    QCOMPARE(members, (QStringList{QStringLiteral("connected()"), QStringLiteral("drawCursor(QString)"),
-                                   QStringLiteral("drawOneLap(QString)"),
-                                   QStringLiteral("drawSecondCursor(QString)"),
-                                   QStringLiteral("drawTwoLaps(QString,QString)"),
-                                   QStringLiteral("receiveData(QString)"),
-                                   QStringLiteral("sendTextToJS(QString)"),
-                                   QStringLiteral("setOptions(QString)")}));
+    QCOMPARE(
+        members,
+        (QStringList{
+            QStringLiteral("connected()"), QStringLiteral("drawCursor(QString)"),
+            QStringLiteral("drawOneLap(QString)"), QStringLiteral("drawSecondCursor(QString)"),
+            QStringLiteral("drawTwoLaps(QString,QString)"), QStringLiteral("receiveData(QString)"),
+            QStringLiteral("sendTextToJS(QString)"), QStringLiteral("setOptions(QString)")}));
     QCOMPARE(meta->propertyCount(), meta->propertyOffset());
     QCOMPARE(meta->superClass(), &QObject::staticMetaObject);
 }
@@ -644,7 +655,9 @@ void TestMapViewController::receiveDataEchoesAndLogs()
              (QStringList{QStringLiteral("sendTextToJS"), QStringLiteral("sendTextToJS")}));
     QCOMPARE(m_page->messages.at(0).args.at(0), QStringLiteral("hello"));
     QCOMPARE(m_page->messages.at(1).args.at(0), QStringLiteral("again"));
-    QVERIFY(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("(MapPageChannel::receiveData) hello")));
+    QVERIFY(log.lines()
+                .join(QLatin1Char('\n'))
+                .contains(QStringLiteral("(MapPageChannel::receiveData) hello")));
 }
 
 QTEST_MAIN(TestMapViewController)
