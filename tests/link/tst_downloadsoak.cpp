@@ -175,9 +175,11 @@ FolderContent contentOf(const DownloadRig &rig)
 {
     FolderContent content;
     const QDir folder(rig.folder());
+    // A folder standing where a session goes is no session.
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
     for (const QString &name :
          folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (name.endsWith(QLatin1String(".tq1")))
+        if (name.endsWith(QLatin1String(".tq1")) && files.contains(name))
             content.sessions.insert(name, rig.session(name));
         else if (name != QLatin1String("Download"))
             content.others.append(name);
@@ -199,8 +201,9 @@ private:
     // The session a clean download makes of each recording, by number.
     bool downloadClean(const QList<Take> &takes);
     // Every number in the registry has its session saved, byte for byte the
-    // clean one, and is one of the first recordings, in order; when idle,
-    // the folder holds just those sessions.
+    // clean one (under the next free name where a folder stood in the way),
+    // and is one of the first recordings, in order; when idle, the folder
+    // holds just those sessions.
     QString checkRegistry(const DownloadRig &rig, bool idle) const;
     // Draws the round's faults, runs one cycle through them and waits for
     // its end; the recording started mid-cycle is whole on the logger after.
@@ -217,6 +220,10 @@ private:
         QByteArray savedFile;
     };
     QMap<quint32, CleanSession> m_clean;
+    // The session names a folder once stood in the way of. A cycle that
+    // chose its name while the folder stood there rightly saved the session
+    // beside it, under the next free name.
+    QStringList m_blockedNames;
     Figures m_figures;
 };
 
@@ -262,11 +269,23 @@ QString TestDownloadSoak::checkRegistry(const DownloadRig &rig, bool idle) const
             return QStringLiteral("the registry holds %1 in place %2")
                 .arg(registry.at(i))
                 .arg(i + 1);
-        const CleanSession clean = m_clean.value(registry.at(i));
-        if (!content.sessions.contains(clean.name))
-            return QStringLiteral("%1 is in the registry, its session %2 is not saved")
+        CleanSession clean = m_clean.value(registry.at(i));
+        if (!content.sessions.contains(clean.name) && m_blockedNames.contains(clean.name)) {
+            const QString base = clean.name.chopped(4);
+            for (auto it = content.sessions.cbegin(); it != content.sessions.cend(); ++it) {
+                if (it.key().startsWith(base + QLatin1Char('(')) && it.value() == clean.bytes)
+                    clean.name = it.key();
+            }
+        }
+        if (!content.sessions.contains(clean.name)) {
+            QStringList unexpected = content.sessions.keys();
+            for (const quint32 number : registry)
+                unexpected.removeAll(m_clean.value(number).name);
+            return QStringLiteral("%1 is in the registry, its session %2 is not saved (the "
+                                  "folder holds instead: %3)")
                 .arg(i + 1)
-                .arg(clean.name);
+                .arg(clean.name, unexpected.join(QStringLiteral(", ")));
+        }
         if (content.sessions.value(clean.name) != clean.bytes)
             return QStringLiteral("%1 differs from its clean download").arg(clean.name);
     }
@@ -320,8 +339,11 @@ void TestDownloadSoak::everyRecordingOnceWhateverTheFaults()
                              midCycleFailure = checkRegistry(rig, false);
                      });
     {
+        // The checks that follow a new link end with a first cycle; a round
+        // started before would cross them (the rounds' own relinks are the
+        // Monitor's to order).
         LogCapture quiet;
-        QVERIFY(rig.link());
+        QVERIFY(rig.link() && rig.waitCycles(1));
     }
 
     QList<Take> onLogger;
@@ -331,6 +353,7 @@ void TestDownloadSoak::everyRecordingOnceWhateverTheFaults()
             onLogger.append(take);
         }
         runRound(rig, plans.at(round).recordedMidCycle);
+        QVERIFY2(!QTest::currentTestFailed(), qPrintable(QStringLiteral("round %1").arg(round)));
         if (plans.at(round).recordedMidCycle)
             onLogger.append(*plans.at(round).recordedMidCycle);
         const QString failure = checkRegistry(rig, true);
@@ -436,8 +459,10 @@ void TestDownloadSoak::runRound(DownloadRig &rig, const std::optional<Take> &rec
                 const CleanSession session = m_clean.value(
                     name.left(name.indexOf('.')).toUInt(nullptr, 16));
                 const QString path = rig.folder() + QLatin1Char('/') + session.name;
-                if (name == session.savedFile && QDir().mkpath(path))
+                if (name == session.savedFile && QDir().mkpath(path)) {
                     blocked.append(path);
+                    m_blockedNames.append(session.name);
+                }
             });
         ++m_figures.saveFailures;
     }

@@ -555,12 +555,16 @@ void TestMonitorUpdates::installerCancelled()
 
     // Nothing saved, opened or quit; no firmware comes in this pass.
     QVERIFY(!update->isPassRunning());
-    QTest::qWait(300);
+    // Whatever the cancelled download still had coming is in before a later
+    // request's answer.
+    QVERIFY(m_server.requestAndWait("/later"));
+    QVERIFY(deliverPostedEvents());
     QVERIFY(QDir(UserFolders::installerDownloadFolder()).isEmpty());
     QVERIFY(m_calls.verified.isEmpty());
     QVERIFY(m_calls.opened.isEmpty());
     QCOMPARE(quit.size(), 0);
-    QCOMPARE(m_server.requests().mid(before), (QStringList{feedPath, "/files/VrinMonitor-1.8.pkg"}));
+    QCOMPARE(m_server.requests().mid(before),
+             (QStringList{feedPath, "/files/VrinMonitor-1.8.pkg", "/later"}));
 }
 
 void TestMonitorUpdates::monitorFolderMissingMarksNothing()
