@@ -173,7 +173,7 @@
     <message>
         <location filename="../analyzer/views/customchartview.cpp" line="194"/>
         <source>Session: %1	Lap: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Session : %1	Tour : %2</translation>
     </message>
 </context>
 <context>
@@ -181,27 +181,27 @@
     <message>
         <location filename="../analyzer/views/detailledchartviewdialog.ui" line="14"/>
         <source>DetailledChartViewDialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Graphique détaillé</translation>
     </message>
     <message>
         <location filename="../analyzer/views/detailledchartviewdialog.ui" line="29"/>
         <source>Cursor pos : </source>
-        <translation type="unfinished"></translation>
+        <translation>Position du curseur : </translation>
     </message>
     <message>
         <location filename="../analyzer/views/detailledchartviewdialog.ui" line="36"/>
         <source>--</source>
-        <translation type="unfinished"></translation>
+        <translation>--</translation>
     </message>
     <message>
         <location filename="../analyzer/views/detailledchartviewdialog.ui" line="77"/>
         <source>Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <location filename="../analyzer/views/detailledchartviewdialog.cpp" line="84"/>
         <source>Time (min)</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps (min)</translation>
     </message>
 </context>
 <context>
@@ -235,52 +235,52 @@
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="20"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="32"/>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="73"/>
         <source>Min :</source>
-        <translation type="unfinished"></translation>
+        <translation>Min :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="80"/>
         <source>MinVal</source>
-        <translation type="unfinished"></translation>
+        <translation>MinVal</translation>
     </message>
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="92"/>
         <source>Max :</source>
-        <translation type="unfinished"></translation>
+        <translation>Max :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="99"/>
         <source>Max val</source>
-        <translation type="unfinished"></translation>
+        <translation>Max val</translation>
     </message>
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="111"/>
         <source>Average :</source>
-        <translation type="unfinished"></translation>
+        <translation>Moyenne :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="118"/>
         <source>AvValue</source>
-        <translation type="unfinished"></translation>
+        <translation>AvValue</translation>
     </message>
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="130"/>
         <source>Cureseur :</source>
-        <translation type="unfinished"></translation>
+        <translation>Curseur :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="137"/>
         <source>__</source>
-        <translation type="unfinished"></translation>
+        <translation>__</translation>
     </message>
 </context>
 <context>
@@ -288,37 +288,37 @@
     <message>
         <location filename="../analyzer/views/idealtimemultisession.ui" line="23"/>
         <source>Multi sessions ideal time</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps idéal multisession</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimemultisession.ui" line="38"/>
         <source>Track :</source>
-        <translation type="unfinished">Circuit :</translation>
+        <translation>Circuit :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimemultisession.ui" line="45"/>
         <source>mapname</source>
-        <translation type="unfinished"></translation>
+        <translation>mapname</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimemultisession.ui" line="75"/>
         <source>Super ideal time :</source>
-        <translation type="unfinished"></translation>
+        <translation>Super temps idéal :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimemultisession.ui" line="88"/>
         <source>idealTime</source>
-        <translation type="unfinished"></translation>
+        <translation>idealTime</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimemultisession.ui" line="110"/>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Détails</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimemultisession.ui" line="178"/>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
@@ -326,57 +326,57 @@
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="66"/>
         <source>Session</source>
-        <translation type="unfinished"></translation>
+        <translation>Session</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="68"/>
         <source>IdealTime</source>
-        <translation type="unfinished">Temps idéal</translation>
+        <translation>Temps idéal</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="70"/>
         <source>Lap number</source>
-        <translation type="unfinished"></translation>
+        <translation>N° de tour</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="72"/>
         <source>Best section 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Meilleur partiel 1</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="74"/>
         <source>Best section 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Meilleur partiel 2</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="76"/>
         <source>Best section 3</source>
-        <translation type="unfinished"></translation>
+        <translation>Meilleur partiel 3</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="78"/>
         <source>Best section 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Meilleur partiel 4</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="80"/>
         <source>Best section 5</source>
-        <translation type="unfinished"></translation>
+        <translation>Meilleur partiel 5</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="82"/>
         <source>Best section 6</source>
-        <translation type="unfinished"></translation>
+        <translation>Meilleur partiel 6</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="84"/>
         <source>Best section 7</source>
-        <translation type="unfinished"></translation>
+        <translation>Meilleur partiel 7</translation>
     </message>
     <message>
         <location filename="../analyzer/views/idealtimetablemodel.cpp" line="86"/>
         <source>Best section 8</source>
-        <translation type="unfinished"></translation>
+        <translation>Meilleur partiel 8</translation>
     </message>
 </context>
 <context>
@@ -384,47 +384,47 @@
     <message>
         <location filename="../analyzer/views/lapchartpanel.ui" line="29"/>
         <source>Speed</source>
-        <translation type="unfinished">Vitesse</translation>
+        <translation>Vitesse</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchartpanel.ui" line="39"/>
         <source>Angle</source>
-        <translation type="unfinished">Angle</translation>
+        <translation>Angle</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchartpanel.ui" line="46"/>
         <source>Accel/Decel</source>
-        <translation type="unfinished">Accél./Décél.</translation>
+        <translation>Accél./Décél.</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchartpanel.ui" line="53"/>
         <source>Front susp.</source>
-        <translation type="unfinished">Susp. avant</translation>
+        <translation>Susp. avant</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchartpanel.ui" line="60"/>
         <source>Rear susp.</source>
-        <translation type="unfinished">Susp. arrière</translation>
+        <translation>Susp. arrière</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchartpanel.ui" line="67"/>
         <source>Front speed.susp.</source>
-        <translation type="unfinished">Vit. susp. avant</translation>
+        <translation>Vit. susp. avant</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchartpanel.ui" line="74"/>
         <source>Rear speed susp.</source>
-        <translation type="unfinished">Vit. susp. arrière</translation>
+        <translation>Vit. susp. arrière</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchartpanel.ui" line="103"/>
         <source>Compare positions</source>
-        <translation type="unfinished">Comparer les positions</translation>
+        <translation>Comparer les positions</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchartpanel.ui" line="116"/>
         <source>Compare time</source>
-        <translation type="unfinished">Comparer les temps</translation>
+        <translation>Comparer les temps</translation>
     </message>
 </context>
 <context>
@@ -432,17 +432,17 @@
     <message>
         <location filename="../analyzer/views/lapspanel.ui" line="30"/>
         <source>IdealTime</source>
-        <translation type="unfinished">Temps idéal</translation>
+        <translation>Temps idéal</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapspanel.cpp" line="29"/>
         <source>Ideal Time : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps idéal : %1</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapspanel.cpp" line="31"/>
         <source>Distance : %1 km</source>
-        <translation type="unfinished"></translation>
+        <translation>Distance : %1 km</translation>
     </message>
 </context>
 <context>
@@ -450,152 +450,152 @@
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="119"/>
         <source>Lap</source>
-        <translation type="unfinished"></translation>
+        <translation>Tour</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="121"/>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="123"/>
         <source>Cumulated time</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps cumulé</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="125"/>
         <source>Lap time</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps au tour</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="127"/>
         <source>Max speed</source>
-        <translation type="unfinished">Vitesse max</translation>
+        <translation>Vitesse max</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="129"/>
         <source>Min speed</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse min</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="131"/>
         <source>Left Angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle gauche</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="133"/>
         <source>Right Angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle droit</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="135"/>
         <source>Accel</source>
-        <translation type="unfinished">Accélération</translation>
+        <translation>Accélération</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="137"/>
         <source>Decel</source>
-        <translation type="unfinished">Décélération</translation>
+        <translation>Décélération</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="139"/>
         <source>Min front susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Susp. avant min</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="141"/>
         <source>Avg front susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Susp. avant moy.</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="143"/>
         <source>Max front susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Susp. avant max</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="145"/>
         <source>Min rear susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Susp. arrière min</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="147"/>
         <source>Avg rear susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Susp. arrière moy.</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="149"/>
         <source>Max rear susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Susp. arrière max</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="151"/>
         <source>Min front speed susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vit. susp. avant min</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="153"/>
         <source>Avg front speed susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vit. susp. avant moy.</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="155"/>
         <source>Max front speed susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vit. susp. avant max</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="157"/>
         <source>Min rear speed susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vit. susp. arrière min</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="159"/>
         <source>Avg rear speed susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vit. susp. arrière moy.</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="161"/>
         <source>Max rear speed susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vit. susp. arrière max</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="163"/>
         <source>Section 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Partiel 1</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="165"/>
         <source>Section 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Partiel 2</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="167"/>
         <source>Section 3</source>
-        <translation type="unfinished"></translation>
+        <translation>Partiel 3</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="169"/>
         <source>Section 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Partiel 4</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="171"/>
         <source>Section 5</source>
-        <translation type="unfinished"></translation>
+        <translation>Partiel 5</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="173"/>
         <source>Section 6</source>
-        <translation type="unfinished"></translation>
+        <translation>Partiel 6</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="185"/>
         <source>Complete</source>
-        <translation type="unfinished"></translation>
+        <translation>Complet</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapstablemodel.cpp" line="185"/>
         <source>Incomplete</source>
-        <translation type="unfinished"></translation>
+        <translation>Incomplet</translation>
     </message>
 </context>
 <context>
@@ -603,37 +603,37 @@
     <message>
         <location filename="../analyzer/views/mappagepanel.ui" line="29"/>
         <source>Map :</source>
-        <translation type="unfinished">Carte :</translation>
+        <translation>Carte :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/mappagepanel.ui" line="36"/>
         <source>errorMap</source>
-        <translation type="unfinished">erreurCarte</translation>
+        <translation>erreurCarte</translation>
     </message>
     <message>
         <location filename="../analyzer/views/mappagepanel.ui" line="46"/>
         <source>Map Length :</source>
-        <translation type="unfinished">Longueur de la carte :</translation>
+        <translation>Longueur de la carte :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/mappagepanel.ui" line="55"/>
         <source>Map unavailable: the map service is not set up or cannot be reached</source>
-        <translation type="unfinished"></translation>
+        <translation>Carte indisponible : le service de cartographie n&apos;est pas configuré ou ne répond pas</translation>
     </message>
     <message>
         <location filename="../analyzer/views/mappagepanel.cpp" line="36"/>
         <source>Map : %1 </source>
-        <translation type="unfinished"></translation>
+        <translation>Carte : %1 </translation>
     </message>
     <message>
         <location filename="../analyzer/views/mappagepanel.cpp" line="38"/>
         <source>Map length : %1 m</source>
-        <translation type="unfinished"></translation>
+        <translation>Longueur de la carte : %1 m</translation>
     </message>
     <message>
         <location filename="../analyzer/views/mappagepanel.cpp" line="49"/>
         <source>No map found, please try to select one from the Map configuraton panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune carte trouvée, choisissez-en une dans le panneau de configuration des cartes</translation>
     </message>
 </context>
 <context>
@@ -641,32 +641,32 @@
     <message>
         <location filename="../analyzer/window/mapswidget.ui" line="14"/>
         <source>Maps Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration des cartes</translation>
     </message>
     <message>
         <location filename="../analyzer/window/mapswidget.ui" line="29"/>
         <source>Choose other Map :</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir une autre carte :</translation>
     </message>
     <message>
         <location filename="../analyzer/window/mapswidget.ui" line="62"/>
         <source>Auto detect map</source>
-        <translation type="unfinished"></translation>
+        <translation>Détection automatique de la carte</translation>
     </message>
     <message>
         <location filename="../analyzer/window/mapswidget.ui" line="82"/>
         <source>OK</source>
-        <translation type="unfinished">OK</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../analyzer/window/mapswidget.cpp" line="17"/>
         <source>Choose other Map for session : %1 </source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir une autre carte pour la session : %1 </translation>
     </message>
     <message>
         <location filename="../analyzer/window/mapswidget.cpp" line="19"/>
         <source>No session loaded</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune session chargée</translation>
     </message>
 </context>
 <context>
@@ -677,26 +677,6 @@
         <translation>Vrin Analyzer</translation>
     </message>
     <message>
-        <source>Map and Laps</source>
-        <translation type="vanished">Carte et tours</translation>
-    </message>
-    <message>
-        <source>IdealTime</source>
-        <translation type="vanished">Temps idéal</translation>
-    </message>
-    <message>
-        <source>Map :</source>
-        <translation type="vanished">Carte :</translation>
-    </message>
-    <message>
-        <source>errorMap</source>
-        <translation type="vanished">erreurCarte</translation>
-    </message>
-    <message>
-        <source>Map Length :</source>
-        <translation type="vanished">Longueur de la carte :</translation>
-    </message>
-    <message>
         <location filename="../analyzer/views/lapchart.cpp" line="45"/>
         <source>Speed</source>
         <translation>Vitesse</translation>
@@ -704,25 +684,25 @@
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="45"/>
         <source>km/h</source>
-        <translation type="unfinished"></translation>
+        <translation>km/h</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="46"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="85"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="127"/>
         <source>Speed (km/h)</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse (km/h)</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="48"/>
         <source>Right angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle droit</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="48"/>
         <location filename="../analyzer/views/lapchart.cpp" line="50"/>
         <source>°</source>
-        <translation type="unfinished"></translation>
+        <translation>°</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="49"/>
@@ -735,18 +715,18 @@
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="50"/>
         <source>Left angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle gauche</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="54"/>
         <source>Accel</source>
-        <translation type="unfinished">Accélération</translation>
+        <translation>Accélération</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="54"/>
         <location filename="../analyzer/views/lapchart.cpp" line="56"/>
         <source>g</source>
-        <translation type="unfinished"></translation>
+        <translation>g</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="55"/>
@@ -759,27 +739,27 @@
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="56"/>
         <source>Decel</source>
-        <translation type="unfinished">Décélération</translation>
+        <translation>Décélération</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="60"/>
         <location filename="../analyzer/views/lapchart.cpp" line="62"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="97"/>
         <source>Front suspension</source>
-        <translation type="unfinished"></translation>
+        <translation>Suspension avant</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="61"/>
         <location filename="../analyzer/views/lapchart.cpp" line="65"/>
         <source>mm</source>
-        <translation type="unfinished"></translation>
+        <translation>mm</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="64"/>
         <location filename="../analyzer/views/lapchart.cpp" line="66"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="101"/>
         <source>Rear suspension</source>
-        <translation type="unfinished"></translation>
+        <translation>Suspension arrière</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="68"/>
@@ -787,7 +767,7 @@
         <location filename="../analyzer/views/lapchart.cpp" line="71"/>
         <location filename="../analyzer/views/lapchart.cpp" line="73"/>
         <source>Front speed susp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vit. susp. avant</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="69"/>
@@ -795,64 +775,52 @@
         <location filename="../analyzer/views/lapchart.cpp" line="75"/>
         <location filename="../analyzer/views/lapchart.cpp" line="78"/>
         <source>mm/s</source>
-        <translation type="unfinished"></translation>
+        <translation>mm/s</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="99"/>
         <source>Speed for Lap %1 (%2 - %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse du tour %1 (%2 - %3)</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="101"/>
         <source>Right angle for lap %1 (%2 - %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle droit du tour %1 (%2 - %3)</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="103"/>
         <source>Left angle for lap %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle gauche du tour %1</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="104"/>
         <source>Accel for lap %1 (%2 - %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Accélération du tour %1 (%2 - %3)</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="106"/>
         <source>Decel for lap %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Décélération du tour %1</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="107"/>
         <source>Front suspension for lap %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Suspension avant du tour %1</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="108"/>
         <source>Rear suspension for lap %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Suspension arrière du tour %1</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="109"/>
         <source>Front speed susp. for lap %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vit. susp. avant du tour %1</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="110"/>
         <source>Rear speed susp. for lap %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Front susp.</source>
-        <translation type="vanished">Susp. avant</translation>
-    </message>
-    <message>
-        <source>Rear susp.</source>
-        <translation type="vanished">Susp. arrière</translation>
-    </message>
-    <message>
-        <source>Front speed.susp.</source>
-        <translation type="vanished">Vit. susp. avant</translation>
+        <translation>Vit. susp. arrière du tour %1</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="74"/>
@@ -861,86 +829,6 @@
         <location filename="../analyzer/views/lapchart.cpp" line="79"/>
         <source>Rear speed susp.</source>
         <translation>Vit. susp. arrière</translation>
-    </message>
-    <message>
-        <source>Compare positions</source>
-        <translation type="vanished">Comparer les positions</translation>
-    </message>
-    <message>
-        <source>Compare time</source>
-        <translation type="vanished">Comparer les temps</translation>
-    </message>
-    <message>
-        <source>Sessions infos</source>
-        <translation type="vanished">Infos des sessions</translation>
-    </message>
-    <message>
-        <source>Date :</source>
-        <translation type="vanished">Date :</translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation type="vanished">TextLabel</translation>
-    </message>
-    <message>
-        <source>Track :</source>
-        <translation type="vanished">Circuit :</translation>
-    </message>
-    <message>
-        <source>Event :</source>
-        <translation type="vanished">Événement :</translation>
-    </message>
-    <message>
-        <source>Driver :</source>
-        <translation type="vanished">Pilote :</translation>
-    </message>
-    <message>
-        <source>Best lap :</source>
-        <translation type="vanished">Meilleur tour :</translation>
-    </message>
-    <message>
-        <source>Ideal time :</source>
-        <translation type="vanished">Temps idéal :</translation>
-    </message>
-    <message>
-        <source>Vehicle :</source>
-        <translation type="vanished">Véhicule :</translation>
-    </message>
-    <message>
-        <source>Track condition :</source>
-        <translation type="vanished">État de la piste :</translation>
-    </message>
-    <message>
-        <source>Dry</source>
-        <translation type="vanished">Sèche</translation>
-    </message>
-    <message>
-        <source>Wet</source>
-        <translation type="vanished">Mouillée</translation>
-    </message>
-    <message>
-        <source>Mixte</source>
-        <translation type="vanished">Mixte</translation>
-    </message>
-    <message>
-        <source>Track temp :</source>
-        <translation type="vanished">Temp. de la piste :</translation>
-    </message>
-    <message>
-        <source>degres</source>
-        <translation type="vanished">degrés</translation>
-    </message>
-    <message>
-        <source>Tires : </source>
-        <translation type="vanished">Pneus : </translation>
-    </message>
-    <message>
-        <source>Notes :</source>
-        <translation type="vanished">Notes :</translation>
-    </message>
-    <message>
-        <source>Enter here, for example, your tyre pressures, your suspension settings...</source>
-        <translation type="vanished">Saisissez ici, par exemple, vos pressions de pneus, vos réglages de suspension...</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer.cpp" line="198"/>
@@ -990,219 +878,224 @@
     <message>
         <location filename="../analyzer/views/chartreadout.cpp" line="36"/>
         <source>Left angle : %1 degres</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle gauche : %1 degrés</translation>
     </message>
     <message>
         <location filename="../analyzer/views/chartreadout.cpp" line="37"/>
         <source>Angle : %1 degres</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle : %1 degrés</translation>
     </message>
     <message>
         <location filename="../analyzer/views/chartreadout.cpp" line="38"/>
         <source>Right angle : %1 degres</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle droit : %1 degrés</translation>
     </message>
     <message>
         <location filename="../analyzer/views/chartreadout.cpp" line="39"/>
         <source>Left angle : %1 degrees</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle gauche : %1 degrés</translation>
     </message>
     <message>
         <location filename="../analyzer/views/chartreadout.cpp" line="40"/>
         <source>Angle : %1 degrees</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle : %1 degrés</translation>
     </message>
     <message>
         <location filename="../analyzer/views/chartreadout.cpp" line="41"/>
         <source>Right angle : %1 degrees</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle droit : %1 degrés</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessionexporter.cpp" line="56"/>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessionexporter.cpp" line="57"/>
         <source>The file %1 could not be written:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier %1 n&apos;a pas pu être écrit :
+%2</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessionexporter.cpp" line="67"/>
         <source>Export Session file</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter le fichier de session</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessionexporter.cpp" line="85"/>
         <source>Export Session Data file</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter le fichier des données de session</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessionexporter.cpp" line="108"/>
         <source>Export Lap file</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter le fichier du tour</translation>
     </message>
     <message>
         <location filename="../analyzer/views/yaxisrules.cpp" line="141"/>
         <source>Front Suspension</source>
-        <translation type="unfinished"></translation>
+        <translation>Suspension avant</translation>
     </message>
     <message>
         <location filename="../analyzer/views/yaxisrules.cpp" line="146"/>
         <source>Rear Suspension</source>
-        <translation type="unfinished"></translation>
+        <translation>Suspension arrière</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="84"/>
         <source>Compute multisession ideal time</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculer le temps idéal multisession</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="88"/>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>Renommer</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="92"/>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="161"/>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="178"/>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="96"/>
         <source>New folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau dossier</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="100"/>
         <source>Export Session</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter la session</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="105"/>
         <source>Export Session Data (CSV)</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter les données de la session (CSV)</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="129"/>
         <source>Select one or more session files to import</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez un ou plusieurs fichiers de session à importer</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="143"/>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="144"/>
         <source>These session files were not imported:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ces fichiers de session n&apos;ont pas été importés :
+%1</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="162"/>
         <source>Are you sure you want to delete the selected files PERMANENTLY (not moved into the trash bin)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer DÉFINITIVEMENT les fichiers sélectionnés (ils ne seront pas placés dans la corbeille) ?</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="165"/>
         <source>Yes</source>
-        <translation type="unfinished">Oui</translation>
+        <translation>Oui</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="166"/>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="199"/>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="239"/>
         <source>Cancel</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="179"/>
         <source>These could not be deleted:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ces éléments n&apos;ont pas pu être supprimés :
+%1</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="196"/>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="214"/>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="223"/>
         <source>Rename File</source>
-        <translation type="unfinished"></translation>
+        <translation>Renommer le fichier</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="197"/>
         <source>New name :</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau nom :</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="203"/>
         <source>Do not use [^\/`~@#$%^&amp;*:?&quot;&lt;&gt;|] characters</source>
-        <translation type="unfinished"></translation>
+        <translation>N&apos;utilisez pas les caractères [^\/`~@#$%^&amp;*:?&quot;&lt;&gt;|]</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="215"/>
         <source>&quot;%1&quot; is already there: the name was not changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; existe déjà : le nom n&apos;a pas été modifié.</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="224"/>
         <source>&quot;%1&quot; could not be renamed.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; n&apos;a pas pu être renommé.</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="237"/>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="247"/>
         <source>Create new folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer un nouveau dossier</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="238"/>
         <source>Folder name :</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du dossier :</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="248"/>
         <source>The folder &quot;%1&quot; could not be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le dossier &quot;%1&quot; n&apos;a pas pu être créé.</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="270"/>
         <source>Move</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="271"/>
         <source>These were left where they were: %1 already holds a file or folder of that name, or the move failed.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ces éléments n&apos;ont pas été déplacés : %1 contient déjà un fichier ou un dossier du même nom, ou le déplacement a échoué.
+%2</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="111"/>
         <source>Adding additionnal infos to sessions - for version 1.4.0.0 </source>
-        <translation type="unfinished"></translation>
+        <translation>Ajout d&apos;informations supplémentaires aux sessions - pour la version 1.4.0.0 </translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="114"/>
         <source> sessions to parse 
 In order to have access to all your statistics with this new version of Analyzer, let this analysis finish </source>
-        <translation type="unfinished"></translation>
+        <translation> sessions à analyser 
+Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Analyzer, laissez cette analyse se terminer </translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_maps.cpp" line="58"/>
         <source>The map directory is currently empty. Please ensure to install the maps in the following directory: </source>
-        <translation type="unfinished"></translation>
+        <translation>Le dossier des cartes est vide. Veuillez installer les cartes dans le dossier suivant : </translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_stats.cpp" line="17"/>
         <source>Loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement...</translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_stats.cpp" line="18"/>
         <source>Loading statisitics information</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement des statistiques</translation>
     </message>
 </context>
 <context>
@@ -1210,7 +1103,7 @@ In order to have access to all your statistics with this new version of Analyzer
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="9"/>
         <source>Date :</source>
-        <translation type="unfinished">Date :</translation>
+        <translation>Date :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="16"/>
@@ -1218,82 +1111,82 @@ In order to have access to all your statistics with this new version of Analyzer
         <location filename="../analyzer/views/sessioninfopanel.ui" line="90"/>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="104"/>
         <source>TextLabel</source>
-        <translation type="unfinished">TextLabel</translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="23"/>
         <source>Track :</source>
-        <translation type="unfinished">Circuit :</translation>
+        <translation>Circuit :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="37"/>
         <source>Event :</source>
-        <translation type="unfinished">Événement :</translation>
+        <translation>Événement :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="60"/>
         <source>Driver :</source>
-        <translation type="unfinished">Pilote :</translation>
+        <translation>Pilote :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="83"/>
         <source>Best lap :</source>
-        <translation type="unfinished">Meilleur tour :</translation>
+        <translation>Meilleur tour :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="97"/>
         <source>Ideal time :</source>
-        <translation type="unfinished">Temps idéal :</translation>
+        <translation>Temps idéal :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="111"/>
         <source>Vehicle :</source>
-        <translation type="unfinished">Véhicule :</translation>
+        <translation>Véhicule :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="134"/>
         <source>Track condition :</source>
-        <translation type="unfinished">État de la piste :</translation>
+        <translation>État de la piste :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="142"/>
         <source>Dry</source>
-        <translation type="unfinished">Sèche</translation>
+        <translation>Sèche</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="147"/>
         <source>Wet</source>
-        <translation type="unfinished">Mouillée</translation>
+        <translation>Mouillée</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="152"/>
         <source>Mixte</source>
-        <translation type="unfinished">Mixte</translation>
+        <translation>Mixte</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="160"/>
         <source>Track temp :</source>
-        <translation type="unfinished">Temp. de la piste :</translation>
+        <translation>Temp. de la piste :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="179"/>
         <source>degres</source>
-        <translation type="unfinished">degrés</translation>
+        <translation>degrés</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="201"/>
         <source>Tires : </source>
-        <translation type="unfinished">Pneus : </translation>
+        <translation>Pneus : </translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="224"/>
         <source>Notes :</source>
-        <translation type="unfinished">Notes :</translation>
+        <translation>Notes :</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessioninfopanel.ui" line="231"/>
         <source>Enter here, for example, your tyre pressures, your suspension settings...</source>
-        <translation type="unfinished">Saisissez ici, par exemple, vos pressions de pneus, vos réglages de suspension...</translation>
+        <translation>Saisissez ici, par exemple, vos pressions de pneus, vos réglages de suspension...</translation>
     </message>
 </context>
 <context>
@@ -1301,52 +1194,52 @@ In order to have access to all your statistics with this new version of Analyzer
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="14"/>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Statistiques</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="41"/>
         <source>Date :</source>
-        <translation type="unfinished">Date :</translation>
+        <translation>Date :</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="71"/>
         <source>Track :</source>
-        <translation type="unfinished">Circuit :</translation>
+        <translation>Circuit :</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="96"/>
         <source>Multiple</source>
-        <translation type="unfinished"></translation>
+        <translation>Plusieurs</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="107"/>
         <source>Vehicle :</source>
-        <translation type="unfinished">Véhicule :</translation>
+        <translation>Véhicule :</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="137"/>
         <source>Driver :</source>
-        <translation type="unfinished">Pilote :</translation>
+        <translation>Pilote :</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="167"/>
         <source>Event :</source>
-        <translation type="unfinished">Événement :</translation>
+        <translation>Événement :</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="197"/>
         <source>Track condition :</source>
-        <translation type="unfinished">État de la piste :</translation>
+        <translation>État de la piste :</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="246"/>
         <source>Reset all filters</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser tous les filtres</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="313"/>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>

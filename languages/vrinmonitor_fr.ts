@@ -139,57 +139,57 @@
     <message>
         <location filename="../monitor/window/calibration.ui" line="35"/>
         <source>Calibration tutorial</source>
-        <translation type="unfinished"></translation>
+        <translation>Guide de calibration</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="44"/>
         <source>Check that your Vrin is correctly oriented, as described in the manual :</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifiez que votre Vrin est correctement orienté, comme décrit dans le manuel :</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="89"/>
         <source>Check angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier l&apos;angle</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="97"/>
         <source>Left angle :</source>
-        <translation type="unfinished">Angle gauche :</translation>
+        <translation>Angle gauche :</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="111"/>
         <source>Right angle :</source>
-        <translation type="unfinished">Angle droit :</translation>
+        <translation>Angle droit :</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="151"/>
         <source>Left angle</source>
-        <translation type="unfinished">Angle gauche</translation>
+        <translation>Angle gauche</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="179"/>
         <source>Right angle</source>
-        <translation type="unfinished">Angle droit</translation>
+        <translation>Angle droit</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="245"/>
         <source>Switch angle and accel</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser l&apos;angle et l&apos;accél.</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="286"/>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Suivant</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="293"/>
         <source>Calibrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibrer</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration.ui" line="300"/>
         <source>Terminate</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminer</translation>
     </message>
 </context>
 <context>
@@ -197,22 +197,22 @@
     <message>
         <location filename="../monitor/window/calibration1.cpp" line="49"/>
         <source>Position your vehicle straight on level ground :</source>
-        <translation type="unfinished"></translation>
+        <translation>Placez votre véhicule bien droit sur un sol plat :</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration1.cpp" line="54"/>
         <source>Calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration1.cpp" line="60"/>
         <source>Calibration in progress...</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration en cours...</translation>
     </message>
     <message>
         <location filename="../monitor/window/calibration1.cpp" line="66"/>
         <source>Tilt your vehicle to one side and check that the angle show below is on the right side. Otherwise, tick the checkbox below to invert the angle.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inclinez votre véhicule d&apos;un côté et vérifiez que l&apos;angle affiché ci-dessous est du bon côté. Sinon, cochez la case ci-dessous pour inverser l&apos;angle.</translation>
     </message>
 </context>
 <context>
@@ -277,73 +277,73 @@
     <message>
         <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="23"/>
         <source>Error on Data Acquisition file </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur du fichier d&apos;acquisition des données </translation>
     </message>
     <message>
         <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="25"/>
         <source>Error during Core Initialisation </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l&apos;initialisation </translation>
     </message>
     <message>
         <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="27"/>
         <source>Error on RTC Clock </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de l&apos;horloge RTC </translation>
     </message>
     <message>
         <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="29"/>
         <source>Blutooth error </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur Bluetooth </translation>
     </message>
     <message>
         <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="31"/>
         <source>Motion Sensor error </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur du capteur de mouvement </translation>
     </message>
     <message>
         <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="33"/>
         <source>SD Card error </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de la carte SD </translation>
     </message>
     <message>
         <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="35"/>
         <source>GPS reception error </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de réception GPS </translation>
     </message>
     <message>
         <location filename="../monitor/deviceviews/devicestatuslook.cpp" line="37"/>
         <source>GPS antenna error </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de l&apos;antenne GPS </translation>
     </message>
     <message>
         <location filename="../monitor/deviceviews/motionlook.cpp" line="79"/>
         <source>No GPS data</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune donnée GPS</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor.cpp" line="82"/>
         <source>Angle and Accel</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle et accél.</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor.cpp" line="193"/>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_calibration.cpp" line="62"/>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="119"/>
         <source>Vrin Calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration du Vrin</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_calibration.cpp" line="62"/>
         <source>Calibration Done.                        </source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration terminée.                        </translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="72"/>
         <source>Map Synchronization</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronisation des cartes</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="73"/>
@@ -352,44 +352,48 @@
 Do you want to synchronize maps on your Vrin from this computer? 
 
 You can modify your choice later from the &quot;Vrin Status and configuration&quot; tab</source>
-        <translation type="unfinished"></translation>
+        <translation>                       Vrin %1 
+
+Voulez-vous synchroniser les cartes de votre Vrin depuis cet ordinateur ? 
+
+Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et configuration du Vrin&quot;</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="76"/>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="120"/>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="136"/>
         <source>Yes</source>
-        <translation type="unfinished">Oui</translation>
+        <translation>Oui</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="76"/>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Non</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="119"/>
         <source>You connected a new Vrin, do you want to calibrate it ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous avez connecté un nouveau Vrin, voulez-vous le calibrer ?</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="120"/>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus tard</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="134"/>
         <source>Delete all sessions on Vrin</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer toutes les sessions du Vrin</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="135"/>
         <source>Do you really want to delete irreversibly all sessions on the Vrin ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer définitivement toutes les sessions du Vrin ?</translation>
     </message>
     <message>
         <location filename="../monitor/window/orvikmonitor_questions.cpp" line="136"/>
         <source>Cancel</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
@@ -538,12 +542,12 @@ You can modify your choice later from the &quot;Vrin Status and configuration&qu
     <message>
         <location filename="../monitor/window/qtraymonitorwindow_devices.cpp" line="50"/>
         <source>Connect to this Vrin</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter à ce Vrin</translation>
     </message>
     <message>
         <location filename="../monitor/window/qtraymonitorwindow_devices.cpp" line="52"/>
         <source>Delete this Vrin</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer ce Vrin</translation>
     </message>
 </context>
 <context>
