@@ -10,7 +10,7 @@
     </message>
     <message>
         <location filename="../analyzer/window/aboutwidget.ui" line="58"/>
-        <location filename="../analyzer/window/aboutwidget.cpp" line="27"/>
+        <location filename="../analyzer/window/aboutwidget.cpp" line="28"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
@@ -171,7 +171,7 @@
 <context>
     <name>CustomChartView</name>
     <message>
-        <location filename="../analyzer/views/customchartview.cpp" line="194"/>
+        <location filename="../analyzer/views/customchartview.cpp" line="195"/>
         <source>Session: %1	Lap: %2</source>
         <translation>Session : %1	Tour : %2</translation>
     </message>
@@ -659,12 +659,12 @@
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/mapswidget.cpp" line="17"/>
+        <location filename="../analyzer/window/mapswidget.cpp" line="18"/>
         <source>Choose other Map for session : %1 </source>
         <translation>Choisir une autre carte pour la session : %1 </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/mapswidget.cpp" line="19"/>
+        <location filename="../analyzer/window/mapswidget.cpp" line="20"/>
         <source>No session loaded</source>
         <translation>Aucune session chargée</translation>
     </message>
@@ -689,7 +689,7 @@
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="46"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="85"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="127"/>
+        <location filename="../analyzer/views/yaxisrules.cpp" line="128"/>
         <source>Speed (km/h)</source>
         <translation>Vitesse (km/h)</translation>
     </message>
@@ -708,7 +708,7 @@
         <location filename="../analyzer/views/lapchart.cpp" line="49"/>
         <location filename="../analyzer/views/lapchart.cpp" line="51"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="89"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="131"/>
+        <location filename="../analyzer/views/yaxisrules.cpp" line="132"/>
         <source>Angle</source>
         <translation>Angle</translation>
     </message>
@@ -731,8 +731,8 @@
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="55"/>
         <location filename="../analyzer/views/lapchart.cpp" line="57"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="93"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="136"/>
+        <location filename="../analyzer/views/yaxisrules.cpp" line="94"/>
+        <location filename="../analyzer/views/yaxisrules.cpp" line="137"/>
         <source>Accel/Decel</source>
         <translation>Accél./Décél.</translation>
     </message>
@@ -744,7 +744,7 @@
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="60"/>
         <location filename="../analyzer/views/lapchart.cpp" line="62"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="97"/>
+        <location filename="../analyzer/views/yaxisrules.cpp" line="99"/>
         <source>Front suspension</source>
         <translation>Suspension avant</translation>
     </message>
@@ -757,7 +757,7 @@
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="64"/>
         <location filename="../analyzer/views/lapchart.cpp" line="66"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="101"/>
+        <location filename="../analyzer/views/yaxisrules.cpp" line="104"/>
         <source>Rear suspension</source>
         <translation>Suspension arrière</translation>
     </message>
@@ -831,77 +831,77 @@
         <translation>Vit. susp. arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="198"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="197"/>
         <source>   Import   </source>
         <translation>   Importer   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="199"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="198"/>
         <source>   Settings   </source>
         <translation>   Paramètres   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="200"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="199"/>
         <source>   Maps   </source>
         <translation>   Cartes   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="201"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="200"/>
         <source>   Statistics   </source>
         <translation>   Statistiques   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="202"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="201"/>
         <source>   Help   </source>
         <translation>   Aide   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="236"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="235"/>
         <source>Maps and Laps  </source>
         <translation>Cartes et tours  </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="237"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="236"/>
         <source> Session infos  </source>
         <translation> Infos de la session  </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="290"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="289"/>
         <source>Maps and Laps</source>
         <translation>Cartes et tours</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="291"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="290"/>
         <source>Infos</source>
         <translation>Infos</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="36"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="37"/>
         <source>Left angle : %1 degres</source>
         <translation>Angle gauche : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="37"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="38"/>
         <source>Angle : %1 degres</source>
         <translation>Angle : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="38"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="39"/>
         <source>Right angle : %1 degres</source>
         <translation>Angle droit : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="39"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="40"/>
         <source>Left angle : %1 degrees</source>
         <translation>Angle gauche : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="40"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="41"/>
         <source>Angle : %1 degrees</source>
         <translation>Angle : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="41"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="42"/>
         <source>Right angle : %1 degrees</source>
         <translation>Angle droit : %1 degrés</translation>
     </message>
@@ -928,17 +928,17 @@
         <translation>Exporter le fichier des données de session</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="108"/>
+        <location filename="../analyzer/views/sessionexporter.cpp" line="110"/>
         <source>Export Lap file</source>
         <translation>Exporter le fichier du tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="141"/>
+        <location filename="../analyzer/views/yaxisrules.cpp" line="142"/>
         <source>Front Suspension</source>
         <translation>Suspension avant</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="146"/>
+        <location filename="../analyzer/views/yaxisrules.cpp" line="147"/>
         <source>Rear Suspension</source>
         <translation>Suspension arrière</translation>
     </message>
@@ -954,7 +954,7 @@
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="92"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="161"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="160"/>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="178"/>
         <source>Delete</source>
         <translation>Supprimer</translation>
@@ -980,31 +980,31 @@
         <translation>Choisissez un ou plusieurs fichiers de session à importer</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="143"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="142"/>
         <source>Import</source>
         <translation>Importer</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="144"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="143"/>
         <source>These session files were not imported:
 %1</source>
         <translation>Ces fichiers de session n&apos;ont pas été importés :
 %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="162"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="161"/>
         <source>Are you sure you want to delete the selected files PERMANENTLY (not moved into the trash bin)?</source>
         <translation>Voulez-vous vraiment supprimer DÉFINITIVEMENT les fichiers sélectionnés (ils ne seront pas placés dans la corbeille) ?</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="165"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="164"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="166"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="165"/>
         <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="199"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="239"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="238"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -1038,45 +1038,45 @@
         <translation>&quot;%1&quot; existe déjà : le nom n&apos;a pas été modifié.</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="224"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="223"/>
         <source>&quot;%1&quot; could not be renamed.</source>
         <translation>&quot;%1&quot; n&apos;a pas pu être renommé.</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="237"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="247"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="236"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="246"/>
         <source>Create new folder</source>
         <translation>Créer un nouveau dossier</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="238"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="237"/>
         <source>Folder name :</source>
         <translation>Nom du dossier :</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="248"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="247"/>
         <source>The folder &quot;%1&quot; could not be created.</source>
         <translation>Le dossier &quot;%1&quot; n&apos;a pas pu être créé.</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="270"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="269"/>
         <source>Move</source>
         <translation>Déplacer</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="271"/>
+        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="270"/>
         <source>These were left where they were: %1 already holds a file or folder of that name, or the move failed.
 %2</source>
         <translation>Ces éléments n&apos;ont pas été déplacés : %1 contient déjà un fichier ou un dossier du même nom, ou le déplacement a échoué.
 %2</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="111"/>
+        <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="112"/>
         <source>Adding additionnal infos to sessions - for version 1.4.0.0 </source>
         <translation>Ajout d&apos;informations supplémentaires aux sessions - pour la version 1.4.0.0 </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="114"/>
+        <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="115"/>
         <source> sessions to parse 
 In order to have access to all your statistics with this new version of Analyzer, let this analysis finish </source>
         <translation> sessions à analyser 
@@ -1245,24 +1245,24 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
 <context>
     <name>UpdateApp</name>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="108"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="113"/>
         <source>Vrin Analyzer update</source>
         <translation>Mise à jour de Vrin Analyzer</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="109"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="114"/>
         <source>A new version of the application is available. 
 Do you want to download it now?</source>
         <translation>Une nouvelle version de l&apos;application est disponible. 
 Voulez-vous la télécharger maintenant ?</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="109"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="115"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="110"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="115"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>

@@ -34,7 +34,7 @@
         <translation>Ouvrir le manuel d&apos;utilisation de Vrin Monitor</translation>
     </message>
     <message>
-        <location filename="../monitor/window/aboutpanel.cpp" line="35"/>
+        <location filename="../monitor/window/aboutpanel.cpp" line="37"/>
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
@@ -42,13 +42,13 @@
 <context>
     <name>BluetoothManager</name>
     <message>
-        <location filename="../monitor/link/bluetoothmanager.cpp" line="190"/>
-        <location filename="../monitor/link/bluetoothmanager_replies.cpp" line="60"/>
+        <location filename="../monitor/link/bluetoothmanager.cpp" line="191"/>
+        <location filename="../monitor/link/bluetoothmanager_replies.cpp" line="59"/>
         <source>Connected</source>
         <translation>Connecté</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager.cpp" line="240"/>
+        <location filename="../monitor/link/bluetoothmanager.cpp" line="241"/>
         <source>Disconnected</source>
         <translation>Déconnecté</translation>
     </message>
@@ -63,73 +63,73 @@
         <translation>Aucun Vrin n&apos;est appairé à cet ordinateur : appairez-en un dans les réglages Bluetooth de votre ordinateur.</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_autoconnect.cpp" line="142"/>
+        <location filename="../monitor/link/bluetoothmanager_autoconnect.cpp" line="143"/>
         <source>Trying to connect</source>
         <translation>Tentative de connexion</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_download.cpp" line="76"/>
+        <location filename="../monitor/link/bluetoothmanager_download.cpp" line="85"/>
         <source> check validity...</source>
         <translation> vérification de validité...</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_download.cpp" line="76"/>
-        <location filename="../monitor/link/bluetoothmanager_transfers.cpp" line="109"/>
+        <location filename="../monitor/link/bluetoothmanager_download.cpp" line="85"/>
+        <location filename="../monitor/link/bluetoothmanager_transfers.cpp" line="112"/>
         <source> download in progress...</source>
         <translation> téléchargement en cours...</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_download.cpp" line="93"/>
+        <location filename="../monitor/link/bluetoothmanager_download.cpp" line="102"/>
         <source> at </source>
         <translation> à </translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_transfers.cpp" line="130"/>
+        <location filename="../monitor/link/bluetoothmanager_transfers.cpp" line="135"/>
         <source> download done!</source>
         <translation> téléchargement terminé !</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_transfers.cpp" line="147"/>
+        <location filename="../monitor/link/bluetoothmanager_transfers.cpp" line="152"/>
         <source>%1 could not be saved; it will be downloaded again.</source>
         <translation>%1 n&apos;a pas pu être enregistré ; il sera téléchargé à nouveau.</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="29"/>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="30"/>
         <source>Map file updating...</source>
         <translation>Mise à jour du fichier des cartes...</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="31"/>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="32"/>
         <source>Map file updated </source>
         <translation>Fichier des cartes mis à jour </translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="33"/>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="34"/>
         <source>Vrin Firmware updating...</source>
         <translation>Mise à jour du micrologiciel Vrin...</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="35"/>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="36"/>
         <source>Vrin Firmware updated </source>
         <translation>Micrologiciel Vrin mis à jour </translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="37"/>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="38"/>
         <source>Bluetooth Firmware updating...</source>
         <translation>Mise à jour du micrologiciel Bluetooth...</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="39"/>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="40"/>
         <source>Bluetooth Firmware updated </source>
         <translation>Micrologiciel Bluetooth mis à jour </translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="41"/>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="42"/>
         <source>Display Firmware updating...</source>
         <translation>Mise à jour du micrologiciel de l&apos;écran...</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="43"/>
+        <location filename="../monitor/link/bluetoothmanager_uploads.cpp" line="44"/>
         <source>Display Firmware updated </source>
         <translation>Micrologiciel de l&apos;écran mis à jour </translation>
     </message>
@@ -195,22 +195,22 @@
 <context>
     <name>Calibration1</name>
     <message>
-        <location filename="../monitor/window/calibration1.cpp" line="49"/>
+        <location filename="../monitor/window/calibration1.cpp" line="50"/>
         <source>Position your vehicle straight on level ground :</source>
         <translation>Placez votre véhicule bien droit sur un sol plat :</translation>
     </message>
     <message>
-        <location filename="../monitor/window/calibration1.cpp" line="54"/>
+        <location filename="../monitor/window/calibration1.cpp" line="55"/>
         <source>Calibration</source>
         <translation>Calibration</translation>
     </message>
     <message>
-        <location filename="../monitor/window/calibration1.cpp" line="60"/>
+        <location filename="../monitor/window/calibration1.cpp" line="61"/>
         <source>Calibration in progress...</source>
         <translation>Calibration en cours...</translation>
     </message>
     <message>
-        <location filename="../monitor/window/calibration1.cpp" line="66"/>
+        <location filename="../monitor/window/calibration1.cpp" line="68"/>
         <source>Tilt your vehicle to one side and check that the angle show below is on the right side. Otherwise, tick the checkbox below to invert the angle.</source>
         <translation>Inclinez votre véhicule d&apos;un côté et vérifiez que l&apos;angle affiché ci-dessous est du bon côté. Sinon, cochez la case ci-dessous pour inverser l&apos;angle.</translation>
     </message>
@@ -233,7 +233,7 @@
         <translation> Synchronisation avec cet appareil </translation>
     </message>
     <message>
-        <location filename="../monitor/window/devicelistpanel.cpp" line="55"/>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="56"/>
         <source> Vrin paired </source>
         <translation> Vrin appairé </translation>
     </message>
@@ -243,13 +243,13 @@
         <translation> Nom </translation>
     </message>
     <message>
-        <location filename="../monitor/window/devicelistpanel.cpp" line="56"/>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="57"/>
         <source> Connection state </source>
         <translation> État de la connexion </translation>
     </message>
     <message>
-        <location filename="../monitor/window/devicelistpanel.cpp" line="82"/>
-        <location filename="../monitor/window/devicelistpanel.cpp" line="133"/>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="83"/>
+        <location filename="../monitor/window/devicelistpanel.cpp" line="134"/>
         <source>Disconnected</source>
         <translation>Déconnecté</translation>
     </message>
@@ -315,28 +315,28 @@
         <translation>Erreur de l&apos;antenne GPS </translation>
     </message>
     <message>
-        <location filename="../monitor/deviceviews/motionlook.cpp" line="79"/>
+        <location filename="../monitor/deviceviews/motionlook.cpp" line="80"/>
         <source>No GPS data</source>
         <translation>Aucune donnée GPS</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor.cpp" line="82"/>
+        <location filename="../monitor/window/orvikmonitor.cpp" line="88"/>
         <source>Angle and Accel</source>
         <translation>Angle et accél.</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor.cpp" line="193"/>
+        <location filename="../monitor/window/orvikmonitor.cpp" line="201"/>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor_calibration.cpp" line="62"/>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="119"/>
+        <location filename="../monitor/window/orvikmonitor_calibration.cpp" line="63"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="121"/>
         <source>Vrin Calibration</source>
         <translation>Calibration du Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor_calibration.cpp" line="62"/>
+        <location filename="../monitor/window/orvikmonitor_calibration.cpp" line="64"/>
         <source>Calibration Done.                        </source>
         <translation>Calibration terminée.                        </translation>
     </message>
@@ -359,39 +359,39 @@ Voulez-vous synchroniser les cartes de votre Vrin depuis cet ordinateur ?
 Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et configuration du Vrin&quot;</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="76"/>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="120"/>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="136"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="77"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="123"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="140"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="76"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="77"/>
         <source>No</source>
         <translation>Non</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="119"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="122"/>
         <source>You connected a new Vrin, do you want to calibrate it ?</source>
         <translation>Vous avez connecté un nouveau Vrin, voulez-vous le calibrer ?</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="120"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="123"/>
         <source>Later</source>
         <translation>Plus tard</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="134"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="139"/>
         <source>Delete all sessions on Vrin</source>
         <translation>Supprimer toutes les sessions du Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="135"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="140"/>
         <source>Do you really want to delete irreversibly all sessions on the Vrin ?</source>
         <translation>Voulez-vous vraiment supprimer définitivement toutes les sessions du Vrin ?</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="136"/>
+        <location filename="../monitor/window/orvikmonitor_questions.cpp" line="141"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -400,7 +400,7 @@ Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et confi
     <name>QtrayMonitorWindow</name>
     <message>
         <location filename="../monitor/window/qtraymonitorwindow.ui" line="14"/>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="197"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="209"/>
         <source>Vrin Monitor</source>
         <translation>Vrin Monitor</translation>
     </message>
@@ -425,127 +425,127 @@ Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et confi
         <translation>À propos</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="154"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="164"/>
         <source>The map directory is currently empty. Please ensure to install the maps in the following directory: </source>
         <translation>Le dossier des cartes est vide. Veuillez installer les cartes dans le dossier suivant : </translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="164"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="174"/>
         <source>Select Vrin files folder</source>
         <translation>Choisir le dossier des fichiers Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="177"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="188"/>
         <source>Select MAP Folder</source>
         <translation>Choisir le dossier des cartes</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="198"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="210"/>
         <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
         <translation>Le programme continue de tourner dans la zone de notification. Pour le terminer, choisissez &lt;b&gt;Quitter&lt;/b&gt; dans le menu contextuel de son icône.</translation>
     </message>
     <message>
         <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="42"/>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="125"/>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="135"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="126"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="136"/>
         <source>&amp;Hide</source>
         <translation>&amp;Masquer</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="42"/>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="143"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="43"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="144"/>
         <source>&amp;Show</source>
         <translation>&amp;Afficher</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="43"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="44"/>
         <source>Vrin &amp;List</source>
         <translation>&amp;Liste Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="44"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="45"/>
         <source>Vrin S&amp;tatus and configuration</source>
         <translation>É&amp;tat et configuration du Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="45"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="46"/>
         <source>&amp;Settings</source>
         <translation>&amp;Réglages</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="46"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="47"/>
         <source>&amp;About Vrin Monitor</source>
         <translation>À &amp;propos de Vrin Monitor</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="48"/>
-        <location filename="../monitor/window/systemstate.cpp" line="25"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="49"/>
+        <location filename="../monitor/window/systemstate.cpp" line="36"/>
         <source>&amp;Pause Vrin communications</source>
         <translation>&amp;Suspendre les communications Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="49"/>
-        <location filename="../monitor/window/systemstate.cpp" line="15"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="50"/>
+        <location filename="../monitor/window/systemstate.cpp" line="16"/>
         <source>&amp;Resume Vrin communications</source>
         <translation>&amp;Reprendre les communications Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="50"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="51"/>
         <source>&amp;Quit</source>
         <translation>&amp;Quitter</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="191"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="192"/>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
     <message>
-        <location filename="../monitor/window/systemstate.cpp" line="16"/>
+        <location filename="../monitor/window/systemstate.cpp" line="17"/>
         <source>VrinMonitor Bluetooth communications are paused.</source>
         <translation>Les communications Bluetooth de VrinMonitor sont suspendues.</translation>
     </message>
     <message>
-        <location filename="../monitor/window/systemstate.cpp" line="17"/>
+        <location filename="../monitor/window/systemstate.cpp" line="20"/>
         <source>VrinMonitor Bluetooth communications are paused</source>
         <translation>Les communications Bluetooth de VrinMonitor sont suspendues</translation>
     </message>
     <message>
-        <location filename="../monitor/window/systemstate.cpp" line="21"/>
+        <location filename="../monitor/window/systemstate.cpp" line="28"/>
         <source>Please wait during Vrin bluetooth scan...</source>
         <translation>Veuillez patienter pendant la recherche Bluetooth des Vrin...</translation>
     </message>
     <message>
-        <location filename="../monitor/window/systemstate.cpp" line="22"/>
+        <location filename="../monitor/window/systemstate.cpp" line="30"/>
         <source>VrinMonitor is scanning for Vrin bluetooth devices</source>
         <translation>VrinMonitor recherche les appareils Bluetooth Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/systemstate.cpp" line="26"/>
+        <location filename="../monitor/window/systemstate.cpp" line="39"/>
         <source>VrinMonitor is running</source>
         <translation>VrinMonitor est en marche</translation>
     </message>
     <message>
-        <location filename="../monitor/window/systemstate.cpp" line="30"/>
+        <location filename="../monitor/window/systemstate.cpp" line="47"/>
         <source>VrinMonitor is connected to Vrin : %1</source>
         <translation>VrinMonitor est connecté au Vrin : %1</translation>
     </message>
     <message>
-        <location filename="../monitor/window/systemstate.cpp" line="34"/>
+        <location filename="../monitor/window/systemstate.cpp" line="57"/>
         <source>VrinMonitor is synchronizing with Vrin : %1</source>
         <translation>VrinMonitor se synchronise avec le Vrin : %1</translation>
     </message>
     <message>
-        <location filename="../monitor/window/systemstate.cpp" line="38"/>
+        <location filename="../monitor/window/systemstate.cpp" line="65"/>
         <source>VrinMonitor has an error</source>
         <translation>VrinMonitor a rencontré une erreur</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_devices.cpp" line="50"/>
+        <location filename="../monitor/window/qtraymonitorwindow_devices.cpp" line="57"/>
         <source>Connect to this Vrin</source>
         <translation>Se connecter à ce Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_devices.cpp" line="52"/>
+        <location filename="../monitor/window/qtraymonitorwindow_devices.cpp" line="60"/>
         <source>Delete this Vrin</source>
         <translation>Supprimer ce Vrin</translation>
     </message>
@@ -783,44 +783,44 @@ Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et confi
     <name>UpdateApp</name>
     <message>
         <location filename="../monitor/window/updateapp.cpp" line="36"/>
-        <location filename="../monitor/window/updateapp.cpp" line="199"/>
+        <location filename="../monitor/window/updateapp.cpp" line="214"/>
         <source>Vrin Monitor update</source>
         <translation>Mise à jour de Vrin Monitor</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="39"/>
+        <location filename="../monitor/window/updateapp.cpp" line="41"/>
         <source>Vrin Firmware update</source>
         <translation>Mise à jour du micrologiciel Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="42"/>
+        <location filename="../monitor/window/updateapp.cpp" line="45"/>
         <source>BlueTooth Firmware update</source>
         <translation>Mise à jour du micrologiciel Bluetooth</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="45"/>
+        <location filename="../monitor/window/updateapp.cpp" line="49"/>
         <source>Display Firmware update</source>
         <translation>Mise à jour du micrologiciel de l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="48"/>
+        <location filename="../monitor/window/updateapp.cpp" line="53"/>
         <source>Vrin Oxa Firmware update</source>
         <translation>Mise à jour du micrologiciel Vrin Oxa</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="200"/>
+        <location filename="../monitor/window/updateapp.cpp" line="215"/>
         <source>A new version of the application is available. 
 Do you want to download it now?</source>
         <translation>Une nouvelle version de l&apos;application est disponible. 
 Voulez-vous la télécharger maintenant ?</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="200"/>
+        <location filename="../monitor/window/updateapp.cpp" line="216"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="201"/>
+        <location filename="../monitor/window/updateapp.cpp" line="216"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
