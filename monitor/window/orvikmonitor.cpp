@@ -102,7 +102,9 @@ void OrvikMonitor::showIndicators(const QList<StatusIndicator> &indicators)
 
 bool OrvikMonitor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->configTabWidget && event->type() == QEvent::LanguageChange)
+    // The type first: the panel deletes its form before its tab widget, whose
+    // destruction still passes events through here.
+    if (event->type() == QEvent::LanguageChange && watched == ui->configTabWidget)
         enableAngleTab(ui->configTabWidget->isTabEnabled(angleTab));
     return QObject::eventFilter(watched, event);
 }
