@@ -60,7 +60,8 @@ public:
         for (int i = 0; i < farMaps + 1; ++i) {
             const QString path = QString("%1/Track%2.map").arg(mapsFolder).arg(i);
             const bool written = QDir().mkpath(mapsFolder)
-                                 && (i == farMaps / 2 ? simulator.mapFile() : farTrack(i).mapFile())
+                                 && (i == farMaps / 2 ? simulator.mapFile()
+                                                      : TrackSimulator::farTrack(i).mapFile())
                                         .writeTo(path);
             std::optional<Map> map = written ? reader.read(path, mapsFolder) : std::nullopt;
             if (!map)
@@ -118,17 +119,6 @@ public:
     }
 
 private:
-    // Tracks on a grid from Portugal to Poland and from Sicily to Denmark,
-    // none within 100 km of the ridden one.
-    static TrackSimulator farTrack(int i)
-    {
-        TrackSimulator::Track track;
-        track.start = QGeoCoordinate(37.0 + 2.0 * (i % 11), -8.0 + 4.0 * (i / 11) + 0.5);
-        TrackSimulator::Ride ride;
-        ride.laps = 1;
-        return TrackSimulator(track, ride);
-    }
-
     QTemporaryDir m_folder;
     QString m_original;
     QString m_shown;

@@ -24,17 +24,6 @@ namespace {
 
 constexpr int farMaps = 99;
 
-// Tracks on a grid from Portugal to Poland and from Sicily to Denmark,
-// none within 100 km of the ridden one.
-TrackSimulator farTrack(int i)
-{
-    TrackSimulator::Track track;
-    track.start = QGeoCoordinate(37.0 + 2.0 * (i % 11), -8.0 + 4.0 * (i / 11) + 0.5);
-    TrackSimulator::Ride ride;
-    ride.laps = 1;
-    return TrackSimulator(track, ride);
-}
-
 class Analyzer
 {
 public:
@@ -44,7 +33,7 @@ public:
         const QString maps = UserFolders::defaultMapsFolder();
         QDir().mkpath(maps);
         for (int i = 0; i < farMaps + 1; ++i) {
-            const TrackSimulator track = i == farMaps / 2 ? simulator : farTrack(i);
+            const TrackSimulator track = i == farMaps / 2 ? simulator : TrackSimulator::farTrack(i);
             if (!track.mapFile().writeTo(QString("%1/Track%2.map").arg(maps).arg(i)))
                 return;
         }

@@ -60,17 +60,6 @@ TrackSimulator::Ride halfHourRide()
     return ride;
 }
 
-// Tracks on a grid from Portugal to Poland and from Sicily to Denmark,
-// none within 100 km of the ridden one.
-TrackSimulator farTrack(int i)
-{
-    TrackSimulator::Track track;
-    track.start = QGeoCoordinate(37.0 + 2.0 * (i % 11), -8.0 + 4.0 * (i / 11) + 0.5);
-    TrackSimulator::Ride ride;
-    ride.laps = 1;
-    return TrackSimulator(track, ride);
-}
-
 // Writes the maps into the folder; their list, empty when one could not be.
 QList<MapPtr> writeMaps(const QString &folder, const TrackSimulator &near)
 {
@@ -79,7 +68,7 @@ QList<MapPtr> writeMaps(const QString &folder, const TrackSimulator &near)
     QDir().mkpath(folder);
     for (int i = 0; i < farMaps + 1; ++i) {
         const QString path = QString("%1/Track%2.map").arg(folder).arg(i);
-        if (!(i == farMaps / 2 ? near : farTrack(i)).mapFile().writeTo(path))
+        if (!(i == farMaps / 2 ? near : TrackSimulator::farTrack(i)).mapFile().writeTo(path))
             return {};
         std::optional<Map> map = reader.read(path, folder);
         if (!map)

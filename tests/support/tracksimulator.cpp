@@ -62,6 +62,15 @@ double secondsFor(double speed, double accel, double distance)
 
 } // namespace
 
+TrackSimulator TrackSimulator::farTrack(int i)
+{
+    Track track;
+    track.start = QGeoCoordinate(37.0 + 2.0 * (i % 11), -8.0 + 4.0 * (i / 11) + 0.5);
+    Ride ride;
+    ride.laps = 1;
+    return TrackSimulator(track, ride);
+}
+
 TrackSimulator::Ride TrackSimulator::oneHourRide(bool suspension)
 {
     constexpr int oneHourLaps = 43;

@@ -117,6 +117,10 @@ public:
     // and the in lap, some 36,000 points), the turn speed varying from lap
     // to lap: the session the benchmarks measure.
     static Ride oneHourRide(bool suspension);
+    // One lap on the i-th track of a grid from Portugal to Poland and from
+    // Sicily to Denmark (i below 99), none within 100 km of the default
+    // track: the far maps of a maps folder.
+    static TrackSimulator farTrack(int i);
 
     const Track &track() const { return m_track; }
     const Ride &ride() const { return m_ride; }
