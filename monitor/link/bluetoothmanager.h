@@ -271,7 +271,8 @@ private:
     // The synchronisation cycle.
     // Sends OpenDirectory for the path unless the logger records, another
     // flow or request runs, its protocol is below 1.0.0.0 (or not known
-    // yet), or it is not selected and no delete-all waits.
+    // yet), the checks that follow a new link have not run yet, or it is not
+    // selected and no delete-all waits.
     bool getFilesListOnVrin(std::string path);
     void onOpenDirectory();
     void onReadDirectory(const std::uint8_t *data, std::uint16_t length);
@@ -310,7 +311,8 @@ private:
     // when there is no link to send it on.
     bool expectReply(Flow flow, std::uint8_t command);
     void onRequestTimedOut(Flow flow, std::uint8_t command);
-    // Ends the link with one line: what made no progress.
+    // Ends the link with one line: what made no progress, or what two
+    // crossing flows would have left waiting.
     void endStalledLink(const QString &what);
     void onVersionsTimedOut();
     // Whether a file-system reply is the one awaited; one line when not.

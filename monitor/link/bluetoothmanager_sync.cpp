@@ -58,8 +58,11 @@ void BluetoothManager::checkForFilesOnVrin()
 bool BluetoothManager::getFilesListOnVrin(std::string path)
 {
     linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => IN "));
+    // The checks that follow a new link come first: they list the sessions
+    // at their end.
     if (deviceRecording || updateInProgress() || !socket || !connectedDevice
-        || fileDownloadInProgress || !requests.isIdle() || olderProtocol()) {
+        || fileDownloadInProgress || !requests.isIdle() || olderProtocol()
+        || postConnect.isPending()) {
         linkTrace(QStringLiteral("[BluetoothManager] getFilesListOnVrin => OUT 1"));
         return false;
     }

@@ -20,14 +20,26 @@ QString commandText(std::uint8_t command)
     return QStringLiteral("0x%1").arg(command, 2, 16, QLatin1Char('0'));
 }
 
+QString flowName(FileRequestTracker::Flow flow)
+{
+    return QLatin1String(QMetaEnum::fromType<FileRequestTracker::Flow>().valueToKey(int(flow)));
+}
+
 } // namespace
 
 bool BluetoothManager::expectReply(Flow flow, std::uint8_t command)
 {
     if (!socket)
         return false;
-    requests.expect(flow, command);
-    return true;
+    if (requests.expect(flow, command))
+        return true;
+    // Two flows crossing: whichever reply came, one of them would be left
+    // waiting with its state set. The next link starts them afresh.
+    endStalledLink(QStringLiteral("(BluetoothManager::expectReply) %1 of the %2 flow not sent "
+                                  "while %3 of the %4 flow is awaited")
+                       .arg(commandText(command), flowName(flow), commandText(requests.command()),
+                            flowName(requests.flow())));
+    return false;
 }
 
 bool BluetoothManager::isAwaited(std::uint8_t command)
@@ -51,9 +63,7 @@ void BluetoothManager::onRequestTimedOut(Flow flow, std::uint8_t command)
     qWarning().noquote() << QStringLiteral(
                                 "(BluetoothManager::onRequestTimedOut) No reply to %1 of "
                                 "the %2 flow within %3 ms: the link is ended")
-                                .arg(commandText(command),
-                                     QLatin1String(
-                                         QMetaEnum::fromType<Flow>().valueToKey(int(flow))))
+                                .arg(commandText(command), flowName(flow))
                                 .arg(intervals.reply);
     disconnected();
 }

@@ -7,10 +7,13 @@ FileRequestTracker::FileRequestTracker(QObject *parent)
     connect(&m_watchdog, &QTimer::timeout, this, &FileRequestTracker::onTimeout);
 }
 
-void FileRequestTracker::expect(Flow flow, std::uint8_t command)
+bool FileRequestTracker::expect(Flow flow, std::uint8_t command)
 {
+    if (m_pending && m_pending->flow != flow)
+        return false;
     m_pending = Pending{flow, command};
     m_watchdog.start(m_timeout);
+    return true;
 }
 
 void FileRequestTracker::clear()

@@ -39,14 +39,17 @@ public:
     // Applies from the next request on.
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
 
-    // The request with this command code was sent for the flow: its reply is
-    // awaited, and the watchdog runs anew.
-    void expect(Flow flow, std::uint8_t command);
+    // The request with this command code is about to be sent for the flow:
+    // its reply is awaited, and the watchdog runs anew. Refused (false) while
+    // a request of another flow is outstanding: the two replies could not be
+    // told apart, and the other flow would wait for a reply taken by this one.
+    bool expect(Flow flow, std::uint8_t command);
     // Whether the reply with this code is the one awaited.
     bool awaits(std::uint8_t command) const { return m_pending && m_pending->command == command; }
     bool isIdle() const { return !m_pending; }
-    // The flow of the request outstanding; only while one is.
+    // The flow and the command of the request outstanding; only while one is.
     Flow flow() const { return m_pending->flow; }
+    std::uint8_t command() const { return m_pending->command; }
     // The reply came, or the link ended: nothing is awaited any more.
     void clear();
 

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstdio>
@@ -74,6 +75,7 @@ struct Figures
     int recordingsMidCycle = 0;
     int saveFailures = 0;
     int fullDisks = 0;
+    int cyclesAskedAtLink = 0;
 };
 
 // Makes the recordings, numbered in the order they are made, one minute
@@ -208,6 +210,10 @@ private:
     // Draws the round's faults, runs one cycle through them and waits for
     // its end; the recording started mid-cycle is whole on the logger after.
     void runRound(DownloadRig &rig, const std::optional<Take> &recorded);
+    // From now on, each link asks for a cycle as it comes up, once the
+    // logger's versions are in and before the checks that follow a new link
+    // have run (as the window may, from a question box's event loop).
+    QMetaObject::Connection askCycleAtLink(DownloadRig &rig);
 
     quint32 m_seed = defaultSeed;
     int m_rounds = defaultRounds;
@@ -339,11 +345,11 @@ void TestDownloadSoak::everyRecordingOnceWhateverTheFaults()
                              midCycleFailure = checkRegistry(rig, false);
                      });
     {
-        // The checks that follow a new link end with a first cycle; a round
-        // started before would cross them (the rounds' own relinks are the
-        // Monitor's to order).
+        // The first round starts while the checks that follow the link run.
         LogCapture quiet;
-        QVERIFY(rig.link() && rig.waitCycles(1));
+        const QMetaObject::Connection asker = askCycleAtLink(rig);
+        QVERIFY(rig.link());
+        QObject::disconnect(asker);
     }
 
     QList<Take> onLogger;
@@ -390,10 +396,27 @@ void TestDownloadSoak::everyRecordingOnceWhateverTheFaults()
                 "0 lost, 0 doubled; links ended %d times; faults injected: %d lost, %d repeated, "
                 "%d garbled replies, %d wrong offsets, %d rounds of split and merged writes, "
                 "%d links dropped mid-cycle, %d recordings started mid-cycle, %d save failures, "
-                "%d full disks\n",
+                "%d full disks, %d cycles asked as a link came up\n",
                 m_seed, f.rounds, rig.cycles(), f.recordings, int(contentOf(rig).sessions.size()),
                 rig.drops, f.lostReplies, f.repeatedReplies, f.garbledReplies, f.wrongOffsets,
-                f.splitRounds, f.linksDropped, f.recordingsMidCycle, f.saveFailures, f.fullDisks);
+                f.splitRounds, f.linksDropped, f.recordingsMidCycle, f.saveFailures, f.fullDisks,
+                f.cyclesAskedAtLink);
+}
+
+QMetaObject::Connection TestDownloadSoak::askCycleAtLink(DownloadRig &rig)
+{
+    return QObject::connect(
+        rig.manager.get(), &BluetoothManager::connectedVrin, rig.manager.get(),
+        [this, &rig](Device *device) {
+            if (!device)
+                return;
+            QSignalSpy versions(rig.manager.get(),
+                                &BluetoothManager::bluetoothFirmwareVersionReceived);
+            const int drops = rig.drops;
+            waitUntil([&] { return !versions.isEmpty() || rig.drops != drops; }, roundTimeout);
+            rig.manager->checkForFilesOnVrin();
+            ++m_figures.cyclesAskedAtLink;
+        });
 }
 
 void TestDownloadSoak::runRound(DownloadRig &rig, const std::optional<Take> &recorded)
@@ -466,6 +489,9 @@ void TestDownloadSoak::runRound(DownloadRig &rig, const std::optional<Take> &rec
             });
         ++m_figures.saveFailures;
     }
+    QMetaObject::Connection asker;
+    if (random.bounded(3) == 0)
+        asker = askCycleAtLink(rig);
     // Every file written in the round fails beyond a few kilobytes.
     std::unique_ptr<FileSizeLimit> fullDisk;
     if (random.bounded(6) == 0) {
@@ -492,6 +518,7 @@ void TestDownloadSoak::runRound(DownloadRig &rig, const std::optional<Take> &rec
     }
     fullDisk.reset();
     QObject::disconnect(blocker);
+    QObject::disconnect(asker);
     for (const QString &path : std::as_const(blocked))
         QDir(path).removeRecursively();
     QVERIFY2(ended, "a round did not end");

@@ -344,20 +344,31 @@ void TestRemoteFiles::requestBookkeeping()
     QVERIFY(requests.isIdle());
     QVERIFY(!requests.awaits(0xC4));
 
-    requests.expect(FileRequestTracker::Flow::Download, 0xC4);
+    QVERIFY(requests.expect(FileRequestTracker::Flow::Download, 0xC4));
     QVERIFY(!requests.isIdle());
     QVERIFY(requests.awaits(0xC4));
     QVERIFY(!requests.awaits(0xC7));
     QCOMPARE(requests.flow(), FileRequestTracker::Flow::Download);
 
     // The next request of the flow replaces it.
-    requests.expect(FileRequestTracker::Flow::Download, 0xC5);
+    QVERIFY(requests.expect(FileRequestTracker::Flow::Download, 0xC5));
     QVERIFY(!requests.awaits(0xC4));
     QVERIFY(requests.awaits(0xC5));
+
+    // Another flow's request is refused while it waits: its reply could be
+    // taken for the other's.
+    for (const auto flow : {FileRequestTracker::Flow::Listing, FileRequestTracker::Flow::MapCheck,
+                            FileRequestTracker::Flow::DeleteAll}) {
+        QVERIFY(!requests.expect(flow, 0xC5));
+        QVERIFY(requests.awaits(0xC5));
+        QCOMPARE(requests.flow(), FileRequestTracker::Flow::Download);
+    }
 
     requests.clear();
     QVERIFY(requests.isIdle());
     QVERIFY(!requests.awaits(0xC5));
+    QVERIFY(requests.expect(FileRequestTracker::Flow::DeleteAll, 0xC8));
+    QCOMPARE(requests.flow(), FileRequestTracker::Flow::DeleteAll);
 }
 
 void TestRemoteFiles::requestWatchdog()
@@ -384,7 +395,7 @@ void TestRemoteFiles::requestWatchdog()
 
     // Each request gets its own time: the report comes no sooner than the
     // timeout after the second request, whatever the load of the machine.
-    requests.expect(FileRequestTracker::Flow::Listing, 0xC1);
+    requests.expect(FileRequestTracker::Flow::DeleteAll, 0xC0);
     QTest::qWait(timeout / 3);
     QCOMPARE(timedOut.count(), 0);
     requests.expect(FileRequestTracker::Flow::DeleteAll, 0xC8);

@@ -188,6 +188,7 @@ private slots:
     void recordingBetweenListings_data();
     void recordingBetweenListings();
     void cycleNotRestartedWhileRunning();
+    void cycleAskedBeforeTheChecks();
     void strayReplies();
     void deleteAll_data();
     void deleteAll();
@@ -817,6 +818,43 @@ void TestSessionSync::cycleNotRestartedWhileRunning()
     QCOMPARE(rig.logger.requestCount(FS::OpenDirectory), 2);
     QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
     QCOMPARE(rig.registry(), (QList<quint32>{1, 2, 3}));
+}
+
+// A session check asked for while the link comes up, with the logger's
+// versions in but the checks that follow a new link not run yet (the
+// window's question box runs its own event loop then): refused, the checks
+// run first, and the cycle they end with is not left running.
+void TestSessionSync::cycleAskedBeforeTheChecks()
+{
+    Rig rig;
+    for (const Recording &recording : threeRecordings())
+        rig.add(recording);
+    QSignalSpy versions(rig.manager.get(), &BluetoothManager::bluetoothFirmwareVersionReceived);
+    bool asked = false;
+    QObject::connect(rig.manager.get(), &BluetoothManager::connectedVrin, rig.manager.get(),
+                     [&](Device *device) {
+                         if (!device || asked)
+                             return;
+                         asked = true;
+                         QVERIFY(waitUntil([&] { return versions.count() == 1; }));
+                         rig.manager->checkForFilesOnVrin();
+                     });
+    QVERIFY(rig.link());
+    QVERIFY(rig.waitCycles(1));
+    QVERIFY(asked);
+
+    QList<quint8> fileSystem;
+    for (const SimulatedLogger::Request &request : rig.logger.requests()) {
+        if (request.command >= FS::OpenDirectory && request.command <= FS::GetFileInfo)
+            fileSystem.append(request.command);
+    }
+    QCOMPARE(fileSystem.mid(0, 2), (QList<quint8>{FS::GetFileInfo, FS::OpenDirectory}));
+    QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
+    QCOMPARE(rig.drops, 0);
+
+    rig.add({FS::root, "0004.KPW", kpw(10), utc(17, 10, 4)});
+    QVERIFY(rig.runCycle());
+    QCOMPARE(rig.sessions(), namesOf({1, 2, 3, 4}));
 }
 
 // Replies nobody waits for, idle or in the middle of a download, change
