@@ -3,6 +3,7 @@
 #include "device.h"
 
 #include <QObject>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -75,4 +76,24 @@ void DeviceRegistry::release(std::initializer_list<const Device *> inUse)
             device->deleteLater();
         return unused;
     });
+}
+
+QList<Device *> DeviceRegistry::selected(const QString &configMonitorPath) const
+{
+    const QSettings settings(configMonitorPath, QSettings::IniFormat);
+    QList<Device *> chosen;
+    for (Device *device : listedDevices) {
+        const QString key = device->getMacAddressForIniFiles()
+                            + QStringLiteral("/ConnectionAttempt");
+        if (settings.value(key, true).toBool())
+            chosen.append(device);
+    }
+    return chosen;
+}
+
+bool DeviceRegistry::isSelected(const Device *device, const QString &configMonitorPath) const
+{
+    const QList<Device *> chosen = selected(configMonitorPath);
+    return std::any_of(chosen.cbegin(), chosen.cend(),
+                       [device](const Device *d) { return d->isSameLogger(device); });
 }

@@ -37,6 +37,13 @@ public:
     // those given (the ones the link still uses).
     void release(std::initializer_list<const Device *> inUse);
 
+    // The listed loggers that take part in automatic connection, in listed
+    // order: those whose MAC with dots followed by "/ConnectionAttempt" reads
+    // true in the settings file (a missing key reads true).
+    QList<Device *> selected(const QString &configMonitorPath) const;
+    // Whether a listed logger of this record's address is selected.
+    bool isSelected(const Device *device, const QString &configMonitorPath) const;
+
 private:
     QObject *owner;
     // Every record alive: the listed ones and those kept for the link.

@@ -1,10 +1,12 @@
 #include "linktrace.h"
 
-#include <QDebug>
+#include "linklog.h"
+
 #include <QString>
 #include <QTime>
 
 void linkTrace(const QString &text)
 {
-    qInfo().noquote() << QTime::currentTime().toString(QStringLiteral("hh:mm:ss,zzz")) + text;
+    qCInfo(linkTraceLog).noquote()
+        << QTime::currentTime().toString(QStringLiteral("hh:mm:ss,zzz")) + text;
 }

@@ -1,9 +1,9 @@
 #include "mapparametersupdater.h"
 
 #include "bluetoothmanager.h"
+#include "linklog.h"
 #include "tgmbuilder.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,7 +36,7 @@ void MapParametersUpdater::rebuild()
 {
     const TgmBuilder::Content content = TgmBuilder::build(mapsFolder);
     if (content.mapCount == 0) {
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(linkLog).noquote() << QStringLiteral(
             "(QtrayMonitorWindow::updateTGMFile) No maps found in the maps directory");
         if (manager)
             manager->checkForMapFileUdpate();
@@ -51,7 +51,7 @@ void MapParametersUpdater::rebuild()
         return;
     digest = content.digest;
     manager->checkForMapFileUdpate();
-    qDebug().noquote() << QStringLiteral(
+    qCDebug(linkLog).noquote() << QStringLiteral(
         "(QtrayMonitorWindow::updateTGMFile) A map file as been updated, "
         "the map.tgm file need to be updated");
 }

@@ -1,16 +1,16 @@
 #include "systemlinkdiscovery.h"
 
 #include "agentservicesearch.h"
+#include "linklog.h"
 #include "rfcommtransport.h"
 
 #include <QBluetoothLocalDevice>
-#include <QDebug>
 
 void SystemLinkDiscovery::makeDiscoverable()
 {
     QBluetoothLocalDevice adapter;
     if (!adapter.isValid()) {
-        qWarning().noquote() << QStringLiteral(
+        qCWarning(linkLog).noquote() << QStringLiteral(
             "(SystemLinkDiscovery::makeDiscoverable) No Bluetooth adapter on this computer");
         return;
     }

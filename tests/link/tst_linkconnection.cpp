@@ -1,184 +1,49 @@
+// The link to one logger at a time through the link manager, against
+// simulated loggers: the connection steps with several loggers, one or
+// none, the status tab's choice, the calibration's hold and a forced
+// connection; the link's start (post-connect commands, the chain that
+// follows) and its end; the local files read for it.
+
 #include "bluetoothmanager.h"
 #include "eventwait.h"
 #include "fatdatetime.h"
 #include "firmwarefilebuilder.h"
 #include "kpwfilebuilder.h"
 #include "logcapture.h"
+#include "loggerfleet.h"
 #include "pairedloggerrig.h"
-#include "scripteddiscovery.h"
-#include "servicesearch.h"
-#include "simulatedlogger.h"
 #include "testfiles.h"
 #include "userfolders.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
-
-Q_DECLARE_METATYPE(QList<ScriptedDiscovery::Service>)
 
 namespace {
 
-constexpr int loggerCount = 3;
-
-QString address(int logger)
-{
-    return QStringLiteral("00:11:22:33:44:0%1").arg(logger + 1);
-}
-
-QString dotted(int logger)
-{
-    return address(logger).replace(QLatin1Char(':'), QLatin1Char('.'));
-}
-
+constexpr auto address = &LoggerFleet::address;
+constexpr auto dotted = &LoggerFleet::dotted;
+constexpr auto pairedEntry = &LoggerFleet::pairedEntry;
+constexpr auto allPaired = &LoggerFleet::allPaired;
+constexpr auto storePaired = &LoggerFleet::storePaired;
+constexpr auto selectForConnection = &LoggerFleet::selectForConnection;
+constexpr auto settingValue = &LoggerFleet::settingValue;
+constexpr auto configMonitor = &LoggerFleet::configMonitor;
+constexpr auto configSpecific = &LoggerFleet::configSpecific;
 constexpr auto setting = &PairedLoggerRig::setting;
 
-QString configMonitor()
+// A map-parameters file from its layout: the digest of its records, then
+// the records.
+QByteArray tgmFile(int records)
 {
-    return PairedLoggerRig::monitorFile(QStringLiteral("ConfigMonitor.ini"));
+    const QByteArray body(111 * records, 'm');
+    return QCryptographicHash::hash(body, QCryptographicHash::Sha256) + body;
 }
-
-QString configSpecific()
-{
-    return PairedLoggerRig::monitorFile(QStringLiteral("ConfigSpecificMacOS.ini"));
-}
-
-QVariant settingValue(const QString &file, const QString &key)
-{
-    return QSettings(file, QSettings::IniFormat).value(key);
-}
-
-void storePaired(const QString &list)
-{
-    setting(configSpecific(), QStringLiteral("PairedVrinList"), list);
-}
-
-QString pairedEntry(int logger)
-{
-    return QStringLiteral("Vrin %1 (%2)").arg(logger + 1).arg(address(logger));
-}
-
-QString allPaired()
-{
-    QStringList entries;
-    for (int i = 0; i < loggerCount; ++i)
-        entries.append(pairedEntry(i));
-    return entries.join(QLatin1Char('/'));
-}
-
-void selectForConnection(int logger, bool selected)
-{
-    setting(configMonitor(), dotted(logger) + QStringLiteral("/ConnectionAttempt"), selected);
-}
-
-// Every signal of the manager that tells the windows about the link, in
-// the order emitted.
-class SignalRecord
-{
-public:
-    explicit SignalRecord(BluetoothManager &manager)
-    {
-        QObject::connect(&manager, &BluetoothManager::fileDownloading, &context,
-                         [this](const QString &name, int percent) {
-                             events.append(
-                                 QStringLiteral("fileDownloading(%1,%2)").arg(name).arg(percent));
-                         });
-        QObject::connect(&manager, &BluetoothManager::connexionStatus, &context,
-                         [this](const QString &mac, const QString &status) {
-                             events.append(
-                                 QStringLiteral("connexionStatus(%1,%2)").arg(mac, status));
-                         });
-        QObject::connect(&manager, &BluetoothManager::disconnectVrin, &context, [this](Device *d) {
-            events.append(
-                QStringLiteral("disconnectVrin(%1)").arg(d ? d->getMacAddress() : "null"));
-        });
-        QObject::connect(&manager, &BluetoothManager::connectedVrin, &context, [this](Device *d) {
-            events.append(QStringLiteral("connectedVrin(%1)").arg(d ? d->getMacAddress() : "null"));
-        });
-        QObject::connect(&manager, &BluetoothManager::newVrinPaired, &context,
-                         [this](const QList<Device *> &list) {
-                             events.append(QStringLiteral("newVrinPaired(%1)").arg(list.size()));
-                         });
-        QObject::connect(
-            &manager, &BluetoothManager::infoMessage, &context,
-            [this](const QString &text) { events.append("infoMessage(" + text + ")"); });
-        QObject::connect(
-            &manager, &BluetoothManager::trayIconMessage, &context,
-            [this](const QString &text) { events.append("trayIconMessage(" + text + ")"); });
-    }
-
-    QStringList events;
-
-private:
-    QObject context;
-};
-
-// Three simulated loggers, "Vrin 1" to "Vrin 3", each reachable at its own
-// address through scripted discovery, and the link manager. Timers run
-// only when a test shortens them: the tests drive the connection steps.
-class Fleet
-{
-public:
-    Fleet()
-    {
-        auto scripted = std::make_unique<ScriptedDiscovery>();
-        for (int i = 0; i < loggerCount; ++i) {
-            auto logger = std::make_unique<SimulatedLogger>();
-            logger->setPeer(QStringLiteral("Vrin %1").arg(i + 1), QBluetoothAddress(address(i)));
-            scripted->addLogger(QBluetoothAddress(address(i)), logger.get());
-            loggers.push_back(std::move(logger));
-        }
-        discovery = scripted.get();
-        manager = std::make_unique<BluetoothManager>(std::move(scripted));
-        manager->setIntervals(intervals);
-    }
-
-    static BluetoothManager::Intervals driven()
-    {
-        BluetoothManager::Intervals value;
-        value.connexion = hour;
-        value.status = hour;
-        value.files = hour;
-        return value;
-    }
-
-    void setIntervals(const BluetoothManager::Intervals &value) { manager->setIntervals(value); }
-
-    SimulatedLogger &logger(int i) { return *loggers.at(std::size_t(i)); }
-    Device *paired(int i) const { return manager->getVrinApairesList().at(i); }
-
-    bool isLinkedTo(int i) const
-    {
-        const Device *linked = manager->getVrinconnected();
-        return linked && linked->getMacAddress() == address(i);
-    }
-    bool waitLinked(int i)
-    {
-        return QTest::qWaitFor([&] { return isLinkedTo(i) && logger(i).isLinked(); });
-    }
-    // Waits until the logger has answered everything sent so far.
-    bool settle(int i)
-    {
-        QSignalSpy pings(manager.get(), &BluetoothManager::performCalibration);
-        manager->PerformCalibration(false);
-        return pings.wait() && isLinkedTo(i);
-    }
-
-    static constexpr int hour = 3600 * 1000;
-    BluetoothManager::Intervals intervals = driven();
-    std::vector<std::unique_ptr<SimulatedLogger>> loggers;
-    ScriptedDiscovery *discovery = nullptr;
-    std::unique_ptr<BluetoothManager> manager;
-};
 
 } // namespace
 
@@ -189,15 +54,6 @@ class TestLinkConnection : public QObject
 private slots:
     void init();
 
-    void pairedListRebuild_data();
-    void pairedListRebuild();
-    void pairedListChanges_data();
-    void pairedListChanges();
-    void heldRecordKeepsListingSessions_data();
-    void heldRecordKeepsListingSessions();
-    void unpairedLoggerReleased();
-    void chosenRecordKeptUntilDropped();
-    void selectedLoggers();
     void roundRobin_data();
     void roundRobin();
     void busyFlowKeepsTheLink_data();
@@ -209,47 +65,16 @@ private slots:
     void forceConnexion();
     void postConnectSequence();
     void postConnectChainOnlyWhileLinked();
-    void serviceMatch_data();
-    void serviceMatch();
-    void discoveryError();
     void peerAddressMismatch();
-    void pairedListUpdatedByLinks();
     void teardown();
     void teardownDuringDiscovery();
     void nextLoggerNotJudgedByThePrevious();
-    void deviceFolderFromPeerName_data();
-    void deviceFolderFromPeerName();
-    void renamedLoggerKeepsItsFolder();
-    void localFirmwareFiles_data();
-    void localFirmwareFiles();
+    void firmwareFilesReadAtStart();
     void mapDigest();
 
 private:
-    // The version answers of a simulated logger as scripted by default.
-    static bool holdsScriptedVersions(const BluetoothManager &manager);
-    // Waits until the logger is linked and its post-connect chain has run
-    // to the end of the first session check.
-    static bool waitServed(Fleet &fleet, int logger);
-
     QTemporaryDir acquisition;
 };
-
-bool TestLinkConnection::holdsScriptedVersions(const BluetoothManager &manager)
-{
-    return manager.firmwareVersionText == QLatin1String("1.7.2.0")
-           && manager.btFirmwareVersionText == QLatin1String("1.3")
-           && QByteArray(manager.protocolVersion, 8) == QByteArray("2.0.0.0", 8);
-}
-
-bool TestLinkConnection::waitServed(Fleet &fleet, int logger)
-{
-    const BluetoothManager &manager = *fleet.manager;
-    return QTest::qWaitFor([&] {
-        return fleet.isLinkedTo(logger) && fleet.logger(logger).isLinked()
-               && !manager.postConnect.isPending() && manager.filesTimer->isActive()
-               && !manager.flowInProgress();
-    });
-}
 
 void TestLinkConnection::init()
 {
@@ -260,320 +85,6 @@ void TestLinkConnection::init()
     QVERIFY(QDir(acquisition.path()).removeRecursively());
     QVERIFY(QDir().mkpath(acquisition.path()));
     setting(UserFolders::configIniPath(), QStringLiteral("acquisitionFolder"), acquisition.path());
-}
-
-void TestLinkConnection::pairedListRebuild_data()
-{
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QStringList>("connected"); // as the system reports them
-    QTest::addColumn<QStringList>("devices");   // name (address) type
-
-    QTest::newRow("two stored loggers")
-        << "Vrin 12 (00:11:22:33:44:55)/Vrin Oxa 7 (66:77:88:99:AA:BB)" << QStringList()
-        << QStringList{"Vrin 12 (00:11:22:33:44:55) 1", "Vrin Oxa 7 (66:77:88:99:AA:BB) 2"};
-    QTest::newRow("a connected logger not stored")
-        << "Vrin 12 (00:11:22:33:44:55)" << QStringList{"66:77:88:99:AA:BB"}
-        << QStringList{"Vrin 12 (00:11:22:33:44:55) 1", "Vrin (66:77:88:99:AA:BB) 1"};
-    QTest::newRow("a connected logger already stored")
-        << "Vrin 12 (00:11:22:33:44:55)" << QStringList{"00:11:22:33:44:55"}
-        << QStringList{"Vrin 12 (00:11:22:33:44:55) 1"};
-    QTest::newRow("malformed entries skipped")
-        << "Vrin 1 (00:11:22:33:44)/Vrin 2 (zz:11:22:33:44:55)/Vrin 3/Vrin 4 (00:11:22:33:44:55)"
-        << QStringList() << QStringList{"Vrin 4 (00:11:22:33:44:55) 1"};
-    QTest::newRow("escaped name") << "Vrin A%2FB (00:11:22:33:44:55)" << QStringList()
-                                  << QStringList{"Vrin A/B (00:11:22:33:44:55) 1"};
-    QTest::newRow("nothing") << "" << QStringList() << QStringList();
-}
-
-void TestLinkConnection::pairedListRebuild()
-{
-    QFETCH(QString, stored);
-    QFETCH(QStringList, connected);
-    QFETCH(QStringList, devices);
-
-    storePaired(stored);
-    Fleet fleet;
-    QList<QBluetoothAddress> system;
-    for (const QString &mac : connected)
-        system.append(QBluetoothAddress(mac));
-    fleet.discovery->setConnectedDevices(system);
-    SignalRecord record(*fleet.manager);
-
-    fleet.manager->launchDiscoveryAgent();
-
-    QStringList built;
-    for (const Device *device : fleet.manager->getVrinApairesList())
-        built.append(device->geNameAndAddress() + QLatin1Char(' ')
-                     + QString::number(device->getType()));
-    QCOMPARE(built, devices);
-    QCOMPARE(fleet.discovery->discoverableRequests(), 1);
-
-    // The windows hear of the scan before the first attempt, then of a new
-    // list, then of an empty one.
-    QStringList expected{QStringLiteral("fileDownloading(,-1)"),
-                         QStringLiteral("infoMessage(Vrin bluetooth scan complete.)"),
-                         QStringLiteral("connectedVrin(null)")};
-    if (devices.isEmpty()) {
-        expected << QStringLiteral("connexionStatus(,)") << QStringLiteral("fileDownloading(,-1)")
-                 << QStringLiteral("trayIconMessage(No Vrin paired on this machine, please pair "
-                                   "one via bluetooth parameters of your machine.)");
-    } else {
-        // Nothing linked before: the round robin starts at the last logger.
-        const Device *first = fleet.manager->getVrinApairesList().last();
-        expected
-            << QStringLiteral("fileDownloading(,-1)")
-            << QStringLiteral("connexionStatus(%1,Trying to connect)").arg(first->getMacAddress())
-            << QStringLiteral("newVrinPaired(%1)").arg(devices.size());
-    }
-    QCOMPARE(record.events, expected);
-}
-
-void TestLinkConnection::pairedListChanges_data()
-{
-    QTest::addColumn<QString>("before"); // stored at the first scan
-    QTest::addColumn<QString>("after");  // stored at the second
-    QTest::addColumn<QStringList>("connectedAfter");
-    QTest::addColumn<bool>("announced");
-    QTest::addColumn<QStringList>("devices"); // name (address) type, after
-
-    const QString two = pairedEntry(0) + QLatin1Char('/') + pairedEntry(1);
-    QTest::newRow("nothing changed")
-        << allPaired() << allPaired() << QStringList() << false
-        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1",
-                       "Vrin 3 (00:11:22:33:44:03) 1"};
-    QTest::newRow("a logger added")
-        << pairedEntry(0) << two << QStringList() << true
-        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 2 (00:11:22:33:44:02) 1"};
-    QTest::newRow("a logger removed")
-        << allPaired() << pairedEntry(0) + "/" + pairedEntry(2) << QStringList() << true
-        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 3 (00:11:22:33:44:03) 1"};
-    QTest::newRow("as many, another logger")
-        << two << pairedEntry(0) + "/" + pairedEntry(2) << QStringList() << true
-        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin 3 (00:11:22:33:44:03) 1"};
-    QTest::newRow("renamed") << two << "Vrin One (00:11:22:33:44:01)/" + pairedEntry(1)
-                             << QStringList() << true
-                             << QStringList{"Vrin One (00:11:22:33:44:01) 1",
-                                            "Vrin 2 (00:11:22:33:44:02) 1"};
-    QTest::newRow("now an Oxa") << pairedEntry(0) << "Vrin Oxa 1 (00:11:22:33:44:01)"
-                                << QStringList() << true
-                                << QStringList{"Vrin Oxa 1 (00:11:22:33:44:01) 2"};
-    QTest::newRow("moved") << two << pairedEntry(1) + "/" + pairedEntry(0) << QStringList() << true
-                           << QStringList{"Vrin 2 (00:11:22:33:44:02) 1",
-                                          "Vrin 1 (00:11:22:33:44:01) 1"};
-    QTest::newRow("reported by the system")
-        << pairedEntry(0) << pairedEntry(0) << QStringList{address(1)} << true
-        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1", "Vrin (00:11:22:33:44:02) 1"};
-    QTest::newRow("reported by the system, listed")
-        << pairedEntry(0) << pairedEntry(0) << QStringList{address(0)} << false
-        << QStringList{"Vrin 1 (00:11:22:33:44:01) 1"};
-    // One record per address: the first listing names it.
-    QTest::newRow("listed twice") << pairedEntry(0)
-                                  << pairedEntry(0) + "/Vrin 9 (00:11:22:33:44:01)" << QStringList()
-                                  << false << QStringList{"Vrin 1 (00:11:22:33:44:01) 1"};
-    QTest::newRow("address in lower case")
-        << "Vrin 7 (66:77:88:99:AA:BB)"
-        << "Vrin 7 (66:77:88:99:aa:bb)" << QStringList{"66:77:88:99:AA:BB"} << false
-        << QStringList{"Vrin 7 (66:77:88:99:AA:BB) 1"};
-    QTest::newRow("all removed") << two << "" << QStringList() << true << QStringList();
-}
-
-// Every scan lists the loggers again; a logger keeps its record, and the
-// windows hear of a new list whenever what they show of it changed.
-void TestLinkConnection::pairedListChanges()
-{
-    QFETCH(QString, before);
-    QFETCH(QString, after);
-    QFETCH(QStringList, connectedAfter);
-    QFETCH(bool, announced);
-    QFETCH(QStringList, devices);
-
-    storePaired(before);
-    Fleet fleet;
-    fleet.manager->launchDiscoveryAgent();
-    QList<QPointer<Device>> held;
-    for (Device *device : fleet.manager->getVrinApairesList())
-        held.append(device);
-
-    storePaired(after);
-    QList<QBluetoothAddress> system;
-    for (const QString &mac : connectedAfter)
-        system.append(QBluetoothAddress(mac));
-    fleet.discovery->setConnectedDevices(system);
-    QSignalSpy paired(fleet.manager.get(), &BluetoothManager::newVrinPaired);
-    fleet.manager->launchDiscoveryAgent();
-
-    const QList<Device *> list = fleet.manager->getVrinApairesList();
-    QStringList built;
-    for (const Device *device : list)
-        built.append(device->geNameAndAddress() + QLatin1Char(' ')
-                     + QString::number(device->getType()));
-    QCOMPARE(built, devices);
-    QCOMPARE(paired.count(), announced ? 1 : 0);
-    if (announced)
-        QCOMPARE(paired.first().first().value<QList<Device *>>(), list);
-
-    // A logger still paired kept its record; the records of the others are
-    // freed from the event loop, but for the target of the last attempt,
-    // which the manager still holds.
-    const Device *chosen = fleet.manager->getVrinelected();
-    for (const QPointer<Device> &device : std::as_const(held)) {
-        QVERIFY(device);
-        const bool stillPaired = std::any_of(
-            list.cbegin(), list.cend(), [&](const Device *d) { return d->isSameLogger(device); });
-        QCOMPARE(list.contains(device.data()), stillPaired);
-    }
-    QTRY_VERIFY(std::all_of(held.cbegin(), held.cend(), [&](const QPointer<Device> &device) {
-        return device.isNull() == !(list.contains(device.data()) || device == chosen);
-    }));
-}
-
-void TestLinkConnection::heldRecordKeepsListingSessions_data()
-{
-    QTest::addColumn<bool>("sameRecord");
-
-    QTest::newRow("the record held") << true;
-    // What the window hands in is judged by its address, not its identity.
-    QTest::newRow("another record of its address") << false;
-}
-
-// A record taken before later scans, as the Monitor's window keeps it,
-// still links its logger, which then lists and downloads its sessions.
-void TestLinkConnection::heldRecordKeepsListingSessions()
-{
-    QFETCH(bool, sameRecord);
-
-    storePaired(pairedEntry(0));
-    selectForConnection(1, false);
-    Fleet fleet;
-    fleet.logger(1).fileSystem().addFile(
-        QString::fromLatin1(SimulatedFileSystem::root),
-        {"0001.KPW",
-         KpwFileBuilder::ride(30).bytes(),
-         FatDateTime::pack(QDateTime(QDate(2024, 5, 17), QTime(10, 1), Qt::UTC)),
-         {}});
-    BluetoothManager &manager = *fleet.manager;
-    manager.launchDiscoveryAgent();
-    QVERIFY(fleet.waitLinked(0));
-
-    // Paired later; then a scan that changes the list and one that does not.
-    storePaired(pairedEntry(0) + QLatin1Char('/') + pairedEntry(1));
-    manager.launchDiscoveryAgent();
-    const QPointer<Device> held = fleet.paired(1);
-    storePaired(pairedEntry(1) + QLatin1Char('/') + pairedEntry(0));
-    manager.launchDiscoveryAgent();
-    manager.launchDiscoveryAgent();
-    QVERIFY(held);
-    QCOMPARE(fleet.paired(0), held.data());
-
-    // Chosen on the status tab, and ticked for synchronisation there.
-    Device other(QStringLiteral("Vrin 2"), address(1), DEVICE_STANDARD);
-    Device *chosen = sameRecord ? held.data() : &other;
-    selectForConnection(1, true);
-    QSignalSpy linked(&manager, &BluetoothManager::connectedVrin);
-    QSignalSpy progress(&manager, &BluetoothManager::fileDownloading);
-    manager.setMonitorWindowOpen(true);
-    manager.setVrinSelected(chosen);
-    QVERIFY(fleet.waitLinked(1));
-    QCOMPARE(linked.last().first().value<Device *>(), chosen);
-
-    QVERIFY(QTest::qWaitFor([&] {
-        return progress.contains(QVariantList{QStringLiteral("Vrin ready"), -1});
-    }));
-    QVERIFY(fleet.logger(1).requestCount(SimulatedFileSystem::OpenDirectory) >= 2);
-    const QDir folder(acquisition.filePath(QStringLiteral("Vrin 2 (%1)").arg(dotted(1))));
-    QCOMPARE(folder.entryList({QStringLiteral("*.tq1")}, QDir::Files).size(), 1);
-}
-
-// A logger removed from the paired list is offered no more, and its record
-// is freed; a holder that kept it sees it gone rather than dangling.
-void TestLinkConnection::unpairedLoggerReleased()
-{
-    storePaired(allPaired());
-    Fleet fleet;
-    BluetoothManager &manager = *fleet.manager;
-    manager.launchDiscoveryAgent();
-    QVERIFY(fleet.waitLinked(2));
-    const QPointer<Device> removed = fleet.paired(1);
-    const QPointer<Device> kept = fleet.paired(0);
-
-    storePaired(pairedEntry(0) + QLatin1Char('/') + pairedEntry(2));
-    QSignalSpy paired(&manager, &BluetoothManager::newVrinPaired);
-    manager.launchDiscoveryAgent();
-    QCOMPARE(paired.count(), 1);
-    QCOMPARE(paired.first().first().value<QList<Device *>>(),
-             (QList<Device *>{kept.data(), fleet.paired(1)}));
-    QCOMPARE(manager.getVrinSelectedList(), manager.getVrinApairesList());
-    QTRY_VERIFY(removed.isNull());
-    QVERIFY(kept);
-
-    // The turns go round the two loggers left.
-    const auto served = [&] {
-        return QTest::qWaitFor([&] {
-            return (fleet.isLinkedTo(0) || fleet.isLinkedTo(2)) && !manager.postConnect.isPending()
-                   && manager.filesTimer->isActive() && !manager.flowInProgress();
-        });
-    };
-    const qsizetype before = fleet.discovery->searches().size();
-    for (int step = 0; step < 4; ++step) {
-        QVERIFY(served());
-        manager.tryToConnectVrin();
-    }
-    QVERIFY(served());
-    const QList<QBluetoothAddress> searches = fleet.discovery->searches().mid(before);
-    QVERIFY(searches.contains(QBluetoothAddress(address(0))));
-    QVERIFY(!searches.contains(QBluetoothAddress(address(1))));
-    Device sameAddress(QStringLiteral("Vrin 2"), address(1), DEVICE_STANDARD);
-    QVERIFY(!manager.forceVrinConnexion(&sameAddress));
-}
-
-// The logger chosen on the status tab keeps its record while it stays
-// chosen, even once unpaired, and gets it back when paired again; dropped
-// from the choice, the record goes.
-void TestLinkConnection::chosenRecordKeptUntilDropped()
-{
-    storePaired(allPaired());
-    Fleet fleet;
-    BluetoothManager &manager = *fleet.manager;
-    manager.launchDiscoveryAgent();
-    manager.setMonitorWindowOpen(true);
-    const QPointer<Device> chosen = fleet.paired(1);
-    manager.setVrinSelected(chosen);
-    QVERIFY(fleet.waitLinked(1));
-
-    storePaired(pairedEntry(0));
-    manager.launchDiscoveryAgent();
-    QTest::qWait(0);
-    QVERIFY(chosen);
-    QCOMPARE(manager.getVrinelected(), chosen.data());
-    QCOMPARE(manager.getVrinApairesList().size(), 1);
-    // While the tab stays open the choice is still served.
-    QVERIFY(fleet.waitLinked(1));
-
-    storePaired(pairedEntry(1) + QLatin1Char('/') + pairedEntry(0));
-    manager.launchDiscoveryAgent();
-    QCOMPARE(fleet.paired(0), chosen.data());
-
-    storePaired(pairedEntry(0));
-    manager.launchDiscoveryAgent();
-    manager.setVrinSelected(nullptr);
-    QTRY_VERIFY(chosen.isNull());
-    QCOMPARE(manager.getVrinelected(), nullptr);
-    QCOMPARE(manager.getVrinconnected(), nullptr);
-}
-
-void TestLinkConnection::selectedLoggers()
-{
-    storePaired(allPaired());
-    selectForConnection(1, false);
-    selectForConnection(2, true);
-    Fleet fleet;
-    fleet.manager->launchDiscoveryAgent();
-
-    // A missing key counts as selected; the paired order is kept.
-    const QList<Device *> selected = fleet.manager->getVrinSelectedList();
-    QCOMPARE(selected, (QList<Device *>{fleet.paired(0), fleet.paired(2)}));
-    selectForConnection(0, false);
-    QCOMPARE(fleet.manager->getVrinSelectedList(), QList<Device *>{fleet.paired(2)});
 }
 
 void TestLinkConnection::roundRobin_data()
@@ -594,16 +105,16 @@ void TestLinkConnection::roundRobin()
     storePaired(allPaired());
     if (!lastLinked.isEmpty())
         setting(configMonitor(), QStringLiteral("lastVrinConnected"), lastLinked);
-    Fleet fleet;
+    LoggerFleet fleet;
     QSignalSpy status(fleet.manager.get(), &BluetoothManager::connexionStatus);
 
     // The scan makes the first step; each later step moves to the next.
     fleet.manager->launchDiscoveryAgent();
     for (qsizetype step = 0; step < order.size(); ++step) {
         if (step > 0)
-            fleet.manager->tryToConnectVrin();
+            fleet.step();
         const int expected = order.at(step);
-        QVERIFY2(waitServed(fleet, expected), qPrintable(QStringLiteral("step %1").arg(step)));
+        QVERIFY2(fleet.waitServed(expected), qPrintable(QStringLiteral("step %1").arg(step)));
         QCOMPARE(status.last(), (QVariantList{address(expected), QStringLiteral("Connected")}));
         QVERIFY(
             status.contains(QVariantList{address(expected), QStringLiteral("Trying to connect")}));
@@ -615,57 +126,72 @@ void TestLinkConnection::roundRobin()
 
 void TestLinkConnection::busyFlowKeepsTheLink_data()
 {
-    QTest::addColumn<QString>("flag");
+    QTest::addColumn<bool>("mapUpload"); // else a session download
+    QTest::addColumn<QStringList>("setFlags");
+
+    QTest::newRow("a session download")
+        << false << QStringList{"_VrinDownloading", "fileDownloadInProgress"};
+    QTest::newRow("a map upload") << true << QStringList{"_updateMapFileInProgress"};
+}
+
+// With several loggers selected, a logger served keeps its link while one
+// of its flows runs: the step says why, with the flags of the flows, and
+// tries no other logger; once the flow has ended the turn moves on.
+void TestLinkConnection::busyFlowKeepsTheLink()
+{
+    QFETCH(bool, mapUpload);
+    QFETCH(QStringList, setFlags);
+
+    storePaired(allPaired());
+    LoggerFleet fleet;
+    SimulatedLogger &logger = fleet.logger(2);
+    logger.fileSystem().setChunkSize(64);
+    if (mapUpload) {
+        setting(configMonitor(), dotted(2) + QStringLiteral("/MapSynchroEnabled"),
+                QStringLiteral("true"));
+        QVERIFY(
+            writeFileBytes(PairedLoggerRig::monitorFile(QStringLiteral("Map.tgm")), tgmFile(8)));
+    } else {
+        logger.fileSystem().addFile(QString::fromLatin1(SimulatedFileSystem::root),
+                                    {"0001.KPW",
+                                     KpwFileBuilder::ride(60).bytes(),
+                                     FatDateTime::pack(2024, 5, 17, 10, 1, 0),
+                                     {}});
+    }
+    // Held once the flow is under way, until the step has been made.
+    const quint8 held = mapUpload ? SimulatedFileSystem::WriteFile : SimulatedFileSystem::ReadFile;
+    QObject::connect(&logger, &SimulatedLogger::requestReceived, fleet.manager.get(),
+                     [&](quint8 command) {
+                         if (command == held && logger.requestCount(held) == 2)
+                             logger.faults().hold();
+                     });
+    fleet.manager->launchDiscoveryAgent();
+    QVERIFY(waitUntil([&] { return logger.requestCount(held) == 2; }));
+    QVERIFY(deliverPostedEvents());
+
+    QStringList expectedLines;
     for (const char *flag :
          {"_VrinDownloading", "_updateMapFileInProgress", "_updateVrinFirmInProgress",
           "_updateBluetoothFirmInProgress", "_checkDisplayFirmInProgress",
           "_updateDisplayFirmInProgress", "_checkMapFileInProgress", "fileDownloadInProgress"})
-        QTest::newRow(flag) << QString::fromLatin1(flag);
-}
-
-void TestLinkConnection::busyFlowKeepsTheLink()
-{
-    QFETCH(QString, flag);
-
-    storePaired(allPaired());
-    Fleet fleet;
-    BluetoothManager &manager = *fleet.manager;
-    const QList<std::pair<QString, bool *>> flags{
-        {QStringLiteral("_VrinDownloading"), &manager._VrinDownloading},
-        {QStringLiteral("_updateMapFileInProgress"), &manager._updateMapFileInProgress},
-        {QStringLiteral("_updateVrinFirmInProgress"), &manager._updateVrinFirmInProgress},
-        {QStringLiteral("_updateBluetoothFirmInProgress"), &manager._updateBluetoothFirmInProgress},
-        {QStringLiteral("_checkDisplayFirmInProgress"), &manager._checkDisplayFirmInProgress},
-        {QStringLiteral("_updateDisplayFirmInProgress"), &manager._updateDisplayFirmInProgress},
-        {QStringLiteral("_checkMapFileInProgress"), &manager._checkMapFileInProgress},
-        {QStringLiteral("fileDownloadInProgress"), &manager.fileDownloadInProgress},
-    };
-    manager.launchDiscoveryAgent();
-    QVERIFY(waitServed(fleet, 2));
-
-    QStringList expectedLines;
-    for (const auto &[name, member] : flags) {
-        *member = name == flag;
-        expectedLines.append(QStringLiteral("%1 = %2").arg(name).arg(name == flag ? 1 : 0));
-    }
+        expectedLines.append(
+            QStringLiteral("%1 = %2").arg(flag).arg(setFlags.contains(flag) ? 1 : 0));
     expectedLines.append(QStringLiteral("[BluetoothManager] One or many condition are not fill "));
-
     const qsizetype searches = fleet.discovery->searches().size();
     {
         LogCapture log;
-        manager.tryToConnectVrin();
+        fleet.step();
         QStringList lines = log.lines();
         lines.removeIf(
             [](const QString &line) { return line.contains(QLatin1String("tryToConnectVrin")); });
         QCOMPARE(lines, expectedLines);
     }
     QCOMPARE(fleet.discovery->searches().size(), searches);
-    QVERIFY(fleet.settle(2));
+    QVERIFY(fleet.isLinkedTo(2));
 
-    // Once the flow has ended the turn moves on.
-    for (const auto &[name, member] : flags)
-        *member = false;
-    manager.tryToConnectVrin();
+    logger.releaseOutput();
+    QVERIFY(fleet.waitServed(2));
+    fleet.step();
     QVERIFY(fleet.waitLinked(0));
 }
 
@@ -674,13 +200,13 @@ void TestLinkConnection::oneSelectedLogger()
     storePaired(allPaired());
     selectForConnection(0, false);
     selectForConnection(2, false);
-    Fleet fleet;
+    LoggerFleet fleet;
     fleet.manager->launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(1));
 
     {
         LogCapture log;
-        fleet.manager->tryToConnectVrin();
+        fleet.step();
         QVERIFY(log.lines().last().endsWith(QLatin1String("tryToConnectVrin => OUT 4 ")));
     }
     QCOMPARE(fleet.discovery->searches().size(), 1);
@@ -689,7 +215,7 @@ void TestLinkConnection::oneSelectedLogger()
     QSignalSpy dropped(fleet.manager.get(), &BluetoothManager::disconnectVrin);
     fleet.logger(1).dropLink();
     QVERIFY(dropped.wait());
-    fleet.manager->tryToConnectVrin();
+    fleet.step();
     QVERIFY(fleet.waitLinked(1));
     QCOMPARE(fleet.discovery->searches().size(), 2);
 }
@@ -697,14 +223,14 @@ void TestLinkConnection::oneSelectedLogger()
 void TestLinkConnection::nothingSelected()
 {
     storePaired(allPaired());
-    Fleet fleet;
+    LoggerFleet fleet;
     fleet.manager->launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(2));
 
-    for (int i = 0; i < loggerCount; ++i)
+    for (int i = 0; i < LoggerFleet::loggerCount; ++i)
         selectForConnection(i, false);
-    SignalRecord record(*fleet.manager);
-    fleet.manager->tryToConnectVrin();
+    LinkSignalRecord record(*fleet.manager);
+    fleet.step();
     QCOMPARE(
         record.events,
         (QStringList{QStringLiteral("connexionStatus(,)"), QStringLiteral("fileDownloading(,-1)"),
@@ -717,7 +243,7 @@ void TestLinkConnection::statusTabChoice()
 {
     storePaired(allPaired());
     selectForConnection(2, false);
-    Fleet fleet;
+    LoggerFleet fleet;
     fleet.manager->launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(1));
 
@@ -725,7 +251,7 @@ void TestLinkConnection::statusTabChoice()
     // link in place stays.
     fleet.manager->setMonitorWindowOpen(true);
     const qsizetype searches = fleet.discovery->searches().size();
-    fleet.manager->tryToConnectVrin();
+    fleet.step();
     QCOMPARE(fleet.discovery->searches().size(), searches);
     QVERIFY(fleet.isLinkedTo(1));
 
@@ -735,33 +261,33 @@ void TestLinkConnection::statusTabChoice()
     QCOMPARE(fleet.manager->getVrinelected(), fleet.paired(2));
     QVERIFY(fleet.waitLinked(2));
     for (int step = 0; step < 3; ++step)
-        fleet.manager->tryToConnectVrin();
+        fleet.step();
     QCOMPARE(fleet.discovery->searches().size(), searches + 1);
     QVERIFY(fleet.settle(2));
 
     // Chosen none while the tab is open: the link ends and nothing follows.
     fleet.manager->setVrinSelected(nullptr);
     QCOMPARE(fleet.manager->getVrinconnected(), nullptr);
-    fleet.manager->tryToConnectVrin();
+    fleet.step();
     QCOMPARE(fleet.discovery->searches().size(), searches + 1);
 
     // Closed again, automatic connection takes over.
     fleet.manager->setMonitorWindowOpen(false);
-    fleet.manager->tryToConnectVrin();
+    fleet.step();
     QVERIFY(QTest::qWaitFor([&] { return fleet.manager->getVrinconnected(); }));
 }
 
 void TestLinkConnection::calibrationHoldsAttempts()
 {
     storePaired(allPaired());
-    Fleet fleet;
+    LoggerFleet fleet;
     fleet.manager->setCalibrationInProgress(true);
     fleet.manager->launchDiscoveryAgent();
-    fleet.manager->tryToConnectVrin();
+    fleet.step();
     QVERIFY(fleet.discovery->searches().isEmpty());
 
     fleet.manager->setCalibrationInProgress(false);
-    fleet.manager->tryToConnectVrin();
+    fleet.step();
     QCOMPARE(fleet.discovery->searches().size(), 1);
 }
 
@@ -769,7 +295,7 @@ void TestLinkConnection::forceConnexion()
 {
     storePaired(allPaired());
     selectForConnection(0, false);
-    Fleet fleet;
+    LoggerFleet fleet;
     // Automatic connection never ran.
     QVERIFY(!fleet.manager->forceVrinConnexion(nullptr));
     fleet.manager->stopConnexionTimer();
@@ -782,23 +308,22 @@ void TestLinkConnection::forceConnexion()
     QVERIFY(fleet.waitLinked(2));
     QVERIFY(fleet.manager->forceVrinConnexion(fleet.paired(1)));
     QVERIFY(fleet.waitLinked(1));
-    QVERIFY(fleet.manager->connexionTimer->isActive());
 
     // A logger not selected: refused, and the next step starts at the first
     // selected logger.
     QVERIFY(!fleet.manager->forceVrinConnexion(fleet.paired(0)));
     QVERIFY(fleet.isLinkedTo(1));
-    fleet.manager->tryToConnectVrin();
-    QVERIFY(fleet.settle(1));
-    fleet.manager->tryToConnectVrin();
+    fleet.step();
+    QVERIFY(fleet.waitServed(1));
+    fleet.step();
     QVERIFY(fleet.waitLinked(2));
 }
 
 void TestLinkConnection::postConnectSequence()
 {
     storePaired(pairedEntry(0));
-    Fleet fleet;
-    BluetoothManager::Intervals intervals = Fleet::driven();
+    LoggerFleet fleet;
+    BluetoothManager::Intervals intervals = LoggerFleet::driven();
     intervals.status = 20;
     fleet.setIntervals(intervals);
     SimulatedLogger &logger = fleet.logger(0);
@@ -858,7 +383,7 @@ void TestLinkConnection::postConnectSequence()
 void TestLinkConnection::postConnectChainOnlyWhileLinked()
 {
     storePaired(pairedEntry(0));
-    Fleet fleet;
+    LoggerFleet fleet;
     LogCapture log;
     // The version replies are held back until the link has ended.
     fleet.logger(0).faults().hold();
@@ -867,85 +392,17 @@ void TestLinkConnection::postConnectChainOnlyWhileLinked()
     QVERIFY(QTest::qWaitFor(
         [&] { return fleet.logger(0).requestCount(SimulatedLogger::GetOrientation) == 1; }));
 
-    QVERIFY(fleet.manager->postConnect.isPending());
     fleet.manager->stopConnexionTimer();
-    QVERIFY(!fleet.manager->postConnect.isPending());
     fleet.logger(0).releaseOutput();
     QVERIFY(deliverPostedEvents());
     for (const QString &line : log.lines())
         QVERIFY2(!line.contains(QLatin1String("checkForFilesOnVrin")), qPrintable(line));
 }
 
-void TestLinkConnection::serviceMatch_data()
-{
-    QTest::addColumn<QList<ScriptedDiscovery::Service>>("services");
-    QTest::addColumn<bool>("linked");
-    QTest::addColumn<QString>("serviceText");
-
-    using S = ScriptedDiscovery::Service;
-    QTest::newRow("named Vrin") << QList<S>{{"Vrin", "", ""}} << true << "Vrin";
-    QTest::newRow("Vrin in the description")
-        << QList<S>{{"SPP", "Vrin data", ""}} << true << "SPP\n\tVrin data";
-    QTest::newRow("Vrin in the provider")
-        << QList<S>{{"SPP", "Serial", "Tarquell Vrin"}} << true << "SPP\n\tSerial\n\tTarquell Vrin";
-    QTest::newRow("other services first")
-        << QList<S>{{"Audio", "", ""}, {"Vrin", "", ""}} << true << "Vrin";
-    QTest::newRow("services after the match")
-        << QList<S>{{"Vrin", "", ""}, {"Audio", "Sink", ""}} << true << "Audio\n\tSink";
-    QTest::newRow("nameless service skipped") << QList<S>{{"", "Vrin", ""}} << false << "";
-    QTest::newRow("lower case") << QList<S>{{"vrin", "", ""}} << false << "vrin";
-    QTest::newRow("no service") << QList<S>{} << false << "";
-}
-
-void TestLinkConnection::serviceMatch()
-{
-    QFETCH(QList<ScriptedDiscovery::Service>, services);
-    QFETCH(bool, linked);
-    QFETCH(QString, serviceText);
-
-    Fleet fleet;
-    fleet.discovery->addLogger(QBluetoothAddress(address(0)), &fleet.logger(0), services);
-    Device device(QStringLiteral("Vrin 1"), address(0), DEVICE_STANDARD);
-
-    fleet.manager->onVrinSelected(&device);
-    ServiceSearch *search = fleet.manager->discoveryAgent;
-    QVERIFY(search);
-    QSignalSpy searchDone(search, &ServiceSearch::finished);
-    QVERIFY(searchDone.wait());
-    if (linked)
-        QVERIFY(fleet.waitLinked(0));
-    QCOMPARE(fleet.manager->getVrinconnected(), linked ? &device : nullptr);
-    QCOMPARE(fleet.manager->socket != nullptr, linked);
-    QCOMPARE(fleet.manager->serviceInfoText, serviceText);
-    if (linked) {
-        // One stream for the attempt however many services match.
-        QVERIFY(fleet.settle(0));
-        QCOMPARE(fleet.logger(0).requestCount(SimulatedLogger::ComVersion), 1);
-    }
-}
-
-void TestLinkConnection::discoveryError()
-{
-    Fleet fleet;
-    fleet.discovery->failSearch(QBluetoothAddress(address(0)),
-                                QBluetoothServiceDiscoveryAgent::InputOutputError);
-    Device device(QStringLiteral("Vrin 1"), address(0), DEVICE_STANDARD);
-    LogCapture log;
-
-    fleet.manager->onVrinSelected(&device);
-    QSignalSpy searchDone(fleet.manager->discoveryAgent, &ServiceSearch::finished);
-    QVERIFY(searchDone.wait());
-    QVERIFY(log.lines().contains(
-        QStringLiteral("(BluetoothManager::onVrinSelected) QBluetoothServiceDiscoveryAgent error "
-                       "InputOutputError")));
-    // The services found still lead to the logger.
-    QVERIFY(fleet.waitLinked(0));
-}
-
 void TestLinkConnection::peerAddressMismatch()
 {
     storePaired(pairedEntry(0));
-    Fleet fleet;
+    LoggerFleet fleet;
     // The device at the first address answers with another identity.
     fleet.logger(0).setPeer(QStringLiteral("Vrin 9"),
                             QBluetoothAddress(QStringLiteral("66:77:88:99:AA:BB")));
@@ -959,7 +416,7 @@ void TestLinkConnection::peerAddressMismatch()
     // The stream stays open and idle: nothing sent, nothing linked, nothing
     // stored of this logger but its entry in the paired list.
     QCOMPARE(fleet.manager->getVrinconnected(), nullptr);
-    QVERIFY(fleet.manager->socket);
+    QVERIFY(fleet.logger(0).isLinked());
     QVERIFY(fleet.logger(0).requests().isEmpty());
     QCOMPARE(connectedVrin.count(), 1); // the scan's
     QCOMPARE(connectedVrin.first().first().value<Device *>(), nullptr);
@@ -972,54 +429,34 @@ void TestLinkConnection::peerAddressMismatch()
              pairedEntry(0) + QStringLiteral("/Vrin 9 (66:77:88:99:AA:BB)"));
 
     // The next step replaces the attempt.
-    fleet.manager->tryToConnectVrin();
+    fleet.step();
     QVERIFY(QTest::qWaitFor([&] { return fleet.discovery->searches().size() == 2; }));
 }
 
-void TestLinkConnection::pairedListUpdatedByLinks()
-{
-    Fleet fleet;
-    fleet.logger(0).setPeer(QStringLiteral("Vrin A/B"), QBluetoothAddress(address(0)));
-    fleet.discovery->setConnectedDevices({QBluetoothAddress(address(0))});
-
-    // Known only to the system at first, under the default name.
-    fleet.manager->launchDiscoveryAgent();
-    QCOMPARE(fleet.paired(0)->getDeviceName(), QStringLiteral("Vrin"));
-    QVERIFY(fleet.waitLinked(0));
-    QCOMPARE(settingValue(configSpecific(), QStringLiteral("PairedVrinList")).toString(),
-             QStringLiteral("Vrin A%2FB (%1)").arg(address(0)));
-
-    // Its own name, "/" and all, from the next scan on.
-    fleet.manager->launchDiscoveryAgent();
-    QCOMPARE(fleet.manager->getVrinApairesList().size(), 1);
-    QCOMPARE(fleet.paired(0)->getDeviceName(), QStringLiteral("Vrin A/B"));
-    QVERIFY(fleet.waitLinked(0));
-}
-
+// The link ends in the middle of a download, with a deletion asked for
+// meanwhile: the windows hear of it once, and nothing of that link is
+// carried over: the next one runs its checks and a whole cycle, fetches
+// the file cut off whole and deletes nothing.
 void TestLinkConnection::teardown()
 {
     storePaired(pairedEntry(0));
-    Fleet fleet;
+    LoggerFleet fleet;
     BluetoothManager &manager = *fleet.manager;
+    SimulatedLogger &logger = fleet.logger(0);
+    logger.fileSystem().setChunkSize(64);
+    const QByteArray bytes = KpwFileBuilder::ride(60).bytes();
+    logger.fileSystem().addFile(QString::fromLatin1(SimulatedFileSystem::root),
+                                {"0001.KPW", bytes, FatDateTime::pack(2024, 5, 17, 10, 1, 0), {}});
+    const QMetaObject::Connection holder = QObject::connect(
+        &logger, &SimulatedLogger::requestReceived, &manager, [&](quint8 command) {
+            if (command == SimulatedFileSystem::ReadFile
+                && logger.requestCount(SimulatedFileSystem::ReadFile) == 3)
+                logger.faults().hold();
+        });
     manager.launchDiscoveryAgent();
-    QVERIFY(fleet.waitLinked(0));
-    QVERIFY(fleet.settle(0));
-    QVERIFY(holdsScriptedVersions(manager));
-    for (bool *flag :
-         {&manager._VrinDownloading, &manager.fileDownloadInProgress, &manager.daqListed,
-          &manager.deleteAllRequested, &manager.deleteSessionListed, &manager.deleteDaqListed,
-          &manager._checkMapFileInProgress, &manager._updateMapFileInProgress,
-          &manager._updateVrinFirmInProgress, &manager._updateBluetoothFirmInProgress,
-          &manager._checkDisplayFirmInProgress, &manager._updateDisplayFirmInProgress})
-        *flag = true;
-    manager.deviceRecording = true;
-    const std::uint8_t chunk[] = {1, 2, 3, 4};
-    manager.download.setExpectedSize(100);
-    QVERIFY(manager.download.accept(0, chunk, sizeof chunk));
-    manager.sessionFilePath = QStringLiteral("/nowhere/session.tq1");
-    manager.filesTimer->start(Fleet::hour);
-    QVERIFY(manager.statusTimer->isActive());
-    SignalRecord record(manager);
+    QVERIFY(waitUntil([&] { return logger.requestCount(SimulatedFileSystem::ReadFile) == 3; }));
+    manager.deleteFilesOnVrin();
+    LinkSignalRecord record(manager);
 
     manager.stopConnexionTimer();
 
@@ -1029,216 +466,108 @@ void TestLinkConnection::teardown()
                           QStringLiteral("disconnectVrin(null)")}));
     QCOMPARE(manager.getVrinconnected(), nullptr);
     QCOMPARE(manager.getVrinelected(), fleet.paired(0));
-    QVERIFY(!manager.socket);
-    QVERIFY(!manager.discoveryAgent);
-    QVERIFY(!manager.linkHandled);
-    QVERIFY(!manager.statusTimer->isActive());
-    QVERIFY(!manager.filesTimer->isActive());
-    QVERIFY(!manager.connexionTimer->isActive());
-    QVERIFY(!manager.flowInProgress());
-    QVERIFY(!manager.daqListed && !manager.deleteAllRequested && !manager.deleteSessionListed
-            && !manager.deleteDaqListed);
-    QVERIFY(manager.firmwareVersionText.isEmpty());
-    QVERIFY(manager.btFirmwareVersionText.isEmpty());
-    QCOMPARE(QByteArray(manager.protocolVersion, 8), QByteArray(8, '\0'));
-    QVERIFY(!manager.deviceRecording);
-    QVERIFY(manager.download.bytes().empty());
-    QVERIFY(manager.sessionFilePath.isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return !fleet.logger(0).isLinked(); }));
+    QVERIFY(waitUntil([&] { return !logger.isLinked(); }));
+    QObject::disconnect(holder);
+    logger.faults().release();
 
     // A second teardown has nothing left to report but the progress reset.
     record.events.clear();
     manager.stopConnexionTimer();
     QCOMPARE(record.events, QStringList{QStringLiteral("fileDownloading(,-1)")});
+
+    logger.clearRequests();
+    manager.startConnexionTimer();
+    QVERIFY(fleet.waitServed(0));
+    QCOMPARE(logger.requestCount(SimulatedFileSystem::DeleteFile), 0);
+    QVERIFY(logger.requests().first().command == SimulatedLogger::ComVersion);
+    const QDir folder(acquisition.filePath(QStringLiteral("Vrin 1 (%1)").arg(dotted(0))));
+    const QStringList sessions = folder.entryList({QStringLiteral("*.tq1")}, QDir::Files);
+    QCOMPARE(sessions.size(), 1);
+    QCOMPARE(logger.fileSystem().fileNames(QString::fromLatin1(SimulatedFileSystem::root)),
+             QStringList{"0001.KPW"});
 }
 
+// Ended while it only searches: only the progress reset, and the search
+// reports nothing more.
 void TestLinkConnection::teardownDuringDiscovery()
 {
-    Fleet fleet;
+    LoggerFleet fleet;
     Device device(QStringLiteral("Vrin 1"), address(0), DEVICE_STANDARD);
     fleet.manager->onVrinSelected(&device);
-    QVERIFY(fleet.manager->discoveryAgent);
-    SignalRecord record(*fleet.manager);
+    LinkSignalRecord record(*fleet.manager);
 
     fleet.manager->stopConnexionTimer();
     QCOMPARE(record.events, QStringList{QStringLiteral("fileDownloading(,-1)")});
-    QVERIFY(!fleet.manager->discoveryAgent);
-    // The ended discovery reports nothing more.
     QVERIFY(deliverPostedEvents());
-    QVERIFY(!fleet.manager->socket);
     QVERIFY(!fleet.logger(0).isLinked());
+    QCOMPARE(fleet.manager->getVrinconnected(), nullptr);
+    QCOMPARE(fleet.discovery->searches().size(), 1);
 }
 
+// The next logger's answers to the version requests are lost: nothing of
+// the first logger's answers stands in for them, so its checks never start
+// and the link ends when their time is up.
 void TestLinkConnection::nextLoggerNotJudgedByThePrevious()
 {
     storePaired(pairedEntry(0) + QLatin1Char('/') + pairedEntry(1));
     setting(configMonitor(), QStringLiteral("lastVrinConnected"), address(0));
-    Fleet fleet;
+    LoggerFleet fleet;
     BluetoothManager &manager = *fleet.manager;
+    QSignalSpy firmware(&manager, &BluetoothManager::firmwareVersionReceived);
+    QSignalSpy bluetooth(&manager, &BluetoothManager::bluetoothFirmwareVersionReceived);
     manager.launchDiscoveryAgent();
-    QVERIFY(fleet.waitLinked(0));
-    QVERIFY(fleet.settle(0));
-    QVERIFY(holdsScriptedVersions(manager));
+    QVERIFY(fleet.waitServed(0));
+    QCOMPARE(firmware.count(), 1);
+    QCOMPARE(firmware.first().first().toString(), QStringLiteral("1.7.2.0"));
+    QCOMPARE(bluetooth.first().first().toString(), QStringLiteral("1.3 / Vrin"));
+    QCOMPARE(fleet.logger(0).requestCount(SimulatedLogger::GetProductName), 1);
 
-    // The next logger's answers to the version requests are lost: nothing of
-    // the first logger's answers stands in for them.
     for (quint8 command : {SimulatedLogger::ComVersion, SimulatedLogger::GetFirmwareVersion,
                            SimulatedLogger::GetBluetoothFirmwareVersion})
         fleet.logger(1).faults().injectReplyFault(LinkFaults::ReplyFault::Drop, 1, command);
-    manager.tryToConnectVrin();
-    QVERIFY(fleet.waitLinked(1));
-    QVERIFY(fleet.settle(1));
-    QCOMPARE(fleet.logger(1).requestCount(SimulatedLogger::GetFirmwareVersion), 1);
-    QVERIFY(manager.firmwareVersionText.isEmpty());
-    QVERIFY(manager.btFirmwareVersionText.isEmpty());
-    QCOMPARE(QByteArray(manager.protocolVersion, 8), QByteArray(8, '\0'));
-}
-
-void TestLinkConnection::deviceFolderFromPeerName_data()
-{
-    QTest::addColumn<QString>("stored"); // the name as the paired list keeps it
-    QTest::addColumn<QString>("folder");
-
-    QTest::newRow("plain") << "Vrin 1"
-                           << "Vrin 1";
-    QTest::newRow("climbing") << "..%2F..%2Fescape"
-                              << ".._.._escape";
-    QTest::newRow("dot dot") << ".."
-                             << "Vrin";
-    QTest::newRow("absolute") << "%2Ftmp%2Fx"
-                              << "_tmp_x";
-    QTest::newRow("backslashes") << "..\\..\\x"
-                                 << ".._.._x";
-    QTest::newRow("blanks") << "  Vrin 1  "
-                            << "Vrin 1";
-}
-
-void TestLinkConnection::deviceFolderFromPeerName()
-{
-    QFETCH(QString, stored);
-    QFETCH(QString, folder);
-
-    QTemporaryDir base;
-    const QString acquisitionFolder = base.filePath(QStringLiteral("sub/RemoteDevice"));
-    setting(UserFolders::configIniPath(), QStringLiteral("acquisitionFolder"), acquisitionFolder);
-    storePaired(stored + QStringLiteral(" (%1)").arg(address(0)));
-    Fleet fleet;
-    fleet.manager->launchDiscoveryAgent();
-    QVERIFY(fleet.waitLinked(0));
-
-    QCOMPARE(
-        QDir(acquisitionFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList{folder + QStringLiteral(" (%1)").arg(dotted(0))});
-    QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("sub")});
-    QCOMPARE(QDir(base.filePath(QStringLiteral("sub")))
-                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("RemoteDevice")});
-}
-
-void TestLinkConnection::renamedLoggerKeepsItsFolder()
-{
-    // First linked under the name the system reported.
-    const QString first = QStringLiteral("Vrin (%1)").arg(dotted(0));
-    QVERIFY(QDir(acquisition.path()).mkdir(first));
-    QFile registry(acquisition.filePath(first + QStringLiteral("/Download")));
-    QVERIFY(registry.open(QIODevice::WriteOnly));
-    registry.close();
-
-    storePaired(pairedEntry(0));
-    Fleet fleet;
-    fleet.manager->launchDiscoveryAgent();
-    QVERIFY(fleet.waitLinked(0));
-    QCOMPARE(QDir(acquisition.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{first});
-}
-
-void TestLinkConnection::localFirmwareFiles_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<QByteArray>("version");
-    QTest::addColumn<QByteArray>("image");
-
-    const QByteArray body("\x01\x02\x03image", 8);
-    // Texts of other lengths than the usual ones: each field is found by
-    // its length byte.
-    QTest::newRow("Uf") << "VrinFirmware" << QByteArray("Vrin Firmware") << QByteArray("1.8.0.0")
-                        << body;
-    QTest::newRow("Ub") << "BTFirmware" << QByteArray("BT") << QByteArray("1.8.0.0.1") << body;
-    // The display image goes with its version and a NUL in front.
-    QTest::newRow("Ud") << "DisplayFirmware" << QByteArray("Display Firmware")
-                        << QByteArray("1.10.0.12") << QByteArray("1.10.0.12") + '\0' + body;
-    QTest::newRow("Uo") << "VrinOxaFirmware" << QByteArray() << QByteArray("2.1.0.0") << body;
-}
-
-void TestLinkConnection::localFirmwareFiles()
-{
-    QFETCH(QString, key);
-    QFETCH(QByteArray, name);
-    QFETCH(QByteArray, version);
-    QFETCH(QByteArray, image);
-
-    const QString letters = QString::fromLatin1(QTest::currentDataTag());
-    const QString path = UserFolders::monitorFolder() + QLatin1Char('/') + letters;
-    const QByteArray body("\x01\x02\x03image", 8);
-    QVERIFY(FirmwareFileBuilder(name, version, body).writeTo(path));
-
-    // Read at construction.
-    Fleet fleet;
-    BluetoothManager &manager = *fleet.manager;
-    QCOMPARE(manager.firmwareVersions.value(key), QString::fromLatin1(version));
-    QCOMPARE(manager.firmwareVersions.size(), 1);
-
-    const auto read = [&] {
-        if (letters == QLatin1String("Uf"))
-            return manager.readUfFirmFile();
-        if (letters == QLatin1String("Ub"))
-            return manager.readUbFirmFile();
-        if (letters == QLatin1String("Ud"))
-            return manager.readUdFirmFile();
-        return manager.readUoFirmFile();
-    };
-    QVERIFY(read());
-    QCOMPARE(manager.firmwareImage, image);
-
-    // A file that is not whole: refused, the version known stays, no image.
-    const QByteArray whole = FirmwareFileBuilder(name, "9.9.9.9", body).bytes();
-    const QList<std::pair<QByteArray, QString>> refused{
-        {whole.left(name.size() + 3),
-         QStringLiteral("version field beyond the header (%1 bytes)").arg(name.size() + 3)},
-        {whole.left(name.size()),
-         QStringLiteral("name field beyond the header (%1 bytes)").arg(name.size())},
-        {FirmwareFileBuilder(name, "9.9.9.9", body).versionLengthByte(200).bytes(),
-         QStringLiteral("version field beyond the header (%1 bytes)").arg(whole.size())},
-        {FirmwareFileBuilder(name, "9.9.9.9", {}).bytes(),
-         QStringLiteral("no image after the header")},
-    };
-    for (const auto &[bytes, reason] : refused) {
-        QVERIFY(writeFileBytes(path, bytes));
-        LogCapture log;
-        QVERIFY(read());
-        QCOMPARE(log.lines(),
-                 QStringList{
-                     QStringLiteral("(BluetoothManager::read%1FirmFile) %1 Firm file refused: %2")
-                         .arg(letters, reason)});
-        QCOMPARE(manager.firmwareVersions.value(key), QString::fromLatin1(version));
-        QVERIFY(manager.firmwareImage.isEmpty());
-    }
-
-    // Gone: said so, version kept.
-    QVERIFY(QFile::remove(path));
+    BluetoothManager::Intervals intervals = LoggerFleet::driven();
+    intervals.reply = 300;
+    fleet.setIntervals(intervals);
+    QSignalSpy lost(&manager, &BluetoothManager::disconnectVrin);
     LogCapture log;
-    QVERIFY(!read());
-    QCOMPARE(log.lines().size(), 1);
-    QVERIFY(log.lines().first().endsWith(
-        QStringLiteral("(BluetoothManager::read%1FirmFile) No %1 Firm file...").arg(letters)));
-    QCOMPARE(manager.firmwareVersions.value(key), QString::fromLatin1(version));
+    fleet.step();
+    QVERIFY(fleet.waitLinked(1));
+    QVERIFY(lost.wait());
+    QVERIFY(log.lines().contains(
+        QStringLiteral("(BluetoothManager::checkInitialStatus) No reply to the commands 1, 128, "
+                       "240 within 300 ms: the link is ended")));
+    QCOMPARE(fleet.logger(1).requestCount(SimulatedLogger::GetProductName), 0);
+    for (const SimulatedLogger::Request &request : fleet.logger(1).requests())
+        QVERIFY(request.command < SimulatedFileSystem::OpenDirectory
+                || request.command > SimulatedFileSystem::GetFileInfo);
+    QCOMPARE(firmware.count(), 1);
+}
+
+// The four local firmware files are read when the link is made, each said
+// missing when it is; each is read again on demand.
+void TestLinkConnection::firmwareFilesReadAtStart()
+{
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", "image")
+                .writeTo(PairedLoggerRig::monitorFile(QStringLiteral("Uf"))));
+    LogCapture log;
+    LoggerFleet fleet;
+    QStringList missing;
+    for (const QString &line : log.lines()) {
+        if (line.contains(QLatin1String("Firm file")))
+            missing.append(line.mid(line.indexOf(QLatin1Char('('))));
+    }
+    QCOMPARE(missing, (QStringList{"(BluetoothManager::readUbFirmFile) No Ub Firm file...",
+                                   "(BluetoothManager::readUdFirmFile) No Ud Firm file...",
+                                   "(BluetoothManager::readUoFirmFile) No Uo Firm file..."}));
+    QVERIFY(fleet.manager->readUfFirmFile());
+    QVERIFY(!fleet.manager->readUbFirmFile());
+    QVERIFY(!fleet.manager->readUdFirmFile());
+    QVERIFY(!fleet.manager->readUoFirmFile());
 }
 
 void TestLinkConnection::mapDigest()
 {
-    Fleet fleet;
+    LoggerFleet fleet;
     QTemporaryDir folder;
     const QByteArray digest = QByteArray::fromHex(
         "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");

@@ -6,14 +6,12 @@
 
 #include "bluetoothmanager.h"
 #include "eventwait.h"
-#include "firmwarefile.h"
 #include "firmwarefilebuilder.h"
 #include "kpwfilebuilder.h"
 #include "logcapture.h"
 #include "mapfilebuilder.h"
 #include "mapparametersupdater.h"
 #include "pairedloggerrig.h"
-#include "postconnectgate.h"
 #include "scripteddiscovery.h"
 #include "simulatedlogger.h"
 #include "testfiles.h"
@@ -27,7 +25,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -166,6 +163,13 @@ public:
         return lines;
     }
     QStringList writes() const { return chain().filter(QStringLiteral("WriteFile")); }
+    // Returns once the logger has answered everything sent so far.
+    bool settle()
+    {
+        QSignalSpy pings(manager.get(), &BluetoothManager::performCalibration);
+        manager->PerformCalibration(false);
+        return pings.wait();
+    }
 
     QList<std::pair<QString, int>> progress;
     int cycles = 0;
@@ -182,13 +186,6 @@ class TestLoggerUpdates : public QObject
 
 private slots:
     void init();
-
-    void versionComparison_data();
-    void versionComparison();
-    void currentFirmwareVersion_data();
-    void currentFirmwareVersion();
-    void postConnectGate();
-    void postConnectGateTimeout();
 
     void noMapOnLogger();
     void equalDigests_data();
@@ -212,8 +209,6 @@ private slots:
     void malformedFirmwareUploadsNothing();
     void displayFirmware_data();
     void displayFirmware();
-    void writtenFilesReadBack_data();
-    void writtenFilesReadBack();
 
     void chainWaitsForTheVersionReplies();
     void recordingEndedWhileUnlinked();
@@ -223,18 +218,7 @@ private slots:
     void deleteAllDuringMapUpload();
     void mapCheckAskedWhileBusy();
     void mapsChangeReachesTheLogger();
-
-private:
-    // None of the six flags of the update flows is set.
-    static bool noUpdateFlag(const BluetoothManager &m);
 };
-
-bool TestLoggerUpdates::noUpdateFlag(const BluetoothManager &m)
-{
-    return !m._checkMapFileInProgress && !m._updateMapFileInProgress && !m._updateVrinFirmInProgress
-           && !m._updateBluetoothFirmInProgress && !m._checkDisplayFirmInProgress
-           && !m._updateDisplayFirmInProgress;
-}
 
 void TestLoggerUpdates::init()
 {
@@ -246,127 +230,6 @@ void TestLoggerUpdates::init()
     const QString acquisition = UserFolders::monitorFolder() + QStringLiteral("/acquisition");
     QVERIFY(QDir(acquisition).removeRecursively());
     setting(UserFolders::configIniPath(), QStringLiteral("acquisitionFolder"), acquisition);
-}
-
-void TestLoggerUpdates::versionComparison_data()
-{
-    QTest::addColumn<QString>("newVersion");
-    QTest::addColumn<QString>("current");
-    QTest::addColumn<int>("result");
-
-    QTest::newRow("older major") << "1.0.5"
-                                 << "2.0.0" << -1;
-    QTest::newRow("fourth part on one side only") << "2.0.0.1"
-                                                  << "2.0.0" << 0;
-    QTest::newRow("third part decides") << "2.0.1"
-                                        << "2.0.0.9" << 1;
-    QTest::newRow("fewer than three parts") << "1.2"
-                                            << "1.1.0" << 0;
-    QTest::newRow("fourth part on both sides") << "1.0.0.2"
-                                               << "1.0.0.1" << 1;
-    QTest::newRow("equal") << "2.1.0.0"
-                           << "2.1.0.0" << 0;
-    QTest::newRow("numbers, not text") << "1.10.0"
-                                       << "1.9.0" << 1;
-    QTest::newRow("a letter counts as 0") << "1.a.0"
-                                          << "1.0.0" << 0;
-    QTest::newRow("empty local version") << ""
-                                         << "1.7.2.0" << 0;
-    QTest::newRow("unknown firmware") << "1.8.0.0"
-                                      << "x.x.x.x" << 1;
-}
-
-void TestLoggerUpdates::versionComparison()
-{
-    QFETCH(QString, newVersion);
-    QFETCH(QString, current);
-    QFETCH(int, result);
-    QCOMPARE(BluetoothManager::checkVersionNumbers(newVersion, current), result);
-}
-
-void TestLoggerUpdates::currentFirmwareVersion_data()
-{
-    QTest::addColumn<QString>("version");
-    QTest::addColumn<bool>("updatable");
-
-    QTest::newRow("1.5.0.0") << "1.5.0.0" << true;
-    QTest::newRow("2.0") << "2.0" << true;
-    QTest::newRow("1.10") << "1.10" << true;
-    QTest::newRow("1.4.9.9") << "1.4.9.9" << false;
-    QTest::newRow("0.9") << "0.9" << false;
-    QTest::newRow("x.x.x.x") << "x.x.x.x" << false;
-    QTest::newRow("empty") << "" << false;
-}
-
-void TestLoggerUpdates::currentFirmwareVersion()
-{
-    QFETCH(QString, version);
-    QFETCH(bool, updatable);
-    QCOMPARE(BluetoothManager::checkCurrentFirmVersion(version), updatable);
-}
-
-// Ready once every reply awaited is in (one asked for on the way too) and
-// the link's start is done; once only, and never after the link ended.
-void TestLoggerUpdates::postConnectGate()
-{
-    PostConnectGate gate;
-    QSignalSpy ready(&gate, &PostConnectGate::ready);
-    gate.start({0x01, 0x80, 0xF0});
-    gate.received(0x01);
-    gate.await(0x10);
-    gate.received(0x80);
-    gate.received(0xF0);
-    gate.open();
-    QCOMPARE(ready.count(), 0);
-    QCOMPARE(gate.missing(), QList<std::uint8_t>{0x10});
-    gate.received(0x10);
-    QCOMPARE(ready.count(), 1);
-    QVERIFY(!gate.isPending());
-    gate.received(0x10);
-    gate.open();
-    QCOMPARE(ready.count(), 1);
-
-    // Every reply in before the start is done: ready when it is.
-    gate.start({0x01});
-    gate.received(0x01);
-    QCOMPARE(ready.count(), 1);
-    gate.open();
-    QCOMPARE(ready.count(), 2);
-
-    // Ended: nothing comes.
-    gate.start({0x01});
-    gate.clear();
-    gate.received(0x01);
-    gate.open();
-    QCOMPARE(ready.count(), 2);
-    QVERIFY(!gate.isPending());
-}
-
-void TestLoggerUpdates::postConnectGateTimeout()
-{
-    PostConnectGate gate;
-    gate.setTimeout(100);
-    QSignalSpy ready(&gate, &PostConnectGate::ready);
-    QSignalSpy timedOut(&gate, &PostConnectGate::timedOut);
-    gate.start({0x01, 0xF0});
-    gate.open();
-    gate.received(0x01);
-    QVERIFY(timedOut.wait());
-    QCOMPARE(gate.missing(), QList<std::uint8_t>{0xF0});
-    gate.received(0xF0);
-    QCOMPARE(ready.count(), 0);
-
-    // All in within the time: no report. A gate started after it reports
-    // its own time-out later than this one would have.
-    gate.start({0x01});
-    gate.received(0x01);
-    PostConnectGate later;
-    later.setTimeout(100);
-    QSignalSpy laterTimedOut(&later, &PostConnectGate::timedOut);
-    later.start({0x01});
-    later.open();
-    QVERIFY(laterTimedOut.wait());
-    QCOMPARE(timedOut.count(), 1);
 }
 
 // No Map.tgm on the logger: the local file is written to a temporary file,
@@ -393,7 +256,6 @@ void TestLoggerUpdates::noMapOnLogger()
         "(BluetoothManager::onFileInfoReceived) No Map.tgm file on Vrin, update needed")));
     QVERIFY(
         log.lines().contains(QStringLiteral("(BluetoothManager::onReceived) Map file updated ")));
-    QVERIFY(noUpdateFlag(*rig.manager));
 
     // The next link finds the same file: read, compared, nothing sent.
     rig.logger.clearRequests();
@@ -448,7 +310,6 @@ void TestLoggerUpdates::equalDigests()
              sameLine);
     QVERIFY(rig.progress.isEmpty());
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
-    QVERIFY(noUpdateFlag(*rig.manager));
 }
 
 void TestLoggerUpdates::loggerCopyDiffers_data()
@@ -478,7 +339,6 @@ void TestLoggerUpdates::loggerCopyDiffers()
         "(BluetoothManager::OnCloseFileReceived) Checking Map File done, update needed")));
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
     QVERIFY(rig.chain().contains(QStringLiteral("MoveFile 0:/Map.tmp 0:/Map.tgm")));
-    QVERIFY(noUpdateFlag(*rig.manager));
 }
 
 void TestLoggerUpdates::mapSynchroSetting_data()
@@ -545,7 +405,6 @@ void TestLoggerUpdates::damagedLocalMapNotUploaded()
             .arg(local.size())));
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Map.tgm")));
     QVERIFY(rig.progress.isEmpty());
-    QVERIFY(noUpdateFlag(*rig.manager));
 }
 
 void TestLoggerUpdates::oxaFirmware_data()
@@ -590,7 +449,6 @@ void TestLoggerUpdates::oxaFirmware()
     }
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Firm.cin")));
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Firm.tmp")));
-    QVERIFY(noUpdateFlag(*rig.manager));
 }
 
 // A "0:/Firm.cin" already there is never replaced, neither by the logger's
@@ -609,7 +467,6 @@ void TestLoggerUpdates::waitingFirmwareNeverReplaced()
                                        "GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Firm.cin")), earlier);
     QVERIFY(rig.writes().isEmpty());
-    QVERIFY(noUpdateFlag(*rig.manager));
 }
 
 // The logger's firmware goes first; the Bluetooth module's then finds
@@ -720,7 +577,6 @@ void TestLoggerUpdates::loggerThatNeverMovesOn()
     QVERIFY(log.lines().contains(
         QStringLiteral("(BluetoothManager::OnWriteFileReceived) No progress in 4 "
                        "replies at offset 0: the link is ended")));
-    QVERIFY(noUpdateFlag(*rig.manager));
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Firm.cin")));
 }
 
@@ -762,12 +618,10 @@ void TestLoggerUpdates::malformedFirmwareUploadsNothing()
                                                 "image to upload: nothing is uploaded")));
         QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Firm.cin")));
         QVERIFY(rig.progress.isEmpty());
-        QVERIFY(noUpdateFlag(*rig.manager));
     }
 
     // Bad from the start: no version, so not even a check.
     Rig fresh;
-    QVERIFY(fresh.manager->firmwareVersions.value(QStringLiteral("VrinFirmware")).isEmpty());
     QVERIFY(fresh.linkAndRunChain());
     QCOMPARE(fresh.chain(), (QStringList{"GetFileInfo 0:/Ud.dat", "OpenDirectory 0:/"}));
 }
@@ -821,86 +675,37 @@ void TestLoggerUpdates::displayFirmware()
         QVERIFY(rig.writes().isEmpty());
     }
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Ud.tmp")));
-    QVERIFY(noUpdateFlag(*rig.manager));
 }
 
-void TestLoggerUpdates::writtenFilesReadBack_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("version");
-    QTest::addColumn<bool>("versionHeadsImage");
-
-    QTest::newRow("Uf") << "Uf"
-                        << "VrinFirmware"
-                        << "VrinFirm"
-                        << "1.6.0.0" << false;
-    QTest::newRow("Ub") << "Ub"
-                        << "BTFirmware"
-                        << "BTFirm"
-                        << "1.6.0.0.1" << false;
-    QTest::newRow("Ud") << "Ud"
-                        << "DisplayFirmware"
-                        << "DispFirm"
-                        << "1.6.0.0" << true;
-    QTest::newRow("Uo") << "Uo"
-                        << "VrinOxaFirmware"
-                        << "OxaFirm"
-                        << "2.1.0.0" << false;
-    QTest::newRow("texts the fixed places would miss") << "Uf"
-                                                       << "VrinFirmware"
-                                                       << "Vrin Firmware é"
-                                                       << "10.12.0.3" << false;
-}
-
-// The files the update component writes (FirmwareFile::compose) read back
-// through the link's readers to the same version and upload image.
-void TestLoggerUpdates::writtenFilesReadBack()
-{
-    QFETCH(QString, file);
-    QFETCH(QString, key);
-    QFETCH(QString, name);
-    QFETCH(QString, version);
-    QFETCH(bool, versionHeadsImage);
-
-    const QByteArray firmware = image(700, 6);
-    const std::optional<QByteArray> bytes = FirmwareFile::compose(name, version, firmware);
-    QVERIFY(bytes);
-    QVERIFY(writeFileBytes(monitorFile(file), *bytes));
-    Rig rig;
-    BluetoothManager &manager = *rig.manager;
-    const QMap<QString, bool (BluetoothManager::*)()> readers{
-        {"Uf", &BluetoothManager::readUfFirmFile},
-        {"Ub", &BluetoothManager::readUbFirmFile},
-        {"Ud", &BluetoothManager::readUdFirmFile},
-        {"Uo", &BluetoothManager::readUoFirmFile}};
-    QVERIFY((manager.*readers.value(file))());
-    QCOMPARE(manager.firmwareVersions.value(key), version);
-    QCOMPARE(manager.firmwareImage,
-             versionHeadsImage ? version.toUtf8() + '\0' + firmware : firmware);
-}
-
-// The chain starts on the logger's own version replies, never before.
+// The chain starts on the logger's own version replies, never before; a
+// map check asked for meanwhile is left to it.
 void TestLoggerUpdates::chainWaitsForTheVersionReplies()
 {
+    const QByteArray local = tgmFile(3, 'k');
+    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
     QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));
     Rig rig;
+    rig.addOnLogger("Map.tgm", local);
+    QSignalSpy firmware(rig.manager.get(), &BluetoothManager::firmwareVersionReceived);
     rig.logger.faults().hold();
     rig.manager->launchDiscoveryAgent();
     QVERIFY(
         waitUntil([&] { return rig.logger.requestCount(SimulatedLogger::GetDeviceStatus) == 2; }));
     QVERIFY(deliverPostedEvents());
-    QVERIFY(rig.manager->postConnect.isPending());
     QVERIFY(rig.chain().isEmpty());
-    // Asked meanwhile, the map check waits for the chain, which checks it.
     QVERIFY(!rig.manager->checkForMapFileUdpate());
-    QVERIFY(!rig.manager->mapCheckPending);
 
     rig.logger.releaseOutput();
     QVERIFY(waitUntil([&] { return rig.cycles == 1; }));
-    QCOMPARE(rig.manager->firmwareVersionText, QStringLiteral("1.7.2.0"));
-    QCOMPARE(rig.chain().first(), QStringLiteral("GetFileInfo 0:/Firm.cin"));
+    QCOMPARE(firmware.first().first().toString(), QStringLiteral("1.7.2.0"));
+    QCOMPARE(rig.chain().mid(0, 5),
+             (QStringList{"GetFileInfo 0:/Map.tgm", "CreateFile 01 0:/Map.tgm", "ReadFile 0",
+                          "CloseFile", "GetFileInfo 0:/Firm.cin"}));
+    QVERIFY(rig.settle());
+    QStringList all;
+    for (const SimulatedLogger::Request &request : rig.logger.requests())
+        all.append(describe(request));
+    QCOMPARE(all.count(QStringLiteral("GetFileInfo 0:/Map.tgm")), 1);
 }
 
 // A logger lost while it recorded is judged on the next link by what it
@@ -950,7 +755,6 @@ void TestLoggerUpdates::versionsThatNeverCome()
         QStringLiteral("(BluetoothManager::checkInitialStatus) No reply to the "
                        "commands 240 within 200 ms: the link is ended")));
     QVERIFY(rig.chain().isEmpty());
-    QVERIFY(rig.manager->firmwareVersionText.isEmpty());
     QCOMPARE(rig.cycles, 0);
 }
 
@@ -965,11 +769,6 @@ void TestLoggerUpdates::linkLostMidUpload()
     QSignalSpy lost(rig.manager.get(), &BluetoothManager::disconnectVrin);
     rig.manager->launchDiscoveryAgent();
     QVERIFY(lost.wait());
-
-    QVERIFY(noUpdateFlag(*rig.manager));
-    QVERIFY(!rig.manager->flowInProgress());
-    QVERIFY(rig.manager->requests.isIdle());
-    QCOMPARE(rig.manager->upload.size(), 0u);
     QVERIFY(!rig.existsOnLogger(QStringLiteral("0:/Map.tgm")));
 
     rig.logger.clearRequests();
@@ -1031,7 +830,10 @@ void TestLoggerUpdates::deleteAllDuringMapUpload()
                          }
                      });
     rig.manager->launchDiscoveryAgent();
-    QVERIFY(waitUntil([&] { return asked && !rig.manager->deleteAllRequested; }));
+    QVERIFY(waitUntil([&] {
+        return asked && rig.logger.fileSystem().fileNames(FS::root) == QStringList{"Map.tgm"};
+    }));
+    QVERIFY(rig.settle());
 
     QCOMPARE(rig.onLogger(QStringLiteral("0:/Map.tgm")), local);
     QCOMPARE(rig.logger.fileSystem().fileNames(FS::root), QStringList{"Map.tgm"});
@@ -1044,7 +846,6 @@ void TestLoggerUpdates::deleteAllDuringMapUpload()
     QCOMPARE(all.filter(QStringLiteral("MoveFile")).size(), 1);
     QVERIFY(all.indexOf(QStringLiteral("MoveFile 0:/Map.tmp 0:/Map.tgm"))
             < all.indexOf(QStringLiteral("OpenDirectory 0:/")));
-    QVERIFY(!rig.manager->deleteAllRequested);
 }
 
 // Asked for while a session download runs (the maps changed), the map check
@@ -1060,14 +861,18 @@ void TestLoggerUpdates::mapCheckAskedWhileBusy()
     const QByteArray second = tgmFile(3, 'g');
     bool asked = false;
     bool started = true;
-    QObject::connect(
-        &rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(), [&](quint8 command) {
-            if (!asked && command == FS::ReadFile && rig.manager->fileDownloadInProgress) {
-                asked = true;
-                QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), second));
-                started = rig.manager->checkForMapFileUdpate();
-            }
-        });
+    QByteArray opened;
+    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
+                     [&](quint8 command, const QByteArray &payload) {
+                         if (command == FS::CreateFile)
+                             opened = payload.mid(1, payload.indexOf('\0', 1) - 1);
+                         if (!asked && command == FS::ReadFile && opened == "0:/0001.KPW") {
+                             asked = true;
+                             QVERIFY(
+                                 writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), second));
+                             started = rig.manager->checkForMapFileUdpate();
+                         }
+                     });
     rig.intervals.files = 20;
     rig.manager->setIntervals(rig.intervals);
     QVERIFY(rig.linkAndRunChain());
@@ -1081,7 +886,6 @@ void TestLoggerUpdates::mapCheckAskedWhileBusy()
     // The second check comes after the cycle's end.
     QVERIFY(all.lastIndexOf(QStringLiteral("GetFileInfo 0:/Map.tgm"))
             > all.indexOf(QStringLiteral("0xc2")));
-    QVERIFY(!rig.manager->mapCheckPending);
 }
 
 // A map added to the maps folder reaches the linked logger: the local file

@@ -1,19 +1,24 @@
 // The pieces of a session download on their own: directory entries, session
 // names, the download registry, the chunked read of a file and the
-// bookkeeping of file-system requests.
+// bookkeeping of file-system requests; the listing of a folder and the read
+// of a file whole over the link, in front of a simulated file system.
 //
 // Session names depend on the local time zone: the process runs at UTC+2
 // (set in initMain, before anything reads local time).
 
 #include "downloadregistry.h"
+#include "eventwait.h"
 #include "fatdatetime.h"
 #include "filedownload.h"
 #include "fileinfo.h"
 #include "filerequesttracker.h"
 #include "fileupload.h"
+#include "flowrig.h"
 #include "littleendian.h"
 #include "logcapture.h"
 #include "processtimezone.h"
+#include "remotefileread.h"
+#include "remotelisting.h"
 #include "sessionname.h"
 #include "testfiles.h"
 #include "tq1file.h"
@@ -51,6 +56,36 @@ FileInfo named(const QByteArray &name)
     return parsed(entry(10, 0, 0, 0x20, name));
 }
 
+// A file read whole for a flow of the test: its replies go to the read.
+class WholeRead : public LinkFlow
+{
+public:
+    explicit WholeRead(FlowRig &rig)
+        : rig(rig)
+        , read(rig.requests)
+    {
+        rig.requests.route(LinkRequests::Flow::Download, this);
+    }
+
+    void onReply(LinkRequests::Flow, std::uint8_t command, const std::uint8_t *payload,
+                 std::uint16_t len) override
+    {
+        if (command == SimulatedFileSystem::CreateFile)
+            read.OnCreateFileReceived(payload, len);
+        else if (command == SimulatedFileSystem::ReadFile
+                 && read.OnReadFileReceived(payload, len) != RemoteFileRead::Chunk::Ignored)
+            read.readOn();
+        else if (command == SimulatedFileSystem::CloseFile) {
+            rig.requests.take();
+            closed = true;
+        }
+    }
+
+    FlowRig &rig;
+    RemoteFileRead read;
+    bool closed = false;
+};
+
 } // namespace
 
 class TestRemoteFiles : public QObject
@@ -79,6 +114,14 @@ private slots:
     void chunkedWrite();
     void requestBookkeeping();
     void requestWatchdog();
+    void listingGate_data();
+    void listingGate();
+    void listingPages_data();
+    void listingPages();
+    void listingWithoutEntries();
+    void wholeReadOlderForm_data();
+    void wholeReadOlderForm();
+    void wholeReadWithoutProgress();
 };
 
 void TestRemoteFiles::directoryEntry()
@@ -415,6 +458,156 @@ void TestRemoteFiles::requestWatchdog()
     QVERIFY(requests.isIdle());
     QVERIFY(laterRequestReported());
     QCOMPARE(timedOut.count(), 1);
+}
+
+void TestRemoteFiles::listingGate_data()
+{
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<QByteArray>("protocol");
+    QTest::addColumn<QString>("outLine"); // empty: sent
+
+    using R = RemoteListing::Refusal;
+    QTest::newRow("allowed") << int(R::None) << true << QByteArray("2.0.0.0") << QString();
+    QTest::newRow("busy") << int(R::Busy) << true << QByteArray("2.0.0.0") << "OUT 1";
+    QTest::newRow("not served") << int(R::NotServed) << true << QByteArray("2.0.0.0") << "OUT 2";
+    QTest::newRow("no logger") << int(R::None) << false << QByteArray("2.0.0.0") << "OUT 1";
+    QTest::newRow("older protocol") << int(R::None) << true << QByteArray("0.9.0.0") << "OUT 1";
+}
+
+// Whether a listing goes out, and the trace line that says why not.
+void TestRemoteFiles::listingGate()
+{
+    QFETCH(int, refusal);
+    QFETCH(bool, linked);
+    QFETCH(QByteArray, protocol);
+    QFETCH(QString, outLine);
+
+    FlowRig rig;
+    rig.setProtocol(protocol);
+    if (!linked)
+        rig.unlink();
+    RemoteListing listing(rig.requests);
+    listing.setGate([refusal] { return RemoteListing::Refusal(refusal); });
+    LogCapture log;
+    const bool sent = listing.getFilesListOnVrin(SimulatedFileSystem::daq, {}, {});
+    QCOMPARE(sent, outLine.isEmpty());
+    QCOMPARE(rig.requestLines(), sent ? QStringList{"OpenDirectory 0:/DAQ"} : QStringList());
+    QVERIFY(log.lines().last().endsWith(QStringLiteral("[BluetoothManager] getFilesListOnVrin => ")
+                                        + (sent ? QStringLiteral("OUT ") : outLine)));
+}
+
+void TestRemoteFiles::listingPages_data()
+{
+    QTest::addColumn<int>("perReply");
+    for (int perReply : {1, 2, 5, 40})
+        QTest::addRow("%d entries per reply", perReply) << perReply;
+}
+
+// Every entry once, in order, to the listing's collector, then its end;
+// a reply for another index is dropped and the one awaited still taken.
+void TestRemoteFiles::listingPages()
+{
+    QFETCH(int, perReply);
+
+    FlowRig rig;
+    rig.files.setEntriesPerReply(perReply);
+    for (const char *name : {"0001.KPW", "0002.KPW", "0003.TPV"})
+        rig.files.addFile(SimulatedFileSystem::root, {name, "x", {}, {}});
+    RemoteListing listing(rig.requests);
+    QStringList collected;
+    int ends = 0;
+    rig.hold();
+    QVERIFY(listing.getFilesListOnVrin(
+        SimulatedFileSystem::root, [&](const FileInfo &info) { collected.append(info.nameText()); },
+        [&] { ++ends; }));
+    QVERIFY(rig.deliverOne());
+    // A late reply at another index before the one awaited.
+    const QByteArray late = QByteArray::fromHex("05000000") + entry(10, 0, 0, 0x20, "9999.KPW");
+    {
+        LogCapture log;
+        rig.requests.dispatch(SimulatedFileSystem::ReadDirectory,
+                              reinterpret_cast<const std::uint8_t *>(late.constData()),
+                              std::uint16_t(late.size()));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("(BluetoothManager::onReadDirectory) "
+                                                         "Reply for another index dropped, 0 "
+                                                         "awaited")});
+    }
+    rig.release();
+    QVERIFY(waitUntil([&] { return ends == 1; }));
+    QCOMPARE(collected, (QStringList{"DAQ", "SESSION", "0001.KPW", "0002.KPW", "0003.TPV"}));
+    QCOMPARE(listing.index(), 6);
+    QVERIFY(rig.requests.isIdle());
+    QCOMPARE(rig.faults, 0);
+}
+
+// A logger whose listing replies bring no entry is asked a few times, then
+// the link is to end.
+void TestRemoteFiles::listingWithoutEntries()
+{
+    FlowRig rig;
+    rig.files.setEntriesPerReply(0);
+    RemoteListing listing(rig.requests);
+    LogCapture log;
+    QVERIFY(listing.getFilesListOnVrin(SimulatedFileSystem::root, {}, {}));
+    QVERIFY(waitUntil([&] { return rig.faults == 1; }));
+    QCOMPARE(rig.count(SimulatedFileSystem::ReadDirectory), 4);
+    QCOMPARE(log.linesStartingWith(QStringLiteral("(BluetoothManager::onReadDirectory) No entry")),
+             QStringList{QStringLiteral(
+                 "(BluetoothManager::onReadDirectory) No entry in 4 replies at index 0: "
+                 "the link is ended")});
+}
+
+void TestRemoteFiles::wholeReadOlderForm_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("reads");
+    QTest::newRow("whole chunks") << 1000 << 10;
+    // Shorter than the offset a reply of the current form starts with.
+    QTest::newRow("a last chunk of two bytes") << 1002 << 11;
+}
+
+// A logger below protocol 1.0.0.0 sends its chunks without their offset.
+void TestRemoteFiles::wholeReadOlderForm()
+{
+    QFETCH(int, size);
+    QFETCH(int, reads);
+
+    FlowRig rig;
+    rig.setProtocol("0.9.0.0");
+    rig.files.setOlderReadForm(true);
+    rig.files.setChunkSize(100);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i % 251);
+    rig.files.addFile(SimulatedFileSystem::root, {"0007.KPW", bytes, {}, {}});
+    WholeRead whole(rig);
+    QVERIFY(whole.read.open(LinkRequests::Flow::Download, "0:/0007.KPW"));
+    QVERIFY(waitUntil([&] { return whole.closed; }));
+    QCOMPARE(rig.count(SimulatedFileSystem::ReadFile), reads);
+    const std::vector<unsigned char> &held = whole.read.file().bytes();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(held.data()), qsizetype(held.size())),
+             bytes);
+}
+
+// Chunks that keep coming at the wrong offset are asked again a few times,
+// then the link is to end.
+void TestRemoteFiles::wholeReadWithoutProgress()
+{
+    FlowRig rig;
+    rig.files.setChunkSize(600);
+    rig.files.addFile(SimulatedFileSystem::root, {"0007.KPW", QByteArray(1000, 'k'), {}, {}});
+    for (int i = 0; i < 4; ++i)
+        rig.files.answerWrongOffset(2, -88);
+    WholeRead whole(rig);
+    LogCapture log;
+    QVERIFY(whole.read.open(LinkRequests::Flow::Download, "0:/0007.KPW"));
+    QVERIFY(waitUntil([&] { return rig.faults == 1; }));
+    QCOMPARE(log.linesStartingWith(
+                 QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte in 4 replies")),
+             QStringList{QStringLiteral("(BluetoothManager::OnReadFileReceived) No byte in 4 "
+                                        "replies at offset 600: the link is ended")});
+    QVERIFY(!whole.closed);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteFiles)

@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <QtEndian>
 
-#include <cstring>
 #include <memory>
 
 using FS = SimulatedFileSystem;
@@ -166,15 +165,11 @@ private slots:
     void localTimeZone();
     void fullCycle();
     void progressOfOneFile();
-    void newEntriesFilter_data();
-    void newEntriesFilter();
     void paging_data();
     void paging();
     void emptyListingRepliesEndTheLink();
     void offsetReask();
     void noProgressEndsTheLink();
-    void olderReadForm_data();
-    void olderReadForm();
     void zeroSizeFile();
     void takenNameGetsNumber();
     void invalidTimeStamp();
@@ -280,73 +275,22 @@ void TestSessionSync::progressOfOneFile()
     QByteArray bytes = kpw(60);
     bytes = bytes.left(1000).leftJustified(1000, '\0');
     rig.add({FS::root, "0007.KPW", bytes, utc(17, 12, 5, 10)});
+    // The next cycles come by themselves.
+    rig.intervals.files = 20;
+    rig.applyIntervals();
     QVERIFY(rig.link());
-    QVERIFY(rig.waitCycles(1));
+    QVERIFY(rig.waitCycles(2));
 
     const QString name = QStringLiteral("2024-05-17 at 14h05");
     // Without the resets of the link's start.
     rig.progress.removeAll({QString(), -1});
-    QCOMPARE(rig.progress, (QList<std::pair<QString, int>>{
-                               {name + QStringLiteral(" download in progress..."), 0},
-                               {name + QStringLiteral(" download in progress..."), 51},
-                               {name + QStringLiteral(" download in progress..."), 100},
-                               {name + QStringLiteral(" download done!"), 100},
-                               {QStringLiteral("Vrin ready"), -1}}));
+    QCOMPARE(rig.progress.mid(0, 5), (QList<std::pair<QString, int>>{
+                                         {name + QStringLiteral(" download in progress..."), 0},
+                                         {name + QStringLiteral(" download in progress..."), 51},
+                                         {name + QStringLiteral(" download in progress..."), 100},
+                                         {name + QStringLiteral(" download done!"), 100},
+                                         {QStringLiteral("Vrin ready"), -1}}));
     QCOMPARE(rig.sessions(), QStringList{name + QStringLiteral(".tq1")});
-    // The timer of the next cycle runs.
-    QVERIFY(rig.manager->filesTimer->isActive());
-    QVERIFY(!rig.manager->_VrinDownloading);
-}
-
-void TestSessionSync::newEntriesFilter_data()
-{
-    QTest::addColumn<QList<quint32>>("registry");
-    QTest::addColumn<QStringList>("listed"); // name:size
-    QTest::addColumn<QStringList>("kept");
-
-    QTest::newRow("above the highest number only")
-        << QList<quint32>{0x10, 0x2A}
-        << QStringList{"0029.KPW:10", "002C.tkd:10", "002B.TKD:10", "002D.TPV:10"}
-        << QStringList{"002B.TKD", "002C.tkd"};
-    QTest::newRow("twins: .tkd first")
-        << QList<quint32>{} << QStringList{"002B.KPW:10", "002A.KPW:10", "002B.TKD:10"}
-        << QStringList{"002A.KPW", "002B.TKD", "002B.KPW"};
-    QTest::newRow("one number twice in a kind")
-        << QList<quint32>{} << QStringList{"002B.TKD:10", "002B.TKD:12"} << QStringList{"002B.TKD"};
-    QTest::newRow("empty, not hexadecimal, too large")
-        << QList<quint32>{}
-        << QStringList{"0001.KPW:0", "XYZ.KPW:10", "ABC.KPW:10", "FFFFFFFF.KPW:10"}
-        << QStringList{"ABC.KPW"};
-    QTest::newRow("registry with a negative number")
-        << QList<quint32>{0xFFFFFFFF} << QStringList{"0001.KPW:10", "0002.TKD:10"}
-        << QStringList{"0001.KPW", "0002.TKD"};
-}
-
-void TestSessionSync::newEntriesFilter()
-{
-    QFETCH(QList<quint32>, registry);
-    QFETCH(QStringList, listed);
-    QFETCH(QStringList, kept);
-
-    Rig rig;
-    BluetoothManager &manager = *rig.manager;
-    for (const QString &text : listed) {
-        FileInfo entry;
-        const QByteArray name = text.section(QLatin1Char(':'), 0, 0).toLatin1();
-        std::copy(name.cbegin(), name.cend(), entry.name.begin());
-        entry.size = text.section(QLatin1Char(':'), 1).toUInt();
-        manager._newFilesToDownloadList.append(entry);
-    }
-    manager.downloadedNumberList = registry;
-    // The download waits: a file is open.
-    manager.daqListed = true;
-    manager.fileDownloadInProgress = true;
-
-    manager.checkForNewFiles();
-    QStringList names;
-    for (const FileInfo &entry : manager._newFilesToDownloadList)
-        names.append(entry.nameText());
-    QCOMPARE(names, kept);
 }
 
 void TestSessionSync::paging_data()
@@ -457,40 +401,6 @@ void TestSessionSync::noProgressEndsTheLink()
     QVERIFY(rig.waitCycles(1));
     QCOMPARE(rig.session(nameAt(7)), sessionOf(QStringLiteral("KPW"), bytes));
     QCOMPARE(rig.registry(), QList<quint32>{7});
-}
-
-void TestSessionSync::olderReadForm_data()
-{
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("reads");
-    QTest::newRow("whole chunks") << 1000 << 10;
-    // Shorter than the offset a reply of the current form starts with.
-    QTest::newRow("a last chunk of two bytes") << 1002 << 11;
-}
-
-// A logger below protocol 1.0.0.0 sends chunks without their offset.
-void TestSessionSync::olderReadForm()
-{
-    QFETCH(int, size);
-    QFETCH(int, reads);
-
-    Rig rig;
-    rig.logger.fileSystem().setChunkSize(100);
-    const QByteArray bytes = kpw(60).left(size);
-    QCOMPARE(bytes.size(), size);
-    rig.add({FS::root, "0007.KPW", bytes, utc(17, 10, 7)});
-    // Listings need the current protocol; the file is then read the old way.
-    QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
-                     [&](quint8 command) {
-                         if (command == FS::CreateFile) {
-                             std::memcpy(rig.manager->protocolVersion, "0.9.0.0", 8);
-                             rig.logger.fileSystem().setOlderReadForm(true);
-                         }
-                     });
-    QVERIFY(rig.link());
-    QVERIFY(rig.waitCycles(1));
-    QCOMPARE(rig.logger.requestCount(FS::ReadFile), reads);
-    QCOMPARE(rig.session(nameAt(7)), sessionOf(QStringLiteral("KPW"), bytes));
 }
 
 // An entry listed empty is never fetched; a file that opens empty is closed
@@ -671,7 +581,7 @@ void TestSessionSync::saveFailureRetried()
                          if (command == FS::CreateFile
                              && pathOf({command, payload}) == "0:/DAQ/0002.TKD"
                              && blocked.isEmpty()) {
-                             blocked = rig.manager->sessionFilePath;
+                             blocked = rig.folder() + QLatin1Char('/') + nameAt(2);
                              QDir().mkpath(blocked);
                          }
                      });
@@ -679,14 +589,13 @@ void TestSessionSync::saveFailureRetried()
     QVERIFY(rig.link());
     QVERIFY(rig.waitCycles(1));
 
-    QCOMPARE(blocked, rig.folder() + QLatin1Char('/') + nameAt(2));
+    QVERIFY(!blocked.isEmpty());
     QCOMPARE(rig.sessions(), namesOf({1}));
     QCOMPARE(rig.registry(), QList<quint32>{1});
     QCOMPARE(rig.requestedFiles(), (QList<QByteArray>{"0:/0001.KPW", "0:/DAQ/0002.TKD"}));
     QCOMPARE(
         info.last().first().toString(),
         QStringLiteral("2024-05-17 at 12h02 could not be saved; it will be downloaded again."));
-    QVERIFY(rig.manager->filesTimer->isActive());
 
     QVERIFY(QDir(blocked).removeRecursively());
     QVERIFY(rig.runCycle());
@@ -883,11 +792,14 @@ void TestSessionSync::strayReplies()
     };
     // In the middle of the second file, before the reply to its second chunk.
     bool sent = false;
+    QByteArray opened;
     QObject::connect(&rig.logger, &SimulatedLogger::requestReceived, rig.manager.get(),
                      [&](quint8 command, const QByteArray &payload) {
+                         if (command == FS::CreateFile)
+                             opened = pathOf({command, payload});
                          if (!sent && command == FS::ReadFile
                              && qFromLittleEndian<quint32>(payload.constData()) == 200
-                             && rig.manager->currentSuffix == QLatin1String("TKD")) {
+                             && opened.endsWith(".TKD")) {
                              sent = true;
                              rig.logger.sendFrames(stray);
                          }
@@ -903,7 +815,6 @@ void TestSessionSync::strayReplies()
 
     // Idle between cycles.
     QVERIFY(rig.settle());
-    QVERIFY(rig.manager->requests.isIdle());
     rig.logger.clearRequests();
     LogCapture log;
     rig.logger.sendFrames(stray);
@@ -914,7 +825,8 @@ void TestSessionSync::strayReplies()
     QCOMPARE(rig.fileSystemRequests(), 0);
     QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
     QCOMPARE(rig.registry(), (QList<quint32>{1, 2, 3}));
-    QVERIFY(!rig.manager->_VrinDownloading);
+    // No cycle was left running.
+    QVERIFY(rig.runCycle());
 }
 
 void TestSessionSync::deleteAll_data()
@@ -958,8 +870,11 @@ void TestSessionSync::deleteAll()
     rig.logger.clearRequests();
 
     rig.manager->deleteFilesOnVrin();
-    QVERIFY(waitUntil([&] { return !rig.manager->deleteAllRequested; }));
-    QVERIFY(waitUntil([&] { return rig.manager->requests.isIdle(); }));
+    QVERIFY(waitUntil([&] {
+        return files.fileNames(FS::root) == root && files.fileNames(FS::daq) == daq
+               && files.fileNames(FS::session) == session;
+    }));
+    QVERIFY(rig.settle());
 
     QList<QByteArray> sent;
     for (const SimulatedLogger::Request &request : rig.logger.requests()) {
@@ -974,8 +889,6 @@ void TestSessionSync::deleteAll()
     QCOMPARE(files.fileNames(FS::session), session);
     QVERIFY(rig.requestedFiles().isEmpty());
     QVERIFY(rig.sessions().isEmpty());
-    QVERIFY(!rig.manager->_VrinDownloading);
-    QVERIFY(rig.manager->filesTimer->isActive());
 
     // The next cycle downloads what is left, as usual.
     QVERIFY(rig.runCycle());
@@ -1001,11 +914,9 @@ void TestSessionSync::deleteAllWaitsForTheRunningCycle()
     QVERIFY(rig.waitCycles(1));
     QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
     QCOMPARE(rig.logger.requestCount(FS::DeleteFile), 0);
-    QVERIFY(rig.manager->deleteAllRequested);
 
     rig.manager->checkForFilesOnVrin();
-    QVERIFY(waitUntil([&] { return !rig.manager->deleteAllRequested; }));
-    QCOMPARE(rig.logger.fileSystem().fileNames(FS::root), QStringList());
+    QVERIFY(waitUntil([&] { return rig.logger.fileSystem().fileNames(FS::root).isEmpty(); }));
 }
 
 // A link lost during a deletion cancels it: the next link's cycle
@@ -1026,7 +937,6 @@ void TestSessionSync::deleteAllCancelledByLinkLoss()
 
     rig.manager->deleteFilesOnVrin();
     QVERIFY(waitUntil([&] { return rig.drops == 1; }));
-    QVERIFY(!rig.manager->deleteAllRequested);
     QVERIFY(waitUntil([&] { return rig.cycles() >= 2; }));
 
     QCOMPARE(rig.logger.requestCount(FS::DeleteFile), 2);

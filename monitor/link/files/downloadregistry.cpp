@@ -1,8 +1,8 @@
 #include "downloadregistry.h"
 
 #include "atomicfile.h"
+#include "linkfileslog.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QtEndian>
 
@@ -24,9 +24,10 @@ std::optional<QByteArray> storedNumbers(const QString &path)
         return std::nullopt;
     const qsizetype remainder = bytes.size() % DownloadRegistry::numberSize;
     if (remainder != 0) {
-        qWarning().noquote() << QStringLiteral("(DownloadRegistry) %1: %2 trailing bytes ignored")
-                                    .arg(path)
-                                    .arg(remainder);
+        qCWarning(linkFilesLog).noquote()
+            << QStringLiteral("(DownloadRegistry) %1: %2 trailing bytes ignored")
+                   .arg(path)
+                   .arg(remainder);
         bytes.chop(remainder);
     }
     return bytes;
@@ -49,7 +50,8 @@ QList<std::uint32_t> DownloadRegistry::read() const
     const std::optional<QByteArray> bytes = storedNumbers(m_path);
     QList<std::uint32_t> numbers;
     if (!bytes) {
-        qWarning().noquote() << QStringLiteral("(DownloadRegistry) %1 cannot be read").arg(m_path);
+        qCWarning(linkFilesLog).noquote()
+            << QStringLiteral("(DownloadRegistry) %1 cannot be read").arg(m_path);
         return numbers;
     }
     numbers.reserve(bytes->size() / numberSize);
@@ -62,10 +64,10 @@ bool DownloadRegistry::append(std::uint32_t number) const
 {
     std::optional<QByteArray> bytes = storedNumbers(m_path);
     if (!bytes) {
-        qWarning().noquote() << QStringLiteral(
-                                    "(DownloadRegistry) %1 cannot be read: %2 not recorded")
-                                    .arg(m_path)
-                                    .arg(number);
+        qCWarning(linkFilesLog).noquote()
+            << QStringLiteral("(DownloadRegistry) %1 cannot be read: %2 not recorded")
+                   .arg(m_path)
+                   .arg(number);
         return false;
     }
     char raw[numberSize];
@@ -74,10 +76,11 @@ bool DownloadRegistry::append(std::uint32_t number) const
 
     QString error;
     if (!AtomicFile::write(m_path, *bytes, &error)) {
-        qWarning().noquote() << QStringLiteral("(DownloadRegistry) %1 cannot be written (%2): %3 "
-                                               "not recorded")
-                                    .arg(m_path, error)
-                                    .arg(number);
+        qCWarning(linkFilesLog).noquote()
+            << QStringLiteral("(DownloadRegistry) %1 cannot be written (%2): %3 "
+                              "not recorded")
+                   .arg(m_path, error)
+                   .arg(number);
         return false;
     }
     return true;

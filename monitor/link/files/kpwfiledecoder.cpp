@@ -1,8 +1,7 @@
 #include "kpwfiledecoder.h"
 
 #include "buffer.h"
-
-#include <QDebug>
+#include "linkfileslog.h"
 
 namespace {
 
@@ -25,12 +24,12 @@ bool hasWholeRecord(const Buffer &buffer, unsigned long long bodySize, signed ch
     // The length byte comes before the body.
     if (buffer.remaining() >= 1 + bodySize)
         return true;
-    qWarning().noquote() << QStringLiteral(
-                                "(KpwFileDecoder::decode) last record of id 0x%1 cut short "
-                                "(%2 of %3 bytes): dropped")
-                                .arg(quint8(id), 2, 16, QLatin1Char('0'))
-                                .arg(buffer.remaining())
-                                .arg(1 + bodySize);
+    qCWarning(linkFilesLog).noquote()
+        << QStringLiteral("(KpwFileDecoder::decode) last record of id 0x%1 cut short "
+                          "(%2 of %3 bytes): dropped")
+               .arg(quint8(id), 2, 16, QLatin1Char('0'))
+               .arg(buffer.remaining())
+               .arg(1 + bodySize);
     return false;
 }
 
@@ -59,9 +58,9 @@ CMotionMeasurement readChrono(Buffer &buffer)
 RawSession KpwFileDecoder::decode(const std::vector<unsigned char> &bytes,
                                   const QString &sessionName)
 {
-    qInfo().noquote() << QStringLiteral(
-                             "TKD (BluetoothManager::OnCloseFileReceived) KPW File to decode : ")
-                             + sessionName;
+    qCInfo(linkFilesLog).noquote()
+        << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) KPW File to decode : ")
+               + sessionName;
     Buffer buffer(bytes);
     buffer.ReadNullTerminatedString(); // header
 
@@ -79,14 +78,14 @@ RawSession KpwFileDecoder::decode(const std::vector<unsigned char> &bytes,
                 session.chronoList.append(readChrono(buffer));
             continue;
         }
-        qWarning().noquote() << QStringLiteral(
+        qCWarning(linkFilesLog).noquote() << QStringLiteral(
             "(BluetoothManager::OnCloseFileReceived) KpwFile.New - Record Id unknow");
         if (buffer.isEnded())
             break;
         const signed char length = buffer.readInt8();
         if (length < 0) {
             // Going back could repeat the same records forever.
-            qWarning().noquote()
+            qCWarning(linkFilesLog).noquote()
                 << QStringLiteral("(KpwFileDecoder::decode) record of id 0x%1 with the negative "
                                   "length %2 at offset %3: decoding ends")
                        .arg(quint8(id), 2, 16, QLatin1Char('0'))

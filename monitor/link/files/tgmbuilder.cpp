@@ -2,10 +2,10 @@
 
 #include "atomicfile.h"
 #include "chronoparamitem.h"
+#include "linkfileslog.h"
 #include "mapfilereader.h"
 
 #include <QCryptographicHash>
-#include <QDebug>
 #include <QDirIterator>
 #include <QFile>
 
@@ -43,7 +43,8 @@ bool TgmBuilder::write(const QString &path, const Content &content)
 {
     QString error;
     if (!AtomicFile::write(path, content.fileBytes(), &error)) {
-        qWarning().noquote() << "(TgmBuilder::write) cannot write" << path << ":" << error;
+        qCWarning(linkFilesLog).noquote()
+            << "(TgmBuilder::write) cannot write" << path << ":" << error;
         return false;
     }
     return true;

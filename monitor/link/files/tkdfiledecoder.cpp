@@ -1,10 +1,9 @@
 #include "tkdfiledecoder.h"
 
 #include "buffer.h"
+#include "linkfileslog.h"
 #include "tq1file.h"
 #include "version.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -43,9 +42,8 @@ const Version &firstCompleteVersion()
 Version readVersion(Buffer &buffer)
 {
     const QString text = QString::fromUtf8(buffer.ReadNullTerminatedString());
-    qInfo().noquote() << QStringLiteral(
-                             "TKD (BluetoothManager::OnCloseFileReceived) TKD File version : ")
-                             + text;
+    qCInfo(linkFilesLog).noquote()
+        << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) TKD File version : ") + text;
     return Version(text);
 }
 
@@ -167,12 +165,12 @@ void readRecords(Buffer &buffer, RawSession &session)
                            isFront(type) ? session.frontList : session.rearList);
     });
     if (cut) {
-        qWarning().noquote() << QStringLiteral(
-                                    "(TkdFileDecoder::decode) last record of type %1 cut "
-                                    "short (%2 of %3 bytes): dropped")
-                                    .arg(int(cut->type))
-                                    .arg(cut->present)
-                                    .arg(cut->bodySize);
+        qCWarning(linkFilesLog).noquote()
+            << QStringLiteral("(TkdFileDecoder::decode) last record of type %1 cut "
+                              "short (%2 of %3 bytes): dropped")
+                   .arg(int(cut->type))
+                   .arg(cut->present)
+                   .arg(cut->bodySize);
     }
 }
 
@@ -199,16 +197,16 @@ std::optional<RawSession> TkdFileDecoder::decode(const std::vector<unsigned char
                                                  std::int32_t fileNumber,
                                                  QList<std::int32_t> &kpwNumberList)
 {
-    qInfo().noquote() << QStringLiteral(
-                             "TKD (BluetoothManager::OnCloseFileReceived) TKD File to decode : ")
-                             + sessionName + QStringLiteral(", buffer size : ")
-                             + QString::number(bytes.size());
+    qCInfo(linkFilesLog).noquote()
+        << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) TKD File to decode : ")
+               + sessionName + QStringLiteral(", buffer size : ") + QString::number(bytes.size());
     Buffer buffer(bytes);
     const Version version = readVersion(buffer);
     if (!isToDecode(version, fileNumber, kpwNumberList)) {
-        qInfo().noquote() << QStringLiteral("(TkdFileDecoder::decode) version below %1 with a .kpw "
-                                            "twin kept: skipped for the twin")
-                                 .arg(firstCompleteVersion().text);
+        qCInfo(linkFilesLog).noquote()
+            << QStringLiteral("(TkdFileDecoder::decode) version below %1 with a .kpw "
+                              "twin kept: skipped for the twin")
+                   .arg(firstCompleteVersion().text);
         return std::nullopt;
     }
     if (version >= firstCompleteVersion())
@@ -218,13 +216,13 @@ std::optional<RawSession> TkdFileDecoder::decode(const std::vector<unsigned char
     const RawSession::StartTime start = readStartTime(buffer);
     session.startTime = start;
     session.mapName = QString::fromUtf8(buffer.ReadNullTerminatedString());
-    qInfo().noquote() << QStringLiteral(
-                             "TKD (BluetoothManager::OnCloseFileReceived) TKD File map name : ")
-                             + session.mapName;
-    qInfo().noquote() << QStringLiteral(
-                             "TKD (BluetoothManager::OnCloseFileReceived) TKD File date : ")
-                             + TQ1File::dateTextFromTKD(start.second, start.minute, start.hour,
-                                                        start.day, start.month, start.year);
+    qCInfo(linkFilesLog).noquote()
+        << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) TKD File map name : ")
+               + session.mapName;
+    qCInfo(linkFilesLog).noquote()
+        << QStringLiteral("TKD (BluetoothManager::OnCloseFileReceived) TKD File date : ")
+               + TQ1File::dateTextFromTKD(start.second, start.minute, start.hour, start.day,
+                                          start.month, start.year);
 
     readRecords(buffer, session);
     return session;

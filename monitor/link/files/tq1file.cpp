@@ -1,9 +1,9 @@
 #include "tq1file.h"
 
+#include "linkfileslog.h"
 #include "sessionname.h"
 
 #include <QDataStream>
-#include <QDebug>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
@@ -41,8 +41,8 @@ QByteArray storableText(const QString &text)
     qsizetype end = maxTextBytes;
     while (end > 0 && isUtf8Continuation(bytes[end]))
         --end;
-    qWarning().noquote() << "(TQ1File::save) text of" << bytes.size() << "bytes cut to" << end
-                         << "bytes:" << text.left(20) + "...";
+    qCWarning(linkFilesLog).noquote() << "(TQ1File::save) text of" << bytes.size() << "bytes cut to"
+                                      << end << "bytes:" << text.left(20) + "...";
     bytes.truncate(end);
     return bytes;
 }
@@ -134,14 +134,14 @@ void TQ1File::setDateFromTKD(int sec, int min, int hour, int day, int month, int
 {
     dateFromTKD = dateTextFromTKD(sec, min, hour, day, month, year);
     if (dateFromTKD.isEmpty())
-        qWarning().noquote() << QString(
-                                    "(TQ1File::setDateFromTKD) no valid time: %1-%2-%3 %4:%5:%6")
-                                    .arg(year)
-                                    .arg(month)
-                                    .arg(day)
-                                    .arg(hour)
-                                    .arg(min)
-                                    .arg(sec);
+        qCWarning(linkFilesLog).noquote()
+            << QString("(TQ1File::setDateFromTKD) no valid time: %1-%2-%3 %4:%5:%6")
+                   .arg(year)
+                   .arg(month)
+                   .arg(day)
+                   .arg(hour)
+                   .arg(min)
+                   .arg(sec);
 }
 
 bool TQ1File::saveAs(const QString &newPath)
@@ -222,5 +222,5 @@ bool TQ1File::writeItems(QIODevice &device) const
 void TQ1File::fail(const QString &reason, const QString &detail)
 {
     lastError = saveErrorText + path + reason;
-    qWarning().noquote() << "(TQ1File::save) cannot save" << path << ":" << detail;
+    qCWarning(linkFilesLog).noquote() << "(TQ1File::save) cannot save" << path << ":" << detail;
 }

@@ -1,10 +1,14 @@
-#include "bluetoothmanager.h"
+#include "linkedlogger.h"
 
 #include "buffer.h"
 #include "device.h"
+#include "linkcommand.h"
+#include "versiontext.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,32 +39,55 @@ Buffer payloadBuffer(const std::uint8_t *payload, std::uint16_t len)
 
 } // namespace
 
-void BluetoothManager::onComVersionReceived(const std::uint8_t *payload, std::uint16_t len)
+LinkedLogger::LinkedLogger(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool LinkedLogger::isOxa() const
+{
+    return m_device && m_device->getType() == DEVICE_OXA;
+}
+
+bool LinkedLogger::olderProtocol() const
+{
+    constexpr char firstCurrentProtocol[] = "1.0.0.0";
+    return VersionText::sortsBefore(
+        std::string_view(protocolVersion, strnlen(protocolVersion, sizeof protocolVersion)),
+        firstCurrentProtocol);
+}
+
+void LinkedLogger::forget()
+{
+    m_device = nullptr;
+    firmwareVersionText.clear();
+    btFirmwareVersionText.clear();
+    std::fill(std::begin(protocolVersion), std::end(protocolVersion), '\0');
+    deviceRecording = false;
+}
+
+void LinkedLogger::onComVersionReceived(const std::uint8_t *payload, std::uint16_t len)
 {
     if (len != protocolVersionSize)
         return;
     std::memcpy(protocolVersion, payload, protocolVersionSize);
-    if (std::strncmp(protocolVersion, LinkCommand::monitorProtocol, sizeof protocolVersion) == 0) {
-        // The edition it names decides which firmware the logger gets.
-        postConnect.await(LinkCommand::GetProductName);
-        GetProductName();
-    } else if (connectedDevice)
-        connectedDevice->setType(DEVICE_STANDARD);
+    if (std::strncmp(protocolVersion, LinkCommand::monitorProtocol, sizeof protocolVersion) == 0)
+        emit productNameNeeded();
+    else if (m_device)
+        m_device->setType(DEVICE_STANDARD);
 }
 
-void BluetoothManager::onProductNameReceived(const std::uint8_t *payload, std::uint16_t len)
+void LinkedLogger::onProductNameReceived(const std::uint8_t *payload, std::uint16_t len)
 {
     const QString name = payloadText(payload, std::min(len, productNameMaxLength));
-    if (name != QLatin1String(oxaProductName) || !connectedDevice)
+    if (name != QLatin1String(oxaProductName) || !m_device)
         return;
-    connectedDevice->setType(DEVICE_OXA);
-    connectedDevice->setDeviceName(name);
-    emit newVrinPaired(pairedDevices.listed());
-    emit connexionStatus(connectedDevice->getMacAddress(), tr("Connected"));
-    emit connectedVrin(connectedDevice);
+    m_device->setType(DEVICE_OXA);
+    m_device->setDeviceName(name);
+    emit oxaRecognised(m_device);
 }
 
-void BluetoothManager::OnFirmwareVersionReceived(const std::uint8_t *payload, std::uint16_t len)
+void LinkedLogger::OnFirmwareVersionReceived(const std::uint8_t *payload, std::uint16_t len)
 {
     firmwareVersionText.clear();
     if (len > versionTextMaxLength)
@@ -69,8 +96,8 @@ void BluetoothManager::OnFirmwareVersionReceived(const std::uint8_t *payload, st
     emit firmwareVersionReceived(firmwareVersionText);
 }
 
-void BluetoothManager::OnBluetoothFirmwareVersionReceived(const std::uint8_t *payload,
-                                                          std::uint16_t len)
+void LinkedLogger::OnBluetoothFirmwareVersionReceived(const std::uint8_t *payload,
+                                                      std::uint16_t len)
 {
     btFirmwareVersionText.clear();
     if (len > versionTextMaxLength)
@@ -80,7 +107,7 @@ void BluetoothManager::OnBluetoothFirmwareVersionReceived(const std::uint8_t *pa
                                           + serviceInfoText);
 }
 
-void BluetoothManager::OnOrientationReceived(const std::uint8_t *payload, std::uint16_t len)
+void LinkedLogger::OnOrientationReceived(const std::uint8_t *payload, std::uint16_t len)
 {
     if (len == 0)
         return;
@@ -88,7 +115,7 @@ void BluetoothManager::OnOrientationReceived(const std::uint8_t *payload, std::u
     emit orientationChanged(orientation);
 }
 
-void BluetoothManager::onMotionMeasurementReceived(const std::uint8_t *payload, std::uint16_t len)
+void LinkedLogger::onMotionMeasurementReceived(const std::uint8_t *payload, std::uint16_t len)
 {
     CMotionMeasurement record;
     const bool olderForms = olderProtocol();
@@ -111,7 +138,7 @@ void BluetoothManager::onMotionMeasurementReceived(const std::uint8_t *payload, 
     emit motionMeasurementReceived(record);
 }
 
-void BluetoothManager::OnDeviceStatusReceived(const std::uint8_t *payload, std::uint16_t len)
+void LinkedLogger::OnDeviceStatusReceived(const std::uint8_t *payload, std::uint16_t len)
 {
     if (len != HCOMDEVICESTATUS::wireSize)
         return;
@@ -122,4 +149,16 @@ void BluetoothManager::OnDeviceStatusReceived(const std::uint8_t *payload, std::
     status.recording = buffer.readUInt8();
     deviceRecording = status.recording != 0;
     emit deviceStatusReceived(status);
+}
+
+void LinkedLogger::onRecordingStarted()
+{
+    deviceRecording = true;
+    emit startRecord();
+}
+
+void LinkedLogger::onRecordingStopped()
+{
+    deviceRecording = false;
+    emit stopRecord();
 }

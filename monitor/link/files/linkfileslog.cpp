@@ -1,0 +1,3 @@
+#include "linkfileslog.h"
+
+Q_LOGGING_CATEGORY(linkFilesLog, "vrin.link.files")
