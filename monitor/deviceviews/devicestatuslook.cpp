@@ -10,7 +10,6 @@ const QString pictureFolder = QStringLiteral(":/Resources/VrinMonitor/");
 
 struct IndicatorKind
 {
-    const char *label;
     std::uint32_t bit;
     const char *errorPicture;
     const char *okPicture;
@@ -19,21 +18,21 @@ struct IndicatorKind
 
 // In the order the tab shows them and the balloon lists their messages.
 constexpr std::array<IndicatorKind, 8> indicatorKinds{{
-    {"lb_1", HCOMDEVICESTATUS::ErrorAcquisitionFile, "_networkRed.png", "_networkGreen.png",
+    {HCOMDEVICESTATUS::ErrorAcquisitionFile, "_networkRed.png", "_networkGreen.png",
      QT_TRANSLATE_NOOP("OrvikMonitor", "Error on Data Acquisition file ")},
-    {"lb_2", HCOMDEVICESTATUS::ErrorCoreInit, "_core2Red.png", "_core2Green.png",
+    {HCOMDEVICESTATUS::ErrorCoreInit, "_core2Red.png", "_core2Green.png",
      QT_TRANSLATE_NOOP("OrvikMonitor", "Error during Core Initialisation ")},
-    {"lb_3", HCOMDEVICESTATUS::ErrorRtcClock, "_clockRed.png", "_clockGreen.png",
+    {HCOMDEVICESTATUS::ErrorRtcClock, "_clockRed.png", "_clockGreen.png",
      QT_TRANSLATE_NOOP("OrvikMonitor", "Error on RTC Clock ")},
-    {"lb_4", HCOMDEVICESTATUS::ErrorBluetooth, "_bluetooth2Red.png", "_bluetooth2Green.png",
+    {HCOMDEVICESTATUS::ErrorBluetooth, "_bluetooth2Red.png", "_bluetooth2Green.png",
      QT_TRANSLATE_NOOP("OrvikMonitor", "Blutooth error ")},
-    {"lb_5", HCOMDEVICESTATUS::ErrorMotionSensor, "_motionSensorRed2.png",
-     "_motionSensorGreen2.png", QT_TRANSLATE_NOOP("OrvikMonitor", "Motion Sensor error ")},
-    {"lb_6", HCOMDEVICESTATUS::ErrorSdCard, "_sdCard2Red.png", "_sdCard2Green.png",
+    {HCOMDEVICESTATUS::ErrorMotionSensor, "_motionSensorRed2.png", "_motionSensorGreen2.png",
+     QT_TRANSLATE_NOOP("OrvikMonitor", "Motion Sensor error ")},
+    {HCOMDEVICESTATUS::ErrorSdCard, "_sdCard2Red.png", "_sdCard2Green.png",
      QT_TRANSLATE_NOOP("OrvikMonitor", "SD Card error ")},
-    {"lb_7", HCOMDEVICESTATUS::ErrorGpsReception, "_satelliteRed.png", "_satelliteGreen.png",
+    {HCOMDEVICESTATUS::ErrorGpsReception, "_satelliteRed.png", "_satelliteGreen.png",
      QT_TRANSLATE_NOOP("OrvikMonitor", "GPS reception error ")},
-    {"lb_8", HCOMDEVICESTATUS::ErrorGpsAntenna, "_antennaRed.png", "_antennaGreen.png",
+    {HCOMDEVICESTATUS::ErrorGpsAntenna, "_antennaRed.png", "_antennaGreen.png",
      QT_TRANSLATE_NOOP("OrvikMonitor", "GPS antenna error ")},
 }};
 
@@ -48,10 +47,11 @@ QString picture(const char *name)
 QList<StatusIndicator> indicators(std::uint32_t errorFlags)
 {
     QList<StatusIndicator> shown;
-    for (const IndicatorKind &kind : indicatorKinds) {
+    for (std::size_t i = 0; i < indicatorKinds.size(); ++i) {
+        const IndicatorKind &kind = indicatorKinds.at(i);
         const bool inError = (errorFlags & kind.bit) != 0;
         shown.append(
-            {kind.label, kind.bit, inError, picture(inError ? kind.errorPicture : kind.okPicture)});
+            {int(i), kind.bit, inError, picture(inError ? kind.errorPicture : kind.okPicture)});
     }
     return shown;
 }

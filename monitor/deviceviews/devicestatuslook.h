@@ -10,7 +10,7 @@
 // One of the status tab's eight health indicators.
 struct StatusIndicator
 {
-    const char *label; // object name of its picture label
+    int index;         // 0 to 7, its place in the order the tab shows them
     std::uint32_t bit; // its bit of HCOMDEVICESTATUS::errorFlags
     bool inError;
     QString picture; // resource path of the picture to show

@@ -21,6 +21,8 @@ AboutPanel::AboutPanel(QWidget *parent)
     , ui(new Ui::AboutPanel)
 {
     ui->setupUi(this);
+    connect(ui->pb_help, &QPushButton::clicked, this, &AboutPanel::helpRequested);
+    connect(ui->pb_searchUpdate, &QPushButton::clicked, this, &AboutPanel::updateSearchRequested);
     ui->logo_Tarquell->setPixmap(
         QPixmap(QStringLiteral(":/Resources/Logo_blanc_Tarquell_2020.png")));
     showTexts();

@@ -7,7 +7,8 @@ class AboutPanel;
 }
 
 // The window's fourth tab ("About"): the program's version, the maker's web
-// site and address, the firmware-update search and the user manual.
+// site and address, the firmware-update search and the user manual. Its form
+// is its own.
 class AboutPanel : public QWidget
 {
     Q_OBJECT
@@ -16,10 +17,12 @@ public:
     explicit AboutPanel(QWidget *parent = nullptr);
     ~AboutPanel() override;
 
-    Ui::AboutPanel *form() const { return ui; }
-
     // The web site's French page for "fr", its English page otherwise.
     void showWebSiteFor(const QString &languageCode);
+
+signals:
+    void helpRequested();
+    void updateSearchRequested();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -22,9 +22,6 @@ public:
     explicit Calibration1(QWidget *parent = nullptr);
     ~Calibration1() override;
 
-    // The wizard's widgets by their object names.
-    Ui::Calibration *form() const { return ui; }
-
 signals:
     void performCalibration(bool fromTutorial);
     void changeOrientation(HKTORIENTATION orientation);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -43,6 +44,9 @@ DeviceListPanel::DeviceListPanel(QWidget *parent)
     header->setSectionResizeMode(StateColumn, QHeaderView::ResizeToContents);
     ui->statusBarWidget->hide();
     connect(ui->pb_refresh, &QPushButton::clicked, this, &DeviceListPanel::refreshRequested);
+    connect(ui->tw_devices, &QTableWidget::customContextMenuRequested, this,
+            &DeviceListPanel::menuRequested);
+    connect(ui->tw_devices, &QTableWidget::itemChanged, this, &DeviceListPanel::itemEdited);
 }
 
 DeviceListPanel::~DeviceListPanel()
@@ -60,6 +64,8 @@ void DeviceListPanel::setHeaderLabels()
 void DeviceListPanel::showDevices(const QList<DeviceRow> &rows)
 {
     QTableWidget *table = ui->tw_devices;
+    // The rebuild itself stores no name.
+    const QSignalBlocker blocker(this);
     table->clearContents();
     table->setRowCount(int(rows.size()));
     setHeaderLabels();
@@ -180,4 +186,20 @@ void DeviceListPanel::changeEvent(QEvent *event)
         setHeaderLabels();
     }
     QWidget::changeEvent(event);
+}
+
+int DeviceListPanel::rowAt(const QPoint &point) const
+{
+    const QTableWidgetItem *item = ui->tw_devices->itemAt(point);
+    return item ? item->row() : -1;
+}
+
+int DeviceListPanel::currentRow() const
+{
+    return ui->tw_devices->currentRow();
+}
+
+QPoint DeviceListPanel::globalPosition(const QPoint &point) const
+{
+    return ui->tw_devices->viewport()->mapToGlobal(point);
 }

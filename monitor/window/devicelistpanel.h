@@ -2,10 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <QTableWidgetItem>
 #include <QWidget>
 
 class QCheckBox;
-class QTableWidgetItem;
+class QPoint;
 
 namespace Ui {
 class DeviceListPanel;
@@ -23,7 +24,8 @@ struct DeviceRow
 // The window's first tab ("Vrin List"): the paired loggers, the refresh
 // button, the information line and the transfer progress. Rows are keyed by
 // the logger's MAC address, never by a logger object, so a row is found the
-// same way whatever list of loggers the link hands out later.
+// same way whatever list of loggers the link hands out later. Its form is
+// its own: the window works through the calls and signals below.
 class DeviceListPanel : public QWidget
 {
     Q_OBJECT
@@ -35,9 +37,6 @@ public:
     explicit DeviceListPanel(QWidget *parent = nullptr);
     ~DeviceListPanel() override;
 
-    // The tab's widgets by their object names.
-    Ui::DeviceListPanel *form() const { return ui; }
-
     // Rebuilds the table from rows, sorted by name and address, every logger
     // shown unlinked and "Disconnected".
     void showDevices(const QList<DeviceRow> &rows);
@@ -46,6 +45,12 @@ public:
     // case); -1 when it has none.
     int rowOf(const QString &macAddress) const;
     QString macAddressAt(int row) const;
+    // The row at a point of the table's area, -1 when none; the row the
+    // user is on, -1 when none.
+    int rowAt(const QPoint &point) const;
+    int currentRow() const;
+    // A point of the table's area on the screen, where its menu opens.
+    QPoint globalPosition(const QPoint &point) const;
     QCheckBox *checkBox(const QString &macAddress) const;
     QString customName(const QString &macAddress) const;
 
@@ -65,6 +70,10 @@ public:
 
 signals:
     void refreshRequested();
+    // The user asked for the menu at a point of the table's area.
+    void menuRequested(const QPoint &point);
+    // The user changed the text of an item; never for the rebuild.
+    void itemEdited(QTableWidgetItem *item);
 
 protected:
     void changeEvent(QEvent *event) override;

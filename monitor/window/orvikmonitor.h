@@ -15,21 +15,18 @@
 class BluetoothManager;
 class Calibration1;
 class QTabWidget;
-class TrayIcon;
-
-namespace Ui {
 class StatusPanel;
-}
+class TrayIcon;
 
 // The controller of the window's status tab: the logger chosen there, its
 // address, firmware versions, position, eight health indicators, GPS level,
 // recording state and live angle and acceleration; the questions asked when
 // a logger links (map synchronisation, then calibration), the delete-all
 // button, and the calibration wizard with the two commands it causes. It
-// drives the tab's widgets and the tray directly and reacts to the link's
-// signals. Loggers are found by address in the link's paired list; a record
-// kept past a call is held in a QPointer, since a question box's event loop
-// can free an unpaired one.
+// shows what the link reports on the tab's panel and the tray, and reacts to
+// the link's signals and the panel's. Loggers are found by address in the link's paired list; a
+// record kept past a call is held in a QPointer, since a question box's event loop can free an
+// unpaired one.
 //
 // The implementation is split by flow:
 //   orvikmonitor.cpp              construction, the logger choice, the
@@ -43,7 +40,7 @@ class OrvikMonitor : public QObject
 
 public:
     // Nothing is owned; mainTabs is disabled while the wizard runs.
-    OrvikMonitor(Ui::StatusPanel *ui, TrayIcon *trayIcon, BluetoothManager *manager,
+    OrvikMonitor(StatusPanel *panel, TrayIcon *trayIcon, BluetoothManager *manager,
                  QTabWidget *mainTabs, QObject *parent = nullptr);
     ~OrvikMonitor() override;
 
@@ -79,11 +76,6 @@ public slots:
     // Runs the calibration wizard for the linked logger.
     void OrvikCalibrationProcess();
 
-protected:
-    // The angle tab's title is this controller's: named again in the
-    // language just loaded.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 signals:
     // The logger confirmed the calibration the wizard asked for.
     void finishCalibration();
@@ -108,7 +100,7 @@ private:
     // not run).
     void runCalibration(BusyFlag::Hold carried);
 
-    Ui::StatusPanel *ui;
+    StatusPanel *panel;
     TrayIcon *trayIcon;
     BluetoothManager *link;
     QTabWidget *mainTabs;

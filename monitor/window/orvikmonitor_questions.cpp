@@ -1,10 +1,10 @@
 #include "orvikmonitor.h"
-#include "ui_statuspanel.h"
 
 #include "bluetoothmanager.h"
 #include "connectionquestions.h"
 #include "device.h"
 #include "questionbox.h"
+#include "statuspanel.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -40,9 +40,8 @@ void OrvikMonitor::onVrinConnected(Device *device)
     const QString mac = device->getMacAddress();
     deviceLinked = true;
     linkedAddress = mac;
-    ui->pb_deleteSessions->setEnabled(true);
-    ui->cb_synchronizeMaps->setEnabled(true);
-    ui->le_bluetoothAdress->setText(mac);
+    panel->enableLinkedControls(true);
+    panel->showAddress(mac);
     setConnectedVrin(device);
 
     askMapSynchro(mac);
@@ -75,10 +74,10 @@ void OrvikMonitor::askMapSynchro(const QString &macAddress)
                "You can modify your choice later from the \"Vrin Status and configuration\" tab")
                 .arg(macAddress),
             tr("Yes"), tr("No"));
-        enabled = answer.value_or(ui->cb_synchronizeMaps->isChecked());
+        enabled = answer.value_or(panel->isMapSynchro());
     }
     if (deviceLinked && linkedAddress == macAddress)
-        ui->cb_synchronizeMaps->setChecked(enabled);
+        panel->setMapSynchro(enabled);
     storeMapSynchro(macAddress, enabled);
 }
 
@@ -86,7 +85,7 @@ void OrvikMonitor::onActivateMapSynchro()
 {
     // The box is enabled only while a logger is linked.
     if (!linkedAddress.isEmpty())
-        storeMapSynchro(linkedAddress, ui->cb_synchronizeMaps->isChecked());
+        storeMapSynchro(linkedAddress, panel->isMapSynchro());
 }
 
 void OrvikMonitor::storeMapSynchro(const QString &macAddress, bool enabled)
@@ -98,8 +97,9 @@ void OrvikMonitor::storeMapSynchro(const QString &macAddress, bool enabled)
     settings.setValue(key, enabled);
     settings.sync();
     if (enabled) {
-        qDebug().noquote() << "(OrvikMonitor::onActivateMapSynchro) Map synchro have been chosen "
-                              "by the user, checkForMapFileUdpate";
+        qDebug().noquote()
+            << "(OrvikMonitor::onActivateMapSynchro) Map synchro have been chosen "
+               "by the user, checkForMapFileUdpate";
         link->checkForMapFileUdpate();
     }
 }

@@ -1,13 +1,14 @@
 #include "qtraymonitorwindow.h"
-#include "ui_aboutpanel.h"
 #include "ui_qtraymonitorwindow.h"
-#include "ui_settingspanel.h"
-#include "ui_statuspanel.h"
 
+#include "aboutpanel.h"
 #include "bluetoothmanager.h"
+#include "devicelistpanel.h"
 #include "mapparametersupdater.h"
 #include "mapsfolderentries.h"
 #include "orvikmonitor.h"
+#include "settingspanel.h"
+#include "statuspanel.h"
 #include "suiteconfig.h"
 #include "trayanimation.h"
 #include "updateapp.h"
@@ -77,11 +78,15 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     connect(trayIcon, &TrayIcon::activated, this, &QtrayMonitorWindow::iconActivated);
     connectLink();
     // After the window's own connections, so that its slots run first.
-    statusController = new OrvikMonitor(statusPanel()->form(), trayIcon, bluetoothManager.get(),
+    statusController = new OrvikMonitor(statusPanel(), trayIcon, bluetoothManager.get(),
                                         ui->tw_Monitor, this);
     createDeviceActions();
     connect(deviceListPanel(), &DeviceListPanel::refreshRequested, this,
             &QtrayMonitorWindow::onRefreshVrinList);
+    connect(deviceListPanel(), &DeviceListPanel::itemEdited, this,
+            &QtrayMonitorWindow::cellNameEdited);
+    connect(deviceListPanel(), &DeviceListPanel::menuRequested, this,
+            &QtrayMonitorWindow::slotCustomMenuRequested);
 
     // The link reports its first scan and starts automatic connection
     // before this call returns; the scanning state is shown after it.
@@ -90,12 +95,11 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     setSystemState(SCANNING);
 
     // Ticked before it is connected, so that starting never rewrites the file.
-    settingsPanel()->form()->cb_startWithWindows->setChecked(startAtLogin.isEnabled());
-    connect(settingsPanel()->form()->cb_startWithWindows, &QCheckBox::stateChanged, this,
+    settingsPanel()->showStartAtLogin(startAtLogin.isEnabled());
+    connect(settingsPanel(), &SettingsPanel::startAtLoginChanged, this,
             &QtrayMonitorWindow::onChangedStartWithWindows);
-    connect(aboutPanel()->form()->pb_help, &QPushButton::clicked, this,
-            &QtrayMonitorWindow::openHelp);
-    connect(aboutPanel()->form()->pb_searchUpdate, &QPushButton::clicked, this,
+    connect(aboutPanel(), &AboutPanel::helpRequested, this, &QtrayMonitorWindow::openHelp);
+    connect(aboutPanel(), &AboutPanel::updateSearchRequested, this,
             &QtrayMonitorWindow::searchForUpdates);
 
     ui->tw_Monitor->setTabIcon(DeviceListTab, QIcon(QStringLiteral(":/Resources/database.png")));

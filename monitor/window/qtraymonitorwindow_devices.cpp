@@ -1,7 +1,5 @@
 #include "qtraymonitorwindow.h"
 
-#include "ui_devicelistpanel.h"
-
 #include "bluetoothmanager.h"
 #include "devicelistpanel.h"
 #include "devicemenu.h"
@@ -63,9 +61,6 @@ void QtrayMonitorWindow::createDeviceActions()
 
 void QtrayMonitorWindow::onUpdateVrinList(const QList<Device *> &newVrinPaired)
 {
-    QTableWidget *table = deviceListPanel()->form()->tw_devices;
-    // The rebuild itself stores no name and no tick.
-    disconnect(table, &QTableWidget::itemChanged, this, &QtrayMonitorWindow::cellNameEdited);
     QSettings settings(UserFolders::monitorConfigPath(), QSettings::IniFormat);
     QList<DeviceRow> rows;
     for (const Device *device : newVrinPaired) {
@@ -79,6 +74,7 @@ void QtrayMonitorWindow::onUpdateVrinList(const QList<Device *> &newVrinPaired)
                      settings.value(group + QStringLiteral("/CustomVrinName")).toString(),
                      attempt});
     }
+    // The rebuild itself stores no name and no tick.
     deviceListPanel()->showDevices(rows);
     for (Device *device : newVrinPaired) {
         QCheckBox *box = deviceListPanel()->checkBox(device->getMacAddress());
@@ -86,9 +82,6 @@ void QtrayMonitorWindow::onUpdateVrinList(const QList<Device *> &newVrinPaired)
         if (box)
             connect(box, &QCheckBox::toggled, this, &QtrayMonitorWindow::cellConnexionChecked);
     }
-    connect(table, &QTableWidget::itemChanged, this, &QtrayMonitorWindow::cellNameEdited);
-    connect(table, &QTableWidget::customContextMenuRequested, this,
-            &QtrayMonitorWindow::slotCustomMenuRequested, Qt::UniqueConnection);
 }
 
 void QtrayMonitorWindow::onMajTreeViewVrinIcons(Device *device)
@@ -155,11 +148,10 @@ void QtrayMonitorWindow::onTabChanged(int index)
 
 void QtrayMonitorWindow::slotCustomMenuRequested(const QPoint &point)
 {
-    QTableWidget *table = deviceListPanel()->form()->tw_devices;
-    const QTableWidgetItem *item = table->itemAt(point);
-    if (!item)
+    const int row = deviceListPanel()->rowAt(point);
+    if (row < 0)
         return;
-    const QString mac = deviceListPanel()->macAddressAt(item->row());
+    const QString mac = deviceListPanel()->macAddressAt(row);
     const Device *linked = bluetoothManager->getVrinconnected();
     const DeviceMenu rules = deviceMenu(mac, linked ? linked->getMacAddress() : QString(),
                                         pairedList());
@@ -168,12 +160,12 @@ void QtrayMonitorWindow::slotCustomMenuRequested(const QPoint &point)
         menu.addAction(connectAction);
     if (rules.forget)
         menu.addAction(deleteAction);
-    menu.exec(table->viewport()->mapToGlobal(point));
+    menu.exec(deviceListPanel()->globalPosition(point));
 }
 
 Device *QtrayMonitorWindow::currentRowDevice() const
 {
-    const int row = deviceListPanel()->form()->tw_devices->currentRow();
+    const int row = deviceListPanel()->currentRow();
     const QString mac = row < 0 ? QString() : deviceListPanel()->macAddressAt(row);
     if (mac.isEmpty())
         return nullptr;

@@ -1,6 +1,5 @@
 #include "qtraymonitorwindow.h"
 #include "ui_qtraymonitorwindow.h"
-#include "ui_settingspanel.h"
 
 #include "aboutpanel.h"
 #include "languagefiles.h"
@@ -52,16 +51,16 @@ void QtrayMonitorWindow::createLanguageMenu()
         if (!chosen.isEmpty())
             config.setLanguage(chosen);
     }
-    QComboBox *box = settingsPanel()->form()->cb_languages;
+    SettingsPanel *panel = settingsPanel();
     for (const LanguageFiles::Language &language : LanguageFiles::available(languagesFolder)) {
-        box->addItem(QIcon(languagesFolder + language.code + QStringLiteral(".png")),
-                     language.name);
+        panel->addLanguage(QIcon(languagesFolder + language.code + QStringLiteral(".png")),
+                           language.name);
         languageCodes.insert(language.name, language.code);
         if (language.code == chosen)
-            box->setCurrentIndex(box->count() - 1);
+            panel->showLanguage(panel->languageCount() - 1);
     }
     // Only now: filling the box loads nothing.
-    connect(box, &QComboBox::currentIndexChanged, this, &QtrayMonitorWindow::slotLanguageChanged);
+    connect(panel, &SettingsPanel::languageChosen, this, &QtrayMonitorWindow::slotLanguageChanged);
 }
 
 void QtrayMonitorWindow::loadLanguage(const QString &code)
@@ -88,7 +87,7 @@ void QtrayMonitorWindow::switchTranslator(QTranslator &translator, const QString
 
 void QtrayMonitorWindow::slotLanguageChanged(int index)
 {
-    loadLanguage(languageCodes.value(settingsPanel()->form()->cb_languages->itemText(index)));
+    loadLanguage(languageCodes.value(settingsPanel()->languageAt(index)));
 }
 
 void QtrayMonitorWindow::changeEvent(QEvent *event)

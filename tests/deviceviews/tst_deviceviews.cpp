@@ -76,14 +76,14 @@ private slots:
 void TestDeviceViews::indicatorsInDisplayOrder()
 {
     const DeviceStatusLook look = deviceStatusLook({});
-    QStringList labels;
+    QList<int> indexes;
     QList<std::uint32_t> bits;
     for (const StatusIndicator &indicator : look.indicators) {
-        labels << QLatin1String(indicator.label);
+        indexes << indicator.index;
         bits << indicator.bit;
         QVERIFY(!indicator.inError);
     }
-    QCOMPARE(labels, (QStringList{"lb_1", "lb_2", "lb_3", "lb_4", "lb_5", "lb_6", "lb_7", "lb_8"}));
+    QCOMPARE(indexes, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(bits, (QList<std::uint32_t>{0x20, 0x80, 0x40, 0x01, 0x02, 0x10, 0x04, 0x08}));
     QCOMPARE(look.indicators.first().picture, picture("_networkGreen.png"));
     QCOMPARE(look.indicators.at(4).picture, picture("_motionSensorGreen2.png"));
@@ -94,36 +94,36 @@ void TestDeviceViews::indicatorsInDisplayOrder()
 void TestDeviceViews::errorBits_data()
 {
     QTest::addColumn<quint32>("flags");
-    QTest::addColumn<QStringList>("red");
+    QTest::addColumn<QList<int>>("red"); // indexes of the indicators in error
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("none") << 0u << QStringList() << "";
-    QTest::newRow("0x21") << 0x21u << QStringList{"lb_1", "lb_4"}
+    QTest::newRow("none") << 0u << QList<int>() << "";
+    QTest::newRow("0x21") << 0x21u << QList<int>{0, 3}
                           << "Error on Data Acquisition file Blutooth error ";
     QTest::newRow("every bit, messages in display order")
-        << 0xFFu << QStringList{"lb_1", "lb_2", "lb_3", "lb_4", "lb_5", "lb_6", "lb_7", "lb_8"}
+        << 0xFFu << QList<int>{0, 1, 2, 3, 4, 5, 6, 7}
         << "Error on Data Acquisition file Error during Core Initialisation Error on RTC Clock "
            "Blutooth error "
            "Motion Sensor error SD Card error GPS reception error GPS antenna error ";
     QTest::newRow("GPS antenna and motion sensor")
-        << 0x0Au << QStringList{"lb_5", "lb_8"} << "Motion Sensor error GPS antenna error ";
+        << 0x0Au << QList<int>{4, 7} << "Motion Sensor error GPS antenna error ";
     QTest::newRow("bits above the low byte count for nothing")
-        << 0xFFFFFF00u << QStringList() << "";
+        << 0xFFFFFF00u << QList<int>() << "";
     QTest::newRow("SD card among high bits")
-        << 0x80000010u << QStringList{"lb_6"} << "SD Card error ";
+        << 0x80000010u << QList<int>{5} << "SD Card error ";
 }
 
 void TestDeviceViews::errorBits()
 {
     QFETCH(quint32, flags);
-    QFETCH(QStringList, red);
+    QFETCH(QList<int>, red);
     HCOMDEVICESTATUS status;
     status.errorFlags = flags;
     const DeviceStatusLook look = deviceStatusLook(status);
-    QStringList shownRed;
+    QList<int> shownRed;
     for (const StatusIndicator &indicator : look.indicators) {
         if (indicator.inError)
-            shownRed << QLatin1String(indicator.label);
+            shownRed << indicator.index;
         QCOMPARE(indicator.picture.contains(QLatin1String("Red")), indicator.inError);
         QCOMPARE(indicator.picture.contains(QLatin1String("Green")), !indicator.inError);
     }

@@ -6,11 +6,25 @@
 #include "temporaryhome.h"
 #include "traystandin.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
 
 class QWidget;
+
+// A widget of the Monitor's windows by its object name: the names are the
+// contract between the window's parts, and a test reaches the widgets by
+// them as a user reaches them by sight. A test that asks for one that is not
+// there stops at once.
+template<typename T>
+T *named(const QObject *root, const char *name)
+{
+    T *found = root->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("No %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
 
 namespace MonitorTestKit {
 

@@ -12,25 +12,30 @@
 #include "orvikmonitor.h"
 #include "qtraymonitorwindow.h"
 #include "statuspanel.h"
-#include "ui_calibration.h"
-#include "ui_statuspanel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QWidget>
 
 namespace {
 
 // Which of the wizard's parts are shown, as a step shows them.
 QString shownParts(const Calibration1 &wizard)
 {
-    const Ui::Calibration *ui = wizard.form();
+    const QWidget *ui = &wizard;
     QStringList parts;
     for (const QWidget *part : std::initializer_list<const QWidget *>{
-             ui->imageOK, ui->image, ui->angle_widget, ui->pb_next2, ui->pb_calibration,
-             ui->pb_terminate}) {
+             named<QLabel>(ui, "imageOK"), named<QLabel>(ui, "image"),
+             named<QWidget>(ui, "angle_widget"), named<QPushButton>(ui, "pb_next2"),
+             named<QPushButton>(ui, "pb_calibration"), named<QPushButton>(ui, "pb_terminate")}) {
         if (!part->isHidden())
             parts << part->objectName();
     }
@@ -96,13 +101,13 @@ void TestCalibrationWizard::window()
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    const Ui::Calibration *ui = wizard.form();
-    QCOMPARE(ui->groupBox->title(), QStringLiteral("Check angle"));
-    QCOMPARE(ui->cb_switch->text(), QStringLiteral("Switch angle and accel"));
-    QCOMPARE(ui->pb_leftAngle->layoutDirection(), Qt::RightToLeft);
-    QCOMPARE(ui->pb_leftAngle->maximum(), 90);
-    QCOMPARE(ui->pb_rightAngle->maximum(), 90);
-    QCOMPARE(ui->pb_leftAngle->toolTip(), QStringLiteral("Left angle"));
+    const QWidget *ui = &wizard;
+    QCOMPARE(named<QGroupBox>(ui, "groupBox")->title(), QStringLiteral("Check angle"));
+    QCOMPARE(named<QCheckBox>(ui, "cb_switch")->text(), QStringLiteral("Switch angle and accel"));
+    QCOMPARE(named<QProgressBar>(ui, "pb_leftAngle")->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(named<QProgressBar>(ui, "pb_leftAngle")->maximum(), 90);
+    QCOMPARE(named<QProgressBar>(ui, "pb_rightAngle")->maximum(), 90);
+    QCOMPARE(named<QProgressBar>(ui, "pb_leftAngle")->toolTip(), QStringLiteral("Left angle"));
 }
 
 // Step 1 → Next → step 2 → calibration button (twice) → the logger's
@@ -114,45 +119,53 @@ void TestCalibrationWizard::steps()
     QSignalSpy orientations(&wizard, &Calibration1::changeOrientation);
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-    const Ui::Calibration *ui = wizard.form();
+    const QWidget *ui = &wizard;
 
-    QCOMPARE(ui->lb_display->text(), stepOneText);
+    QCOMPARE(named<QLabel>(ui, "lb_display")->text(), stepOneText);
     QCOMPARE(shownParts(wizard), QStringLiteral("imageOK image pb_next2"));
-    QVERIFY(samePicture(ui->imageOK, "calibrationOK.PNG"));
-    QVERIFY(samePicture(ui->image, "calibrationNOK.PNG"));
+    QVERIFY(samePicture(named<QLabel>(ui, "imageOK"), "calibrationOK.PNG"));
+    QVERIFY(samePicture(named<QLabel>(ui, "image"), "calibrationNOK.PNG"));
     MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step1"));
 
-    QTest::mouseClick(ui->pb_next2, Qt::LeftButton);
-    QCOMPARE(ui->lb_display->text(), stepTwoText);
+    QTest::mouseClick(named<QPushButton>(ui, "pb_next2"), Qt::LeftButton);
+    QCOMPARE(named<QLabel>(ui, "lb_display")->text(), stepTwoText);
     QCOMPARE(shownParts(wizard), QStringLiteral("imageOK pb_calibration"));
-    QVERIFY(samePicture(ui->imageOK, "calibration3.png"));
-    QCOMPARE(ui->pb_calibration->text(), QStringLiteral("Calibration"));
+    QVERIFY(samePicture(named<QLabel>(ui, "imageOK"), "calibration3.png"));
+    QCOMPARE(named<QPushButton>(ui, "pb_calibration")->text(), QStringLiteral("Calibration"));
     MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step2"));
 
-    QTest::mouseClick(ui->pb_calibration, Qt::LeftButton);
-    QCOMPARE(ui->pb_calibration->text(), QStringLiteral("Calibration in progress..."));
-    QVERIFY(ui->pb_calibration->isEnabled());
-    QTest::mouseClick(ui->pb_calibration, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(ui, "pb_calibration"), Qt::LeftButton);
+    QCOMPARE(named<QPushButton>(ui, "pb_calibration")->text(),
+             QStringLiteral("Calibration in progress..."));
+    QVERIFY(named<QPushButton>(ui, "pb_calibration")->isEnabled());
+    QTest::mouseClick(named<QPushButton>(ui, "pb_calibration"), Qt::LeftButton);
     QCOMPARE(calibrations.size(), 2);
     QCOMPARE(calibrations.first().first().toBool(), true);
     QCOMPARE(calibrations.last().first().toBool(), true);
     MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step2-in-progress"));
 
     wizard.onFinishCalibration();
-    QCOMPARE(ui->lb_display->text(), stepThreeText);
+    QCOMPARE(named<QLabel>(ui, "lb_display")->text(), stepThreeText);
     QCOMPARE(shownParts(wizard), QStringLiteral("image angle_widget pb_terminate"));
-    QVERIFY(samePicture(ui->image, "calibration2.png"));
+    QVERIFY(samePicture(named<QLabel>(ui, "image"), "calibration2.png"));
     // A long number is shown whole, and the bars stay where they were.
-    const QRect bars = ui->pb_leftAngle->geometry().united(ui->pb_rightAngle->geometry());
+    const QRect bars = named<QProgressBar>(ui, "pb_leftAngle")
+                           ->geometry()
+                           .united(named<QProgressBar>(ui, "pb_rightAngle")->geometry());
     wizard.onAngleChanged(-120);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCOMPARE(ui->pb_leftAngle->geometry().united(ui->pb_rightAngle->geometry()), bars);
-    QVERIFY(ui->lb_angleGauche->contentsRect().width()
-            >= ui->lb_angleGauche->fontMetrics().horizontalAdvance(QStringLiteral("-120")));
+    QCOMPARE(named<QProgressBar>(ui, "pb_leftAngle")
+                 ->geometry()
+                 .united(named<QProgressBar>(ui, "pb_rightAngle")->geometry()),
+             bars);
+    QVERIFY(named<QLabel>(ui, "lb_angleGauche")->contentsRect().width()
+            >= named<QLabel>(ui, "lb_angleGauche")
+                   ->fontMetrics()
+                   .horizontalAdvance(QStringLiteral("-120")));
     wizard.onAngleChanged(-17);
     MonitorTestKit::saveScreenshot(&wizard, QStringLiteral("calibration-step3"));
 
-    QTest::mouseClick(ui->pb_terminate, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(ui, "pb_terminate"), Qt::LeftButton);
     QVERIFY(!wizard.isVisible());
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
     QVERIFY(orientations.isEmpty());
@@ -163,7 +176,7 @@ void TestCalibrationWizard::lastStepFromAnyStep()
     Calibration1 wizard;
     wizard.onFinishCalibration();
     QCOMPARE(shownParts(wizard), QStringLiteral("image angle_widget pb_terminate"));
-    QCOMPARE(wizard.form()->lb_display->text(), stepThreeText);
+    QCOMPARE(named<QLabel>(&wizard, "lb_display")->text(), stepThreeText);
 }
 
 void TestCalibrationWizard::closingEmitsNothing()
@@ -175,7 +188,7 @@ void TestCalibrationWizard::closingEmitsNothing()
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
         if (secondStep)
-            QTest::mouseClick(wizard.form()->pb_next2, Qt::LeftButton);
+            QTest::mouseClick(named<QPushButton>(&wizard, "pb_next2"), Qt::LeftButton);
         QTest::keyClick(&wizard, Qt::Key_Escape);
         QVERIFY(!wizard.isVisible());
         QVERIFY(calibrations.isEmpty());
@@ -207,13 +220,13 @@ void TestCalibrationWizard::angle()
 {
     QFETCH(int, angle);
     Calibration1 wizard;
-    const Ui::Calibration *ui = wizard.form();
+    const QWidget *ui = &wizard;
     wizard.onAngleChanged(-60);
     wizard.onAngleChanged(angle);
-    QTEST(ui->lb_angleGauche->text(), "left");
-    QTEST(ui->lb_angleDroit->text(), "right");
-    QTEST(ui->pb_leftAngle->value(), "leftBar");
-    QTEST(ui->pb_rightAngle->value(), "rightBar");
+    QTEST(named<QLabel>(ui, "lb_angleGauche")->text(), "left");
+    QTEST(named<QLabel>(ui, "lb_angleDroit")->text(), "right");
+    QTEST(named<QProgressBar>(ui, "pb_leftAngle")->value(), "leftBar");
+    QTEST(named<QProgressBar>(ui, "pb_rightAngle")->value(), "rightBar");
 }
 
 // The user's click asks the logger; what the logger reports sets the box and
@@ -225,7 +238,7 @@ void TestCalibrationWizard::orientation()
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     wizard.onFinishCalibration();
-    QCheckBox *box = wizard.form()->cb_switch;
+    QCheckBox *box = named<QCheckBox>(&wizard, "cb_switch");
 
     wizard.onOrientationChanged(ORIENTATION_180);
     QVERIFY(box->isChecked());
@@ -259,10 +272,11 @@ void TestCalibrationWizard::calibrationThroughTheLink()
     BluetoothManager *link = window.getBluetoothManager();
     QSignalSpy reported(link, &BluetoothManager::orientationChanged);
     auto *mainTabs = window.findChild<QTabWidget *>(QStringLiteral("tw_Monitor"));
-    const Ui::StatusPanel *status = window.statusPanel()->form();
-    QVERIFY(waitUntil([&] { return status->configTabWidget->isTabEnabled(1); }));
+    const QWidget *status = window.statusPanel();
+    QVERIFY(
+        waitUntil([&] { return named<QTabWidget>(status, "configTabWidget")->isTabEnabled(1); }));
     mainTabs->setCurrentIndex(1);
-    status->configTabWidget->setCurrentIndex(1);
+    named<QTabWidget>(status, "configTabWidget")->setCurrentIndex(1);
 
     bool ran = false;
     QStringList confirmations;
@@ -271,46 +285,47 @@ void TestCalibrationWizard::calibrationThroughTheLink()
         QVERIFY(wizard);
         // Whatever fails below, the wizard closes and the test goes on.
         const auto close = qScopeGuard([&] { wizard->reject(); });
-        const Ui::Calibration *ui = wizard->form();
+        const QWidget *ui = wizard;
         QCOMPARE(window.getStatusController()->calibrationWizard(), wizard);
         QVERIFY(!mainTabs->isEnabled());
         QVERIFY(link->getCalibrationInProgress());
-        QVERIFY(ui->cb_switch->isChecked());
+        QVERIFY(named<QCheckBox>(ui, "cb_switch")->isChecked());
         MonitorTestKit::saveScreenshot(wizard, QStringLiteral("calibration-link-step1"));
 
-        QTest::mouseClick(ui->pb_next2, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(ui, "pb_next2"), Qt::LeftButton);
         MonitorTestKit::saveScreenshot(wizard, QStringLiteral("calibration-link-step2"));
         MessageBoxAnswers done({QStringLiteral("OK")});
-        QTest::mouseClick(ui->pb_calibration, Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return !ui->angle_widget->isHidden(); }));
+        QTest::mouseClick(named<QPushButton>(ui, "pb_calibration"), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !named<QWidget>(ui, "angle_widget")->isHidden(); }));
         confirmations = done.titles + done.texts;
         QCOMPARE(rig.logger.requestCount(SimulatedLogger::PerformCalibration), 1);
 
         rig.logger.sendMotions({{0, 4.8f, 45.7f, 60, 25, 0, 0}});
-        QVERIFY(waitUntil([&] { return ui->lb_angleDroit->text() == QLatin1String("18"); }));
-        QCOMPARE(ui->pb_rightAngle->value(), 18);
-        QCOMPARE(ui->lb_angleGauche->text(), QStringLiteral("0"));
+        QVERIFY(waitUntil(
+            [&] { return named<QLabel>(ui, "lb_angleDroit")->text() == QLatin1String("18"); }));
+        QCOMPARE(named<QProgressBar>(ui, "pb_rightAngle")->value(), 18);
+        QCOMPARE(named<QLabel>(ui, "lb_angleGauche")->text(), QStringLiteral("0"));
         MonitorTestKit::saveScreenshot(wizard, QStringLiteral("calibration-link-step3"));
 
         const qsizetype before = reported.size();
-        QTest::mouseClick(ui->cb_switch, Qt::LeftButton);
-        QVERIFY(!ui->cb_switch->isChecked());
+        QTest::mouseClick(named<QCheckBox>(ui, "cb_switch"), Qt::LeftButton);
+        QVERIFY(!named<QCheckBox>(ui, "cb_switch")->isChecked());
         QVERIFY(waitUntil([&] { return reported.size() == before + 1; }));
         QCOMPARE(reported.last().first().value<HKTORIENTATION>(), ORIENTATION_0);
         QCOMPARE(rig.logger.orientation(), quint8(ORIENTATION_0));
         QCOMPARE(rig.logger.requestCount(SimulatedLogger::SetOrientation), 1);
-        QVERIFY(!ui->cb_switch->isChecked());
+        QVERIFY(!named<QCheckBox>(ui, "cb_switch")->isChecked());
 
-        QTest::mouseClick(ui->cb_switch, Qt::LeftButton);
+        QTest::mouseClick(named<QCheckBox>(ui, "cb_switch"), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return reported.size() == before + 2; }));
         QCOMPARE(rig.logger.orientation(), quint8(ORIENTATION_180));
         QCOMPARE(rig.logger.requestCount(SimulatedLogger::SetOrientation), 2);
-        QVERIFY(ui->cb_switch->isChecked());
+        QVERIFY(named<QCheckBox>(ui, "cb_switch")->isChecked());
 
         ran = true;
-        QTest::mouseClick(ui->pb_terminate, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(ui, "pb_terminate"), Qt::LeftButton);
     });
-    QTest::mouseClick(status->pb_performCalibration, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(status, "pb_performCalibration"), Qt::LeftButton);
     QVERIFY(ran);
     QCOMPARE(confirmations,
              (QStringList{"Vrin Calibration", "Calibration Done." + QString(24, u' ')}));
@@ -354,7 +369,7 @@ void TestCalibrationWizard::calibrationQuestionOpensTheWizard()
             QCOMPARE(shown->getStatusController()->calibrationWizard(), wizard);
             QVERIFY(shown->getBluetoothManager()->getCalibrationInProgress());
             QVERIFY(!shown->findChild<QTabWidget *>(QStringLiteral("tw_Monitor"))->isEnabled());
-            QCOMPARE(wizard->form()->lb_display->text(), stepOneText);
+            QCOMPARE(named<QLabel>(wizard, "lb_display")->text(), stepOneText);
             // The first check of the logger's sessions goes on meanwhile.
             QVERIFY(waitUntil([&] { return cyclesEnded() == 1; }));
             ran = true;

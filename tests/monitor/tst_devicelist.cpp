@@ -13,18 +13,18 @@
 #include "qtraymonitorwindow.h"
 #include "statuspanel.h"
 #include "temporaryhome.h"
-#include "ui_devicelistpanel.h"
-#include "ui_statuspanel.h"
 #include "userfolders.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBluetoothAddress>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -41,7 +41,7 @@ const QString macC = QStringLiteral("00:1A:7D:DA:71:13");
 
 QTableWidget *table(const QtrayMonitorWindow &window)
 {
-    return window.deviceListPanel()->form()->tw_devices;
+    return named<QTableWidget>(window.deviceListPanel(), "tw_devices");
 }
 
 QTabWidget *tabs(const QtrayMonitorWindow &window)
@@ -195,7 +195,7 @@ void TestDeviceList::rebuildWritesDefaultsAndNoNames()
 
     // Rebuilt with a third logger: its default, still no name written.
     setPairedList(QStringLiteral("Vrin 3 (%1)/Vrin 12 (%2)/Vrin 5 (%3)").arg(macB, macA, macC));
-    QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window.deviceListPanel(), "pb_refresh"), Qt::LeftButton);
     QCOMPARE(devices->rowCount(), 3);
     QCOMPARE(monitorSetting(group(macC) + "/ConnectionAttempt").toString(), QStringLiteral("true"));
     QCOMPARE(monitorSetting(group(macB) + "/ConnectionAttempt").toString(),
@@ -253,7 +253,8 @@ void TestDeviceList::nameEdit()
     QCOMPARE(nameKeys(), QStringList{group(macA) + "/CustomVrinName"});
 
     for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(window.deviceListPanel(), "pb_refresh"),
+                          Qt::LeftButton);
     QCOMPARE(devices->item(0, DeviceListPanel::NameColumn)->text(), QStringLiteral("Track bike"));
     typeName(QStringLiteral("Road bike"));
     QCOMPARE(monitorSetting(group(macA) + "/CustomVrinName").toString(),
@@ -285,10 +286,10 @@ void TestDeviceList::customNameStaysAValue()
         QVERIFY2(entry != QLatin1String("x") && !entry.contains(QLatin1String("[g]")),
                  qPrintable(all.filePath()));
     }
-    QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window.deviceListPanel(), "pb_refresh"), Qt::LeftButton);
     QCOMPARE(table(window)->item(0, DeviceListPanel::NameColumn)->text(), name);
     tabs(window)->setCurrentIndex(1);
-    QCOMPARE(window.statusPanel()->form()->cb_VrinList->itemText(1),
+    QCOMPARE(named<QComboBox>(window.statusPanel(), "cb_VrinList")->itemText(1),
              "Vrin 12 (" + macA + ") - " + name);
 }
 
@@ -414,7 +415,7 @@ void TestDeviceList::tabsSwitchWindowOpenMode()
     QVERIFY(linked(window));
 
     tabs(window)->setCurrentIndex(1);
-    QComboBox *combo = window.statusPanel()->form()->cb_VrinList;
+    QComboBox *combo = named<QComboBox>(window.statusPanel(), "cb_VrinList");
     QCOMPARE(combo->currentIndex(), 1);
     combo->setCurrentIndex(2);
     QVERIFY(waitUntil([&] { return linked(window, macB); }));
@@ -446,7 +447,7 @@ void TestDeviceList::tickingTheChosenLoggerDropsIt()
     BluetoothManager *link = window.getBluetoothManager();
     QVERIFY(waitUntil([&] { return linked(window); }));
     tabs(window)->setCurrentIndex(1);
-    window.statusPanel()->form()->cb_VrinList->setCurrentIndex(2);
+    named<QComboBox>(window.statusPanel(), "cb_VrinList")->setCurrentIndex(2);
     QVERIFY(waitUntil([&] { return linked(window, macB); }));
     QCOMPARE(link->getVrinelected()->getMacAddress(), macB);
 

@@ -9,13 +9,13 @@
 #include "kpwfilebuilder.h"
 #include "monitortestkit.h"
 #include "qtraymonitorwindow.h"
-#include "ui_devicelistpanel.h"
 #include "userfolders.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QTableWidget>
 #include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -54,7 +54,7 @@ void TestMonitorEndToEnd::startLinksAndDownloads()
                      [&] { toolTips << rig.tray->toolTip(); });
 
     // The logger is listed by its name and address.
-    const QTableWidget *table = window.deviceListPanel()->form()->tw_devices;
+    const QTableWidget *table = named<QTableWidget>(window.deviceListPanel(), "tw_devices");
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, DeviceListPanel::DeviceColumn)->text(),
              QStringLiteral("Vrin 12 (00:11:22:33:44:55)"));
@@ -72,7 +72,7 @@ void TestMonitorEndToEnd::startLinksAndDownloads()
     QVERIFY(toolTips.contains(
         QStringLiteral("VrinMonitor is synchronizing with Vrin : 00:11:22:33:44:55")));
     // The cycle's end hides the progress.
-    QVERIFY(!window.deviceListPanel()->form()->statusBarWidget->isVisible());
+    QVERIFY(!named<QWidget>(window.deviceListPanel(), "statusBarWidget")->isVisible());
     QCOMPARE(rig.tray->picture(), QStringLiteral(":/Resources/logoGreen.ico"));
     MonitorTestKit::saveScreenshot(&window, QStringLiteral("monitor-window-linked"));
 }

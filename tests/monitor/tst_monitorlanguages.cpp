@@ -8,9 +8,6 @@
 #include "settingspanel.h"
 #include "suitebuild.h"
 #include "testfiles.h"
-#include "ui_aboutpanel.h"
-#include "ui_devicelistpanel.h"
-#include "ui_settingspanel.h"
 #include "userfolders.h"
 
 #include <QAction>
@@ -18,11 +15,14 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -189,7 +189,7 @@ void TestMonitorLanguages::firstStartWithoutSystemLanguage()
     auto window = makeWindow();
     QCOMPARE(configLanguage(), QString());
     QCOMPARE(window->getCurrentLanguage(), QString());
-    QComboBox *box = window->settingsPanel()->form()->cb_languages;
+    QComboBox *box = named<QComboBox>(window->settingsPanel(), "cb_languages");
     QCOMPARE(box->count(), 2);
     QCOMPARE(box->itemText(0), "English");
     QCOMPARE(box->itemText(1), "French");
@@ -205,21 +205,24 @@ void TestMonitorLanguages::storedLanguageLoaded()
     setConfigLanguage("fr");
     auto window = makeWindow();
     QCOMPARE(window->getCurrentLanguage(), "fr");
-    QCOMPARE(window->settingsPanel()->form()->cb_languages->currentText(), "French");
+    QCOMPARE(named<QComboBox>(window->settingsPanel(), "cb_languages")->currentText(), "French");
     QCOMPARE(QLocale().language(), QLocale::French);
     // The window, its panels, the tray and the framework's own texts.
     auto *tabs = window->findChild<QTabWidget *>("tw_Monitor");
     QCOMPARE(tabs->tabText(0), "Liste Vrin");
-    QCOMPARE(window->settingsPanel()->form()->cb_startWithWindows->text(),
+    QCOMPARE(named<QCheckBox>(window->settingsPanel(), "cb_startWithWindows")->text(),
              "Lancer Vrin Monitor au démarrage du PC");
-    QCOMPARE(window->deviceListPanel()->form()->tw_devices->horizontalHeaderItem(2)->text(),
+    QCOMPARE(named<QTableWidget>(window->deviceListPanel(), "tw_devices")
+                 ->horizontalHeaderItem(2)
+                 ->text(),
              " Nom ");
     QCOMPARE(trayAction(*window, 0)->text(), "&Afficher");
     QCOMPARE(trayAction(*window, 7)->text(), "&Quitter");
     QCOMPARE(m_rig->tray->toolTip(), "VrinMonitor recherche les appareils Bluetooth Vrin");
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
     // The web site's French page.
-    QVERIFY(window->aboutPanel()->form()->webSite->text().contains(SuiteBuild::webSiteFrench));
+    QVERIFY(
+        named<QLabel>(window->aboutPanel(), "webSite")->text().contains(SuiteBuild::webSiteFrench));
     // Res.xml is the French copy.
     QCOMPARE(readTestFile(m_program->filePath("Res.xml")), QByteArray("<res>Res_fr.xml</res>"));
     MonitorTestKit::saveScreenshot(window.get(), "monitor_window_french");
@@ -234,7 +237,7 @@ void TestMonitorLanguages::switchingAsTheUserDoes()
     auto window = makeWindow();
     // Shown from the tray: the first action now hides it.
     m_rig->tray->activate(QSystemTrayIcon::Trigger);
-    QComboBox *box = window->settingsPanel()->form()->cb_languages;
+    QComboBox *box = named<QComboBox>(window->settingsPanel(), "cb_languages");
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Up); // French to English
     QCoreApplication::processEvents();
@@ -246,7 +249,9 @@ void TestMonitorLanguages::switchingAsTheUserDoes()
     QCOMPARE(trayAction(*window, 0)->text(), "&Hide");
     QCOMPARE(m_rig->tray->toolTip(), "VrinMonitor is scanning for Vrin bluetooth devices");
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
-    QVERIFY(window->aboutPanel()->form()->webSite->text().contains(SuiteBuild::webSiteEnglish));
+    QVERIFY(named<QLabel>(window->aboutPanel(), "webSite")
+                ->text()
+                .contains(SuiteBuild::webSiteEnglish));
     QCOMPARE(readTestFile(m_program->filePath("Res.xml")), QByteArray("<res>Res_en.xml</res>"));
 
     // And back, the window hidden: the first action shows it again.
@@ -283,7 +288,7 @@ void TestMonitorLanguages::languageWithoutTranslation()
     auto window = makeWindow();
     QCOMPARE(window->getCurrentLanguage(), "de");
     QCOMPARE(configLanguage(), "de");
-    QCOMPARE(window->settingsPanel()->form()->cb_languages->currentIndex(), 0);
+    QCOMPARE(named<QComboBox>(window->settingsPanel(), "cb_languages")->currentIndex(), 0);
     QCOMPARE(trayAction(*window, 7)->text(), "&Quit");
     // Res.xml has no German copy: it stays as it was.
     QCOMPARE(readTestFile(m_program->filePath("Res.xml")), QByteArray("<res>Res.xml</res>"));
@@ -368,7 +373,7 @@ void TestMonitorLanguages::helpOpensTheManual()
     setConfigLanguage(language);
     auto window = makeWindow();
     window->show();
-    QTest::mouseClick(window->aboutPanel()->form()->pb_help, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window->aboutPanel(), "pb_help"), Qt::LeftButton);
     QCOMPARE(m_openedUrls,
              QList<QUrl>{QUrl::fromLocalFile(m_program->filePath("languages/" + manual))});
 }
@@ -377,7 +382,7 @@ void TestMonitorLanguages::startAtLogin()
 {
     auto window = makeWindow();
     window->show();
-    QCheckBox *box = window->settingsPanel()->form()->cb_startWithWindows;
+    QCheckBox *box = named<QCheckBox>(window->settingsPanel(), "cb_startWithWindows");
     const QString entry = startAtLoginFolder() + "/com.Tarquell.VrinMonitor.desktop";
     QVERIFY(!box->isChecked());
 
@@ -400,7 +405,7 @@ void TestMonitorLanguages::startAtLoginNotRewrittenAtStart()
     const QString entry = startAtLoginFolder() + "/com.Tarquell.VrinMonitor.desktop";
     QVERIFY(TemporaryHome::write(entry, "written by an earlier version"));
     auto window = makeWindow();
-    QVERIFY(window->settingsPanel()->form()->cb_startWithWindows->isChecked());
+    QVERIFY(named<QCheckBox>(window->settingsPanel(), "cb_startWithWindows")->isChecked());
     QCOMPARE(readTestFile(entry), QByteArray("written by an earlier version"));
 }
 

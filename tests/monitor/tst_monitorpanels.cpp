@@ -6,15 +6,19 @@
 #include "monitortestkit.h"
 #include "settingspanel.h"
 #include "statuspanel.h"
-#include "ui_aboutpanel.h"
-#include "ui_devicelistpanel.h"
-#include "ui_settingspanel.h"
-#include "ui_statuspanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -61,7 +65,7 @@ void TestMonitorPanels::deviceRowsByAddress()
     panel.showDevices(threeLoggers);
     QCOMPARE(panel.objectName(), QStringLiteral("OrvikListWidget"));
 
-    QTableWidget *table = panel.form()->tw_devices;
+    QTableWidget *table = named<QTableWidget>(&panel, "tw_devices");
     QCOMPARE(panel.rowCount(), 3);
     // Sorted by name and address, each row keeping its logger's cells.
     QCOMPARE(table->item(0, DeviceListPanel::DeviceColumn)->text(),
@@ -111,7 +115,7 @@ void TestMonitorPanels::connectionStates()
 {
     DeviceListPanel panel;
     panel.showDevices(threeLoggers);
-    QTableWidget *table = panel.form()->tw_devices;
+    QTableWidget *table = named<QTableWidget>(&panel, "tw_devices");
     const auto states = [&] {
         QStringList texts;
         for (int row = 0; row < panel.rowCount(); ++row)
@@ -131,7 +135,7 @@ void TestMonitorPanels::linkedPictures()
 {
     DeviceListPanel panel;
     panel.showDevices(threeLoggers);
-    QTableWidget *table = panel.form()->tw_devices;
+    QTableWidget *table = named<QTableWidget>(&panel, "tw_devices");
     const QString plain = QStringLiteral(":/Resources/database.png");
     const QString green = QStringLiteral(":/Resources/databaseGreen.png");
     QVERIFY(!iconImage(QIcon(plain)).isNull());
@@ -153,9 +157,9 @@ void TestMonitorPanels::transferProgress()
 {
     DeviceListPanel panel;
     panel.show();
-    QWidget *area = panel.form()->statusBarWidget;
-    QLabel *label = panel.form()->lb_Filedownloading;
-    QProgressBar *bar = panel.form()->pb_StatusBar;
+    QWidget *area = named<QWidget>(&panel, "statusBarWidget");
+    QLabel *label = named<QLabel>(&panel, "lb_Filedownloading");
+    QProgressBar *bar = named<QProgressBar>(&panel, "pb_StatusBar");
     QVERIFY(!area->isVisible());
 
     panel.showTransfer(QStringLiteral("0001.KPW download in progress..."), 0);
@@ -176,11 +180,12 @@ void TestMonitorPanels::refreshButton()
 {
     DeviceListPanel panel;
     QSignalSpy refresh(&panel, &DeviceListPanel::refreshRequested);
-    QTest::mouseClick(panel.form()->pb_refresh, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(&panel, "pb_refresh"), Qt::LeftButton);
     QCOMPARE(refresh.count(), 1);
-    QCOMPARE(panel.form()->pb_refresh->text(), QStringLiteral("Refesh Vrin list"));
+    QCOMPARE(named<QPushButton>(&panel, "pb_refresh")->text(), QStringLiteral("Refesh Vrin list"));
     panel.showInformation(QStringLiteral("Vrin bluetooth scan complete."));
-    QCOMPARE(panel.form()->lb_messageInfo->text(), QStringLiteral("Vrin bluetooth scan complete."));
+    QCOMPARE(named<QLabel>(&panel, "lb_messageInfo")->text(),
+             QStringLiteral("Vrin bluetooth scan complete."));
 }
 
 // The status controller finds its widgets by these names, in their
@@ -189,25 +194,28 @@ void TestMonitorPanels::statusForm()
 {
     StatusPanel panel;
     QCOMPARE(panel.objectName(), QStringLiteral("StatusWidget"));
-    Ui::StatusPanel *form = panel.form();
-    QCOMPARE(form->configTabWidget->count(), 2);
-    QCOMPARE(form->configTabWidget->tabText(0), QStringLiteral("     General     "));
-    QCOMPARE(form->configTabWidget->tabText(1), QString());
-    QCOMPARE(form->cb_VrinList->maximumWidth(), 500);
-    QVERIFY(!form->pb_deleteSessions->isEnabled());
-    QVERIFY(!form->cb_synchronizeMaps->isEnabled());
-    QVERIFY(form->le_bluetoothAdress->isReadOnly());
-    QCOMPARE(form->progb_accel->maximum(), 1000);
-    QCOMPARE(form->progb_decel->value(), 10);
-    QVERIFY(form->progb_decel->invertedAppearance());
-    QCOMPARE(form->progb_leftAngle->layoutDirection(), Qt::RightToLeft);
-    QCOMPARE(form->progb_rightAngle->maximum(), 90);
-    const QList<QLabel *> indicators{form->lb_record, form->lb_1,    form->lb_2, form->lb_3,
-                                     form->lb_4,      form->lb_5,    form->lb_6, form->lb_7,
-                                     form->lb_8,      form->lb_level};
+    const QWidget *form = &panel;
+    QCOMPARE(named<QTabWidget>(form, "configTabWidget")->count(), 2);
+    QCOMPARE(named<QTabWidget>(form, "configTabWidget")->tabText(0),
+             QStringLiteral("     General     "));
+    QCOMPARE(named<QTabWidget>(form, "configTabWidget")->tabText(1), QString());
+    QCOMPARE(named<QComboBox>(form, "cb_VrinList")->maximumWidth(), 500);
+    QVERIFY(!named<QPushButton>(form, "pb_deleteSessions")->isEnabled());
+    QVERIFY(!named<QCheckBox>(form, "cb_synchronizeMaps")->isEnabled());
+    QVERIFY(named<QLineEdit>(form, "le_bluetoothAdress")->isReadOnly());
+    QCOMPARE(named<QProgressBar>(form, "progb_accel")->maximum(), 1000);
+    QCOMPARE(named<QProgressBar>(form, "progb_decel")->value(), 10);
+    QVERIFY(named<QProgressBar>(form, "progb_decel")->invertedAppearance());
+    QCOMPARE(named<QProgressBar>(form, "progb_leftAngle")->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(named<QProgressBar>(form, "progb_rightAngle")->maximum(), 90);
+    const QList<QLabel *> indicators{
+        named<QLabel>(form, "lb_record"), named<QLabel>(form, "lb_1"), named<QLabel>(form, "lb_2"),
+        named<QLabel>(form, "lb_3"),      named<QLabel>(form, "lb_4"), named<QLabel>(form, "lb_5"),
+        named<QLabel>(form, "lb_6"),      named<QLabel>(form, "lb_7"), named<QLabel>(form, "lb_8"),
+        named<QLabel>(form, "lb_level")};
     for (const QLabel *indicator : indicators)
         QVERIFY2(!indicator->pixmap().isNull(), qPrintable(indicator->objectName()));
-    QCOMPARE(form->lb_4->toolTip(), QStringLiteral("Bluetooth status"));
+    QCOMPARE(named<QLabel>(form, "lb_4")->toolTip(), QStringLiteral("Bluetooth status"));
 }
 
 void TestMonitorPanels::settingsForm()
@@ -216,29 +224,30 @@ void TestMonitorPanels::settingsForm()
     QCOMPARE(panel.objectName(), QStringLiteral("ConfigurationWidget"));
     QSignalSpy acquisition(&panel, &SettingsPanel::acquisitionFolderChangeRequested);
     QSignalSpy maps(&panel, &SettingsPanel::mapsFolderChangeRequested);
-    QTest::mouseClick(panel.form()->pb_load, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(&panel, "pb_load"), Qt::LeftButton);
     QCOMPARE(acquisition.count(), 1);
     QCOMPARE(maps.count(), 0);
-    QTest::mouseClick(panel.form()->pb_loadmapfile, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(&panel, "pb_loadmapfile"), Qt::LeftButton);
     QCOMPARE(maps.count(), 1);
 
     panel.showAcquisitionFolder(QStringLiteral("/data/Vrin"));
     panel.showMapsFolder(QStringLiteral("/data/Maps"));
-    QCOMPARE(panel.form()->le_filepath->text(), QStringLiteral("/data/Vrin"));
-    QCOMPARE(panel.form()->le_mappath->text(), QStringLiteral("/data/Maps"));
-    QVERIFY(!panel.form()->le_filepath->isEnabled());
-    QVERIFY(panel.form()->le_mappath->isReadOnly());
-    QCOMPARE(panel.form()->cb_languages->maximumWidth(), 200);
+    QCOMPARE(named<QLineEdit>(&panel, "le_filepath")->text(), QStringLiteral("/data/Vrin"));
+    QCOMPARE(named<QLineEdit>(&panel, "le_mappath")->text(), QStringLiteral("/data/Maps"));
+    QVERIFY(!named<QLineEdit>(&panel, "le_filepath")->isEnabled());
+    QVERIFY(named<QLineEdit>(&panel, "le_mappath")->isReadOnly());
+    QCOMPARE(named<QComboBox>(&panel, "cb_languages")->maximumWidth(), 200);
 }
 
 void TestMonitorPanels::aboutForm()
 {
     AboutPanel panel;
-    QCOMPARE(panel.form()->label_3->text(), QStringLiteral("Version 1.7.0.0"));
-    QVERIFY(panel.form()->webSite->text().startsWith(QStringLiteral("<a href=\"https://")));
-    QVERIFY(panel.form()->mail->text().contains(QStringLiteral("mailto:")));
-    QVERIFY(panel.form()->webSite->openExternalLinks());
-    QVERIFY(!panel.form()->logo_Tarquell->pixmap().isNull());
+    QCOMPARE(named<QLabel>(&panel, "label_3")->text(), QStringLiteral("Version 1.7.0.0"));
+    QVERIFY(
+        named<QLabel>(&panel, "webSite")->text().startsWith(QStringLiteral("<a href=\"https://")));
+    QVERIFY(named<QLabel>(&panel, "mail")->text().contains(QStringLiteral("mailto:")));
+    QVERIFY(named<QLabel>(&panel, "webSite")->openExternalLinks());
+    QVERIFY(!named<QLabel>(&panel, "logo_Tarquell")->pixmap().isNull());
 }
 
 QTEST_MAIN(TestMonitorPanels)

@@ -10,7 +10,6 @@
 #include "recordinginstaller.h"
 #include "temporaryhome.h"
 #include "testfiles.h"
-#include "ui_aboutpanel.h"
 #include "updateapp.h"
 #include "userfolders.h"
 
@@ -744,7 +743,7 @@ void TestMonitorUpdates::windowChecksAtStartHourlyAndOnTheButton()
     QCOMPARE(timer->interval(), 3600 * 1000);
     // The hour strikes and the button is clicked while the pass runs.
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
-    QPushButton *search = window.aboutPanel()->form()->pb_searchUpdate;
+    QPushButton *search = named<QPushButton>(window.aboutPanel(), "pb_searchUpdate");
     QVERIFY(search->isEnabled());
     QTest::mouseClick(search, Qt::LeftButton);
     // A second feed request would come before a later request's answer.

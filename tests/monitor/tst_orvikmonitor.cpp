@@ -15,17 +15,23 @@
 #include "orvikmonitor.h"
 #include "qtraymonitorwindow.h"
 #include "statuspanel.h"
-#include "ui_statuspanel.h"
 #include "userfolders.h"
 #include "wireframebuilder.h"
 
 #include <QApplication>
 #include <QBluetoothAddress>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 #include <cfloat>
@@ -49,9 +55,9 @@ bool shows(const QLabel *label, const QString &resource)
     return !expected.isNull() && label->pixmap().toImage() == expected;
 }
 
-Ui::StatusPanel *status(const QtrayMonitorWindow &window)
+const QWidget *status(const QtrayMonitorWindow &window)
 {
-    return window.statusPanel()->form();
+    return window.statusPanel();
 }
 
 QTabWidget *tabs(const QtrayMonitorWindow &window)
@@ -134,29 +140,32 @@ void TestOrvikMonitor::unlinkedLook()
 {
     MonitorRig rig;
     QtrayMonitorWindow window(rig.platform());
-    const Ui::StatusPanel *ui = status(window);
+    const QWidget *ui = status(window);
     for (const QLabel *label :
-         {ui->lb_1, ui->lb_2, ui->lb_3, ui->lb_4, ui->lb_5, ui->lb_6, ui->lb_7, ui->lb_8})
+         {named<QLabel>(ui, "lb_1"), named<QLabel>(ui, "lb_2"), named<QLabel>(ui, "lb_3"),
+          named<QLabel>(ui, "lb_4"), named<QLabel>(ui, "lb_5"), named<QLabel>(ui, "lb_6"),
+          named<QLabel>(ui, "lb_7"), named<QLabel>(ui, "lb_8")})
         QVERIFY2(label->pixmap().toImage() != QImage()
                      && !shows(label, picture("_networkGreen.png")),
                  qPrintable(label->objectName()));
-    QVERIFY(shows(ui->lb_1, picture("_networkRed.png")));
-    QVERIFY(shows(ui->lb_5, picture("_motionSensorRed2.png")));
-    QVERIFY(shows(ui->lb_8, picture("_antennaRed.png")));
-    QVERIFY(shows(ui->lb_level, picture("_level.png")));
-    QVERIFY(shows(ui->lb_record, picture("_record.png")));
-    QCOMPARE(ui->lb_levelText->text(), QStringLiteral("0"));
-    QCOMPARE(ui->lb_accel->text(), QStringLiteral("0.0 g"));
-    QCOMPARE(ui->lb_leftAngle->text(), QStringLiteral("0"));
-    QVERIFY(!ui->configTabWidget->isTabEnabled(1));
-    QVERIFY(ui->configTabWidget->tabText(1).isEmpty());
+    QVERIFY(shows(named<QLabel>(ui, "lb_1"), picture("_networkRed.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_5"), picture("_motionSensorRed2.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_8"), picture("_antennaRed.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_level"), picture("_level.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_record"), picture("_record.png")));
+    QCOMPARE(named<QLabel>(ui, "lb_levelText")->text(), QStringLiteral("0"));
+    QCOMPARE(named<QLabel>(ui, "lb_accel")->text(), QStringLiteral("0.0 g"));
+    QCOMPARE(named<QLabel>(ui, "lb_leftAngle")->text(), QStringLiteral("0"));
+    QVERIFY(!named<QTabWidget>(ui, "configTabWidget")->isTabEnabled(1));
+    QVERIFY(named<QTabWidget>(ui, "configTabWidget")->tabText(1).isEmpty());
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(window.statusPanel(), &change);
-    QVERIFY(ui->configTabWidget->tabText(1).isEmpty());
-    QVERIFY(!ui->pb_deleteSessions->isEnabled());
-    QVERIFY(!ui->cb_synchronizeMaps->isEnabled());
+    QVERIFY(named<QTabWidget>(ui, "configTabWidget")->tabText(1).isEmpty());
+    QVERIFY(!named<QPushButton>(ui, "pb_deleteSessions")->isEnabled());
+    QVERIFY(!named<QCheckBox>(ui, "cb_synchronizeMaps")->isEnabled());
     // Enabled, on its tab that is not.
-    QVERIFY(ui->pb_performCalibration->isEnabledTo(ui->tab_6));
+    QVERIFY(
+        named<QPushButton>(ui, "pb_performCalibration")->isEnabledTo(named<QWidget>(ui, "tab_6")));
 }
 
 // 0x21 turns two indicators red and the tray red with one balloon; the same
@@ -168,17 +177,17 @@ void TestOrvikMonitor::errorBitsThroughTheLink()
     QtrayMonitorWindow window(rig.platform());
     paceForTests(window);
     QSignalSpy statuses(window.getBluetoothManager(), &BluetoothManager::deviceStatusReceived);
-    const Ui::StatusPanel *ui = status(window);
+    const QWidget *ui = status(window);
     QVERIFY(waitUntil([&] { return statuses.size() >= 3; }));
 
-    QVERIFY(shows(ui->lb_1, picture("_networkRed.png")));
-    QVERIFY(shows(ui->lb_4, picture("_bluetooth2Red.png")));
-    QVERIFY(shows(ui->lb_2, picture("_core2Green.png")));
-    QVERIFY(shows(ui->lb_3, picture("_clockGreen.png")));
-    QVERIFY(shows(ui->lb_5, picture("_motionSensorGreen2.png")));
-    QVERIFY(shows(ui->lb_6, picture("_sdCard2Green.png")));
-    QVERIFY(shows(ui->lb_7, picture("_satelliteGreen.png")));
-    QVERIFY(shows(ui->lb_8, picture("_antennaGreen.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_1"), picture("_networkRed.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_4"), picture("_bluetooth2Red.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_2"), picture("_core2Green.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_3"), picture("_clockGreen.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_5"), picture("_motionSensorGreen2.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_6"), picture("_sdCard2Green.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_7"), picture("_satelliteGreen.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_8"), picture("_antennaGreen.png")));
     QList<TrayStandIn::Balloon> errors;
     for (const TrayStandIn::Balloon &balloon : std::as_const(rig.tray->balloons)) {
         if (balloon.title == QLatin1String("Error"))
@@ -199,8 +208,8 @@ void TestOrvikMonitor::errorBitsThroughTheLink()
     rig.logger.setStatus(0, 25, false);
     const qsizetype seen = statuses.size();
     QVERIFY(waitUntil([&] { return statuses.size() >= seen + 3; }));
-    QVERIFY(shows(ui->lb_1, picture("_networkGreen.png")));
-    QVERIFY(shows(ui->lb_4, picture("_bluetooth2Green.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_1"), picture("_networkGreen.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_4"), picture("_bluetooth2Green.png")));
     QCOMPARE(rig.tray->pictures.mid(pictures), QStringList{":/Resources/logoGreen.ico"});
     QCOMPARE(rig.tray->balloons.size(), balloons);
 }
@@ -222,22 +231,26 @@ void TestOrvikMonitor::gpsLevelThroughTheLink()
     MonitorRig rig(true);
     rig.logger.setStatus(0, quint8(level), true);
     QtrayMonitorWindow window(rig.platform());
-    const Ui::StatusPanel *ui = status(window);
-    QVERIFY(waitUntil([&] { return ui->lb_levelText->text() == QString::number(level); }));
-    QVERIFY(shows(ui->lb_level, picture));
-    QVERIFY(shows(ui->lb_record, ::picture("_recordRed.png")));
+    const QWidget *ui = status(window);
+    QVERIFY(waitUntil(
+        [&] { return named<QLabel>(ui, "lb_levelText")->text() == QString::number(level); }));
+    QVERIFY(shows(named<QLabel>(ui, "lb_level"), picture));
+    QVERIFY(shows(named<QLabel>(ui, "lb_record"), ::picture("_recordRed.png")));
 }
 
 void TestOrvikMonitor::recordFrames()
 {
     MonitorRig rig(true);
     QtrayMonitorWindow window(rig.platform());
-    const Ui::StatusPanel *ui = status(window);
-    QVERIFY(waitUntil([&] { return shows(ui->lb_record, picture("_record2.png")); }));
+    const QWidget *ui = status(window);
+    QVERIFY(
+        waitUntil([&] { return shows(named<QLabel>(ui, "lb_record"), picture("_record2.png")); }));
     rig.logger.sendStartRecord();
-    QVERIFY(waitUntil([&] { return shows(ui->lb_record, picture("_recordRed.png")); }));
+    QVERIFY(waitUntil(
+        [&] { return shows(named<QLabel>(ui, "lb_record"), picture("_recordRed.png")); }));
     rig.logger.sendStopRecord();
-    QVERIFY(waitUntil([&] { return shows(ui->lb_record, picture("_record2.png")); }));
+    QVERIFY(
+        waitUntil([&] { return shows(named<QLabel>(ui, "lb_record"), picture("_record2.png")); }));
 }
 
 // What the wire carries, as the tab shows it: the angle byte 18 is 12.76°,
@@ -252,55 +265,65 @@ void TestOrvikMonitor::liveValuesThroughTheLink()
     rig.logger.setFirmwareVersion("1.7.2.0");
     QtrayMonitorWindow window(rig.platform());
     paceForTests(window);
-    const Ui::StatusPanel *ui = status(window);
-    QVERIFY(waitUntil([&] { return ui->lb_levelText->text() == QLatin1String("34"); }));
+    const QWidget *ui = status(window);
+    QVERIFY(waitUntil(
+        [&] { return named<QLabel>(ui, "lb_levelText")->text() == QLatin1String("34"); }));
     tabs(window)->setCurrentIndex(1);
 
     rig.logger.sendMotions({liveMotion(4.848765f, 45.761234f, 18, -32)});
-    QVERIFY(waitUntil([&] { return !ui->le_latitude->text().isEmpty(); }));
-    QCOMPARE(ui->le_longitude->text(), QString::number(double(4.848765f), 'f', 6));
-    QCOMPARE(ui->le_latitude->text(), QString::number(double(45.761234f), 'f', 6));
-    QCOMPARE(ui->lb_rightAngle->text(), QStringLiteral("13"));
-    QCOMPARE(ui->lb_leftAngle->text(), QStringLiteral("0"));
-    QCOMPARE(ui->progb_rightAngle->value(), 13);
-    QCOMPARE(ui->lb_decel->text(), QStringLiteral("-0.5 g"));
-    QCOMPARE(ui->lb_accel->text(), QStringLiteral("0.0 g"));
-    QCOMPARE(ui->progb_decel->value(), 503);
-    QCOMPARE(ui->le_bluetoothAdress->text(), mac);
-    QCOMPARE(ui->le_firemwareVersion->text(), QStringLiteral("1.7.2.0"));
-    QCOMPARE(ui->le_BTfiremwareVersion->text(), QStringLiteral("1.3 / Vrin"));
-    QCOMPARE(ui->cb_VrinList->currentText(),
+    QVERIFY(waitUntil([&] { return !named<QLineEdit>(ui, "le_latitude")->text().isEmpty(); }));
+    QCOMPARE(named<QLineEdit>(ui, "le_longitude")->text(),
+             QString::number(double(4.848765f), 'f', 6));
+    QCOMPARE(named<QLineEdit>(ui, "le_latitude")->text(),
+             QString::number(double(45.761234f), 'f', 6));
+    QCOMPARE(named<QLabel>(ui, "lb_rightAngle")->text(), QStringLiteral("13"));
+    QCOMPARE(named<QLabel>(ui, "lb_leftAngle")->text(), QStringLiteral("0"));
+    QCOMPARE(named<QProgressBar>(ui, "progb_rightAngle")->value(), 13);
+    QCOMPARE(named<QLabel>(ui, "lb_decel")->text(), QStringLiteral("-0.5 g"));
+    QCOMPARE(named<QLabel>(ui, "lb_accel")->text(), QStringLiteral("0.0 g"));
+    QCOMPARE(named<QProgressBar>(ui, "progb_decel")->value(), 503);
+    QCOMPARE(named<QLineEdit>(ui, "le_bluetoothAdress")->text(), mac);
+    QCOMPARE(named<QLineEdit>(ui, "le_firemwareVersion")->text(), QStringLiteral("1.7.2.0"));
+    QCOMPARE(named<QLineEdit>(ui, "le_BTfiremwareVersion")->text(), QStringLiteral("1.3 / Vrin"));
+    QCOMPARE(named<QComboBox>(ui, "cb_VrinList")->currentText(),
              QStringLiteral("Vrin 12 (00:11:22:33:44:55) - Race bike"));
-    QVERIFY(shows(ui->lb_7, picture("_satelliteRed.png")));
+    QVERIFY(shows(named<QLabel>(ui, "lb_7"), picture("_satelliteRed.png")));
     MonitorTestKit::saveScreenshot(&window, QStringLiteral("status-tab-live"));
-    ui->configTabWidget->setCurrentIndex(1);
-    QCOMPARE(ui->configTabWidget->tabText(1), QStringLiteral("Angle and Accel"));
+    named<QTabWidget>(ui, "configTabWidget")->setCurrentIndex(1);
+    QCOMPARE(named<QTabWidget>(ui, "configTabWidget")->tabText(1),
+             QStringLiteral("Angle and Accel"));
     MonitorTestKit::saveScreenshot(&window, QStringLiteral("status-tab-angle-live"));
 
     // No position: the mark is on the latitude, whatever the longitude.
     rig.logger.sendMotions({liveMotion(4.8f, FLT_MAX, -40, 20)});
-    QVERIFY(waitUntil([&] { return ui->le_latitude->text() == QLatin1String("No GPS data"); }));
-    QCOMPARE(ui->le_longitude->text(), QStringLiteral("No GPS data"));
-    QCOMPARE(ui->lb_leftAngle->text(), QStringLiteral("-28"));
-    QCOMPARE(ui->progb_leftAngle->value(), 28);
-    QCOMPARE(ui->lb_rightAngle->text(), QStringLiteral("0"));
-    QCOMPARE(ui->lb_accel->text(), QStringLiteral("0.3 g"));
-    QCOMPARE(ui->progb_accel->value(), 314);
-    QCOMPARE(ui->progb_decel->value(), 0);
+    QVERIFY(waitUntil([&] {
+        return named<QLineEdit>(ui, "le_latitude")->text() == QLatin1String("No GPS data");
+    }));
+    QCOMPARE(named<QLineEdit>(ui, "le_longitude")->text(), QStringLiteral("No GPS data"));
+    QCOMPARE(named<QLabel>(ui, "lb_leftAngle")->text(), QStringLiteral("-28"));
+    QCOMPARE(named<QProgressBar>(ui, "progb_leftAngle")->value(), 28);
+    QCOMPARE(named<QLabel>(ui, "lb_rightAngle")->text(), QStringLiteral("0"));
+    QCOMPARE(named<QLabel>(ui, "lb_accel")->text(), QStringLiteral("0.3 g"));
+    QCOMPARE(named<QProgressBar>(ui, "progb_accel")->value(), 314);
+    QCOMPARE(named<QProgressBar>(ui, "progb_decel")->value(), 0);
 
     // A position that is not a number is no position either.
     rig.logger.sendMotions({liveMotion(4.8f, 45.7f, 0, 0)});
-    QVERIFY(waitUntil([&] { return ui->le_latitude->text() != QLatin1String("No GPS data"); }));
+    QVERIFY(waitUntil([&] {
+        return named<QLineEdit>(ui, "le_latitude")->text() != QLatin1String("No GPS data");
+    }));
     rig.logger.sendMotions({liveMotion(std::numeric_limits<float>::quiet_NaN(), 45.7f, 0, 0)});
-    QVERIFY(waitUntil([&] { return ui->le_latitude->text() == QLatin1String("No GPS data"); }));
+    QVERIFY(waitUntil([&] {
+        return named<QLineEdit>(ui, "le_latitude")->text() == QLatin1String("No GPS data");
+    }));
 
     // The link's end resets the tab (automatic connection stopped, so that
     // the logger stays unlinked).
     window.getBluetoothManager()->stopConnexionTimer();
-    QVERIFY(ui->le_bluetoothAdress->text().isEmpty());
-    QVERIFY(ui->le_latitude->text().isEmpty());
-    QVERIFY(shows(ui->lb_1, picture("_networkRed.png")));
-    QVERIFY(!ui->configTabWidget->isTabEnabled(1));
+    QVERIFY(named<QLineEdit>(ui, "le_bluetoothAdress")->text().isEmpty());
+    QVERIFY(named<QLineEdit>(ui, "le_latitude")->text().isEmpty());
+    QVERIFY(shows(named<QLabel>(ui, "lb_1"), picture("_networkRed.png")));
+    QVERIFY(!named<QTabWidget>(ui, "configTabWidget")->isTabEnabled(1));
     QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
@@ -343,19 +366,19 @@ void TestOrvikMonitor::anglesAndAccelerations()
     MonitorRig rig;
     QtrayMonitorWindow window(rig.platform());
     QSignalSpy angles(window.getStatusController(), &OrvikMonitor::angleChanged);
-    const Ui::StatusPanel *ui = status(window);
+    const QWidget *ui = status(window);
     emit window.getBluetoothManager()->motionMeasurementReceived(measurement(33.0f, 0.2f));
     emit window.getBluetoothManager()->motionMeasurementReceived(measurement(angle, accel));
-    QTEST(ui->lb_leftAngle->text(), "left");
-    QTEST(ui->lb_rightAngle->text(), "right");
-    QTEST(ui->progb_leftAngle->value(), "leftBar");
-    QTEST(ui->progb_rightAngle->value(), "rightBar");
+    QTEST(named<QLabel>(ui, "lb_leftAngle")->text(), "left");
+    QTEST(named<QLabel>(ui, "lb_rightAngle")->text(), "right");
+    QTEST(named<QProgressBar>(ui, "progb_leftAngle")->value(), "leftBar");
+    QTEST(named<QProgressBar>(ui, "progb_rightAngle")->value(), "rightBar");
     QCOMPARE(angles.size(), 2);
     QTEST(angles.last().first().toInt(), "emitted");
-    QTEST(ui->lb_accel->text(), "accelText");
-    QTEST(ui->lb_decel->text(), "decelText");
-    QTEST(ui->progb_accel->value(), "accelBar");
-    QTEST(ui->progb_decel->value(), "decelBar");
+    QTEST(named<QLabel>(ui, "lb_accel")->text(), "accelText");
+    QTEST(named<QLabel>(ui, "lb_decel")->text(), "decelText");
+    QTEST(named<QProgressBar>(ui, "progb_accel")->value(), "accelBar");
+    QTEST(named<QProgressBar>(ui, "progb_decel")->value(), "decelBar");
 }
 
 // A value that is not a finite number keeps what was shown, and no angle
@@ -365,17 +388,17 @@ void TestOrvikMonitor::valuesNotFiniteAreSkipped()
     MonitorRig rig;
     QtrayMonitorWindow window(rig.platform());
     QSignalSpy angles(window.getStatusController(), &OrvikMonitor::angleChanged);
-    const Ui::StatusPanel *ui = status(window);
+    const QWidget *ui = status(window);
     BluetoothManager *link = window.getBluetoothManager();
     emit link->motionMeasurementReceived(measurement(-20.0f, 0.6f));
     emit link->motionMeasurementReceived(measurement(std::numeric_limits<float>::quiet_NaN(),
                                                      std::numeric_limits<float>::infinity()));
-    QCOMPARE(ui->lb_leftAngle->text(), QStringLiteral("-20"));
-    QCOMPARE(ui->progb_leftAngle->value(), 20);
-    QCOMPARE(ui->lb_accel->text(), QStringLiteral("0.6 g"));
-    QCOMPARE(ui->progb_accel->value(), 600);
+    QCOMPARE(named<QLabel>(ui, "lb_leftAngle")->text(), QStringLiteral("-20"));
+    QCOMPARE(named<QProgressBar>(ui, "progb_leftAngle")->value(), 20);
+    QCOMPARE(named<QLabel>(ui, "lb_accel")->text(), QStringLiteral("0.6 g"));
+    QCOMPARE(named<QProgressBar>(ui, "progb_accel")->value(), 600);
     QCOMPARE(angles.size(), 1);
-    QCOMPARE(ui->le_latitude->text(), QStringLiteral("45.500000"));
+    QCOMPARE(named<QLineEdit>(ui, "le_latitude")->text(), QStringLiteral("45.500000"));
 }
 
 // The map question, then the calibration question; "/" and the address
@@ -390,7 +413,7 @@ void TestOrvikMonitor::firstLinkAsksInOrder()
         [&](int, QWidget *) { busyWhileAsked = busyWhileAsked && rig.logger.isLinked(); });
     QtrayMonitorWindow window(rig.platform());
     paceForTests(window);
-    const Ui::StatusPanel *ui = status(window);
+    const QWidget *ui = status(window);
     QVERIFY(waitUntil([&] { return answers.titles.size() == 2; }));
     QCOMPARE(answers.titles, (QStringList{"Map Synchronization", "Vrin Calibration"}));
     QCOMPARE(answers.texts.first(), QStringLiteral("                       Vrin 00:11:22:33:44:55 "
@@ -403,22 +426,26 @@ void TestOrvikMonitor::firstLinkAsksInOrder()
     QVERIFY(busyWhileAsked);
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("true"));
     QCOMPARE(monitorSetting("CalibratedVrinList").toString(), QStringLiteral("/") + mac);
-    QVERIFY(ui->cb_synchronizeMaps->isChecked());
-    QVERIFY(ui->cb_synchronizeMaps->isEnabled());
-    QVERIFY(ui->pb_deleteSessions->isEnabled());
-    QVERIFY(ui->configTabWidget->isTabEnabled(1));
-    QCOMPARE(ui->configTabWidget->tabText(1), QStringLiteral("Angle and Accel"));
+    QVERIFY(named<QCheckBox>(ui, "cb_synchronizeMaps")->isChecked());
+    QVERIFY(named<QCheckBox>(ui, "cb_synchronizeMaps")->isEnabled());
+    QVERIFY(named<QPushButton>(ui, "pb_deleteSessions")->isEnabled());
+    QVERIFY(named<QTabWidget>(ui, "configTabWidget")->isTabEnabled(1));
+    QCOMPARE(named<QTabWidget>(ui, "configTabWidget")->tabText(1),
+             QStringLiteral("Angle and Accel"));
     QVERIFY(!window.getBluetoothManager()->getCalibrationInProgress());
     QVERIFY(waitUntil([&] { return rig.logger.fileSystem().file(mapTgm).has_value(); }));
     // Another language names the angle tab again.
-    ui->configTabWidget->setTabText(1, QStringLiteral("stale"));
+    named<QTabWidget>(ui, "configTabWidget")->setTabText(1, QStringLiteral("stale"));
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(window.statusPanel(), &change);
-    QCOMPARE(ui->configTabWidget->tabText(1), QStringLiteral("Angle and Accel"));
+    QCOMPARE(named<QTabWidget>(ui, "configTabWidget")->tabText(1),
+             QStringLiteral("Angle and Accel"));
 
     QSignalSpy links(window.getBluetoothManager(), &BluetoothManager::connectedVrin);
     rig.logger.dropLink();
-    QVERIFY(waitUntil([&] { return links.size() == 1 && ui->pb_deleteSessions->isEnabled(); }));
+    QVERIFY(waitUntil([&] {
+        return links.size() == 1 && named<QPushButton>(ui, "pb_deleteSessions")->isEnabled();
+    }));
     QCOMPARE(answers.titles.size(), 2);
 }
 
@@ -430,18 +457,18 @@ void TestOrvikMonitor::storedAnswersAskNothing()
     MessageBoxAnswers answers({});
     QtrayMonitorWindow window(rig.platform());
     QSignalSpy transfers(window.getBluetoothManager(), &BluetoothManager::fileDownloading);
-    const Ui::StatusPanel *ui = status(window);
+    const QWidget *ui = status(window);
     QVERIFY(waitUntil([&] {
         return std::any_of(transfers.cbegin(), transfers.cend(), [](const QList<QVariant> &t) {
             return t.first().toString() == QLatin1String("Vrin ready");
         });
     }));
     QVERIFY(answers.titles.isEmpty());
-    QVERIFY(ui->cb_synchronizeMaps->isEnabled());
-    QVERIFY(!ui->cb_synchronizeMaps->isChecked());
+    QVERIFY(named<QCheckBox>(ui, "cb_synchronizeMaps")->isEnabled());
+    QVERIFY(!named<QCheckBox>(ui, "cb_synchronizeMaps")->isChecked());
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("false"));
     QVERIFY(!rig.logger.fileSystem().file(mapTgm));
-    QVERIFY(ui->configTabWidget->isTabEnabled(1));
+    QVERIFY(named<QTabWidget>(ui, "configTabWidget")->isTabEnabled(1));
 }
 
 // The user's tick stores "true" and sends the map; a tick already stored
@@ -451,13 +478,13 @@ void TestOrvikMonitor::mapSynchroBox()
     MonitorRig rig(true);
     QtrayMonitorWindow window(rig.platform());
     QSignalSpy transfers(window.getBluetoothManager(), &BluetoothManager::fileDownloading);
-    const Ui::StatusPanel *ui = status(window);
+    const QWidget *ui = status(window);
     tabs(window)->setCurrentIndex(1);
-    QVERIFY(waitUntil([&] { return ui->cb_synchronizeMaps->isEnabled(); }));
+    QVERIFY(waitUntil([&] { return named<QCheckBox>(ui, "cb_synchronizeMaps")->isEnabled(); }));
     QVERIFY(waitUntil([&] { return transfers.count({QStringLiteral("Vrin ready"), -1}) == 1; }));
 
-    QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
-    QVERIFY(ui->cb_synchronizeMaps->isChecked());
+    QTest::mouseClick(named<QCheckBox>(ui, "cb_synchronizeMaps"), Qt::LeftButton);
+    QVERIFY(named<QCheckBox>(ui, "cb_synchronizeMaps")->isChecked());
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("true"));
     QVERIFY(waitUntil([&] { return rig.logger.fileSystem().file(mapTgm).has_value(); }));
     QVERIFY(waitUntil([&] {
@@ -477,16 +504,16 @@ void TestOrvikMonitor::mapSynchroBox()
     QCOMPARE(mapChecks(), 1);
     {
         LogCapture log;
-        ui->cb_synchronizeMaps->setChecked(false);
-        QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
+        named<QCheckBox>(ui, "cb_synchronizeMaps")->setChecked(false);
+        QTest::mouseClick(named<QCheckBox>(ui, "cb_synchronizeMaps"), Qt::LeftButton);
         QVERIFY(log.linesStartingWith(QStringLiteral("(OrvikMonitor::onActivateMapSynchro)"))
                     .isEmpty());
     }
     QVERIFY(MonitorTestKit::waitForNextStatusRequest(rig.logger));
     QCOMPARE(mapChecks(), 1);
 
-    QTest::mouseClick(ui->cb_synchronizeMaps, Qt::LeftButton);
-    QVERIFY(!ui->cb_synchronizeMaps->isChecked());
+    QTest::mouseClick(named<QCheckBox>(ui, "cb_synchronizeMaps"), Qt::LeftButton);
+    QVERIFY(!named<QCheckBox>(ui, "cb_synchronizeMaps")->isChecked());
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("false"));
 }
 
@@ -529,12 +556,12 @@ void TestOrvikMonitor::oxaLoggerGetsNoCalibration()
                          if (state == QLatin1String("Connected"))
                              ++linkedReports;
                      });
-    const Ui::StatusPanel *ui = status(window);
+    const QWidget *ui = status(window);
     QVERIFY(
         waitUntil([&] { return answers.titles.size() == 1 && !link->getCalibrationInProgress(); }));
     QVERIFY(heldAfterTheSecondAnnouncement);
     QCOMPARE(answers.titles, QStringList{"Map Synchronization"});
-    QVERIFY(!ui->configTabWidget->isTabEnabled(1));
+    QVERIFY(!named<QTabWidget>(ui, "configTabWidget")->isTabEnabled(1));
     QVERIFY(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
                  .contains("CalibratedVrinList"));
     QCOMPARE(monitorSetting(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("false"));
@@ -556,7 +583,7 @@ void TestOrvikMonitor::oxaRevealedDuringTheCalibrationQuestion()
     QtrayMonitorWindow *shown = nullptr;
     bool angleTabWhileAsked = false;
     MessageBoxAnswers answers({QStringLiteral("Yes")}, [&](int, QWidget *) {
-        angleTabWhileAsked = status(*shown)->configTabWidget->isTabEnabled(1);
+        angleTabWhileAsked = named<QTabWidget>(status(*shown), "configTabWidget")->isTabEnabled(1);
         QVERIFY(waitUntil([&] { return linkedReports == 2; }));
         const Device *device = shown->getBluetoothManager()->getVrinconnected();
         QVERIFY(device && device->getType() == DEVICE_OXA);
@@ -584,8 +611,8 @@ void TestOrvikMonitor::oxaRevealedDuringTheCalibrationQuestion()
     QVERIFY(!wizardOpened);
     QVERIFY(!window.getStatusController()->calibrationWizard());
     QVERIFY(tabs(window)->isEnabled());
-    QVERIFY(!status(window)->configTabWidget->isTabEnabled(1));
-    QVERIFY(status(window)->configTabWidget->tabText(1).isEmpty());
+    QVERIFY(!named<QTabWidget>(status(window), "configTabWidget")->isTabEnabled(1));
+    QVERIFY(named<QTabWidget>(status(window), "configTabWidget")->tabText(1).isEmpty());
     QCOMPARE(monitorSetting("CalibratedVrinList").toString(), QStringLiteral("/") + mac);
     QVERIFY(link->getVrinconnected());
 }
@@ -600,7 +627,9 @@ void TestOrvikMonitor::mapAnswerStoredUnderTheLoggerAsked()
     QtrayMonitorWindow *shown = nullptr;
     MessageBoxAnswers answers({QStringLiteral("Yes")}, [&](int, QWidget *) {
         rig.logger.dropLink();
-        QVERIFY(waitUntil([&] { return status(*shown)->le_bluetoothAdress->text().isEmpty(); }));
+        QVERIFY(waitUntil([&] {
+            return named<QLineEdit>(status(*shown), "le_bluetoothAdress")->text().isEmpty();
+        }));
     });
     QtrayMonitorWindow window(rig.platform());
     shown = &window;
@@ -618,9 +647,9 @@ void TestOrvikMonitor::mapAnswerStoredUnderTheLoggerAsked()
     QCOMPARE(settings.value(macKey + "/MapSynchroEnabled").toString(), QStringLiteral("true"));
     QVERIFY(!settings.contains("CalibratedVrinList"));
     // The tab shows the logger gone.
-    QVERIFY(!status(window)->cb_synchronizeMaps->isChecked());
-    QVERIFY(!status(window)->cb_synchronizeMaps->isEnabled());
-    QVERIFY(!status(window)->configTabWidget->isTabEnabled(1));
+    QVERIFY(!named<QCheckBox>(status(window), "cb_synchronizeMaps")->isChecked());
+    QVERIFY(!named<QCheckBox>(status(window), "cb_synchronizeMaps")->isEnabled());
+    QVERIFY(!named<QTabWidget>(status(window), "configTabWidget")->isTabEnabled(1));
 }
 
 // Yes to the calibration once the link has dropped: no wizard, the link is
@@ -668,7 +697,7 @@ void TestOrvikMonitor::comboChoosesByAddress()
     settings.sync();
     QtrayMonitorWindow window(rig.platform());
     BluetoothManager *link = window.getBluetoothManager();
-    QComboBox *combo = status(window)->cb_VrinList;
+    QComboBox *combo = named<QComboBox>(status(window), "cb_VrinList");
     QVERIFY(waitUntil([&] { return linked(window); }));
 
     tabs(window)->setCurrentIndex(1);
@@ -713,7 +742,7 @@ void TestOrvikMonitor::deleteAllSessions()
             return transfers.count({QStringLiteral("Vrin ready"), -1}) == 1;
         },
         30000));
-    QPushButton *button = status(window)->pb_deleteSessions;
+    QPushButton *button = named<QPushButton>(status(window), "pb_deleteSessions");
     QVERIFY(button->isEnabled());
     {
         MessageBoxAnswers answers({QStringLiteral("Cancel")});
@@ -764,7 +793,7 @@ void TestOrvikMonitor::deleteAnswerAppliesToTheLoggerAsked()
             paceForTests(window);
             QVERIFY(!linked(window));
         });
-        QTest::mouseClick(status(window)->pb_deleteSessions, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(status(window), "pb_deleteSessions"), Qt::LeftButton);
         QCOMPARE(answers.titles.size(), 1);
     }
     QCOMPARE(log.linesStartingWith(QStringLiteral("(OrvikMonitor::askForDeleteAllFilesOnVrin)")),

@@ -15,20 +15,24 @@
 #include "settingspanel.h"
 #include "tgmbuilder.h"
 #include "trayanimation.h"
-#include "ui_devicelistpanel.h"
-#include "ui_settingspanel.h"
 #include "userfolders.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QWidget>
 
 Q_DECLARE_METATYPE(SYSTEMSTATE)
 
@@ -147,9 +151,10 @@ void TestQtrayMonitorWindow::firstStartWritesFolderKeys()
     QCOMPARE(config.value("mapFiles").toString(),
              documentsMap ? UserFolders::defaultMapsFolder() : QString());
     QVERIFY(!config.contains("language"));
-    const auto *settings = window.settingsPanel()->form();
-    QCOMPARE(settings->le_filepath->text(), UserFolders::defaultAcquisitionFolder());
-    QCOMPARE(settings->le_mappath->text(), UserFolders::defaultMapsFolder());
+    const QWidget *settings = window.settingsPanel();
+    QCOMPARE(named<QLineEdit>(settings, "le_filepath")->text(),
+             UserFolders::defaultAcquisitionFolder());
+    QCOMPARE(named<QLineEdit>(settings, "le_mappath")->text(), UserFolders::defaultMapsFolder());
 
     // The first start shows the window, and the tray scanning.
     QVERIFY(window.isVisible());
@@ -213,7 +218,7 @@ void TestQtrayMonitorWindow::emptyMapsWarning()
         QCOMPARE(text, noMapsText.arg(folder));
     }
     // A folder read from the file is shown, never written back or created.
-    QCOMPARE(window.settingsPanel()->form()->le_mappath->text(), folder);
+    QCOMPARE(named<QLineEdit>(window.settingsPanel(), "le_mappath")->text(), folder);
     QCOMPARE(
         QSettings(UserFolders::configIniPath(), QSettings::IniFormat).value("mapFiles").toString(),
         folder);
@@ -398,11 +403,11 @@ void TestQtrayMonitorWindow::transferReports()
     emit link->fileDownloading(QStringLiteral("earlier"), 50);
 
     emit link->fileDownloading(name, percent);
-    const Ui::DeviceListPanel *list = window.deviceListPanel()->form();
+    const QWidget *list = window.deviceListPanel();
     QTEST(window.getSystemState(), "state");
-    QTEST(list->statusBarWidget->isVisible(), "shown");
-    QTEST(list->pb_StatusBar->value(), "bar");
-    QTEST(list->lb_Filedownloading->text(), "label");
+    QTEST(named<QWidget>(list, "statusBarWidget")->isVisible(), "shown");
+    QTEST(named<QProgressBar>(list, "pb_StatusBar")->value(), "bar");
+    QTEST(named<QLabel>(list, "lb_Filedownloading")->text(), "label");
 }
 
 // Pause ends the link and stops automatic connection; resume links again.
@@ -422,7 +427,7 @@ void TestQtrayMonitorWindow::pauseAndResume()
     QCOMPARE(pause->text(), QStringLiteral("&Resume Vrin communications"));
     QVERIFY(!window.getBluetoothManager()->getVrinconnected());
     QVERIFY(waitUntil([&] { return !rig.logger.isLinked(); }));
-    const QTableWidget *table = window.deviceListPanel()->form()->tw_devices;
+    const QTableWidget *table = named<QTableWidget>(window.deviceListPanel(), "tw_devices");
     QCOMPARE(table->item(0, DeviceListPanel::StateColumn)->text(), QStringLiteral("Disconnected"));
     // Paused, nothing links.
     QVERIFY(!waitUntil([&] { return rig.logger.isLinked(); }, 500));
@@ -447,7 +452,7 @@ void TestQtrayMonitorWindow::refresh()
     QList<SYSTEMSTATE> states;
     QObject::connect(window.getBluetoothManager(), &BluetoothManager::connectedVrin, &window,
                      [&] { states << window.getSystemState(); });
-    QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window.deviceListPanel(), "pb_refresh"), Qt::LeftButton);
     QCOMPARE(states, QList<SYSTEMSTATE>{RUNNING});
     QCOMPARE(window.getSystemState(), SCANNING);
     QCOMPARE(pauseAction(window)->objectName(), QStringLiteral("Pause"));
@@ -569,7 +574,7 @@ void TestQtrayMonitorWindow::acquisitionFolderChoice()
             .value("acquisitionFolder")
             .toString();
     };
-    QPushButton *change = window.settingsPanel()->form()->pb_load;
+    QPushButton *change = named<QPushButton>(window.settingsPanel(), "pb_load");
     {
         FolderAnswer cancel{QString()};
         QTest::mouseClick(change, Qt::LeftButton);
@@ -583,7 +588,7 @@ void TestQtrayMonitorWindow::acquisitionFolderChoice()
         QVERIFY(answer.dialog.handled());
     }
     QCOMPARE(stored(), chosen);
-    QCOMPARE(window.settingsPanel()->form()->le_filepath->text(), chosen);
+    QCOMPARE(named<QLineEdit>(window.settingsPanel(), "le_filepath")->text(), chosen);
 }
 
 // A new maps folder: Map.tgm is built from it at once.
@@ -601,14 +606,15 @@ void TestQtrayMonitorWindow::mapsFolderChoiceRebuildsMapParameters()
         MapFileBuilder::circularTrack(QGeoCoordinate(46, 5), 500, 50).bytes()));
     {
         FolderAnswer answer{chosen};
-        QTest::mouseClick(window.settingsPanel()->form()->pb_loadmapfile, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(window.settingsPanel(), "pb_loadmapfile"),
+                          Qt::LeftButton);
         QVERIFY(answer.dialog.handled());
         QCOMPARE(answer.caption, QStringLiteral("Select MAP Folder"));
     }
     QCOMPARE(
         QSettings(UserFolders::configIniPath(), QSettings::IniFormat).value("mapFiles").toString(),
         chosen);
-    QCOMPARE(window.settingsPanel()->form()->le_mappath->text(), chosen);
+    QCOMPARE(named<QLineEdit>(window.settingsPanel(), "le_mappath")->text(), chosen);
     QCOMPARE(TgmBuilder::storedDigest(tgm), TgmBuilder::build(chosen).digest);
     QVERIFY(TgmBuilder::storedDigest(tgm) != first);
 }
