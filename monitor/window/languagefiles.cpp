@@ -1,8 +1,8 @@
 #include "languagefiles.h"
 
 #include "atomicfile.h"
+#include "monitoruilog.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -41,14 +41,15 @@ bool LanguageFiles::switchResourceFile(const QString &programFolder, const QStri
     QFile source(programFolder + QStringLiteral("/Res_%1.xml").arg(code));
     QString error;
     if (!source.open(QIODevice::ReadOnly)) {
-        qDebug() << "(LanguageFiles::switchResourceFile) Res.xml kept, no copy for" << code << ":"
-                 << source.errorString();
+        qCDebug(monitorUiLog) << "(LanguageFiles::switchResourceFile) Res.xml kept, no copy for"
+                              << code << ":" << source.errorString();
         return false;
     }
     if (!AtomicFile::write(target, source.readAll(), &error)) {
-        qDebug() << "(LanguageFiles::switchResourceFile) Res.xml kept, the program folder cannot "
-                    "be written:"
-                 << error;
+        qCDebug(monitorUiLog)
+            << "(LanguageFiles::switchResourceFile) Res.xml kept, the program folder cannot "
+               "be written:"
+            << error;
         return false;
     }
     return true;

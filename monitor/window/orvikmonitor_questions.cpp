@@ -3,10 +3,10 @@
 #include "bluetoothmanager.h"
 #include "connectionquestions.h"
 #include "device.h"
+#include "monitoruilog.h"
 #include "questionbox.h"
 #include "statuspanel.h"
 
-#include <QDebug>
 #include <QSettings>
 #include <QTimer>
 
@@ -97,7 +97,7 @@ void OrvikMonitor::storeMapSynchro(const QString &macAddress, bool enabled)
     settings.setValue(key, enabled);
     settings.sync();
     if (enabled) {
-        qDebug().noquote()
+        qCDebug(monitorUiLog).noquote()
             << "(OrvikMonitor::onActivateMapSynchro) Map synchro have been chosen "
                "by the user, checkForMapFileUdpate";
         link->checkForMapFileUdpate();
@@ -144,7 +144,7 @@ void OrvikMonitor::askForDeleteAllFilesOnVrin()
     // one linked since.
     const Device *linked = link->getVrinconnected();
     if (!linked || !linked->hasMacAddress(mac)) {
-        qWarning().noquote()
+        qCWarning(monitorUiLog).noquote()
             << QStringLiteral("(OrvikMonitor::askForDeleteAllFilesOnVrin) The Vrin %1 is no longer "
                               "linked: its sessions are not deleted")
                    .arg(mac);

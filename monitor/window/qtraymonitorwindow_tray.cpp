@@ -2,12 +2,12 @@
 #include "ui_qtraymonitorwindow.h"
 
 #include "bluetoothmanager.h"
+#include "monitoruilog.h"
 #include "systemtrayicon.h"
 #include "trayanimation.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMenu>
 
 namespace {
@@ -194,7 +194,8 @@ void QtrayMonitorWindow::onTrayIconMessageUpdate(const QString &message)
 
 void QtrayMonitorWindow::readUFiles()
 {
-    qDebug().noquote() << "(QtrayMonitorWindow::readUFiles) Read U files after an update";
+    qCDebug(monitorUiLog).noquote()
+        << "(QtrayMonitorWindow::readUFiles) Read U files after an update";
     bluetoothManager->readUfFirmFile();
     bluetoothManager->readUbFirmFile();
     bluetoothManager->readUdFirmFile();

@@ -3,6 +3,7 @@
 #include "codesignatureverifier.h"
 #include "downloadinprogress.h"
 #include "firmwarefile.h"
+#include "monitoruilog.h"
 #include "questionbox.h"
 #include "suitebuild.h"
 #include "systeminstalleropener.h"
@@ -11,7 +12,6 @@
 #include "versiontext.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
@@ -101,18 +101,17 @@ UpdateApp::UpdateApp(const QString &host, std::unique_ptr<InstallerVerifier> ver
     connect(progress.get(), &DownloadInProgress::cancelUpdate, this, &UpdateApp::downloadCancel);
     connect(download, &UpdateDownloader::progress, this, &UpdateApp::downloadProgress);
     connect(download, &UpdateDownloader::finished, this, &UpdateApp::onDownloadFinished);
-    connect(
-        download, &UpdateDownloader::sslErrors, this, [this](const QList<QSslError> &errors) {
-            if (running != Running::Feed)
-                return;
-            for (qsizetype i = 0; i < errors.size(); ++i)
-                qDebug().noquote()
-                    << QStringLiteral(
-                           "(UpdateApp::errorSSLInConfFileDownload) errorSSLInConfFileDownload, "
-                           "error number : %1, reason :%2")
-                           .arg(i)
-                           .arg(errors.at(i).errorString());
-        });
+    connect(download, &UpdateDownloader::sslErrors, this, [this](const QList<QSslError> &errors) {
+        if (running != Running::Feed)
+            return;
+        for (qsizetype i = 0; i < errors.size(); ++i)
+            qCDebug(monitorUiLog).noquote()
+                << QStringLiteral(
+                       "(UpdateApp::errorSSLInConfFileDownload) errorSSLInConfFileDownload, "
+                       "error number : %1, reason :%2")
+                       .arg(i)
+                       .arg(errors.at(i).errorString());
+    });
 }
 
 UpdateApp::~UpdateApp() = default;
@@ -135,11 +134,13 @@ QString UpdateApp::firmwarePath(Kind kind) const
 void UpdateApp::checkForUpdate()
 {
     if (host.isEmpty()) {
-        qInfo() << "(UpdateApp::checkForUpdate) No update server configured, no update check";
+        qCInfo(monitorUiLog)
+            << "(UpdateApp::checkForUpdate) No update server configured, no update check";
         return;
     }
     if (passRunning) {
-        qDebug() << "(UpdateApp::checkForUpdate) An update pass runs already: no second one";
+        qCDebug(monitorUiLog)
+            << "(UpdateApp::checkForUpdate) An update pass runs already: no second one";
         return;
     }
     passRunning = true;
@@ -175,13 +176,14 @@ void UpdateApp::downloadConfFileFinished(UpdateDownloader::Result result)
     } else {
         // The pass goes on with the records of the earlier passes.
         if (!download->errorName().isEmpty())
-            qDebug().noquote()
+            qCDebug(monitorUiLog).noquote()
                 << QStringLiteral(
                        "(UpdateApp::errorInConfFileDownload) ErrorInConfFileDownload, code : ")
                        + download->errorName();
-        qDebug() << "(UpdateApp::downloadConfFileFinished) Conf file _infos.xml is empty";
+        qCDebug(monitorUiLog)
+            << "(UpdateApp::downloadConfFileFinished) Conf file _infos.xml is empty";
         if (!download->errorString().isEmpty())
-            qDebug().noquote()
+            qCDebug(monitorUiLog).noquote()
                 << QStringLiteral(
                        "(UpdateApp::downloadConfFileFinished) Error String for _infos.xml: ")
                        + download->errorString();
@@ -197,8 +199,9 @@ void UpdateApp::checkIfNewVersionAvailable()
         return;
     }
     if (!UpdateDownloader::isAcceptedAddress(application.url)) {
-        qDebug() << "(UpdateApp::checkIfNewVersionAvailable) Refused installer address:"
-                 << application.url;
+        qCDebug(monitorUiLog)
+            << "(UpdateApp::checkIfNewVersionAvailable) Refused installer address:"
+            << application.url;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
@@ -226,7 +229,8 @@ void UpdateApp::updateNewVersion()
                           UpdateDownloader::installerPath(application.name),
                           {},
                           verifier.get()})) {
-        qDebug() << "(UpdateApp::updateNewVersion) Not downloaded:" << download->errorString();
+        qCDebug(monitorUiLog) << "(UpdateApp::updateNewVersion) Not downloaded:"
+                              << download->errorString();
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
@@ -238,20 +242,21 @@ void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
     progress->hide();
     if (result != UpdateDownloader::Result::Saved) {
         if (result == UpdateDownloader::Result::Fetched)
-            qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:"
-                     << items.at(Application).name;
+            qCDebug(monitorUiLog)
+                << "(UpdateApp::downloadNewVersionFinished) No usable installer name:"
+                << items.at(Application).name;
         else
             logDownloadEnd(Application, result);
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
     const QString path = download->savedPath();
-    qDebug().noquote() << QLatin1String(kinds.at(Application).writtenLine)
-                              + QString::number(QFileInfo(path).size() / 1024);
+    qCDebug(monitorUiLog).noquote() << QLatin1String(kinds.at(Application).writtenLine)
+                                           + QString::number(QFileInfo(path).size() / 1024);
     // Only the file this download wrote and the check passed is opened.
     if (!opener->open(path)) {
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:"
-                 << path;
+        qCDebug(monitorUiLog)
+            << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:" << path;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
@@ -277,11 +282,10 @@ void UpdateApp::checkIfNewFirmwareAvailable(Kind kind)
                                                  : std::nullopt;
     if (!kept) {
         // The link refuses such a file: it is replaced whatever its version.
-        qDebug().noquote() << QStringLiteral(
-                                  "(UpdateApp::checkIfNewFirmwareAvailable) %1 is not whole (%2), "
-                                  "downloaded again")
-                                  .arg(firmwarePath(kind),
-                                       error.isEmpty() ? file.errorString() : error);
+        qCDebug(monitorUiLog).noquote()
+            << QStringLiteral("(UpdateApp::checkIfNewFirmwareAvailable) %1 is not whole (%2), "
+                              "downloaded again")
+                   .arg(firmwarePath(kind), error.isEmpty() ? file.errorString() : error);
         updateNewFirmware(kind);
         return;
     }
@@ -296,9 +300,9 @@ void UpdateApp::updateNewFirmware(Kind kind)
     const UpdateItem &record = items.at(kind);
     if (!download->start(
             {record.url, firmwareMaxBytes, firmwarePath(kind), firmwareCheck(record), nullptr})) {
-        qDebug().noquote() << QStringLiteral("(UpdateApp::updateNewFirmware) %1 not downloaded: %2")
-                                  .arg(QLatin1String(kinds.at(kind).fileName),
-                                       download->errorString());
+        qCDebug(monitorUiLog).noquote()
+            << QStringLiteral("(UpdateApp::updateNewFirmware) %1 not downloaded: %2")
+                   .arg(QLatin1String(kinds.at(kind).fileName), download->errorString());
         goOnAfter(kind);
         return;
     }
@@ -309,8 +313,9 @@ void UpdateApp::downloadNewFirmwareFinished(Kind kind, UpdateDownloader::Result 
 {
     progress->hide();
     if (result == UpdateDownloader::Result::Saved) {
-        qDebug().noquote() << QLatin1String(kinds.at(kind).writtenLine)
-                                  + QString::number(QFileInfo(download->savedPath()).size() / 1024);
+        qCDebug(monitorUiLog).noquote()
+            << QLatin1String(kinds.at(kind).writtenLine)
+                   + QString::number(QFileInfo(download->savedPath()).size() / 1024);
         filesWritten = true;
     } else {
         logDownloadEnd(kind, result);
@@ -345,15 +350,16 @@ void UpdateApp::showProgress(Kind kind)
 void UpdateApp::logDownloadEnd(Kind kind, UpdateDownloader::Result result) const
 {
     if (result == UpdateDownloader::Result::Failed && !download->errorName().isEmpty()) {
-        qDebug().noquote() << QLatin1String(kinds.at(kind).errorLine) + download->errorName();
+        qCDebug(monitorUiLog).noquote()
+            << QLatin1String(kinds.at(kind).errorLine) + download->errorName();
         return;
     }
-    qDebug().noquote() << QStringLiteral("(UpdateApp::downloadFinished) %1 not written (%2): %3")
-                              .arg(QLatin1String(kinds.at(kind).feedName),
-                                   QString::fromLatin1(
-                                       QMetaEnum::fromType<UpdateDownloader::Result>().valueToKey(
-                                           int(result))),
-                                   download->errorString());
+    qCDebug(monitorUiLog).noquote()
+        << QStringLiteral("(UpdateApp::downloadFinished) %1 not written (%2): %3")
+               .arg(QLatin1String(kinds.at(kind).feedName),
+                    QString::fromLatin1(
+                        QMetaEnum::fromType<UpdateDownloader::Result>().valueToKey(int(result))),
+                    download->errorString());
 }
 
 void UpdateApp::downloadProgress(qlonglong recieved, qlonglong total)

@@ -5,7 +5,9 @@
 #include "wireframebuilder.h"
 
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +148,8 @@ private slots:
     void deliveryShapes();
     void randomisedRoundTrip_data();
     void randomisedRoundTrip();
+    void logCategories();
+    void traceAlone();
 };
 
 void TestBluetoothManager::linking_data()
@@ -920,6 +924,65 @@ void TestBluetoothManager::randomisedRoundTrip()
                  sentOrientations.at(i));
     QCOMPARE(link.logger.rejectedFrames(), 0);
     QCOMPARE(capture.linesStartingWith(codecLinePrefix), QStringList());
+}
+
+// Each line in its category, its text unchanged: the frame receiver's in
+// the default one, the timed traces of the link's flows in vrin.link.trace,
+// the rest of what the link says in vrin.link.
+void TestBluetoothManager::logCategories()
+{
+    LogCapture log;
+    LoggerLink link;
+    QVERIFY(link.openLinked());
+    link.logger.faults().injectReplyFault(LinkFaults::ReplyFault::CorruptChecksum, 1,
+                                          SimulatedLogger::GetDeviceStatus);
+    link.manager.GetDeviceStatus();
+    link.manager.GetFileInfo("0:/Ud.dat");
+    QVERIFY(link.settle());
+
+    const QStringList lines = log.lines();
+    const QStringList categories = log.categories();
+    QCOMPARE(categories.size(), lines.size());
+    const auto categoryOf = [&](const QString &text) {
+        const qsizetype at = lines.indexOf(text);
+        return at < 0 ? QStringLiteral("(no such line)") : categories.at(at);
+    };
+    QCOMPARE(
+        categoryOf(QStringLiteral("(BluetoothManager::readSocket) CTqCom.Proc - Cs error\r\n")),
+        QStringLiteral("default"));
+    QCOMPARE(categoryOf(QStringLiteral("( BluetoothManager::connected) : conected to Vrin 12 "
+                                       "(00:11:22:33:44:55)")),
+             QStringLiteral("vrin.link"));
+    QCOMPARE(categoryOf(QStringLiteral("(BluetoothManager::GetFileInfo) File info asked for "
+                                       "0:/Ud.dat")),
+             QStringLiteral("vrin.link"));
+    int traces = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).contains(QLatin1String("[BluetoothManager] connected <<<< "))) {
+            QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d,\\d{3}\\["))
+                        .match(lines.at(i))
+                        .hasMatch());
+            QCOMPARE(categories.at(i), QStringLiteral("vrin.link.trace"));
+            ++traces;
+        }
+    }
+    QCOMPARE(traces, 1);
+}
+
+// A user keeps the link's trace alone in the log: the other lines of the
+// link, and those of the rest of the program, are left out.
+void TestBluetoothManager::traceAlone()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.info=false\nvrin.link.trace.info=true"));
+    LogCapture log;
+    LoggerLink link;
+    QVERIFY(link.openLinked());
+    qInfo() << "a line of the rest of the program";
+    QLoggingCategory::setFilterRules(QString());
+
+    QVERIFY(!log.lines().isEmpty());
+    for (const QString &category : log.categories())
+        QCOMPARE(category, QStringLiteral("vrin.link.trace"));
 }
 
 QTEST_GUILESS_MAIN(TestBluetoothManager)

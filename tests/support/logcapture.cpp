@@ -18,10 +18,17 @@ QStringList &captured()
     return lines;
 }
 
-void collect(QtMsgType, const QMessageLogContext &, const QString &text)
+QStringList &capturedCategories()
+{
+    static QStringList categories;
+    return categories;
+}
+
+void collect(QtMsgType, const QMessageLogContext &context, const QString &text)
 {
     const QMutexLocker locker(&captureLock());
     captured().append(text);
+    capturedCategories().append(QString::fromLatin1(context.category));
 }
 
 } // namespace
@@ -31,6 +38,7 @@ LogCapture::LogCapture()
     {
         const QMutexLocker locker(&captureLock());
         captured().clear();
+        capturedCategories().clear();
     }
     m_previous = qInstallMessageHandler(collect);
 }
@@ -44,6 +52,12 @@ QStringList LogCapture::lines() const
 {
     const QMutexLocker locker(&captureLock());
     return captured();
+}
+
+QStringList LogCapture::categories() const
+{
+    const QMutexLocker locker(&captureLock());
+    return capturedCategories();
 }
 
 QStringList LogCapture::linesStartingWith(const QString &prefix) const

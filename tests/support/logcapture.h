@@ -16,6 +16,8 @@ public:
     QStringList lines() const;
     // The lines that start with the given text.
     QStringList linesStartingWith(const QString &prefix) const;
+    // The category of each line, in the same order.
+    QStringList categories() const;
 
 private:
     QtMessageHandler m_previous;

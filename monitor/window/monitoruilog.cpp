@@ -1,0 +1,3 @@
+#include "monitoruilog.h"
+
+Q_LOGGING_CATEGORY(monitorUiLog, "vrin.monitor.ui")
