@@ -4,13 +4,14 @@
 #include "aboutpanel.h"
 #include "bluetoothmanager.h"
 #include "devicelistpanel.h"
+#include "devicetable.h"
 #include "mapparametersupdater.h"
 #include "mapsfolderentries.h"
+#include "monitortray.h"
 #include "orvikmonitor.h"
 #include "settingspanel.h"
 #include "statuspanel.h"
 #include "suiteconfig.h"
-#include "trayanimation.h"
 #include "updateapp.h"
 #include "userfolders.h"
 
@@ -71,16 +72,33 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
         bluetoothManager.get(), this);
     updateTGMFile();
 
-    animation = new TrayAnimation(this);
-    connect(animation, &TrayAnimation::tick, this, &QtrayMonitorWindow::updateTrayIcon);
+    deviceTable = new DeviceTable(deviceListPanel(), bluetoothManager.get(), this);
+    tray = new MonitorTray(
+        {[this](const QString &text) { deviceListPanel()->showInformation(text); },
+         [this] { onConnexionStatusUpdate(QString(), QString()); },
+         [this] { return deviceTable->linkedName(); }},
+        this);
+    connect(tray, &MonitorTray::animationTick, this, &QtrayMonitorWindow::updateTrayIcon);
     createActions();
     createTrayIcon(std::move(platform.trayIcon));
-    connect(trayIcon, &TrayIcon::activated, this, &QtrayMonitorWindow::iconActivated);
-    connectLink();
+    connect(getTrayIcon(), &TrayIcon::activated, this, &QtrayMonitorWindow::iconActivated);
+    BluetoothManager *link = bluetoothManager.get();
+    connect(link, &BluetoothManager::newVrinPaired, this, &QtrayMonitorWindow::onUpdateVrinList);
+    connect(link, &BluetoothManager::connectedVrin, this,
+            &QtrayMonitorWindow::onMajTreeViewVrinIcons);
+    connect(link, &BluetoothManager::disconnectVrin, this,
+            &QtrayMonitorWindow::onMajTreeViewVrinIcons);
+    connect(link, &BluetoothManager::fileDownloading, this, &QtrayMonitorWindow::onFileDownloading);
+    connect(link, &BluetoothManager::connexionStatus, this,
+            &QtrayMonitorWindow::onConnexionStatusUpdate);
+    connect(link, &BluetoothManager::infoMessage, this, &QtrayMonitorWindow::onInfoMessageUpdate);
+    connect(link, &BluetoothManager::trayIconMessage, this,
+            &QtrayMonitorWindow::onTrayIconMessageUpdate);
     // After the window's own connections, so that its slots run first.
-    statusController = new OrvikMonitor(statusPanel(), trayIcon, bluetoothManager.get(),
-                                        ui->tw_Monitor, this);
-    createDeviceActions();
+    statusController = new OrvikMonitor(statusPanel(), getTrayIcon(), link, ui->tw_Monitor, this);
+    connect(deviceTable, &DeviceTable::connectRequested, this,
+            &QtrayMonitorWindow::forceVrinConnexion);
+    connect(deviceTable, &DeviceTable::forgetRequested, this, &QtrayMonitorWindow::deleteMacAdress);
     connect(deviceListPanel(), &DeviceListPanel::refreshRequested, this,
             &QtrayMonitorWindow::onRefreshVrinList);
     connect(deviceListPanel(), &DeviceListPanel::itemEdited, this,
@@ -91,7 +109,7 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     // The link reports its first scan and starts automatic connection
     // before this call returns; the scanning state is shown after it.
     bluetoothManager->launchDiscoveryAgent();
-    pauseAction->setEnabled(false);
+    tray->action(MonitorTray::Pause)->setEnabled(false);
     setSystemState(SCANNING);
 
     // Ticked before it is connected, so that starting never rewrites the file.
@@ -109,7 +127,7 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     ui->tw_Monitor->setCurrentIndex(DeviceListTab);
     connect(ui->tw_Monitor, &QTabWidget::currentChanged, this, &QtrayMonitorWindow::onTabChanged);
 
-    trayIcon->show();
+    getTrayIcon()->show();
     // The window shows itself until the user has learnt, by closing it
     // once, that the program lives on in the tray.
     setVisible(!QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
@@ -203,7 +221,7 @@ void QtrayMonitorWindow::closeEvent(QCloseEvent *event)
 {
     // Only the user's close (from the window system) of the shown window
     // is turned into hiding it in the tray; any other close goes on.
-    if (!event->spontaneous() || !isVisible() || !trayIcon->isVisible()) {
+    if (!event->spontaneous() || !isVisible() || !getTrayIcon()->isVisible()) {
         QDialog::closeEvent(event);
         return;
     }

@@ -16,15 +16,15 @@
 class AboutPanel;
 class BluetoothManager;
 class DeviceListPanel;
+class DeviceTable;
 class MapParametersUpdater;
+class MonitorTray;
 class OrvikMonitor;
-class QAction;
 class QMenu;
 class QTableWidgetItem;
 class SettingsPanel;
 class StatusPanel;
 class QTimer;
-class TrayAnimation;
 class UpdateApp;
 
 namespace Ui {
@@ -32,17 +32,19 @@ class QtrayMonitorWindow;
 }
 
 // The Monitor's one window and the owner of everything it runs: the link to
-// the loggers, the map-parameters file, the tray icon with its menu and
-// states, the update component, the translators. Its four tabs are panels
-// of their own (device list, status, settings, about); the window wires them
-// to the link and the tray.
+// the loggers, the map-parameters file, the tray entry with its menu and
+// states (MonitorTray), the device table's flow (DeviceTable), the status
+// tab's controller (OrvikMonitor), the update component, the translators.
+// Its four tabs are panels of their own (device list, status, settings,
+// about); the window wires them to the link and the tray, and its slots
+// hand on to the object of their flow.
 //
-// The implementation is split by flow:
+// The implementation is split by what it wires:
 //   qtraymonitorwindow.cpp          construction, folders, maps, closing
-//   qtraymonitorwindow_tray.cpp     tray icon, menu actions, system state,
-//                                   animation, balloons, firmware re-read
-//   qtraymonitorwindow_devices.cpp  the device table, its menu and the
-//                                   link's reports; the tab changes
+//   qtraymonitorwindow_tray.cpp     the tray's actions and states, the
+//                                   firmware re-read
+//   qtraymonitorwindow_devices.cpp  the device table and the link's reports;
+//                                   the tab changes
 //   qtraymonitorwindow_language.cpp languages, help, start at login, the
 //                                   update checks
 class QtrayMonitorWindow : public QDialog
@@ -54,15 +56,15 @@ public:
     ~QtrayMonitorWindow() override;
 
     BluetoothManager *getBluetoothManager() const { return bluetoothManager.get(); }
-    TrayIcon *getTrayIcon() const { return trayIcon; }
-    QMenu *getTrayIconMenu() const { return trayIconMenu; }
+    TrayIcon *getTrayIcon() const;
+    QMenu *getTrayIconMenu() const;
     DeviceListPanel *deviceListPanel() const;
     StatusPanel *statusPanel() const;
     SettingsPanel *settingsPanel() const;
     AboutPanel *aboutPanel() const;
     OrvikMonitor *getStatusController() const { return statusController; }
 
-    SYSTEMSTATE getSystemState() const { return systemState; }
+    SYSTEMSTATE getSystemState() const;
     // Applies the state's tray picture, tooltip, information line and pause
     // action; the state already applied changes nothing.
     void setSystemState(SYSTEMSTATE state);
@@ -129,31 +131,18 @@ private:
 
     void createActions();
     void createTrayIcon(std::unique_ptr<TrayIcon> icon);
-    // The device table's menu actions.
-    void createDeviceActions();
-    void connectLink();
     void showTab(Tab tab);
     // Hides the window; the first tray action then shows it again.
     void hideWindow();
     // The critical box when no track map is installed.
     void warnIfNoMaps();
     void reject() override;
-    // The linked logger's custom name from its row, else its address; empty
-    // when no logger is linked.
-    QString linkedDeviceName() const;
-    // The paired logger of the table's current row, null when none.
-    Device *currentRowDevice() const;
 
     // Fills the language box from the translations beside the program and
     // chooses the stored language (at the first start, the system's).
     void createLanguageMenu();
     void switchTranslator(QTranslator &translator, const QString &file);
     void connectUpdates();
-    // The texts of the tray actions and of the system state, again in the
-    // language now loaded.
-    void retranslateTray();
-    static QString translated(const char *text);
-    QString stateToolTip(const SystemStateLook &look) const;
 
     Ui::QtrayMonitorWindow *ui;
     QString acquisitionFolderPath;
@@ -174,19 +163,6 @@ private:
     MapParametersUpdater *mapsUpdater = nullptr;
     OrvikMonitor *statusController = nullptr;
 
-    QAction *showAction = nullptr;
-    QAction *vrinListAction = nullptr;
-    QAction *statusAction = nullptr;
-    QAction *settingsAction = nullptr;
-    QAction *aboutAction = nullptr;
-    QAction *pauseAction = nullptr;
-    QAction *quitAction = nullptr;
-    QAction *connectAction = nullptr;
-    QAction *deleteAction = nullptr;
-    QMenu *trayIconMenu = nullptr;
-    TrayIcon *trayIcon = nullptr;
-    TrayAnimation *animation = nullptr;
-    // No state at first (outside the six), so that the first request always
-    // applies.
-    SYSTEMSTATE systemState = static_cast<SYSTEMSTATE>(-1);
+    DeviceTable *deviceTable = nullptr;
+    MonitorTray *tray = nullptr;
 };

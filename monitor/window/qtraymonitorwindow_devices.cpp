@@ -2,91 +2,27 @@
 
 #include "bluetoothmanager.h"
 #include "devicelistpanel.h"
-#include "devicemenu.h"
+#include "devicetable.h"
+#include "monitortray.h"
 #include "orvikmonitor.h"
-#include "pairedvrinlist.h"
-#include "userfolders.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QMenu>
-#include <QPointer>
-#include <QSettings>
 
 #include <algorithm>
 
-namespace {
-
-const QString pairedListKey = QStringLiteral("PairedVrinList");
-
-QString pairedList()
-{
-    return QSettings(UserFolders::monitorSpecificConfigPath(), QSettings::IniFormat)
-        .value(pairedListKey)
-        .toString();
-}
-
-QString iniGroup(const QString &macAddress)
-{
-    return QString(macAddress).replace(u':', u'.');
-}
-
-} // namespace
-
-void QtrayMonitorWindow::connectLink()
-{
-    BluetoothManager *link = bluetoothManager.get();
-    connect(link, &BluetoothManager::newVrinPaired, this, &QtrayMonitorWindow::onUpdateVrinList);
-    connect(link, &BluetoothManager::connectedVrin, this,
-            &QtrayMonitorWindow::onMajTreeViewVrinIcons);
-    connect(link, &BluetoothManager::disconnectVrin, this,
-            &QtrayMonitorWindow::onMajTreeViewVrinIcons);
-    connect(link, &BluetoothManager::fileDownloading, this, &QtrayMonitorWindow::onFileDownloading);
-    connect(link, &BluetoothManager::connexionStatus, this,
-            &QtrayMonitorWindow::onConnexionStatusUpdate);
-    connect(link, &BluetoothManager::infoMessage, this, &QtrayMonitorWindow::onInfoMessageUpdate);
-    connect(link, &BluetoothManager::trayIconMessage, this,
-            &QtrayMonitorWindow::onTrayIconMessageUpdate);
-}
-
-void QtrayMonitorWindow::createDeviceActions()
-{
-    connectAction = new QAction(QIcon(QStringLiteral(":/Resources/connect.png")),
-                                tr("Connect to this Vrin"), this);
-    connect(connectAction, &QAction::triggered, this, &QtrayMonitorWindow::forceVrinConnexion);
-    deleteAction = new QAction(QIcon(QStringLiteral(":/Resources/cross.png")),
-                               tr("Delete this Vrin"), this);
-    connect(deleteAction, &QAction::triggered, this, &QtrayMonitorWindow::deleteMacAdress);
-}
-
 void QtrayMonitorWindow::onUpdateVrinList(const QList<Device *> &newVrinPaired)
 {
-    QSettings settings(UserFolders::monitorConfigPath(), QSettings::IniFormat);
-    QList<DeviceRow> rows;
-    for (const Device *device : newVrinPaired) {
-        const QString group = device->getMacAddressForIniFiles();
-        // Every listed logger has the key afterwards, true unless the user
-        // took it out of automatic connection.
-        const QString attemptKey = group + QStringLiteral("/ConnectionAttempt");
-        const bool attempt = settings.value(attemptKey, true).toBool();
-        settings.setValue(attemptKey, attempt);
-        rows.append({device->getMacAddress(), device->geNameAndAddress(),
-                     settings.value(group + QStringLiteral("/CustomVrinName")).toString(),
-                     attempt});
-    }
-    // The rebuild itself stores no name and no tick.
-    deviceListPanel()->showDevices(rows);
+    deviceTable->showLoggers(newVrinPaired);
     for (Device *device : newVrinPaired) {
-        QCheckBox *box = deviceListPanel()->checkBox(device->getMacAddress());
-        device->setCheckBox(box);
-        if (box)
+        if (QCheckBox *box = device->getCheckBox())
             connect(box, &QCheckBox::toggled, this, &QtrayMonitorWindow::cellConnexionChecked);
     }
 }
 
 void QtrayMonitorWindow::onMajTreeViewVrinIcons(Device *device)
 {
-    pauseAction->setEnabled(true);
+    tray->action(MonitorTray::Pause)->setEnabled(true);
     if (device) {
         deviceListPanel()->markLinked(device->getMacAddress());
         setSystemState(CONNECTED);
@@ -109,18 +45,8 @@ void QtrayMonitorWindow::onInfoMessageUpdate(const QString &message)
 void QtrayMonitorWindow::onRefreshVrinList()
 {
     bluetoothManager->launchDiscoveryAgent();
-    pauseAction->setEnabled(false);
+    tray->action(MonitorTray::Pause)->setEnabled(false);
     setSystemState(SCANNING);
-}
-
-QString QtrayMonitorWindow::linkedDeviceName() const
-{
-    // No logger may be linked when a state with its name is asked for.
-    const Device *linked = bluetoothManager ? bluetoothManager->getVrinconnected() : nullptr;
-    if (!linked)
-        return QString();
-    const QString name = deviceListPanel()->customName(linked->getMacAddress());
-    return name.isEmpty() ? linked->getMacAddress() : name;
 }
 
 void QtrayMonitorWindow::onTabChanged(int index)
@@ -148,96 +74,29 @@ void QtrayMonitorWindow::onTabChanged(int index)
 
 void QtrayMonitorWindow::slotCustomMenuRequested(const QPoint &point)
 {
-    const int row = deviceListPanel()->rowAt(point);
-    if (row < 0)
-        return;
-    const QString mac = deviceListPanel()->macAddressAt(row);
-    const Device *linked = bluetoothManager->getVrinconnected();
-    const DeviceMenu rules = deviceMenu(mac, linked ? linked->getMacAddress() : QString(),
-                                        pairedList());
-    QMenu menu(this);
-    if (rules.connect)
-        menu.addAction(connectAction);
-    if (rules.forget)
-        menu.addAction(deleteAction);
-    menu.exec(deviceListPanel()->globalPosition(point));
-}
-
-Device *QtrayMonitorWindow::currentRowDevice() const
-{
-    const int row = deviceListPanel()->currentRow();
-    const QString mac = row < 0 ? QString() : deviceListPanel()->macAddressAt(row);
-    if (mac.isEmpty())
-        return nullptr;
-    const QList<Device *> paired = bluetoothManager->getVrinApairesList();
-    const auto found = std::find_if(paired.cbegin(), paired.cend(),
-                                    [&](const Device *d) { return d->hasMacAddress(mac); });
-    return found == paired.cend() ? nullptr : *found;
+    deviceTable->openMenu(point);
 }
 
 void QtrayMonitorWindow::forceVrinConnexion()
 {
-    const QPointer<Device> device = currentRowDevice();
-    if (!device)
-        return;
-    // Ticking stores the logger's tick before the link looks for it.
-    if (QCheckBox *box = device->getCheckBox(); box && !box->isChecked())
-        box->setChecked(true);
-    if (device && !bluetoothManager->forceVrinConnexion(device)) {
-        if (QCheckBox *box = device ? device->getCheckBox() : nullptr)
-            box->setChecked(false);
-    }
+    deviceTable->connectCurrent();
 }
 
 void QtrayMonitorWindow::deleteMacAdress()
 {
-    const Device *device = currentRowDevice();
-    if (!device)
+    if (!deviceTable->forgetCurrent())
         return;
-    // Forgotten by its address: the entries stored under an earlier name
-    // go too, so the next scan no longer lists it.
-    QSettings settings(UserFolders::monitorSpecificConfigPath(), QSettings::IniFormat);
-    settings.setValue(pairedListKey,
-                      PairedVrinList::withoutLogger(settings.value(pairedListKey).toString(),
-                                                    device->getMacAddress()));
-    settings.sync();
     bluetoothManager->launchDiscoveryAgent();
-    pauseAction->setEnabled(false);
+    tray->action(MonitorTray::Pause)->setEnabled(false);
     setSystemState(SCANNING);
 }
 
 void QtrayMonitorWindow::cellConnexionChecked(bool state)
 {
-    const auto *box = qobject_cast<QCheckBox *>(sender());
-    if (!box)
-        return;
-    QString mac;
-    for (int row = 0; row < deviceListPanel()->rowCount() && mac.isEmpty(); ++row) {
-        const QString rowMac = deviceListPanel()->macAddressAt(row);
-        if (deviceListPanel()->checkBox(rowMac) == box)
-            mac = rowMac;
-    }
-    if (mac.isEmpty())
-        return;
-    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
-        .setValue(iniGroup(mac) + QStringLiteral("/ConnectionAttempt"), state);
-    // The logger linked or chosen now is dropped, ticked or not: the link
-    // tries again by the new ticks.
-    const Device *linked = bluetoothManager->getVrinconnected();
-    const Device *chosen = bluetoothManager->getVrinelected();
-    if ((linked && linked->hasMacAddress(mac)) || (chosen && chosen->hasMacAddress(mac)))
-        bluetoothManager->setVrinSelected(nullptr);
+    deviceTable->storeTick(qobject_cast<QCheckBox *>(sender()), state);
 }
 
 void QtrayMonitorWindow::cellNameEdited(QTableWidgetItem *item)
 {
-    if (!item || item->column() != DeviceListPanel::NameColumn)
-        return;
-    // The row's address is the logger's own, never read from the texts the
-    // user can edit or the logger names itself.
-    const QString mac = deviceListPanel()->macAddressAt(item->row());
-    if (mac.isEmpty())
-        return;
-    QSettings(UserFolders::monitorConfigPath(), QSettings::IniFormat)
-        .setValue(iniGroup(mac) + QStringLiteral("/CustomVrinName"), item->text());
+    deviceTable->storeName(item);
 }

@@ -3,6 +3,7 @@
 
 #include "aboutpanel.h"
 #include "languagefiles.h"
+#include "monitortray.h"
 #include "settingspanel.h"
 #include "suiteconfig.h"
 #include "updateapp.h"
@@ -99,7 +100,7 @@ void QtrayMonitorWindow::changeEvent(QEvent *event)
             loadLanguage(code);
     } else if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        retranslateTray();
+        tray->retranslate();
     }
     QDialog::changeEvent(event);
 }

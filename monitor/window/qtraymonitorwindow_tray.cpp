@@ -2,117 +2,56 @@
 #include "ui_qtraymonitorwindow.h"
 
 #include "bluetoothmanager.h"
+#include "monitortray.h"
 #include "monitoruilog.h"
-#include "systemtrayicon.h"
-#include "trayanimation.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QMenu>
-
-namespace {
-
-constexpr int balloonMilliseconds = 5000;
-
-} // namespace
 
 void QtrayMonitorWindow::createActions()
 {
-    const auto action = [this](void (QtrayMonitorWindow::*slot)()) {
-        auto *created = new QAction(this);
-        connect(created, &QAction::triggered, this, slot);
-        return created;
+    tray->createActions();
+    const auto connectAction = [this](MonitorTray::Action which,
+                                      void (QtrayMonitorWindow::*slot)()) {
+        connect(tray->action(which), &QAction::triggered, this, slot);
     };
-    showAction = action(&QtrayMonitorWindow::hideAction);
-    showAction->setObjectName(QStringLiteral("Show"));
-    vrinListAction = action(&QtrayMonitorWindow::showVrinListAction);
-    statusAction = action(&QtrayMonitorWindow::showStatusAction);
-    settingsAction = action(&QtrayMonitorWindow::showConfAction);
-    aboutAction = action(&QtrayMonitorWindow::showAboutAction);
-    pauseAction = action(&QtrayMonitorWindow::pauseCommunications);
-    pauseAction->setObjectName(QStringLiteral("Pause"));
-    quitAction = new QAction(this);
-    connect(quitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
-    retranslateTray();
-}
-
-void QtrayMonitorWindow::retranslateTray()
-{
-    // The two actions that change with the state say it in their names.
-    showAction->setText(showAction->objectName().contains(QLatin1String("Hide")) ? tr("&Hide")
-                                                                                 : tr("&Show"));
-    vrinListAction->setText(tr("Vrin &List"));
-    statusAction->setText(tr("Vrin S&tatus and configuration"));
-    settingsAction->setText(tr("&Settings"));
-    aboutAction->setText(tr("&About Vrin Monitor"));
-    pauseAction->setText(pauseAction->objectName().contains(QLatin1String("Pause"))
-                             ? tr("&Pause Vrin communications")
-                             : tr("&Resume Vrin communications"));
-    quitAction->setText(tr("&Quit"));
-    if (systemState < PAUSED || systemState > IN_ERROR || !trayIcon)
-        return;
-    // The information line of a state that has none of its own is the
-    // link's last message, which stays.
-    const SystemStateLook look = systemStateLook(systemState);
-    if (*look.information)
-        deviceListPanel()->showInformation(translated(look.information));
-    trayIcon->setToolTip(stateToolTip(look));
-}
-
-QString QtrayMonitorWindow::translated(const char *text)
-{
-    return QCoreApplication::translate("QtrayMonitorWindow", text);
-}
-
-QString QtrayMonitorWindow::stateToolTip(const SystemStateLook &look) const
-{
-    const QString toolTip = translated(look.toolTip);
-    return toolTip.contains(QLatin1String("%1")) ? toolTip.arg(linkedDeviceName()) : toolTip;
+    connectAction(MonitorTray::Show, &QtrayMonitorWindow::hideAction);
+    connectAction(MonitorTray::VrinList, &QtrayMonitorWindow::showVrinListAction);
+    connectAction(MonitorTray::Status, &QtrayMonitorWindow::showStatusAction);
+    connectAction(MonitorTray::Settings, &QtrayMonitorWindow::showConfAction);
+    connectAction(MonitorTray::About, &QtrayMonitorWindow::showAboutAction);
+    connectAction(MonitorTray::Pause, &QtrayMonitorWindow::pauseCommunications);
+    connect(tray->action(MonitorTray::Quit), &QAction::triggered, qApp, &QCoreApplication::quit);
 }
 
 void QtrayMonitorWindow::createTrayIcon(std::unique_ptr<TrayIcon> icon)
 {
-    trayIconMenu = new QMenu(this);
-    trayIconMenu->addAction(showAction);
-    trayIconMenu->addAction(vrinListAction);
-    trayIconMenu->addAction(statusAction);
-    trayIconMenu->addAction(settingsAction);
-    trayIconMenu->addAction(aboutAction);
-    trayIconMenu->addAction(pauseAction);
-    trayIconMenu->addSeparator();
-    trayIconMenu->addAction(quitAction);
+    tray->createTrayIcon(std::move(icon));
+}
 
-    trayIcon = icon ? icon.release() : new SystemTrayIcon;
-    trayIcon->setParent(this);
-    trayIcon->setContextMenu(trayIconMenu);
-    setSystemState(SCANNING);
+TrayIcon *QtrayMonitorWindow::getTrayIcon() const
+{
+    return tray->icon();
+}
+
+QMenu *QtrayMonitorWindow::getTrayIconMenu() const
+{
+    return tray->menu();
+}
+
+SYSTEMSTATE QtrayMonitorWindow::getSystemState() const
+{
+    return tray->state();
 }
 
 void QtrayMonitorWindow::setSystemState(SYSTEMSTATE state)
 {
-    if (state == systemState)
-        return;
-    systemState = state;
-    animation->stop();
-
-    const SystemStateLook look = systemStateLook(state);
-    if (look.pauseActionName) {
-        pauseAction->setObjectName(QLatin1String(look.pauseActionName));
-        pauseAction->setText(translated(look.pauseActionText));
-    }
-    deviceListPanel()->showInformation(translated(look.information));
-    if (look.picture)
-        trayIcon->setPicture(QLatin1String(look.picture));
-    trayIcon->setToolTip(stateToolTip(look));
-    if (look.resetsConnectionStates)
-        onConnexionStatusUpdate(QString(), QString());
-    if (look.animates)
-        animation->start();
+    tray->setSystemState(state);
 }
 
 void QtrayMonitorWindow::updateTrayIcon()
 {
-    trayIcon->setPicture(animation->nextFrame());
+    tray->updateTrayIcon();
 }
 
 void QtrayMonitorWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -122,26 +61,23 @@ void QtrayMonitorWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
     showNormal();
     activateWindow();
     raise();
-    showAction->setObjectName(QStringLiteral("Hide"));
-    showAction->setText(tr("&Hide"));
+    tray->windowShown();
 }
 
 void QtrayMonitorWindow::hideAction()
 {
-    if (showAction->objectName().contains(QLatin1String("Hide"))) {
+    if (tray->isWindowShown()) {
         hideWindow();
-    } else if (showAction->objectName().contains(QLatin1String("Show"))) {
+    } else {
         showNormal();
-        showAction->setObjectName(QStringLiteral("Hide"));
-        showAction->setText(tr("&Hide"));
+        tray->windowShown();
     }
 }
 
 void QtrayMonitorWindow::hideWindow()
 {
     hide();
-    showAction->setObjectName(QStringLiteral("Show"));
-    showAction->setText(tr("&Show"));
+    tray->windowHidden();
 }
 
 void QtrayMonitorWindow::showTab(Tab tab)
@@ -172,10 +108,10 @@ void QtrayMonitorWindow::showAboutAction()
 
 void QtrayMonitorWindow::pauseCommunications()
 {
-    if (pauseAction->objectName().contains(QLatin1String("Resume"))) {
+    if (tray->isPaused()) {
         bluetoothManager->startConnexionTimer();
         setSystemState(RUNNING);
-    } else if (pauseAction->objectName().contains(QLatin1String("Pause"))) {
+    } else {
         bluetoothManager->stopConnexionTimer();
         setSystemState(PAUSED);
     }
@@ -189,7 +125,7 @@ void QtrayMonitorWindow::onFileDownloading(const QString &name, int percent)
 
 void QtrayMonitorWindow::onTrayIconMessageUpdate(const QString &message)
 {
-    trayIcon->showMessage(tr("Warning"), message, QSystemTrayIcon::Warning, balloonMilliseconds);
+    tray->showWarning(message);
 }
 
 void QtrayMonitorWindow::readUFiles()
