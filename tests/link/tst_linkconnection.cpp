@@ -13,9 +13,7 @@
 #include "loggerfleet.h"
 #include "pairedloggerrig.h"
 #include "testfiles.h"
-#include "userfolders.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -24,26 +22,11 @@
 
 #include <algorithm>
 
+using namespace Fleet;
+
 namespace {
 
-constexpr auto address = &LoggerFleet::address;
-constexpr auto dotted = &LoggerFleet::dotted;
-constexpr auto pairedEntry = &LoggerFleet::pairedEntry;
-constexpr auto allPaired = &LoggerFleet::allPaired;
-constexpr auto storePaired = &LoggerFleet::storePaired;
-constexpr auto selectForConnection = &LoggerFleet::selectForConnection;
-constexpr auto settingValue = &LoggerFleet::settingValue;
-constexpr auto configMonitor = &LoggerFleet::configMonitor;
-constexpr auto configSpecific = &LoggerFleet::configSpecific;
 constexpr auto setting = &PairedLoggerRig::setting;
-
-// A map-parameters file from its layout: the digest of its records, then
-// the records.
-QByteArray tgmFile(int records)
-{
-    const QByteArray body(111 * records, 'm');
-    return QCryptographicHash::hash(body, QCryptographicHash::Sha256) + body;
-}
 
 } // namespace
 
@@ -78,13 +61,7 @@ private:
 
 void TestLinkConnection::init()
 {
-    QFile::remove(configMonitor());
-    QFile::remove(configSpecific());
-    for (const char *name : {"Uf", "Ub", "Ud", "Uo"})
-        QFile::remove(UserFolders::monitorFolder() + QLatin1Char('/') + QLatin1String(name));
-    QVERIFY(QDir(acquisition.path()).removeRecursively());
-    QVERIFY(QDir().mkpath(acquisition.path()));
-    setting(UserFolders::configIniPath(), QStringLiteral("acquisitionFolder"), acquisition.path());
+    QVERIFY(freshSettings(acquisition.path()));
 }
 
 void TestLinkConnection::roundRobin_data()
@@ -149,8 +126,8 @@ void TestLinkConnection::busyFlowKeepsTheLink()
     if (mapUpload) {
         setting(configMonitor(), dotted(2) + QStringLiteral("/MapSynchroEnabled"),
                 QStringLiteral("true"));
-        QVERIFY(
-            writeFileBytes(PairedLoggerRig::monitorFile(QStringLiteral("Map.tgm")), tgmFile(8)));
+        QVERIFY(writeFileBytes(PairedLoggerRig::monitorFile(QStringLiteral("Map.tgm")),
+                               tgmFileBytes(8, 'm')));
     } else {
         logger.fileSystem().addFile(QString::fromLatin1(SimulatedFileSystem::root),
                                     {"0001.KPW",
@@ -227,7 +204,7 @@ void TestLinkConnection::nothingSelected()
     fleet.manager->launchDiscoveryAgent();
     QVERIFY(fleet.waitLinked(2));
 
-    for (int i = 0; i < LoggerFleet::loggerCount; ++i)
+    for (int i = 0; i < loggerCount; ++i)
         selectForConnection(i, false);
     LinkSignalRecord record(*fleet.manager);
     fleet.step();
@@ -323,7 +300,7 @@ void TestLinkConnection::postConnectSequence()
 {
     storePaired(pairedEntry(0));
     LoggerFleet fleet;
-    BluetoothManager::Intervals intervals = LoggerFleet::driven();
+    BluetoothManager::Intervals intervals = driven();
     intervals.status = 20;
     fleet.setIntervals(intervals);
     SimulatedLogger &logger = fleet.logger(0);
@@ -525,7 +502,7 @@ void TestLinkConnection::nextLoggerNotJudgedByThePrevious()
     for (quint8 command : {SimulatedLogger::ComVersion, SimulatedLogger::GetFirmwareVersion,
                            SimulatedLogger::GetBluetoothFirmwareVersion})
         fleet.logger(1).faults().injectReplyFault(LinkFaults::ReplyFault::Drop, 1, command);
-    BluetoothManager::Intervals intervals = LoggerFleet::driven();
+    BluetoothManager::Intervals intervals = driven();
     intervals.reply = 300;
     fleet.setIntervals(intervals);
     QSignalSpy lost(&manager, &BluetoothManager::disconnectVrin);

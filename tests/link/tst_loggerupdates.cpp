@@ -17,7 +17,6 @@
 #include "testfiles.h"
 #include "userfolders.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -46,26 +45,6 @@ void setMapSynchro(const QString &value)
             QString::fromLatin1(loggerMac).replace(QLatin1Char(':'), QLatin1Char('.'))
                 + QStringLiteral("/MapSynchroEnabled"),
             value);
-}
-
-// A map-parameters file from its layout: the SHA-256 digest of the records,
-// then the records, each 111 bytes (their content does not matter to the
-// link).
-QByteArray tgmFile(int records, char seed)
-{
-    QByteArray body;
-    for (int i = 0; i < records; ++i)
-        body += QByteArray(recordSize, char(seed + i));
-    return QCryptographicHash::hash(body, QCryptographicHash::Sha256) + body;
-}
-
-// Distinct bytes, so that a chunk sent at the wrong offset shows.
-QByteArray image(int size, int seed = 0)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 7 + seed) % 251);
-    return bytes;
 }
 
 QByteArray untilNul(const QByteArray &bytes)
@@ -236,7 +215,7 @@ void TestLoggerUpdates::init()
 // the missing Map.tgm still deleted, and the new one moved in place.
 void TestLoggerUpdates::noMapOnLogger()
 {
-    const QByteArray local = tgmFile(6, 'a'); // 32 + 666 bytes: two chunks
+    const QByteArray local = tgmFileBytes(6, 'a'); // 32 + 666 bytes: two chunks
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
     Rig rig;
     LogCapture log;
@@ -286,16 +265,16 @@ void TestLoggerUpdates::equalDigests()
     QFETCH(QByteArray, localFirmware);
     QFETCH(QStringList, firmwareRequests);
     QFETCH(bool, sameLine);
-    const QByteArray local = tgmFile(3, 'k');
+    const QByteArray local = tgmFileBytes(3, 'k');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
-    QVERIFY(
-        FirmwareFileBuilder("Vrin Firmware", localFirmware, image(300)).writeTo(monitorFile("Uf")));
-    QVERIFY(
-        FirmwareFileBuilder("Display Firmware", "1.0.0.1", image(300)).writeTo(monitorFile("Ud")));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", localFirmware, patternBytes(300))
+                .writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("Display Firmware", "1.0.0.1", patternBytes(300))
+                .writeTo(monitorFile("Ud")));
     Rig rig;
     rig.addOnLogger("Map.tgm", local);
-    rig.addOnLogger("Ud.dat", QByteArray("1.0.0.1") + '\0' + image(100));
-    rig.addOnLogger("Firm.cin", image(50));
+    rig.addOnLogger("Ud.dat", QByteArray("1.0.0.1") + '\0' + patternBytes(100));
+    rig.addOnLogger("Firm.cin", patternBytes(50));
     LogCapture log;
     QVERIFY(rig.linkAndRunChain());
 
@@ -316,8 +295,8 @@ void TestLoggerUpdates::loggerCopyDiffers_data()
 {
     QTest::addColumn<QByteArray>("loggerCopy");
 
-    const QByteArray local = tgmFile(3, 'k');
-    QTest::newRow("other maps") << tgmFile(2, 'z');
+    const QByteArray local = tgmFileBytes(3, 'k');
+    QTest::newRow("other maps") << tgmFileBytes(2, 'z');
     // Cut short: its digest header still names the local records.
     QTest::newRow("same digest, records cut") << local.left(32 + recordSize);
     QTest::newRow("shorter than a digest") << local.left(20);
@@ -328,7 +307,7 @@ void TestLoggerUpdates::loggerCopyDiffers_data()
 void TestLoggerUpdates::loggerCopyDiffers()
 {
     QFETCH(QByteArray, loggerCopy);
-    const QByteArray local = tgmFile(3, 'k');
+    const QByteArray local = tgmFileBytes(3, 'k');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
     Rig rig;
     rig.addOnLogger("Map.tgm", loggerCopy);
@@ -358,7 +337,7 @@ void TestLoggerUpdates::mapSynchroSetting()
 {
     QFETCH(QVariant, value);
     QFETCH(bool, checked);
-    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFile(1, 'a')));
+    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFileBytes(1, 'a')));
     QFile::remove(monitorFile(QStringLiteral("ConfigMonitor.ini")));
     if (value.isValid())
         setMapSynchro(value.toString());
@@ -380,10 +359,10 @@ void TestLoggerUpdates::damagedLocalMapNotUploaded_data()
 {
     QTest::addColumn<QByteArray>("local");
 
-    const QByteArray whole = tgmFile(3, 'k');
+    const QByteArray whole = tgmFileBytes(3, 'k');
     QTest::newRow("cut inside a record") << whole.left(whole.size() - 40);
     QTest::newRow("records that do not match the digest")
-        << whole.left(32) + tgmFile(3, 'm').mid(32);
+        << whole.left(32) + tgmFileBytes(3, 'm').mid(32);
     QTest::newRow("a byte too many") << whole + 'x';
 }
 
@@ -420,14 +399,14 @@ void TestLoggerUpdates::oxaFirmware_data()
 void TestLoggerUpdates::oxaFirmware()
 {
     QFETCH(bool, waiting);
-    const QByteArray oxaImage = image(700, 3);
+    const QByteArray oxaImage = patternBytes(700, 3);
     QVERIFY(
         FirmwareFileBuilder("Vrin Oxa Firmware", "2.1.0.0", oxaImage).writeTo(monitorFile("Uo")));
-    QVERIFY(
-        FirmwareFileBuilder("Vrin Firmware", "9.0.0.0", image(700, 5)).writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "9.0.0.0", patternBytes(700, 5))
+                .writeTo(monitorFile("Uf")));
     Rig rig("Vrin Oxa");
     rig.logger.setFirmwareVersion("2.0.9.9");
-    const QByteArray earlier = image(50, 9);
+    const QByteArray earlier = patternBytes(50, 9);
     if (waiting)
         rig.addOnLogger("Oxa.cin", earlier);
     LogCapture log;
@@ -455,11 +434,12 @@ void TestLoggerUpdates::oxaFirmware()
 // firmware nor by the Bluetooth module's.
 void TestLoggerUpdates::waitingFirmwareNeverReplaced()
 {
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));
-    QVERIFY(FirmwareFileBuilder("BT", "1.4.0", image(300, 1)).writeTo(monitorFile("Ub")));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", patternBytes(300))
+                .writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("BT", "1.4.0", patternBytes(300, 1)).writeTo(monitorFile("Ub")));
     Rig rig;
     rig.logger.setBluetoothFirmwareVersion("1.3.0");
-    const QByteArray earlier = image(40, 9);
+    const QByteArray earlier = patternBytes(40, 9);
     rig.addOnLogger("Firm.cin", earlier);
     QVERIFY(rig.linkAndRunChain());
 
@@ -473,8 +453,8 @@ void TestLoggerUpdates::waitingFirmwareNeverReplaced()
 // "0:/Firm.cin" waiting and is left for a later link.
 void TestLoggerUpdates::standardFirmwareThenBluetooth()
 {
-    const QByteArray firmware = image(300, 2);
-    const QByteArray bluetooth = image(200, 4);
+    const QByteArray firmware = patternBytes(300, 2);
+    const QByteArray bluetooth = patternBytes(200, 4);
     QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", firmware).writeTo(monitorFile("Uf")));
     QVERIFY(FirmwareFileBuilder("BT", "1.4.0", bluetooth).writeTo(monitorFile("Ub")));
     Rig rig;
@@ -509,8 +489,9 @@ void TestLoggerUpdates::standardFirmwareThenBluetooth()
 // Bluetooth module's.
 void TestLoggerUpdates::firmwareBelowUpdatableBlocked()
 {
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));
-    QVERIFY(FirmwareFileBuilder("BT", "1.4.0", image(300)).writeTo(monitorFile("Ub")));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", patternBytes(300))
+                .writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("BT", "1.4.0", patternBytes(300)).writeTo(monitorFile("Ub")));
     Rig rig;
     rig.logger.setFirmwareVersion("1.4.0.0");
     rig.logger.setBluetoothFirmwareVersion("1.3.0");
@@ -529,7 +510,7 @@ void TestLoggerUpdates::firmwareBelowUpdatableBlocked()
 // CloseFile once the logger has all 1200.
 void TestLoggerUpdates::uploadProgress()
 {
-    const QByteArray firmware = image(1200, 6);
+    const QByteArray firmware = patternBytes(1200, 6);
     QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", firmware).writeTo(monitorFile("Uf")));
     Rig rig;
     QVERIFY(rig.linkAndRunChain());
@@ -549,7 +530,7 @@ void TestLoggerUpdates::uploadProgress()
 // again, and the file arrives whole.
 void TestLoggerUpdates::loggerAsksForAChunkAgain()
 {
-    const QByteArray firmware = image(1200, 8);
+    const QByteArray firmware = patternBytes(1200, 8);
     QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", firmware).writeTo(monitorFile("Uf")));
     Rig rig;
     rig.logger.fileSystem().loseWrite(2, 512);
@@ -564,8 +545,8 @@ void TestLoggerUpdates::loggerAsksForAChunkAgain()
 // again, a few times, and then the link ends with nothing left set.
 void TestLoggerUpdates::loggerThatNeverMovesOn()
 {
-    QVERIFY(
-        FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(1200)).writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", patternBytes(1200))
+                .writeTo(monitorFile("Uf")));
     Rig rig;
     rig.logger.setReplyPayload(FS::WriteFile, QByteArray(4, '\0'));
     QSignalSpy lost(rig.manager.get(), &BluetoothManager::disconnectVrin);
@@ -584,7 +565,7 @@ void TestLoggerUpdates::malformedFirmwareUploadsNothing_data()
 {
     QTest::addColumn<QByteArray>("file");
 
-    const FirmwareFileBuilder whole("Vrin Firmware", "1.9.0.0", image(300));
+    const FirmwareFileBuilder whole("Vrin Firmware", "1.9.0.0", patternBytes(300));
     QTest::newRow("no image") << FirmwareFileBuilder("Vrin Firmware", "1.9.0.0", {}).bytes();
     QTest::newRow("cut in the version") << whole.bytes().left(17);
     QTest::newRow("name length past the end")
@@ -600,7 +581,8 @@ void TestLoggerUpdates::malformedFirmwareUploadsNothing_data()
 void TestLoggerUpdates::malformedFirmwareUploadsNothing()
 {
     QFETCH(QByteArray, file);
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", patternBytes(300))
+                .writeTo(monitorFile("Uf")));
     {
         Rig rig;
         QVERIFY(writeFileBytes(monitorFile("Uf"), file));
@@ -653,7 +635,7 @@ void TestLoggerUpdates::displayFirmware()
     QFETCH(QByteArray, local);
     QFETCH(QByteArray, onLogger);
     QFETCH(bool, uploaded);
-    const QByteArray displayImage = image(260, 7);
+    const QByteArray displayImage = patternBytes(260, 7);
     QVERIFY(
         FirmwareFileBuilder("Display Firmware", local, displayImage).writeTo(monitorFile("Ud")));
     Rig rig;
@@ -681,9 +663,10 @@ void TestLoggerUpdates::displayFirmware()
 // map check asked for meanwhile is left to it.
 void TestLoggerUpdates::chainWaitsForTheVersionReplies()
 {
-    const QByteArray local = tgmFile(3, 'k');
+    const QByteArray local = tgmFileBytes(3, 'k');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", patternBytes(300))
+                .writeTo(monitorFile("Uf")));
     Rig rig;
     rig.addOnLogger("Map.tgm", local);
     QSignalSpy firmware(rig.manager.get(), &BluetoothManager::firmwareVersionReceived);
@@ -714,7 +697,7 @@ void TestLoggerUpdates::chainWaitsForTheVersionReplies()
 // the version replies, before its first status reply.
 void TestLoggerUpdates::recordingEndedWhileUnlinked()
 {
-    const QByteArray local = tgmFile(3, 'e');
+    const QByteArray local = tgmFileBytes(3, 'e');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
     Rig rig;
     rig.logger.setProtocolVersion("1.5.0.0");
@@ -740,7 +723,8 @@ void TestLoggerUpdates::recordingEndedWhileUnlinked()
 // link ends, and no check is made.
 void TestLoggerUpdates::versionsThatNeverCome()
 {
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", patternBytes(300))
+                .writeTo(monitorFile("Uf")));
     Rig rig;
     rig.intervals.reply = 200;
     rig.manager->setIntervals(rig.intervals);
@@ -762,7 +746,7 @@ void TestLoggerUpdates::versionsThatNeverCome()
 // held; the next link starts the chain afresh and completes it.
 void TestLoggerUpdates::linkLostMidUpload()
 {
-    const QByteArray local = tgmFile(12, 'c');
+    const QByteArray local = tgmFileBytes(12, 'c');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
     Rig rig;
     rig.logger.disconnectAfterRequests(2, FS::WriteFile);
@@ -781,7 +765,7 @@ void TestLoggerUpdates::linkLostMidUpload()
 // an upload, complete nothing: the file is installed once, whole.
 void TestLoggerUpdates::strayRepliesDuringUpload()
 {
-    const QByteArray local = tgmFile(12, 'd');
+    const QByteArray local = tgmFileBytes(12, 'd');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
     Rig rig;
     const QList<WireFrameParser::Frame> stray{
@@ -816,7 +800,7 @@ void TestLoggerUpdates::strayRepliesDuringUpload()
 // never complete the upload, and the upload's never count as its.
 void TestLoggerUpdates::deleteAllDuringMapUpload()
 {
-    const QByteArray local = tgmFile(12, 'e');
+    const QByteArray local = tgmFileBytes(12, 'e');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), local));
     Rig rig;
     rig.addOnLogger("0001.KPW", QByteArray(30, 'k'));
@@ -852,13 +836,13 @@ void TestLoggerUpdates::deleteAllDuringMapUpload()
 // waits for the end of the cycle, then runs and uploads the new file.
 void TestLoggerUpdates::mapCheckAskedWhileBusy()
 {
-    const QByteArray first = tgmFile(2, 'f');
+    const QByteArray first = tgmFileBytes(2, 'f');
     QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), first));
     Rig rig;
     rig.logger.fileSystem().setChunkSize(64);
     rig.addOnLogger("Map.tgm", first);
     rig.addOnLogger("0001.KPW", KpwFileBuilder::ride(200).bytes());
-    const QByteArray second = tgmFile(3, 'g');
+    const QByteArray second = tgmFileBytes(3, 'g');
     bool asked = false;
     bool started = true;
     QByteArray opened;

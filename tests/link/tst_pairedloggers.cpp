@@ -21,17 +21,10 @@
 
 #include <algorithm>
 
+using namespace Fleet;
+
 namespace {
 
-constexpr auto address = &LoggerFleet::address;
-constexpr auto dotted = &LoggerFleet::dotted;
-constexpr auto pairedEntry = &LoggerFleet::pairedEntry;
-constexpr auto allPaired = &LoggerFleet::allPaired;
-constexpr auto storePaired = &LoggerFleet::storePaired;
-constexpr auto selectForConnection = &LoggerFleet::selectForConnection;
-constexpr auto settingValue = &LoggerFleet::settingValue;
-constexpr auto configMonitor = &LoggerFleet::configMonitor;
-constexpr auto configSpecific = &LoggerFleet::configSpecific;
 constexpr auto setting = &PairedLoggerRig::setting;
 
 } // namespace
@@ -63,13 +56,7 @@ private:
 
 void TestPairedLoggers::init()
 {
-    QFile::remove(configMonitor());
-    QFile::remove(configSpecific());
-    for (const char *name : {"Uf", "Ub", "Ud", "Uo"})
-        QFile::remove(UserFolders::monitorFolder() + QLatin1Char('/') + QLatin1String(name));
-    QVERIFY(QDir(acquisition.path()).removeRecursively());
-    QVERIFY(QDir().mkpath(acquisition.path()));
-    setting(UserFolders::configIniPath(), QStringLiteral("acquisitionFolder"), acquisition.path());
+    QVERIFY(freshSettings(acquisition.path()));
 }
 
 void TestPairedLoggers::pairedListRebuild_data()

@@ -16,7 +16,6 @@
 #include "updatechain.h"
 #include "userfolders.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -27,22 +26,6 @@ using FS = SimulatedFileSystem;
 namespace {
 
 constexpr auto monitorFile = &PairedLoggerRig::monitorFile;
-
-QByteArray tgmFile(int records, char seed)
-{
-    QByteArray body;
-    for (int i = 0; i < records; ++i)
-        body += QByteArray(111, char(seed + i));
-    return QCryptographicHash::hash(body, QCryptographicHash::Sha256) + body;
-}
-
-QByteArray image(int size, int seed = 0)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 7 + seed) % 251);
-    return bytes;
-}
 
 // A chain in front of the rig; the rest of the link as the test sets it.
 class Chain
@@ -159,16 +142,17 @@ void TestUpdateChain::stepFlags()
     QFETCH(bool, onLogger);
     QFETCH(QStringList, steps);
 
-    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFile(1, 'a')));
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));
-    QVERIFY(
-        FirmwareFileBuilder("Display Firmware", "1.0.0.2", image(100)).writeTo(monitorFile("Ud")));
+    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFileBytes(1, 'a')));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", patternBytes(300))
+                .writeTo(monitorFile("Uf")));
+    QVERIFY(FirmwareFileBuilder("Display Firmware", "1.0.0.2", patternBytes(100))
+                .writeTo(monitorFile("Ud")));
     Chain c;
     QVERIFY(c.firmware.readUfFirmFile());
     QVERIFY(c.firmware.readUdFirmFile());
     if (onLogger) {
         const FatDateTime stamp = FatDateTime::pack(2024, 5, 1, 10, 0, 0);
-        c.rig.files.addFile(FS::root, {"Map.tgm", tgmFile(1, 'z'), stamp, {}});
+        c.rig.files.addFile(FS::root, {"Map.tgm", tgmFileBytes(1, 'z'), stamp, {}});
         c.rig.files.addFile(FS::root, {"Ud.dat", QByteArray("1.0.0.1") + '\0', stamp, {}});
     }
     QSignalSpy sessions(&c.chain, &UpdateChain::sessionsDue);
@@ -195,7 +179,7 @@ void TestUpdateChain::stepFlags()
 // held while the link is busy, run once it is idle.
 void TestUpdateChain::mapCheckWaitsForTheLink()
 {
-    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFile(1, 'a')));
+    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFileBytes(1, 'a')));
     Chain c;
     c.checksDue = true;
     QVERIFY(!c.chain.checkForMapFileUdpate());
@@ -226,7 +210,7 @@ void TestUpdateChain::mapCheckWaitsForTheLink()
 // and the replies still on their way complete nothing.
 void TestUpdateChain::linkEndMidUpload()
 {
-    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFile(12, 'c')));
+    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFileBytes(12, 'c')));
     Chain c;
     QSignalSpy sessions(&c.chain, &UpdateChain::sessionsDue);
     c.rig.hold();
@@ -253,15 +237,16 @@ void TestUpdateChain::linkEndMidUpload()
     c.sessionsBusy = false;
     c.chain.checkInitialStatus();
     QVERIFY(sessions.wait());
-    QCOMPARE(c.rig.files.file(QStringLiteral("0:/Map.tgm"))->bytes, tgmFile(12, 'c'));
+    QCOMPARE(c.rig.files.file(QStringLiteral("0:/Map.tgm"))->bytes, tgmFileBytes(12, 'c'));
 }
 
 // While the logger records, nothing is uploaded; the display check still
 // asks, and the session check is put off for an interval.
 void TestUpdateChain::recordingPutsTheSessionsOff()
 {
-    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFile(1, 'a')));
-    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", image(300)).writeTo(monitorFile("Uf")));
+    QVERIFY(writeFileBytes(monitorFile(QStringLiteral("Map.tgm")), tgmFileBytes(1, 'a')));
+    QVERIFY(FirmwareFileBuilder("Vrin Firmware", "1.8.0.0", patternBytes(300))
+                .writeTo(monitorFile("Uf")));
     Chain c;
     QVERIFY(c.firmware.readUfFirmFile());
     c.rig.setRecording(true);
@@ -528,7 +513,7 @@ void TestUpdateChain::writtenFilesReadBack()
     QFETCH(QString, version);
     QFETCH(bool, versionHeadsImage);
 
-    const QByteArray firmwareImage = image(700, 6);
+    const QByteArray firmwareImage = patternBytes(700, 6);
     const std::optional<QByteArray> bytes = FirmwareFile::compose(name, version, firmwareImage);
     QVERIFY(bytes);
     QVERIFY(writeFileBytes(monitorFile(file), *bytes));

@@ -28,8 +28,8 @@ class Table
 public:
     Table()
     {
-        LoggerFleet::storePaired(LoggerFleet::allPaired());
-        LoggerFleet::selectForConnection(2, false);
+        Fleet::storePaired(Fleet::allPaired());
+        Fleet::selectForConnection(2, false);
         fleet.manager->launchDiscoveryAgent();
         table.showLoggers(fleet.manager->getVrinApairesList());
     }
@@ -37,8 +37,7 @@ public:
     void pick(int logger)
     {
         named<QTableWidget>(&panel, "tw_devices")
-            ->setCurrentCell(panel.rowOf(LoggerFleet::address(logger)),
-                             DeviceListPanel::DeviceColumn);
+            ->setCurrentCell(panel.rowOf(Fleet::address(logger)), DeviceListPanel::DeviceColumn);
     }
 
     LoggerFleet fleet;
@@ -72,8 +71,8 @@ void TestDeviceTable::init()
 void TestDeviceTable::ticksStoredAndLent()
 {
     Table t;
-    for (int i = 0; i < LoggerFleet::loggerCount; ++i) {
-        const QString key = LoggerFleet::dotted(i) + QStringLiteral("/ConnectionAttempt");
+    for (int i = 0; i < Fleet::loggerCount; ++i) {
+        const QString key = Fleet::dotted(i) + QStringLiteral("/ConnectionAttempt");
         QCOMPARE(monitorSetting(key).toBool(), i != 2);
         const Device *device = t.fleet.paired(i);
         QCOMPARE(device->getCheckBox(), t.panel.checkBox(device->getMacAddress()));
@@ -87,24 +86,24 @@ void TestDeviceTable::tickAndNameByAddress()
 {
     Table t;
     QVERIFY(t.fleet.waitLinked(1));
-    const QCheckBox *box = t.panel.checkBox(LoggerFleet::address(1));
+    const QCheckBox *box = t.panel.checkBox(Fleet::address(1));
     t.table.storeTick(box, false);
-    QCOMPARE(monitorSetting(LoggerFleet::dotted(1) + QStringLiteral("/ConnectionAttempt")).toBool(),
+    QCOMPARE(monitorSetting(Fleet::dotted(1) + QStringLiteral("/ConnectionAttempt")).toBool(),
              false);
     QCOMPARE(t.fleet.manager->getVrinconnected(), nullptr);
     t.table.storeTick(nullptr, true);
 
-    const int row = t.panel.rowOf(LoggerFleet::address(0));
+    const int row = t.panel.rowOf(Fleet::address(0));
     QTableWidgetItem *name = named<QTableWidget>(&t.panel, "tw_devices")
                                  ->item(row, DeviceListPanel::NameColumn);
     name->setText(QStringLiteral("Track bike"));
     t.table.storeName(name);
-    QCOMPARE(monitorSetting(LoggerFleet::dotted(0) + QStringLiteral("/CustomVrinName")).toString(),
+    QCOMPARE(monitorSetting(Fleet::dotted(0) + QStringLiteral("/CustomVrinName")).toString(),
              QStringLiteral("Track bike"));
     // Another column stores nothing.
     t.table.storeName(
         named<QTableWidget>(&t.panel, "tw_devices")->item(row, DeviceListPanel::StateColumn));
-    QCOMPARE(monitorSetting(LoggerFleet::dotted(0) + QStringLiteral("/CustomVrinName")).toString(),
+    QCOMPARE(monitorSetting(Fleet::dotted(0) + QStringLiteral("/CustomVrinName")).toString(),
              QStringLiteral("Track bike"));
 }
 
@@ -117,9 +116,8 @@ void TestDeviceTable::forgetCurrent()
     t.pick(1);
     QVERIFY(t.table.forgetCurrent());
     QCOMPARE(
-        LoggerFleet::settingValue(LoggerFleet::configSpecific(), QStringLiteral("PairedVrinList"))
-            .toString(),
-        LoggerFleet::pairedEntry(0) + QLatin1Char('/') + LoggerFleet::pairedEntry(2));
+        Fleet::settingValue(Fleet::configSpecific(), QStringLiteral("PairedVrinList")).toString(),
+        Fleet::pairedEntry(0) + QLatin1Char('/') + Fleet::pairedEntry(2));
 }
 
 // The linked logger's name in the table, else its address; nothing while
@@ -131,8 +129,8 @@ void TestDeviceTable::linkedName()
     QCOMPARE(t.table.linkedName(), QString());
     t.fleet.manager->startConnexionTimer();
     QVERIFY(t.fleet.waitLinked(1));
-    QCOMPARE(t.table.linkedName(), LoggerFleet::address(1));
-    const int row = t.panel.rowOf(LoggerFleet::address(1));
+    QCOMPARE(t.table.linkedName(), Fleet::address(1));
+    const int row = t.panel.rowOf(Fleet::address(1));
     named<QTableWidget>(&t.panel, "tw_devices")
         ->item(row, DeviceListPanel::NameColumn)
         ->setText(QStringLiteral("Track bike"));

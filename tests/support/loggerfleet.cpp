@@ -2,17 +2,21 @@
 
 #include "eventwait.h"
 #include "pairedloggerrig.h"
+#include "userfolders.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 
 LoggerFleet::LoggerFleet()
 {
     auto scripted = std::make_unique<ScriptedDiscovery>();
-    for (int i = 0; i < loggerCount; ++i) {
+    for (int i = 0; i < Fleet::loggerCount; ++i) {
         auto simulated = std::make_unique<SimulatedLogger>();
-        simulated->setPeer(QStringLiteral("Vrin %1").arg(i + 1), QBluetoothAddress(address(i)));
-        scripted->addLogger(QBluetoothAddress(address(i)), simulated.get());
+        simulated->setPeer(QStringLiteral("Vrin %1").arg(i + 1),
+                           QBluetoothAddress(Fleet::address(i)));
+        scripted->addLogger(QBluetoothAddress(Fleet::address(i)), simulated.get());
         loggers.push_back(std::move(simulated));
     }
     discovery = scripted.get();
@@ -31,56 +35,69 @@ LoggerFleet::LoggerFleet()
                      });
 }
 
-QString LoggerFleet::address(int logger)
+QString Fleet::address(int logger)
 {
     return QStringLiteral("00:11:22:33:44:0%1").arg(logger + 1);
 }
 
-QString LoggerFleet::dotted(int logger)
+QString Fleet::dotted(int logger)
 {
     return address(logger).replace(QLatin1Char(':'), QLatin1Char('.'));
 }
 
-QString LoggerFleet::pairedEntry(int logger)
+QString Fleet::pairedEntry(int logger)
 {
     return QStringLiteral("Vrin %1 (%2)").arg(logger + 1).arg(address(logger));
 }
 
-QString LoggerFleet::allPaired()
+QString Fleet::allPaired()
 {
     QStringList entries;
-    for (int i = 0; i < loggerCount; ++i)
+    for (int i = 0; i < Fleet::loggerCount; ++i)
         entries.append(pairedEntry(i));
     return entries.join(QLatin1Char('/'));
 }
 
-QString LoggerFleet::configMonitor()
+QString Fleet::configMonitor()
 {
     return PairedLoggerRig::monitorFile(QStringLiteral("ConfigMonitor.ini"));
 }
 
-QString LoggerFleet::configSpecific()
+QString Fleet::configSpecific()
 {
     return PairedLoggerRig::monitorFile(QStringLiteral("ConfigSpecificMacOS.ini"));
 }
 
-void LoggerFleet::storePaired(const QString &list)
+void Fleet::storePaired(const QString &list)
 {
     PairedLoggerRig::setting(configSpecific(), QStringLiteral("PairedVrinList"), list);
 }
 
-void LoggerFleet::selectForConnection(int logger, bool selected)
+void Fleet::selectForConnection(int logger, bool selected)
 {
     PairedLoggerRig::setting(configMonitor(), dotted(logger) + QStringLiteral("/ConnectionAttempt"),
                              selected);
 }
 
-QVariant LoggerFleet::settingValue(const QString &file, const QString &key)
+QVariant Fleet::settingValue(const QString &file, const QString &key)
 {
     return QSettings(file, QSettings::IniFormat).value(key);
 }
 
-BluetoothManager::Intervals LoggerFleet::driven()
+bool Fleet::freshSettings(const QString &acquisitionFolder)
+{
+    QFile::remove(configMonitor());
+    QFile::remove(configSpecific());
+    for (const char *name : {"Uf", "Ub", "Ud", "Uo"})
+        QFile::remove(UserFolders::monitorFolder() + QLatin1Char('/') + QLatin1String(name));
+    if (!QDir(acquisitionFolder).removeRecursively() || !QDir().mkpath(acquisitionFolder))
+        return false;
+    PairedLoggerRig::setting(UserFolders::configIniPath(), QStringLiteral("acquisitionFolder"),
+                             acquisitionFolder);
+    return true;
+}
+
+BluetoothManager::Intervals Fleet::driven()
 {
     BluetoothManager::Intervals value;
     value.connexion = hour;
@@ -98,7 +115,7 @@ void LoggerFleet::step()
 bool LoggerFleet::isLinkedTo(int i) const
 {
     const Device *linked = manager->getVrinconnected();
-    return linked && linked->getMacAddress() == address(i);
+    return linked && linked->getMacAddress() == Fleet::address(i);
 }
 
 bool LoggerFleet::waitLinked(int i)
@@ -108,7 +125,7 @@ bool LoggerFleet::waitLinked(int i)
 
 bool LoggerFleet::isServed(int i) const
 {
-    return isLinkedTo(i) && loggers.at(std::size_t(i))->isLinked() && served == address(i);
+    return isLinkedTo(i) && loggers.at(std::size_t(i))->isLinked() && served == Fleet::address(i);
 }
 
 bool LoggerFleet::waitServed(int i)

@@ -12,29 +12,38 @@
 #include <memory>
 #include <vector>
 
+// The settings and addresses of the three simulated loggers of a fleet.
+namespace Fleet {
+
+constexpr int loggerCount = 3;
+constexpr int hour = 3600 * 1000;
+
+// The address of a logger, in colon and in dot form.
+QString address(int logger);
+QString dotted(int logger);
+// Its entry in the paired list.
+QString pairedEntry(int logger);
+QString allPaired();
+QString configMonitor();
+QString configSpecific();
+void storePaired(const QString &list);
+void selectForConnection(int logger, bool selected);
+QVariant settingValue(const QString &file, const QString &key);
+// Timers held still: the tests make the steps.
+BluetoothManager::Intervals driven();
+// No Monitor settings and no local firmware files, and an empty
+// acquisition folder that Config.ini names; false when it cannot be made.
+bool freshSettings(const QString &acquisitionFolder);
+
+} // namespace Fleet
+
 // Three simulated loggers, "Vrin 1" to "Vrin 3", each reachable at its own
 // address through scripted discovery, and the link manager. Timers run
 // only when a test shortens them: the tests make the connection steps.
 class LoggerFleet
 {
 public:
-    static constexpr int loggerCount = 3;
-    static constexpr int hour = 3600 * 1000;
-
     LoggerFleet();
-
-    // The address of a logger, in colon and in dot form.
-    static QString address(int logger);
-    static QString dotted(int logger);
-    // Its entry in the paired list.
-    static QString pairedEntry(int logger);
-    static QString allPaired();
-    static QString configMonitor();
-    static QString configSpecific();
-    static void storePaired(const QString &list);
-    static void selectForConnection(int logger, bool selected);
-    static QVariant settingValue(const QString &file, const QString &key);
-    static BluetoothManager::Intervals driven();
 
     void setIntervals(const BluetoothManager::Intervals &value) { manager->setIntervals(value); }
     SimulatedLogger &logger(int i) { return *loggers.at(std::size_t(i)); }
@@ -51,7 +60,7 @@ public:
     // Waits until the logger has answered everything sent so far.
     bool settle(int i);
 
-    BluetoothManager::Intervals intervals = driven();
+    BluetoothManager::Intervals intervals = Fleet::driven();
     std::vector<std::unique_ptr<SimulatedLogger>> loggers;
     ScriptedDiscovery *discovery = nullptr;
     std::unique_ptr<BluetoothManager> manager;

@@ -1,5 +1,6 @@
 #include "testfiles.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,4 +26,21 @@ QByteArray readTestFile(const QString &path)
 std::vector<unsigned char> toByteVector(const QByteArray &bytes)
 {
     return std::vector<unsigned char>(bytes.cbegin(), bytes.cend());
+}
+
+QByteArray patternBytes(int size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + seed) % 251);
+    return bytes;
+}
+
+QByteArray tgmFileBytes(int records, char seed)
+{
+    constexpr int recordSize = 111;
+    QByteArray body;
+    for (int i = 0; i < records; ++i)
+        body += QByteArray(recordSize, char(seed + i));
+    return QCryptographicHash::hash(body, QCryptographicHash::Sha256) + body;
 }
