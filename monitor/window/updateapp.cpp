@@ -136,6 +136,7 @@ void UpdateApp::checkForUpdate()
 {
     if (host.isEmpty()) {
         qInfo() << "(UpdateApp::checkForUpdate) No update server configured, no update check";
+        emit checkStateChanged(CheckState::NoUpdateServer);
         return;
     }
     if (passRunning) {
@@ -144,7 +145,10 @@ void UpdateApp::checkForUpdate()
     }
     passRunning = true;
     filesWritten = false;
+    feedRead = false;
+    updateMissed = false;
     cancelled = false;
+    emit checkStateChanged(CheckState::Running);
     running = Running::Feed;
     if (!download->start({UpdateFeed::url(host), UpdateFeed::maxBytes, {}, {}, nullptr})) {
         running = Running::None;
@@ -165,7 +169,8 @@ void UpdateApp::onDownloadFinished(UpdateDownloader::Result result)
 
 void UpdateApp::downloadConfFileFinished(UpdateDownloader::Result result)
 {
-    if (result == UpdateDownloader::Result::Fetched) {
+    feedRead = result == UpdateDownloader::Result::Fetched;
+    if (feedRead) {
         QHash<QString, UpdateItem> read;
         for (int kind = 0; kind < KindCount; ++kind)
             read.insert(QLatin1String(kinds.at(kind).feedName), items.at(kind));
@@ -199,13 +204,16 @@ void UpdateApp::checkIfNewVersionAvailable()
     if (!UpdateDownloader::isAcceptedAddress(application.url)) {
         qDebug() << "(UpdateApp::checkIfNewVersionAvailable) Refused installer address:"
                  << application.url;
+        updateMissed = true;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
-    if (askForUpdate())
+    if (askForUpdate()) {
         updateNewVersion();
-    else
+    } else {
+        updateMissed = true;
         checkIfNewFirmwareAvailable(DeviceFirmware);
+    }
 }
 
 bool UpdateApp::askForUpdate() const
@@ -227,6 +235,7 @@ void UpdateApp::updateNewVersion()
                           {},
                           verifier.get()})) {
         qDebug() << "(UpdateApp::updateNewVersion) Not downloaded:" << download->errorString();
+        updateMissed = true;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
@@ -237,6 +246,7 @@ void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
 {
     progress->hide();
     if (result != UpdateDownloader::Result::Saved) {
+        updateMissed = true;
         if (result == UpdateDownloader::Result::Fetched)
             qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:"
                      << items.at(Application).name;
@@ -252,6 +262,7 @@ void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
     if (!opener->open(path)) {
         qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:"
                  << path;
+        updateMissed = true;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
@@ -299,6 +310,8 @@ void UpdateApp::updateNewFirmware(Kind kind)
         qDebug().noquote() << QStringLiteral("(UpdateApp::updateNewFirmware) %1 not downloaded: %2")
                                   .arg(QLatin1String(kinds.at(kind).fileName),
                                        download->errorString());
+        // A kind the feed does not offer is not missed.
+        updateMissed = updateMissed || !record.url.isEmpty();
         goOnAfter(kind);
         return;
     }
@@ -313,6 +326,7 @@ void UpdateApp::downloadNewFirmwareFinished(Kind kind, UpdateDownloader::Result 
                                   + QString::number(QFileInfo(download->savedPath()).size() / 1024);
         filesWritten = true;
     } else {
+        updateMissed = true;
         logDownloadEnd(kind, result);
     }
     goOnAfter(kind);
@@ -330,8 +344,19 @@ void UpdateApp::endPass()
 {
     passRunning = false;
     cancelled = false;
+    const CheckState state = outcome();
     if (std::exchange(filesWritten, false))
         emit uFilesDownloaded();
+    emit checkStateChanged(state);
+}
+
+UpdateApp::CheckState UpdateApp::outcome() const
+{
+    if (!feedRead)
+        return CheckState::ServerUnreachable;
+    if (updateMissed)
+        return CheckState::NotAllUpdated;
+    return filesWritten ? CheckState::Updated : CheckState::UpToDate;
 }
 
 void UpdateApp::showProgress(Kind kind)
