@@ -146,7 +146,8 @@ void UpdateApp::checkForUpdate()
     passRunning = true;
     filesWritten = false;
     feedRead = false;
-    updateMissed = false;
+    updatesFound = 0;
+    updatesObtained = 0;
     cancelled = false;
     emit checkStateChanged(CheckState::Running);
     running = Running::Feed;
@@ -201,19 +202,17 @@ void UpdateApp::checkIfNewVersionAvailable()
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
+    ++updatesFound;
     if (!UpdateDownloader::isAcceptedAddress(application.url)) {
         qDebug() << "(UpdateApp::checkIfNewVersionAvailable) Refused installer address:"
                  << application.url;
-        updateMissed = true;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
-    if (askForUpdate()) {
+    if (askForUpdate())
         updateNewVersion();
-    } else {
-        updateMissed = true;
+    else
         checkIfNewFirmwareAvailable(DeviceFirmware);
-    }
 }
 
 bool UpdateApp::askForUpdate() const
@@ -235,7 +234,6 @@ void UpdateApp::updateNewVersion()
                           {},
                           verifier.get()})) {
         qDebug() << "(UpdateApp::updateNewVersion) Not downloaded:" << download->errorString();
-        updateMissed = true;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
@@ -246,7 +244,6 @@ void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
 {
     progress->hide();
     if (result != UpdateDownloader::Result::Saved) {
-        updateMissed = true;
         if (result == UpdateDownloader::Result::Fetched)
             qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:"
                      << items.at(Application).name;
@@ -262,11 +259,11 @@ void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
     if (!opener->open(path)) {
         qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:"
                  << path;
-        updateMissed = true;
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
     // The program quits: no firmware download would be finished.
+    ++updatesObtained;
     endPass();
     emit quitRequested();
 }
@@ -305,13 +302,13 @@ void UpdateApp::checkIfNewFirmwareAvailable(Kind kind)
 void UpdateApp::updateNewFirmware(Kind kind)
 {
     const UpdateItem &record = items.at(kind);
+    // A kind the feed does not offer is not an update found.
+    updatesFound += record.url.isEmpty() ? 0 : 1;
     if (!download->start(
             {record.url, firmwareMaxBytes, firmwarePath(kind), firmwareCheck(record), nullptr})) {
         qDebug().noquote() << QStringLiteral("(UpdateApp::updateNewFirmware) %1 not downloaded: %2")
                                   .arg(QLatin1String(kinds.at(kind).fileName),
                                        download->errorString());
-        // A kind the feed does not offer is not missed.
-        updateMissed = updateMissed || !record.url.isEmpty();
         goOnAfter(kind);
         return;
     }
@@ -325,8 +322,8 @@ void UpdateApp::downloadNewFirmwareFinished(Kind kind, UpdateDownloader::Result 
         qDebug().noquote() << QLatin1String(kinds.at(kind).writtenLine)
                                   + QString::number(QFileInfo(download->savedPath()).size() / 1024);
         filesWritten = true;
+        ++updatesObtained;
     } else {
-        updateMissed = true;
         logDownloadEnd(kind, result);
     }
     goOnAfter(kind);
@@ -354,9 +351,9 @@ UpdateApp::CheckState UpdateApp::outcome() const
 {
     if (!feedRead)
         return CheckState::ServerUnreachable;
-    if (updateMissed)
-        return CheckState::NotAllUpdated;
-    return filesWritten ? CheckState::Updated : CheckState::UpToDate;
+    if (updatesFound == 0)
+        return CheckState::UpToDate;
+    return updatesObtained == updatesFound ? CheckState::Updated : CheckState::NotAllUpdated;
 }
 
 void UpdateApp::showProgress(Kind kind)

@@ -44,7 +44,7 @@ public:
         NoUpdateServer,    // the build names no update server: no pass
         ServerUnreachable, // the feed could not be read
         UpToDate,          // nothing newer was offered
-        Updated,           // every newer firmware file was written
+        Updated,           // every newer item was written
         NotAllUpdated,     // something newer was not downloaded or declined
     };
     Q_ENUM(CheckState)
@@ -120,8 +120,10 @@ private:
     bool filesWritten = false;
     // The feed of this pass was read.
     bool feedRead = false;
-    // Something newer in this pass was not obtained.
-    bool updateMissed = false;
+    // Newer items this pass found, and those it wrote (or opened, for the
+    // installer).
+    int updatesFound = 0;
+    int updatesObtained = 0;
     bool passRunning = false;
     // What the running download is for: the feed, or a kind.
     enum class Running { None, Feed, Kind } running = Running::None;
