@@ -1,14 +1,18 @@
 #pragma once
 
+#include "updateapp.h"
+
 #include <QWidget>
+
+#include <optional>
 
 namespace Ui {
 class AboutPanel;
 }
 
 // The window's fourth tab ("About"): the program's version, the maker's web
-// site and address, the firmware-update search and the user manual. Its form
-// is its own.
+// site and address, the firmware-update search with where its last check
+// stands, and the user manual. Its form is its own.
 class AboutPanel : public QWidget
 {
     Q_OBJECT
@@ -19,6 +23,8 @@ public:
 
     // The web site's French page for "fr", its English page otherwise.
     void showWebSiteFor(const QString &languageCode);
+    // One line under the update search: the check runs, or how it ended.
+    void showUpdateCheck(UpdateApp::CheckState state);
 
 signals:
     void helpRequested();
@@ -29,7 +35,10 @@ protected:
 
 private:
     void showTexts();
+    static QString updateCheckText(UpdateApp::CheckState state);
 
     Ui::AboutPanel *ui;
     QString webSiteLanguage;
+    // None before the first check.
+    std::optional<UpdateApp::CheckState> updateCheck;
 };

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QStringList>
 
 namespace {
 
@@ -62,10 +63,9 @@ void MonitorTray::setSystemState(SYSTEMSTATE state)
         actions.at(Pause)->setObjectName(QLatin1String(look.pauseActionName));
         actions.at(Pause)->setText(translated(look.pauseActionText));
     }
-    window.showInformation(translated(look.information));
     if (look.picture)
         trayIcon->setPicture(QLatin1String(look.picture));
-    trayIcon->setToolTip(stateToolTip(look));
+    showStateTexts(look);
     if (look.resetsConnectionStates)
         window.resetConnectionStates();
     if (look.animates)
@@ -125,11 +125,39 @@ void MonitorTray::retranslate()
     if (systemState < PAUSED || systemState > IN_ERROR || !trayIcon)
         return;
     // The information line of a state that has none of its own is the
-    // link's last message, which stays.
+    // link's last message, which stays, unless a setup notice takes it.
     const SystemStateLook look = systemStateLook(systemState);
-    if (*look.information)
-        window.showInformation(translated(look.information));
-    trayIcon->setToolTip(stateToolTip(look));
+    if (*look.information || !notice.isEmpty())
+        showStateTexts(look);
+    else
+        trayIcon->setToolTip(stateToolTip(look));
+}
+
+void MonitorTray::setSetupNotice(const QList<const char *> &texts)
+{
+    notice = texts;
+    if (systemState >= PAUSED && systemState <= IN_ERROR)
+        showStateTexts(systemStateLook(systemState));
+}
+
+QString MonitorTray::setupNoticeText() const
+{
+    QStringList lines;
+    for (const char *text : notice)
+        lines.append(translated(text));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void MonitorTray::showStateTexts(const SystemStateLook &look)
+{
+    const QString noticeText = setupNoticeText();
+    // Without an adapter or a paired logger, the notice says more than an
+    // empty line or a scan that is over; a pause is still said.
+    const bool noticeInLine = !noticeText.isEmpty()
+                              && (!*look.information || systemState == SCANNING);
+    window.showInformation(noticeInLine ? noticeText : translated(look.information));
+    const QString toolTip = stateToolTip(look);
+    trayIcon->setToolTip(noticeText.isEmpty() ? toolTip : toolTip + QLatin1Char('\n') + noticeText);
 }
 
 QString MonitorTray::stateToolTip(const SystemStateLook &look) const

@@ -3,6 +3,7 @@
 #include "systemstate.h"
 #include "trayicon.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -16,8 +17,9 @@ class TrayAnimation;
 
 // The Monitor's entry in the system tray: its picture, tooltip and menu of
 // seven actions, the program's state (SYSTEMSTATE) it shows there and on
-// the window's information line, the pictures in turn while files move,
-// and its balloons. Two actions carry their state in their object names
+// the window's information line, with what keeps the Monitor from any
+// logger (the setup notice), the pictures in turn while files move, and its
+// balloons. Two actions carry their state in their object names
 // ("Show"/"Hide", "Pause"/"Resume"). What the actions do is the window's to
 // connect.
 class MonitorTray : public QObject
@@ -53,6 +55,10 @@ public:
     // Applies the state's picture, tooltip, information line and pause
     // action; the state already applied changes nothing.
     void setSystemState(SYSTEMSTATE state);
+    // What keeps the Monitor from any logger (source texts of the context
+    // "QtrayMonitorWindow"); the state's texts follow.
+    void setSetupNotice(const QList<const char *> &notice);
+    QList<const char *> setupNotice() const { return notice; }
     // The next picture of the animation.
     void updateTrayIcon();
     void showWarning(const QString &message);
@@ -73,6 +79,11 @@ signals:
 
 private:
     QString stateToolTip(const SystemStateLook &look) const;
+    // The window's information line and the tooltip of the state, with the
+    // setup notice, if any.
+    void showStateTexts(const SystemStateLook &look);
+    // The setup notice in the language now loaded; empty when none.
+    QString setupNoticeText() const;
 
     Window window;
     std::array<QAction *, ActionCount> actions{};
@@ -82,4 +93,5 @@ private:
     // No state at first (outside the six), so that the first request always
     // applies.
     SYSTEMSTATE systemState = static_cast<SYSTEMSTATE>(-1);
+    QList<const char *> notice;
 };

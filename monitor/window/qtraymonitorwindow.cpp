@@ -106,11 +106,7 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     connect(deviceListPanel(), &DeviceListPanel::menuRequested, this,
             &QtrayMonitorWindow::slotCustomMenuRequested);
 
-    // The link reports its first scan and starts automatic connection
-    // before this call returns; the scanning state is shown after it.
-    bluetoothManager->launchDiscoveryAgent();
-    tray->action(MonitorTray::Pause)->setEnabled(false);
-    setSystemState(SCANNING);
+    scanAgain();
 
     // Ticked before it is connected, so that starting never rewrites the file.
     settingsPanel()->showStartAtLogin(startAtLogin.isEnabled());

@@ -131,6 +131,11 @@ private:
 
     void createActions();
     void createTrayIcon(std::unique_ptr<TrayIcon> icon);
+    // Lists the paired loggers again and restarts automatic connection.
+    void scanAgain();
+    // Asks the link again whether this computer has an adapter and a
+    // paired logger; the tray's state texts follow when the answer changed.
+    void updateSetupNotice();
     void showTab(Tab tab);
     // Hides the window; the first tray action then shows it again.
     void hideWindow();

@@ -18,6 +18,7 @@ void QtrayMonitorWindow::onUpdateVrinList(const QList<Device *> &newVrinPaired)
         if (QCheckBox *box = device->getCheckBox())
             connect(box, &QCheckBox::toggled, this, &QtrayMonitorWindow::cellConnexionChecked);
     }
+    updateSetupNotice();
 }
 
 void QtrayMonitorWindow::onMajTreeViewVrinIcons(Device *device)
@@ -42,11 +43,20 @@ void QtrayMonitorWindow::onInfoMessageUpdate(const QString &message)
     deviceListPanel()->showInformation(message);
 }
 
-void QtrayMonitorWindow::onRefreshVrinList()
+// The link reports its scan and starts automatic connection before
+// launchDiscoveryAgent returns; the scanning state is shown after it, and
+// the pause waits for the next link.
+void QtrayMonitorWindow::scanAgain()
 {
     bluetoothManager->launchDiscoveryAgent();
     tray->action(MonitorTray::Pause)->setEnabled(false);
     setSystemState(SCANNING);
+    updateSetupNotice();
+}
+
+void QtrayMonitorWindow::onRefreshVrinList()
+{
+    scanAgain();
 }
 
 void QtrayMonitorWindow::onTabChanged(int index)
@@ -86,9 +96,7 @@ void QtrayMonitorWindow::deleteMacAdress()
 {
     if (!deviceTable->forgetCurrent())
         return;
-    bluetoothManager->launchDiscoveryAgent();
-    tray->action(MonitorTray::Pause)->setEnabled(false);
-    setSystemState(SCANNING);
+    scanAgain();
 }
 
 void QtrayMonitorWindow::cellConnexionChecked(bool state)

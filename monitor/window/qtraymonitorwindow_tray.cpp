@@ -2,6 +2,7 @@
 #include "ui_qtraymonitorwindow.h"
 
 #include "bluetoothmanager.h"
+#include "linksetupnotice.h"
 #include "monitortray.h"
 #include "monitoruilog.h"
 
@@ -22,6 +23,21 @@ void QtrayMonitorWindow::createActions()
     connectAction(MonitorTray::About, &QtrayMonitorWindow::showAboutAction);
     connectAction(MonitorTray::Pause, &QtrayMonitorWindow::pauseCommunications);
     connect(tray->action(MonitorTray::Quit), &QAction::triggered, qApp, &QCoreApplication::quit);
+}
+
+void QtrayMonitorWindow::updateSetupNotice()
+{
+    const QList<const char *> notice = linkSetupNotice(
+        bluetoothManager->hasBluetoothAdapter(), bluetoothManager->getVrinApairesList().size());
+    if (notice == tray->setupNotice())
+        return;
+    QStringList lines;
+    for (const char *text : notice)
+        lines.append(QString::fromLatin1(text));
+    qCInfo(monitorUiLog).noquote() << "(QtrayMonitorWindow::updateSetupNotice)"
+                                   << (lines.isEmpty() ? QStringLiteral("A Vrin can be reached")
+                                                       : lines.join(QLatin1Char(' ')));
+    tray->setSetupNotice(notice);
 }
 
 void QtrayMonitorWindow::createTrayIcon(std::unique_ptr<TrayIcon> icon)

@@ -136,6 +136,7 @@ void UpdateApp::checkForUpdate()
     if (host.isEmpty()) {
         qCInfo(monitorUiLog)
             << "(UpdateApp::checkForUpdate) No update server configured, no update check";
+        emit checkStateChanged(CheckState::NoUpdateServer);
         return;
     }
     if (passRunning) {
@@ -145,7 +146,11 @@ void UpdateApp::checkForUpdate()
     }
     passRunning = true;
     filesWritten = false;
+    feedRead = false;
+    updatesFound = 0;
+    updatesObtained = 0;
     cancelled = false;
+    emit checkStateChanged(CheckState::Running);
     running = Running::Feed;
     if (!download->start({UpdateFeed::url(host), UpdateFeed::maxBytes, {}, {}, nullptr})) {
         running = Running::None;
@@ -166,7 +171,8 @@ void UpdateApp::onDownloadFinished(UpdateDownloader::Result result)
 
 void UpdateApp::downloadConfFileFinished(UpdateDownloader::Result result)
 {
-    if (result == UpdateDownloader::Result::Fetched) {
+    feedRead = result == UpdateDownloader::Result::Fetched;
+    if (feedRead) {
         QHash<QString, UpdateItem> read;
         for (int kind = 0; kind < KindCount; ++kind)
             read.insert(QLatin1String(kinds.at(kind).feedName), items.at(kind));
@@ -198,6 +204,7 @@ void UpdateApp::checkIfNewVersionAvailable()
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
+    ++updatesFound;
     if (!UpdateDownloader::isAcceptedAddress(application.url)) {
         qCDebug(monitorUiLog)
             << "(UpdateApp::checkIfNewVersionAvailable) Refused installer address:"
@@ -261,6 +268,7 @@ void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
         return;
     }
     // The program quits: no firmware download would be finished.
+    ++updatesObtained;
     endPass();
     emit quitRequested();
 }
@@ -298,6 +306,8 @@ void UpdateApp::checkIfNewFirmwareAvailable(Kind kind)
 void UpdateApp::updateNewFirmware(Kind kind)
 {
     const UpdateItem &record = items.at(kind);
+    // A kind the feed does not offer is not an update found.
+    updatesFound += record.url.isEmpty() ? 0 : 1;
     if (!download->start(
             {record.url, firmwareMaxBytes, firmwarePath(kind), firmwareCheck(record), nullptr})) {
         qCDebug(monitorUiLog).noquote()
@@ -317,6 +327,7 @@ void UpdateApp::downloadNewFirmwareFinished(Kind kind, UpdateDownloader::Result 
             << QLatin1String(kinds.at(kind).writtenLine)
                    + QString::number(QFileInfo(download->savedPath()).size() / 1024);
         filesWritten = true;
+        ++updatesObtained;
     } else {
         logDownloadEnd(kind, result);
     }
@@ -335,8 +346,19 @@ void UpdateApp::endPass()
 {
     passRunning = false;
     cancelled = false;
+    const CheckState state = outcome();
     if (std::exchange(filesWritten, false))
         emit uFilesDownloaded();
+    emit checkStateChanged(state);
+}
+
+UpdateApp::CheckState UpdateApp::outcome() const
+{
+    if (!feedRead)
+        return CheckState::ServerUnreachable;
+    if (updatesFound == 0)
+        return CheckState::UpToDate;
+    return updatesObtained == updatesFound ? CheckState::Updated : CheckState::NotAllUpdated;
 }
 
 void UpdateApp::showProgress(Kind kind)

@@ -1,7 +1,8 @@
 // The tray entry through its own interface, on the stand-in tray: its menu
 // of seven actions and the two that carry their state in their names, what
-// each state shows on the tray and the window's information line, the
-// animation while files move, and the balloons.
+// each state shows on the tray and the window's information line, with the
+// setup notice or without, the animation while files move, and the
+// balloons.
 
 #include "monitortray.h"
 #include "traystandin.h"
@@ -45,10 +46,40 @@ private slots:
     void states_data();
     void states();
     void sameStateChangesNothing();
+    void setupNotice();
     void animation();
     void windowShownAndHidden();
     void warning();
 };
+
+// No adapter: the notice takes the line of a scan or of a state with no
+// line of its own, a pause keeps its own, and the tooltip says both; the
+// notice taken away, the states say their own again.
+void TestMonitorTray::setupNotice()
+{
+    const char *noAdapter = "No Bluetooth adapter found on this computer: VrinMonitor cannot "
+                            "reach a Vrin. Connect or turn on a Bluetooth adapter, then refresh "
+                            "the Vrin list.";
+    const QString scanning = QStringLiteral("VrinMonitor is scanning for Vrin bluetooth devices");
+    Tray t;
+    t.tray.setSetupNotice({noAdapter});
+    QCOMPARE(t.tray.setupNotice(), QList<const char *>{noAdapter});
+    QCOMPARE(t.information.last(), QString::fromLatin1(noAdapter));
+    QCOMPARE(t.standIn->toolTip(), scanning + '\n' + QString::fromLatin1(noAdapter));
+
+    t.tray.setSystemState(RUNNING);
+    QCOMPARE(t.information.last(), QString::fromLatin1(noAdapter));
+    QCOMPARE(t.standIn->toolTip(),
+             QStringLiteral("VrinMonitor is running\n") + QString::fromLatin1(noAdapter));
+    t.tray.setSystemState(PAUSED);
+    QCOMPARE(t.information.last(),
+             QStringLiteral("VrinMonitor Bluetooth communications are paused."));
+
+    t.tray.setSystemState(SCANNING);
+    t.tray.setSetupNotice({});
+    QCOMPARE(t.information.last(), QStringLiteral("Please wait during Vrin bluetooth scan..."));
+    QCOMPARE(t.standIn->toolTip(), scanning);
+}
 
 // Seven actions in order, a separator before the last; the show and pause
 // actions named for what they do.
