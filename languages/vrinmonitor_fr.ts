@@ -325,7 +325,7 @@
         <translation>Angle et accél.</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor.cpp" line="201"/>
+        <location filename="../monitor/window/orvikmonitor.cpp" line="203"/>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
@@ -782,47 +782,58 @@ Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et confi
 <context>
     <name>UpdateApp</name>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="36"/>
-        <location filename="../monitor/window/updateapp.cpp" line="214"/>
+        <location filename="../monitor/window/updateapp.cpp" line="37"/>
+        <location filename="../monitor/window/updateapp.cpp" line="202"/>
+        <location filename="../monitor/window/updateapp.cpp" line="209"/>
         <source>Vrin Monitor update</source>
         <translation>Mise à jour de Vrin Monitor</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="41"/>
+        <location filename="../monitor/window/updateapp.cpp" line="40"/>
         <source>Vrin Firmware update</source>
         <translation>Mise à jour du micrologiciel Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="45"/>
+        <location filename="../monitor/window/updateapp.cpp" line="44"/>
         <source>BlueTooth Firmware update</source>
         <translation>Mise à jour du micrologiciel Bluetooth</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="49"/>
+        <location filename="../monitor/window/updateapp.cpp" line="48"/>
         <source>Display Firmware update</source>
         <translation>Mise à jour du micrologiciel de l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="53"/>
+        <location filename="../monitor/window/updateapp.cpp" line="52"/>
         <source>Vrin Oxa Firmware update</source>
         <translation>Mise à jour du micrologiciel Vrin Oxa</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="215"/>
+        <location filename="../monitor/window/updateapp.cpp" line="203"/>
         <source>A new version of the application is available. 
 Do you want to download it now?</source>
         <translation>Une nouvelle version de l&apos;application est disponible. 
 Voulez-vous la télécharger maintenant ?</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="216"/>
+        <location filename="../monitor/window/updateapp.cpp" line="204"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="216"/>
+        <location filename="../monitor/window/updateapp.cpp" line="204"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="210"/>
+        <source>The update could not be verified and was not kept.</source>
+        <translation>La mise à jour n&apos;a pas pu être vérifiée et n&apos;a pas été conservée.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="210"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>
