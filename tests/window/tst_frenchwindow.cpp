@@ -25,10 +25,7 @@
 #include <QAction>
 #include <QChart>
 #include <QCheckBox>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,13 +78,9 @@ private slots:
 private:
     void showSession();
     QLabel *label(const char *name) const { return m_window->findChild<QLabel *>(name); }
-    QTableView *table() const { return m_window->lapsPanel()->lapsTable(); }
-    void clickRow(int row, bool ctrl = false);
-    void hover(int x);
-    // Whether a text item of the lap chart's scene shows the text.
-    bool sceneShows(const QString &text) const;
-    // Right-clicks the row and acts on the menu that opens.
-    bool onMenu(int row, const std::function<void(QMenu *)> &action);
+    void clickRow(int row, bool ctrl = false) { clickLapsRow(*m_window, row, ctrl); }
+    void hover(int x) { hoverLapChart(*m_window, x); }
+    bool sceneShows(const QString &text) const { return lapChartShows(*m_window, text); }
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<OrvikAnalyzer> m_window;
@@ -126,38 +119,6 @@ void TestFrenchWindow::showSession()
     QTRY_COMPARE(m_window->lapsTable()->model()->rowCount(), 5);
 }
 
-void TestFrenchWindow::clickRow(int row, bool ctrl)
-{
-    const QModelIndex index = m_window->lapsTable()->model()->index(row, 0);
-    QTest::mouseClick(table()->viewport(), Qt::LeftButton,
-                      ctrl ? Qt::ControlModifier : Qt::NoModifier,
-                      table()->visualRect(index).center());
-}
-
-void TestFrenchWindow::hover(int x)
-{
-    CustomChartView *view = m_window->lapChart()->lapsChartView();
-    QTest::mouseMove(view->viewport(), QPoint(x, view->height() / 2));
-}
-
-bool TestFrenchWindow::sceneShows(const QString &text) const
-{
-    const QList<QGraphicsItem *> items = m_window->lapChart()->lapsChartView()->scene()->items();
-    return std::any_of(items.begin(), items.end(), [&text](const QGraphicsItem *item) {
-        const auto *shown = dynamic_cast<const QGraphicsTextItem *>(item);
-        return shown && shown->isVisible() && shown->toPlainText() == text;
-    });
-}
-
-bool TestFrenchWindow::onMenu(int row, const std::function<void(QMenu *)> &action)
-{
-    const QModelIndex index = m_window->lapsTable()->model()->index(row, 0);
-    table()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    PopupMenu menu(action);
-    emit table()->customContextMenuRequested(table()->visualRect(index).center());
-    return menu.handled();
-}
-
 void TestFrenchWindow::panelsInFrench()
 {
     showSession();
@@ -181,7 +142,7 @@ void TestFrenchWindow::lapsMenuInFrench()
     showSession();
     QStringList first;
     bool iconsDrawn = true;
-    QVERIFY(onMenu(1, [&](QMenu *menu) {
+    QVERIFY(onLapsMenu(*m_window, 1, [&](QMenu *menu) {
         first = PopupMenu::texts(menu);
         for (const QAction *action : menu->actions())
             iconsDrawn = iconsDrawn && !action->icon().isNull();
@@ -199,7 +160,7 @@ void TestFrenchWindow::lapsMenuInFrench()
     QVERIFY(label("lb_firstLapSelected")->text().startsWith("Premier tour choisi : Carte : "));
 
     QStringList second;
-    QVERIFY(onMenu(2, [&second](QMenu *menu) {
+    QVERIFY(onLapsMenu(*m_window, 2, [&second](QMenu *menu) {
         second = PopupMenu::texts(menu);
         menu->close();
     }));

@@ -34,8 +34,6 @@
 #include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QFile>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -151,19 +149,12 @@ void TestLapComparisonWindow::show(const QString &path)
 
 void TestLapComparisonWindow::clickRow(int row, bool ctrl)
 {
-    const QModelIndex index = m_window->lapsTable()->model()->index(row, 0);
-    QTest::mouseClick(table()->viewport(), Qt::LeftButton,
-                      ctrl ? Qt::ControlModifier : Qt::NoModifier,
-                      table()->visualRect(index).center());
+    clickLapsRow(*m_window, row, ctrl);
 }
 
 bool TestLapComparisonWindow::onMenu(int row, const std::function<void(QMenu *)> &action)
 {
-    const QModelIndex index = m_window->lapsTable()->model()->index(row, 0);
-    table()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    PopupMenu menu(action);
-    emit table()->customContextMenuRequested(table()->visualRect(index).center());
-    return menu.handled();
+    return onLapsMenu(*m_window, row, action);
 }
 
 QList<int> TestLapComparisonWindow::selectedRows() const
@@ -183,8 +174,7 @@ MapPageChannel *TestLapComparisonWindow::channel() const
 
 void TestLapComparisonWindow::hover(int x)
 {
-    CustomChartView *view = chart()->lapsChartView();
-    QTest::mouseMove(view->viewport(), QPoint(x, view->height() / 2));
+    hoverLapChart(*m_window, x);
 }
 
 QRectF TestLapComparisonWindow::settledPlot()
@@ -195,11 +185,7 @@ QRectF TestLapComparisonWindow::settledPlot()
 
 bool TestLapComparisonWindow::sceneShows(const QString &text) const
 {
-    const QList<QGraphicsItem *> items = chart()->lapsChartView()->scene()->items();
-    return std::any_of(items.begin(), items.end(), [&text](const QGraphicsItem *item) {
-        const auto *shown = dynamic_cast<const QGraphicsTextItem *>(item);
-        return shown && shown->isVisible() && shown->toPlainText() == text;
-    });
+    return lapChartShows(*m_window, text);
 }
 
 void TestLapComparisonWindow::twoRowsCompareTheLaps()
