@@ -42,16 +42,6 @@ namespace {
 
 const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
 
-// Laps with suspension data, so that every label of the read-out shows.
-TrackSimulator suspensionRide()
-{
-    TrackSimulator::Ride ride;
-    ride.laps = 3;
-    ride.pace = {1.0, 1.0, 0.85, 1.1};
-    ride.suspension = true;
-    return TrackSimulator({}, ride);
-}
-
 bool isStatistics(const QWidget *modal)
 {
     return qobject_cast<const SessionsStats *>(modal) != nullptr;
@@ -107,7 +97,7 @@ void TestFrenchWindow::showSession()
 {
     const QString path = writeSessionFile(UserFolders::defaultAcquisitionFolder() + "/" + logger
                                               + "/2026-05-01 at 09h05.tq1",
-                                          suspensionRide(), false);
+                                          pacedRide(), false);
     QVERIFY(!path.isEmpty());
     m_window = startWindow();
     QCOMPARE(m_window->languageCode(), "fr");

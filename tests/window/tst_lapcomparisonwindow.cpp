@@ -52,17 +52,6 @@ namespace {
 const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
 constexpr int pageTimeoutMs = 30000;
 
-// Rows 1 to 3 hold the laps between the out lap and the in lap: row 2 the
-// slowest, row 3 the fastest.
-TrackSimulator paced()
-{
-    TrackSimulator::Ride ride;
-    ride.laps = 3;
-    ride.pace = {1.0, 1.0, 0.85, 1.1};
-    ride.suspension = true;
-    return TrackSimulator({}, ride);
-}
-
 } // namespace
 
 class TestLapComparisonWindow : public QObject
@@ -134,7 +123,7 @@ void TestLapComparisonWindow::cleanup()
 QString TestLapComparisonWindow::writeSession(const QString &name) const
 {
     return writeSessionFile(UserFolders::defaultAcquisitionFolder() + "/" + logger + "/" + name,
-                            paced(), false);
+                            pacedRide(), false);
 }
 
 void TestLapComparisonWindow::show(const QString &path)

@@ -58,6 +58,15 @@ QString writeSessionFile(const QString &path, const TrackSimulator &simulator, b
     return file.writeTo(path) ? path : QString();
 }
 
+TrackSimulator pacedRide()
+{
+    TrackSimulator::Ride ride;
+    ride.laps = 3;
+    ride.pace = {1.0, 1.0, 0.85, 1.1};
+    ride.suspension = true;
+    return TrackSimulator({}, ride);
+}
+
 std::unique_ptr<OrvikAnalyzer> startWindow()
 {
     auto window = std::make_unique<OrvikAnalyzer>();

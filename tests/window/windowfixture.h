@@ -29,6 +29,10 @@ QString screenshotPath(const QString &name);
 // marked new or not. The path; empty when it could not be written.
 QString writeSessionFile(const QString &path, const TrackSimulator &simulator, bool isNew = true);
 
+// Three laps between the out lap and the in lap, with suspension data: in
+// the laps table row 2 holds the slowest, row 3 the fastest.
+TrackSimulator pacedRide();
+
 // The main window, constructed and shown.
 std::unique_ptr<OrvikAnalyzer> startWindow();
 
