@@ -138,34 +138,59 @@
         <translation>Partiels</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="171"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="173"/>
         <source>Map</source>
         <translation>Carte</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="177"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="179"/>
         <source>Show local min/max speed</source>
         <translation>Afficher les vitesses min/max locales</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="184"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="186"/>
         <source>Show sectors points</source>
         <translation>Afficher les points des partiels</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="191"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="193"/>
         <source>Use gradient lap comparison</source>
         <translation>Comparaison des tours en dégradé</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="231"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="311"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="241"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="321"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="216"/>
+        <source>Map service</source>
+        <translation>Service de cartographie</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="222"/>
+        <source>The map page draws the laps on the imagery of an online map service. Give the HTTPS address of its maps script and your key for it.</source>
+        <translation>La page de carte dessine les tours sur l&apos;imagerie d&apos;un service de cartographie en ligne. Indiquez l&apos;adresse HTTPS de son script de cartes et votre clé pour ce service.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="232"/>
+        <source>Maps script address :</source>
+        <translation>Adresse du script de cartes :</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="266"/>
+        <source>The maps script address is not an HTTPS address: the map page will not load it.</source>
+        <translation>L&apos;adresse du script de cartes n&apos;est pas une adresse HTTPS : la page de carte ne la chargera pas.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="249"/>
+        <source>Maps API key :</source>
+        <translation>Clé de l&apos;API de cartes :</translation>
     </message>
 </context>
 <context>
@@ -616,11 +641,6 @@
         <translation>Longueur de la carte :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/mappagepanel.ui" line="55"/>
-        <source>Map unavailable: the map service is not set up or cannot be reached</source>
-        <translation>Carte indisponible : le service de cartographie n&apos;est pas configuré ou ne répond pas</translation>
-    </message>
-    <message>
         <location filename="../analyzer/views/mappagepanel.cpp" line="36"/>
         <source>Map : %1 </source>
         <translation>Carte : %1 </translation>
@@ -634,6 +654,11 @@
         <location filename="../analyzer/views/mappagepanel.cpp" line="49"/>
         <source>No map found, please try to select one from the Map configuraton panel</source>
         <translation>Aucune carte trouvée, choisissez-en une dans le panneau de configuration des cartes</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/mappagepanel.ui" line="55"/>
+        <source>Map unavailable: the map service is not set up or cannot be reached. Set its script address (HTTPS) and key in Settings, under &quot;Map service&quot;.</source>
+        <translation>Carte indisponible : le service de cartographie n&apos;est pas configuré ou ne répond pas. Indiquez l&apos;adresse (HTTPS) de son script et sa clé dans Paramètres, sous « Service de cartographie ».</translation>
     </message>
 </context>
 <context>
@@ -659,12 +684,12 @@
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/mapswidget.cpp" line="18"/>
+        <location filename="../analyzer/window/mapswidget.cpp" line="25"/>
         <source>Choose other Map for session : %1 </source>
         <translation>Choisir une autre carte pour la session : %1 </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/mapswidget.cpp" line="20"/>
+        <location filename="../analyzer/window/mapswidget.cpp" line="27"/>
         <source>No session loaded</source>
         <translation>Aucune session chargée</translation>
     </message>

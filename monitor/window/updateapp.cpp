@@ -137,6 +137,7 @@ void UpdateApp::checkForUpdate()
 {
     if (host.isEmpty()) {
         qInfo() << "(UpdateApp::checkForUpdate) No update server configured, no update check";
+        emit checkStateChanged(CheckState::NoUpdateServer);
         return;
     }
     if (passRunning) {
@@ -145,7 +146,11 @@ void UpdateApp::checkForUpdate()
     }
     passRunning = true;
     filesWritten = false;
+    feedRead = false;
+    updatesFound = 0;
+    updatesObtained = 0;
     cancelled = false;
+    emit checkStateChanged(CheckState::Running);
     running = Running::Feed;
     if (!download->start({UpdateFeed::url(host), UpdateFeed::maxBytes, {}, {}, nullptr})) {
         running = Running::None;
@@ -164,7 +169,8 @@ void UpdateApp::onDownloadFinished(UpdateDownloader::Result result)
 
 void UpdateApp::downloadConfFileFinished(UpdateDownloader::Result result)
 {
-    if (result == UpdateDownloader::Result::Fetched) {
+    feedRead = result == UpdateDownloader::Result::Fetched;
+    if (feedRead) {
         QHash<QString, UpdateItem> read;
         for (int kind = 0; kind < KindCount; ++kind)
             read.insert(QLatin1String(kinds.at(kind).feedName), items.at(kind));
@@ -190,10 +196,13 @@ void UpdateApp::downloadConfFileFinished(UpdateDownloader::Result result)
 
 void UpdateApp::checkIfNewVersionAvailable()
 {
-    if (checkVersionNumbers(items.at(Application).version, QCoreApplication::applicationVersion()))
-        updateNewVersion();
-    else
+    if (!checkVersionNumbers(items.at(Application).version,
+                             QCoreApplication::applicationVersion())) {
         checkIfNewFirmwareAvailable(DeviceFirmware);
+        return;
+    }
+    ++updatesFound;
+    updateNewVersion();
 }
 
 bool UpdateApp::askToDownload()
@@ -219,16 +228,17 @@ void UpdateApp::updateNewVersion()
     showProgress(Application);
 }
 
-void UpdateApp::downloadNewVersionFinished(InstallerUpdate::Outcome outcome)
+void UpdateApp::downloadNewVersionFinished(InstallerUpdate::Outcome installed)
 {
     const QString errorName = installer->downloader()->errorName();
-    if (outcome == InstallerUpdate::Outcome::NotSaved && !errorName.isEmpty())
+    if (installed == InstallerUpdate::Outcome::NotSaved && !errorName.isEmpty())
         qDebug().noquote() << QLatin1String(kinds.at(Application).errorLine) + errorName;
-    if (outcome != InstallerUpdate::Outcome::Opened) {
+    if (installed != InstallerUpdate::Outcome::Opened) {
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
     // The program quits: no firmware download would be finished.
+    ++updatesObtained;
     endPass();
     emit quitRequested();
 }
@@ -267,6 +277,8 @@ void UpdateApp::checkIfNewFirmwareAvailable(Kind kind)
 void UpdateApp::updateNewFirmware(Kind kind)
 {
     const UpdateItem &record = items.at(kind);
+    // A kind the feed does not offer is not an update found.
+    updatesFound += record.url.isEmpty() ? 0 : 1;
     if (!download->start(
             {record.url, firmwareMaxBytes, firmwarePath(kind), firmwareCheck(record), nullptr})) {
         qDebug().noquote() << QStringLiteral("(UpdateApp::updateNewFirmware) %1 not downloaded: %2")
@@ -287,6 +299,7 @@ void UpdateApp::downloadNewFirmwareFinished(Kind kind, UpdateDownloader::Result 
         qDebug().noquote() << QLatin1String(kinds.at(kind).writtenLine)
                                   + QString::number(QFileInfo(download->savedPath()).size() / 1024);
         filesWritten = true;
+        ++updatesObtained;
     } else {
         logDownloadEnd(kind, result);
     }
@@ -305,8 +318,19 @@ void UpdateApp::endPass()
 {
     passRunning = false;
     cancelled = false;
+    const CheckState state = outcome();
     if (std::exchange(filesWritten, false))
         emit uFilesDownloaded();
+    emit checkStateChanged(state);
+}
+
+UpdateApp::CheckState UpdateApp::outcome() const
+{
+    if (!feedRead)
+        return CheckState::ServerUnreachable;
+    if (updatesFound == 0)
+        return CheckState::UpToDate;
+    return updatesObtained == updatesFound ? CheckState::Updated : CheckState::NotAllUpdated;
 }
 
 void UpdateApp::showProgress(Kind kind)

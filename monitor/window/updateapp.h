@@ -40,6 +40,17 @@ public:
     };
     Q_ENUM(Kind)
 
+    // Where the check the window tells the user about stands.
+    enum class CheckState {
+        Running,           // a pass runs
+        NoUpdateServer,    // the build names no update server: no pass
+        ServerUnreachable, // the feed could not be read
+        UpToDate,          // nothing newer was offered
+        Updated,           // every newer item was written
+        NotAllUpdated,     // something newer was not downloaded or declined
+    };
+    Q_ENUM(CheckState)
+
     // The most a firmware image may weigh.
     static constexpr qint64 firmwareMaxBytes = 16 * 1024 * 1024;
 
@@ -71,6 +82,9 @@ public:
 signals:
     // At the end of a pass that wrote at least one firmware file.
     void uFilesDownloaded();
+    // A pass starts, or ends with its outcome; a check without an update
+    // server ends at once.
+    void checkStateChanged(UpdateApp::CheckState state);
     // The new installer is open: the program quits so that it can be
     // replaced.
     void quitRequested();
@@ -86,7 +100,7 @@ private:
     bool askToDownload() override;
     void tellNotVerified() override;
     void updateNewVersion();
-    void downloadNewVersionFinished(InstallerUpdate::Outcome outcome);
+    void downloadNewVersionFinished(InstallerUpdate::Outcome installed);
     // The four firmware kinds go alike.
     void checkIfNewFirmwareAvailable(Kind kind);
     void updateNewFirmware(Kind kind);
@@ -95,6 +109,7 @@ private:
     void endPass();
     void showProgress(Kind kind);
     void logDownloadEnd(Kind kind, UpdateDownloader::Result result) const;
+    CheckState outcome() const;
 
     QString host;
     std::array<UpdateItem, KindCount> items;
@@ -104,6 +119,12 @@ private:
     bool cancelled = false;
     // A firmware file was written in this pass.
     bool filesWritten = false;
+    // The feed of this pass was read.
+    bool feedRead = false;
+    // Newer items this pass found, and those it wrote (or opened, for the
+    // installer).
+    int updatesFound = 0;
+    int updatesObtained = 0;
     bool passRunning = false;
     // What the running download is for: the feed, or a firmware kind.
     enum class Running { None, Feed, Kind } running = Running::None;
