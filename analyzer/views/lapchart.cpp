@@ -1,5 +1,6 @@
 #include "lapchart.h"
 
+#include "chartdrawingcache.h"
 #include "chartgeometry.h"
 #include "customchartview.h"
 #include "detailedlineseries.h"
@@ -128,6 +129,7 @@ LapChart::LapChart(QBoxLayout *layout, QWidget *viewParent, QObject *parent)
     m_chart->setPlotAreaBackgroundVisible(true);
     m_chart->setMargins(QMargins(1, 1, 1, 1));
     m_chart->setTheme(QChart::ChartThemeBlueCerulean);
+    m_chart->setGraphicsEffect(new ChartDrawingCache);
 
     m_view = new CustomChartView(m_chart, m_detailedViewSeries, viewParent);
     m_view->setRenderHint(QPainter::Antialiasing);
