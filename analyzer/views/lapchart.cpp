@@ -21,6 +21,8 @@ namespace {
 
 constexpr int timeTicks = 10;
 constexpr int valueTicks = 5;
+// A plot of 200 pixels under the legend and above the time axis.
+constexpr int minimumViewHeight = 320;
 
 // The texts of the chart are translated with the main window's.
 QString translated(const char *text)
@@ -133,6 +135,8 @@ LapChart::LapChart(QBoxLayout *layout, QWidget *viewParent, QObject *parent)
 
     m_view = new CustomChartView(m_chart, m_detailedViewSeries, viewParent);
     m_view->setRenderHint(QPainter::Antialiasing);
+    // However the window is shared out, the curves stay readable.
+    m_view->setMinimumHeight(minimumViewHeight);
     layout->addWidget(m_view);
 
     for (int i = 0; i < seriesCount; ++i) {
