@@ -3,7 +3,7 @@
 // text into a file in place, in English. Sessions of one, two and three
 // hours (some 36,000, 72,000 and 108,000 points; 30, 61 and 92 MB of text),
 // read from their files and smoothed as the Analyzer shows them. Besides,
-// the same text into memory, without the file.
+// the text alone, handed to a device that keeps nothing.
 
 #include "atomicfile.h"
 #include "csvexport.h"
@@ -11,8 +11,8 @@
 #include "sessionfilereader.h"
 #include "tracksimulator.h"
 
-#include <QBuffer>
 #include <QFile>
+#include <QIODevice>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -24,6 +24,22 @@
 namespace {
 
 void discardMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+// Counts what it is given and keeps none of it.
+class Discard : public QIODevice
+{
+public:
+    Discard() { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override
+    {
+        written += length;
+        return length;
+    }
+};
 
 // The sessions, made once each: a ride of the given length read back from
 // its session file and smoothed. Null when it could not be made.
@@ -108,15 +124,10 @@ void BM_SessionDataText(benchmark::State &state)
     const Session *session = sessionOrSkip(state);
     if (!session)
         return;
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        CsvExport::writeSessionData(buffer, *session, english);
-        bytes = buffer.size();
-        benchmark::DoNotOptimize(buffer.data().constData());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
+    Discard device;
+    for (auto _ : state)
+        CsvExport::writeSessionData(device, *session, english);
+    state.SetBytesProcessed(device.written);
 }
 BENCHMARK(BM_SessionDataText)->ArgName("hours")->Arg(1)->Unit(benchmark::kMillisecond);
 

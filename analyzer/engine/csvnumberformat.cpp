@@ -51,13 +51,29 @@ int binaryExponent(double value)
     return int((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7ff) - 1023;
 }
 
+// "00" to "99", two digits at a time.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[size_t(2 * i)] = char('0' + i / 10);
+        pairs[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // Writes the count digits of value (leading zeros kept) at out.
 char *writeDigits(char *out, std::uint64_t value, int count)
 {
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = char('0' + value % 10);
-        value /= 10;
+    int i = count;
+    while (i >= 2) {
+        const auto pair = size_t(value % 100);
+        value /= 100;
+        i -= 2;
+        out[i] = digitPairs[2 * pair];
+        out[i + 1] = digitPairs[2 * pair + 1];
     }
+    if (i == 1)
+        out[0] = char('0' + value % 10);
     return out + count;
 }
 
@@ -78,11 +94,10 @@ int generalText(char *out, double value, int precision)
     const double magnitude = std::fabs(value);
     if (!(magnitude >= powerOfTen(lowestPower) && magnitude < powerOfTen(highestPower)))
         return 0;
-    // The decimal exponent from the binary one, at most one too low, then
-    // from the powers; up to one off right at a power of ten, where the
-    // rounding below carries it right.
-    constexpr double log10Of2 = 0.30102999566398120;
-    int exponent = std::max(lowestPower, int(std::floor(binaryExponent(magnitude) * log10Of2)));
+    // The decimal exponent from the binary one (times log10(2) as
+    // 78913 / 2^18), at most one too low, then from the powers; up to one
+    // off right at a power of ten, where the rounding below carries it right.
+    int exponent = std::max(lowestPower, (binaryExponent(magnitude) * 78913) >> 18);
     if (exponent < highestPower && powerOfTen(exponent + 1) <= magnitude)
         ++exponent;
     const int shift = precision - 1 - exponent;
@@ -100,14 +115,12 @@ int generalText(char *out, double value, int precision)
     } else if (digits < first) {
         return 0;
     }
+    std::array<char, maxQuickDigits> text;
+    writeDigits(text.data(), std::uint64_t(digits), precision);
     // Trailing zeros go, and with them a point left bare.
     int kept = precision;
-    while (kept > 1 && digits % 10 == 0) {
-        digits /= 10;
+    while (kept > 1 && text[size_t(kept - 1)] == '0')
         --kept;
-    }
-    std::array<char, maxQuickDigits> text;
-    writeDigits(text.data(), std::uint64_t(digits), kept);
 
     char *at = out;
     if (value < 0)
