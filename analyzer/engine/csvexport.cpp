@@ -108,18 +108,15 @@ private:
     void write(const PointAcquisition &point)
     {
         m_fields.clear();
-        m_fields.append(';');
-        fixed(m_fields, point.getDataCoordX());
-        m_fields.append(';');
-        fixed(m_fields, point.getDataCoordY());
-        m_fields.append(';');
-        general(m_fields, point.getDataSpeed());
-        m_fields.append(';');
-        general(m_fields, point.getDataAccelXPHComputed());
-        m_fields.append(';');
-        general(m_fields, point.getDataAngle());
-        m_fields.append(';');
-        general(m_fields, point.getDataAccelYPH());
+        for (const double coordinate : {point.getDataCoordX(), point.getDataCoordY()}) {
+            m_fields.append(';');
+            fixed(m_fields, coordinate);
+        }
+        for (const double value : {point.getDataSpeed(), point.getDataAccelXPHComputed(),
+                                   point.getDataAngle(), point.getDataAccelYPH()}) {
+            m_fields.append(';');
+            general(m_fields, value);
+        }
         const QList<LinearSensorPoint> front = point.getFrontSensorPoints();
         const QList<LinearSensorPoint> rear = point.getRearSensorPoints();
         if (front.isEmpty() && rear.isEmpty()) {
