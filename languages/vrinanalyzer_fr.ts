@@ -1012,6 +1012,11 @@
 %2</translation>
     </message>
     <message>
+        <location filename="../analyzer/views/sessionexporter.cpp" line="76"/>
+        <source>Writing %1…</source>
+        <translation>Écriture de %1…</translation>
+    </message>
+    <message>
         <location filename="../analyzer/views/sessionexporter.cpp" line="67"/>
         <source>Export Session file</source>
         <translation>Exporter le fichier de session</translation>

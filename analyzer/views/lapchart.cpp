@@ -1,5 +1,6 @@
 #include "lapchart.h"
 
+#include "chartdrawingcache.h"
 #include "chartgeometry.h"
 #include "customchartview.h"
 #include "detailedlineseries.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int timeTicks = 10;
 constexpr int valueTicks = 5;
+// A plot of 200 pixels under the legend and above the time axis.
+constexpr int minimumViewHeight = 320;
 
 struct SeriesLook
 {
@@ -119,9 +122,12 @@ LapChart::LapChart(QBoxLayout *layout, QWidget *viewParent, QObject *parent)
     m_chart->setPlotAreaBackgroundVisible(true);
     m_chart->setMargins(QMargins(1, 1, 1, 1));
     m_chart->setTheme(QChart::ChartThemeBlueCerulean);
+    m_chart->setGraphicsEffect(new ChartDrawingCache);
 
     m_view = new CustomChartView(m_chart, m_detailedViewSeries, viewParent);
     m_view->setRenderHint(QPainter::Antialiasing);
+    // However the window is shared out, the curves stay readable.
+    m_view->setMinimumHeight(minimumViewHeight);
     layout->addWidget(m_view);
 
     for (int i = 0; i < seriesCount; ++i) {
