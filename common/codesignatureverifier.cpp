@@ -1,5 +1,7 @@
 #include "codesignatureverifier.h"
 
+#include "commonlog.h"
+
 #include <QDebug>
 #include <QProcess>
 
@@ -13,8 +15,8 @@ CodeSignatureVerifier::CodeSignatureVerifier(const QString &signingIdentity)
 bool CodeSignatureVerifier::verify(const QString &path) const
 {
     if (m_signingIdentity.isEmpty()) {
-        qDebug() << "(CodeSignatureVerifier::verify) No signing identity configured, refused:"
-                 << path;
+        qCDebug(commonLog)
+            << "(CodeSignatureVerifier::verify) No signing identity configured, refused:" << path;
         return false;
     }
     // Gatekeeper's assessment of an installer package names the signer on an
@@ -26,7 +28,7 @@ bool CodeSignatureVerifier::verify(const QString &path) const
                  QStringLiteral("-v"), path});
     if (!spctl.waitForFinished() || spctl.exitStatus() != QProcess::NormalExit
         || spctl.exitCode() != 0) {
-        qDebug() << "(CodeSignatureVerifier::verify) Assessment refused" << path;
+        qCDebug(commonLog) << "(CodeSignatureVerifier::verify) Assessment refused" << path;
         return false;
     }
     const QString expected = QStringLiteral("origin=") + m_signingIdentity;
@@ -35,7 +37,7 @@ bool CodeSignatureVerifier::verify(const QString &path) const
         if (line.trimmed() == expected)
             return true;
     }
-    qDebug() << "(CodeSignatureVerifier::verify) Signed by another identity:" << path;
+    qCDebug(commonLog) << "(CodeSignatureVerifier::verify) Signed by another identity:" << path;
     return false;
 }
 
@@ -43,7 +45,7 @@ bool CodeSignatureVerifier::verify(const QString &path) const
 
 bool CodeSignatureVerifier::verify(const QString &path) const
 {
-    qDebug()
+    qCDebug(commonLog)
         << "(CodeSignatureVerifier::verify) No installer signature check on this platform, refused:"
         << path;
     return false;

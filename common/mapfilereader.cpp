@@ -1,6 +1,7 @@
 #include "mapfilereader.h"
 
 #include "buffer.h"
+#include "commonlog.h"
 #include "versiontext.h"
 
 #include <QDebug>
@@ -38,8 +39,8 @@ long long boundedCount(int count, const Buffer &buffer, unsigned long long recor
     const auto fitting = static_cast<long long>(buffer.remaining() / recordSize);
     if (count <= fitting)
         return count;
-    qWarning().noquote() << "(MapFileReader::read)" << path << "is truncated:" << what << "count"
-                         << count << "exceeds its data";
+    qCWarning(commonLog).noquote() << "(MapFileReader::read)" << path << "is truncated:" << what
+                                   << "count" << count << "exceeds its data";
     return fitting;
 }
 
@@ -78,8 +79,8 @@ std::optional<Map> MapFileReader::decode(const QByteArray &content, const QStrin
     readShortString(buffer, magic); // checked above
     std::string version;
     if (readShortString(buffer, version) != ShortString::Ok) {
-        qWarning().noquote() << "(MapFileReader::read)" << path
-                             << "is malformed: negative version length";
+        qCWarning(commonLog).noquote()
+            << "(MapFileReader::read)" << path << "is malformed: negative version length";
         return std::nullopt;
     }
     if (VersionText::sortsBefore(version, minimumVersion))
@@ -102,8 +103,8 @@ std::optional<Map> MapFileReader::decode(const QByteArray &content, const QStrin
     for (long long i = 0; i < landmarksToRead; ++i) {
         std::string name;
         if (readShortString(buffer, name) != ShortString::Ok) {
-            qWarning().noquote() << "(MapFileReader::read)" << path
-                                 << "is malformed: negative landmark name length";
+            qCWarning(commonLog).noquote()
+                << "(MapFileReader::read)" << path << "is malformed: negative landmark name length";
             return std::nullopt;
         }
         const double longitude = buffer.readDouble_LE();
@@ -113,7 +114,7 @@ std::optional<Map> MapFileReader::decode(const QByteArray &content, const QStrin
             ++droppedSectors;
     }
     if (droppedSectors > 0)
-        qWarning().noquote()
+        qCWarning(commonLog).noquote()
             << "(MapFileReader::read)" << path << "holds more sector landmarks than a track has:"
             << QString("kept %1, dropped %2").arg(Map::maxSectorLandmarks).arg(droppedSectors);
 

@@ -1,6 +1,7 @@
 #include "startatlogin.h"
 
 #include "atomicfile.h"
+#include "commonlog.h"
 #include "userfolders.h"
 
 #include <QCoreApplication>
@@ -118,14 +119,14 @@ bool StartAtLogin::isEnabled() const
 bool StartAtLogin::enable() const
 {
     if (!m_contents) {
-        qDebug() << "(StartAtLogin::enable) Nothing that can be written to" << m_path;
+        qCDebug(commonLog) << "(StartAtLogin::enable) Nothing that can be written to" << m_path;
         return false;
     }
     QString error;
     if (UserFolders::makePath(QFileInfo(m_path).path())
         && AtomicFile::write(m_path, *m_contents, &error))
         return true;
-    qDebug() << "(StartAtLogin::enable) Cannot write" << m_path << ":" << error;
+    qCDebug(commonLog) << "(StartAtLogin::enable) Cannot write" << m_path << ":" << error;
     return false;
 }
 
@@ -134,6 +135,7 @@ bool StartAtLogin::disable() const
     QFile file(m_path);
     if (!file.exists() || file.remove())
         return true;
-    qDebug() << "(StartAtLogin::disable) Cannot remove" << m_path << ":" << file.errorString();
+    qCDebug(commonLog) << "(StartAtLogin::disable) Cannot remove" << m_path << ":"
+                       << file.errorString();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "suiteconfig.h"
 
+#include "commonlog.h"
 #include "userfolders.h"
 
 #include <QDebug>
@@ -89,7 +90,7 @@ void SuiteConfig::createFolder(const QString &folder, const QString &defaultFold
     if (folder == defaultFolder)
         UserFolders::makePath(folder);
     else if (!QDir().mkdir(folder))
-        qWarning() << "(SuiteConfig) Cannot create" << folder;
+        qCWarning(commonLog) << "(SuiteConfig) Cannot create" << folder;
 }
 
 QString SuiteConfig::value(const QString &key) const
@@ -103,5 +104,5 @@ void SuiteConfig::setValue(const QString &key, const QString &value) const
     settings.setValue(key, value);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qWarning() << "(SuiteConfig::setValue) Cannot write" << key << "to" << m_path;
+        qCWarning(commonLog) << "(SuiteConfig::setValue) Cannot write" << key << "to" << m_path;
 }

@@ -1,5 +1,7 @@
 #include "systeminstalleropener.h"
 
+#include "commonlog.h"
+
 #include <QDebug>
 #include <QProcess>
 
@@ -14,7 +16,8 @@ bool SystemInstallerOpener::open(const QString &path) const
 
 bool SystemInstallerOpener::open(const QString &path) const
 {
-    qDebug() << "(SystemInstallerOpener::open) No installer opening on this platform:" << path;
+    qCDebug(commonLog) << "(SystemInstallerOpener::open) No installer opening on this platform:"
+                       << path;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "updatefeed.h"
 
+#include "commonlog.h"
+
 #include <QDebug>
 #include <QXmlStreamReader>
 
@@ -46,5 +48,6 @@ void UpdateFeed::read(const QByteArray &xml, QHash<QString, UpdateItem> &items)
         }
     }
     if (reader.hasError())
-        qDebug() << "(UpdateFeed::read) Feed read up to an error:" << reader.errorString();
+        qCDebug(commonLog) << "(UpdateFeed::read) Feed read up to an error:"
+                           << reader.errorString();
 }

@@ -1,5 +1,7 @@
 #include "userfolders.h"
 
+#include "commonlog.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
@@ -86,6 +88,6 @@ bool UserFolders::makePath(const QString &folder)
 {
     if (QDir().mkpath(folder))
         return true;
-    qWarning() << "(UserFolders::makePath) Cannot create the folder" << folder;
+    qCWarning(commonLog) << "(UserFolders::makePath) Cannot create the folder" << folder;
     return false;
 }

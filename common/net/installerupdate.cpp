@@ -1,5 +1,6 @@
 #include "installerupdate.h"
 
+#include "commonnetlog.h"
 #include "installeropener.h"
 #include "installerprompt.h"
 #include "installerverifier.h"
@@ -26,7 +27,7 @@ InstallerUpdate::~InstallerUpdate() = default;
 bool InstallerUpdate::offer(const UpdateItem &item)
 {
     if (!UpdateDownloader::isAcceptedAddress(item.url)) {
-        qDebug() << "(InstallerUpdate::offer) Refused installer address:" << item.url;
+        qCDebug(commonNetLog) << "(InstallerUpdate::offer) Refused installer address:" << item.url;
         return false;
     }
     if (!m_prompt->askToDownload())
@@ -38,7 +39,8 @@ bool InstallerUpdate::offer(const UpdateItem &item)
                               UpdateDownloader::installerPath(item.name),
                               {},
                               m_verifier.get()})) {
-        qDebug() << "(InstallerUpdate::offer) Not downloaded:" << m_downloader->errorString();
+        qCDebug(commonNetLog) << "(InstallerUpdate::offer) Not downloaded:"
+                              << m_downloader->errorString();
         return false;
     }
     return true;
@@ -66,26 +68,28 @@ InstallerUpdate::Outcome InstallerUpdate::conclude(UpdateDownloader::Result resu
     case UpdateDownloader::Result::Saved:
         break;
     case UpdateDownloader::Result::NotVerified:
-        qDebug() << "(InstallerUpdate::conclude) Installer not verified, deleted:"
-                 << m_downloader->errorString();
+        qCDebug(commonNetLog) << "(InstallerUpdate::conclude) Installer not verified, deleted:"
+                              << m_downloader->errorString();
         m_prompt->tellNotVerified();
         return Outcome::NotVerified;
     case UpdateDownloader::Result::Fetched:
-        qDebug() << "(InstallerUpdate::conclude) No usable installer name, nothing written";
+        qCDebug(commonNetLog)
+            << "(InstallerUpdate::conclude) No usable installer name, nothing written";
         return Outcome::NotSaved;
     default:
-        qDebug() << "(InstallerUpdate::conclude) Installer not saved:" << result
-                 << m_downloader->errorName() << m_downloader->errorString();
+        qCDebug(commonNetLog) << "(InstallerUpdate::conclude) Installer not saved:" << result
+                              << m_downloader->errorName() << m_downloader->errorString();
         return Outcome::NotSaved;
     }
     const QString path = m_downloader->savedPath();
-    qDebug().noquote()
+    qCDebug(commonNetLog).noquote()
         << QStringLiteral("(UpdateApp::downloadNewVersionFinished) Monitor new version updated, "
                           "app will reboot, file size (ko) : %1")
                .arg(QFileInfo(path).size() / 1024);
     // Only the file this download saved, once verified, is opened.
     if (!m_opener->open(path)) {
-        qDebug() << "(InstallerUpdate::conclude) Installer could not be opened:" << path;
+        qCDebug(commonNetLog) << "(InstallerUpdate::conclude) Installer could not be opened:"
+                              << path;
         return Outcome::NotOpened;
     }
     return Outcome::Opened;

@@ -1,8 +1,9 @@
 #include "userfolders.h"
 
+#include "logcapture.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -49,8 +50,13 @@ void TestUserFolders::makePathCreatesParents()
     QVERIFY(UserFolders::makePath(folder));
     QVERIFY(QDir(folder).exists());
     QVERIFY(UserFolders::makePath(folder));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot create the folder"));
+    // The shared code's lines go under their own category, text unchanged.
+    LogCapture log;
     QVERIFY(!UserFolders::makePath("/proc/no-folder-here"));
+    QCOMPARE(
+        log.lines(),
+        QStringList{"(UserFolders::makePath) Cannot create the folder \"/proc/no-folder-here\""});
+    QCOMPARE(log.categories(), QStringList{"vrin.common"});
 }
 
 void TestUserFolders::sameWithAndWithoutApplicationName()

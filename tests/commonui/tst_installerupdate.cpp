@@ -4,6 +4,7 @@
 #include "httpstestserver.h"
 #include "installerprompt.h"
 #include "installerupdate.h"
+#include "logcapture.h"
 #include "recordinginstaller.h"
 #include "temporaryhome.h"
 #include "testfiles.h"
@@ -156,7 +157,13 @@ void TestInstallerUpdate::addressRefusedWithoutAsking()
 {
     QFETCH(QString, url);
     auto step = makeStep();
+    LogCapture log;
     QVERIFY(!step->offer({"9.9", url, "x.pkg"}));
+    QCOMPARE(log.lines(),
+             QStringList{"(InstallerUpdate::offer) Refused installer address: \"" + url + "\""});
+    // Apart from the rest of the program, so that an update can be followed
+    // alone.
+    QCOMPARE(log.categories(), QStringList{"vrin.common.net"});
     QCOMPARE(m_prompt.asked, 0);
     QVERIFY(!step->isRunning());
     QVERIFY(QDir(UserFolders::installerDownloadFolder()).isEmpty());

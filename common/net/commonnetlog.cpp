@@ -1,0 +1,3 @@
+#include "commonnetlog.h"
+
+Q_LOGGING_CATEGORY(commonNetLog, "vrin.common.net")
