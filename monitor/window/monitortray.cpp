@@ -27,6 +27,8 @@ MonitorTray::MonitorTray(Window window, QObject *parent)
     connect(animation, &TrayAnimation::tick, this, &MonitorTray::animationTick);
 }
 
+MonitorTray::~MonitorTray() = default;
+
 void MonitorTray::createActions()
 {
     for (QAction *&created : actions)
@@ -39,7 +41,10 @@ void MonitorTray::createActions()
 void MonitorTray::createTrayIcon(std::unique_ptr<TrayIcon> given)
 {
     // A child of the window, when the tray has one, as the window's menus are.
-    trayIconMenu = new QMenu(qobject_cast<QWidget *>(parent()));
+    auto *owner = qobject_cast<QWidget *>(parent());
+    trayIconMenu = new QMenu(owner);
+    if (!owner)
+        ownMenu.reset(trayIconMenu);
     for (int i = Show; i < ActionCount; ++i) {
         if (i == Quit)
             trayIconMenu->addSeparator();

@@ -41,6 +41,7 @@ public:
     };
 
     explicit MonitorTray(Window window, QObject *parent = nullptr);
+    ~MonitorTray() override;
 
     // Makes the seven actions, named and with their texts.
     void createActions();
@@ -88,6 +89,8 @@ private:
     Window window;
     std::array<QAction *, ActionCount> actions{};
     QMenu *trayIconMenu = nullptr;
+    // The menu, when no window owns it.
+    std::unique_ptr<QMenu> ownMenu;
     TrayIcon *trayIcon = nullptr;
     TrayAnimation *animation;
     // No state at first (outside the six), so that the first request always
