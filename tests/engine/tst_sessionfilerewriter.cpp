@@ -1,22 +1,27 @@
+#include "buffer.h"
 #include "filesizelimit.h"
 #include "lap.h"
+#include "logcapture.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
+#include "sessionfilejournal.h"
+#include "sessionfilelayout.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
+#include "sessionfilewrites.h"
 #include "sessiontrailer.h"
 #include "simulatedsession.h"
 #include "testfiles.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
-
-#include <sys/stat.h>
 
 using Builder = SessionFileBuilder;
 Q_DECLARE_METATYPE(Builder::Item)
@@ -27,11 +32,90 @@ const QByteArray emptyBlock(9, '\0');
 // Six empty texts, "Dry", 20 degrees, empty tires and notes, no invalid lap, end marker.
 const QByteArray defaultTrailer = QByteArray::fromHex("000000000000 03447279 14 0000 00 abcdef");
 
-ino_t inodeOf(const QString &path)
+// The operations of a rewrite on the real files, stopped once a budget of
+// bytes is spent (every operation but a write costs one): the write that
+// exceeds it writes what is left of the budget and fails. After that, as
+// after a crash, nothing more happens; or, as after a write error, the
+// later operations go through. The disk is not waited for.
+class CutWrites : public SessionFileWrites
 {
-    struct stat info
-    {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+public:
+    enum class After { Crash, Error };
+
+    explicit CutWrites(qint64 budget = std::numeric_limits<qint64>::max(),
+                       After after = After::Crash)
+        : m_budget(budget)
+        , m_after(after)
+    {
+    }
+
+    bool write(QFileDevice &file, quint64 offset, QByteArrayView bytes) override
+    {
+        if (m_crashed)
+            return false;
+        const qint64 n = std::min<qint64>(bytes.size(), m_budget);
+        if (n > 0 && !SessionFileWrites::write(file, offset, bytes.first(n)))
+            return false;
+        m_budget -= n;
+        m_used += n;
+        if (n == bytes.size())
+            return true;
+        cut();
+        return false;
+    }
+    bool resize(QFileDevice &file, quint64 size) override
+    {
+        return spend() && SessionFileWrites::resize(file, size);
+    }
+    bool sync(QFileDevice &) override { return spend(); }
+    bool remove(const QString &path) override { return spend() && SessionFileWrites::remove(path); }
+
+    // What the operations cost up to the cut, or in all when none.
+    qint64 used() const { return m_used; }
+    bool wasCut() const { return m_cut; }
+
+private:
+    bool spend()
+    {
+        if (m_crashed)
+            return false;
+        if (m_budget == 0) {
+            cut();
+            return false;
+        }
+        --m_budget;
+        ++m_used;
+        return true;
+    }
+    void cut()
+    {
+        m_cut = true;
+        if (m_after == After::Crash)
+            m_crashed = true;
+        else
+            m_budget = std::numeric_limits<qint64>::max();
+    }
+
+    qint64 m_budget;
+    After m_after;
+    qint64 m_used = 0;
+    bool m_cut = false;
+    bool m_crashed = false;
+};
+
+// A trailer unlike the default one, longer or shorter than a stored one.
+SessionTrailer trailerWith(const QString &notes)
+{
+    SessionTrailer trailer;
+    trailer.mapName = QStringLiteral("Oval");
+    trailer.driver = QStringLiteral("Zo\u00eb");
+    trailer.bestLap = QStringLiteral("01:21.69");
+    trailer.idealTime = QStringLiteral("01:20.02");
+    trailer.trackCondition = QStringLiteral("Wet");
+    trailer.trackTemperature = 14;
+    trailer.notes = notes;
+    trailer.invalidLaps = {2, 5};
+    return trailer;
 }
 
 } // namespace
@@ -64,6 +148,11 @@ private slots:
     void failedWriteLeavesTheOriginal();
     void missingFileIsNotCreated();
     void concurrentRewritesOfOneFile();
+    void cutAtEveryByte_data();
+    void cutAtEveryByte();
+    void fullDiskAtEveryByteOfTheTail();
+    void journalLeftBehind_data();
+    void journalLeftBehind();
 
 private:
     QString write(const QByteArray &bytes, const QString &name = "2024-05-14 at 09h05.tq1");
@@ -138,16 +227,28 @@ void TestSessionFileRewriter::rewriteIsIdempotent()
 
 void TestSessionFileRewriter::unchangedRewriteLeavesTheFileAlone()
 {
-    const QString path = write(Builder::ride(10, false).newFlag(0).trailer({}).bytes());
-    const ino_t before = inodeOf(path);
-    auto session = SessionFileReader::read(path);
-    QVERIFY(session);
-    QVERIFY(session->encodeSessionToTQ1());
-    QCOMPARE(inodeOf(path), before);
+    const Builder builder = Builder::ride(10, false).newFlag(0).trailer({});
+    const QByteArray original = builder.bytes();
+    const QString path = write(original);
+    Buffer trailerBytes(toByteVector(original.mid(builder.offsetOf(Builder::InfoTrailer))));
+    const SessionTrailer stored = SessionTrailer::decode(trailerBytes);
+    CutWrites unchanged;
+    QVERIFY(SessionFileRewriter::rewrite(path, false, stored, unchanged));
+    QCOMPARE(unchanged.used(), 0);
+    QCOMPARE(readTestFile(path), original);
 
-    session->setInfosTires("Rain");
-    QVERIFY(session->encodeSessionToTQ1());
-    QVERIFY(inodeOf(path) != before);
+    // Only the new-session byte: one byte and a wait for the disk, no journal.
+    CutWrites flagOnly;
+    QVERIFY(SessionFileRewriter::rewrite(path, true, stored, flagOnly));
+    QCOMPARE(flagOnly.used(), 2);
+    QVERIFY(SessionFileReader::isNew(path));
+
+    SessionTrailer rain = stored;
+    rain.tires = QStringLiteral("Rain");
+    CutWrites changed;
+    QVERIFY(SessionFileRewriter::rewrite(path, true, rain, changed));
+    QVERIFY(changed.used() > 0);
+    QCOMPARE(SessionFileReader::read(path)->getInfosTires(), QString("Rain"));
 }
 
 void TestSessionFileRewriter::fileEndingAfterFlagGainsEmptyBlock()
@@ -441,6 +542,8 @@ void TestSessionFileRewriter::cutFileIsLeftUnchanged()
     QCOMPARE(readTestFile(path), bytes);
 }
 
+// Every write beyond the limit fails, the flag's too: the rewrite cannot
+// even be undone at once, and the next reading finds the file as it was.
 void TestSessionFileRewriter::failedWriteLeavesTheOriginal()
 {
     const QByteArray original = Builder::ride(200, true).bytes();
@@ -457,6 +560,7 @@ void TestSessionFileRewriter::failedWriteLeavesTheOriginal()
                              QRegularExpression("failed, the file is left unchanged"));
         QVERIFY(!session->encodeSessionToTQ1());
     }
+    QVERIFY(SessionFileReader::read(path));
     QCOMPARE(readTestFile(path), original);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"2024-05-14 at 09h05.tq1"});
@@ -501,6 +605,168 @@ void TestSessionFileRewriter::concurrentRewritesOfOneFile()
     QVERIFY(back->getInfosDriver() == "Ann" || back->getInfosDriver() == "Bob");
     QCOMPARE(back->getAcquisitionList().size(), 300);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestSessionFileRewriter::cutAtEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("flagNew");
+    QTest::addColumn<QString>("notes");
+
+    Builder::Trailer stored;
+    stored.driver.bytes = "Ann";
+    stored.notes.bytes = QByteArray(60, 'n');
+    stored.invalidLaps = {1, 3};
+    Builder::Trailer old;
+    old.mapName.bytes = "Circuit"; // its length byte is neither 0 nor 1
+    old.event.bytes = "Track day";
+
+    QTest::newRow("fresh file: the flag cleared, a trailer added")
+        << Builder::ride(12, true).bytes() << false << "first notes";
+    QTest::newRow("shorter trailer: the file shrinks")
+        << Builder::ride(12, false).newFlag(0).trailer(stored).bytes() << false << "short";
+    QTest::newRow("longer trailer, flag set")
+        << Builder::ride(12, false).newFlag(0).trailer(stored).bytes() << true << QString(100, 'm');
+    QTest::newRow("file ending after the flag: a block and a trailer added")
+        << Builder::ride(3, false).endAfter(Builder::NewFlag).bytes() << false << "notes";
+    QTest::newRow("old trailer after the flag replaced")
+        << Builder::ride(3, false).newFlag(0).endAfter(Builder::NewFlag).bytes()
+               + Builder::trailerBytes(old)
+        << false << "notes";
+}
+
+// A crash or a write error at any byte of a rewrite: the file read next is
+// byte for byte the one before or the one after, and the recording was never
+// touched meanwhile.
+void TestSessionFileRewriter::cutAtEveryByte()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, flagNew);
+    QFETCH(QString, notes);
+
+    const SessionTrailer trailer = trailerWith(notes);
+    const QString path = write(original);
+    CutWrites whole;
+    QVERIFY(SessionFileRewriter::rewrite(path, flagNew, trailer, whole));
+    QVERIFY(!whole.wasCut());
+    const QByteArray after = readTestFile(path);
+    QVERIFY(after != original);
+    const auto layout = SessionFileLayout::scan(toByteVector(original));
+    QVERIFY(layout && !layout->isCut());
+    const qsizetype flag = qsizetype(*layout->flagOffset);
+    const qsizetype tail = qsizetype(layout->trailerOffset);
+    const QString journal = SessionFileJournal::pathFor(path);
+    const QStringList alone{QFileInfo(path).fileName()};
+
+    for (const CutWrites::After mode : {CutWrites::After::Crash, CutWrites::After::Error}) {
+        const bool crash = mode == CutWrites::After::Crash;
+        for (qint64 budget = 0; budget < whole.used(); ++budget) {
+            const QByteArray where = (crash ? "crash after " : "error after ")
+                                     + QByteArray::number(budget);
+            // A new file each time: truncating one just written would wait
+            // for the disk.
+            QVERIFY(QFile::remove(path) && writeFileBytes(path, original));
+            // The diagnostics of the cut and of the recovery.
+            const LogCapture log;
+            CutWrites cut(budget, mode);
+            const bool done = SessionFileRewriter::rewrite(path, flagNew, trailer, cut);
+            QVERIFY2(cut.wasCut(), where);
+            const QByteArray left = readTestFile(path);
+            QCOMPARE(left.left(flag), original.left(flag));
+            QCOMPARE(left.mid(flag + 1, tail - flag - 1), original.mid(flag + 1, tail - flag - 1));
+            if (!crash) {
+                // A failed write is undone at once; only the removal of the
+                // journal may fail once the file is done.
+                QVERIFY2(left == (done ? after : original), where);
+                QVERIFY2(QFile::exists(journal) == done, where);
+            }
+            // What the next reading does first, without waiting for the disk.
+            CutWrites recovery;
+            SessionFileJournal::recover(path, recovery);
+            QVERIFY2(SessionFileReader::read(path), where);
+            const QByteArray read = readTestFile(path);
+            QVERIFY2(read == original || read == after, where);
+            QVERIFY2(read == after || !done, where);
+            QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), alone);
+        }
+    }
+}
+
+// The disk fills up while the tail is written, at each of its bytes: the
+// rewrite fails and the file is as it was, without journal.
+void TestSessionFileRewriter::fullDiskAtEveryByteOfTheTail()
+{
+    const QByteArray original = Builder::ride(40, true).bytes();
+    const QString path = write(original);
+    const SessionTrailer trailer = trailerWith("a full disk");
+    Buffer encoded;
+    trailer.encode(encoded);
+    const qsizetype grows = qsizetype(encoded.getBuffer().size());
+    for (qsizetype room = 0; room < grows; ++room) {
+        QVERIFY(writeFileBytes(path, original));
+        bool done = true;
+        {
+            const FileSizeLimit limit(rlim_t(original.size() + room));
+            if (!limit.isActive())
+                QSKIP("the file size limit cannot be set here");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("failed, the file is left unchanged"));
+            done = SessionFileRewriter::rewrite(path, false, trailer);
+        }
+        QVERIFY(!done);
+        QCOMPARE(readTestFile(path), original);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(path).fileName()});
+    }
+    QVERIFY(SessionFileRewriter::rewrite(path, false, trailer));
+    QCOMPARE(SessionFileReader::read(path)->getInfosNotes(), QString("a full disk"));
+}
+
+void TestSessionFileRewriter::journalLeftBehind_data()
+{
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<QString>("diagnostic");
+
+    QTest::newRow("whole, the file half rewritten") << -1 << false << "is undone";
+    QTest::newRow("cut short") << 20 << false << "stopped before it touched the file";
+    QTest::newRow("of a file since replaced") << -1 << true << "does not match the journal";
+}
+
+// A journal found beside a file at its next reading: a whole one undoes the
+// rewrite it belongs to, one cut short or one of another file is dropped and
+// the file read as it is.
+void TestSessionFileRewriter::journalLeftBehind()
+{
+    QFETCH(int, kept);
+    QFETCH(bool, foreign);
+    QFETCH(QString, diagnostic);
+
+    const QByteArray original = Builder::ride(12, true).bytes();
+    const QString path = write(original);
+    CutWrites whole;
+    QVERIFY(SessionFileRewriter::rewrite(path, false, trailerWith("one"), whole));
+    const QByteArray after = readTestFile(path);
+    // The journal, kept, and the file, half rewritten, as a crash leaves them.
+    QVERIFY(writeFileBytes(path, original));
+    CutWrites crash(whole.used() - 3);
+    QVERIFY(!SessionFileRewriter::rewrite(path, false, trailerWith("one"), crash));
+    const QString journal = SessionFileJournal::pathFor(path);
+    QVERIFY(QFile::exists(journal));
+    QByteArray left = readTestFile(path);
+    QVERIFY(left != original && left != after);
+    if (kept >= 0) {
+        QVERIFY(writeFileBytes(journal, readTestFile(journal).left(kept)));
+        QVERIFY(writeFileBytes(path, left = original));
+    }
+    if (foreign)
+        QVERIFY(writeFileBytes(path, left = Builder::ride(30, false).bytes()));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(diagnostic));
+    const auto session = SessionFileReader::read(path);
+    QVERIFY(session);
+    QVERIFY(!QFile::exists(journal));
+    QCOMPARE(readTestFile(path), kept >= 0 || foreign ? left : original);
 }
 
 QTEST_GUILESS_MAIN(TestSessionFileRewriter)
