@@ -8,6 +8,7 @@
 #include "statsfilepipeline.h"
 
 #include <QDebug>
+#include <QThreadPool>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -86,15 +87,16 @@ void StatsFileWorker::run()
         }
     }
     qDebug() << "[PWX] THREAD !> STEP 3";
-#ifdef __GLIBC__
-    // The recordings read by this thread and its helpers are freed; their
-    // memory goes back to the system rather than waiting in the allocator.
-    malloc_trim(0);
-#endif
     if (isInterruptionRequested())
         emit canceled();
     else
         emit resultReady();
+#ifdef __GLIBC__
+    // The recordings read by this thread and its helpers are freed; their
+    // memory goes back to the system rather than waiting in the allocator.
+    // On a pool thread: neither the statistics dialog nor a Cancel waits for it.
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
 }
 
 QStringList StatsFileWorker::workList() const

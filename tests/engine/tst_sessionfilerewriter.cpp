@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -584,22 +585,42 @@ void TestSessionFileRewriter::concurrentRewritesOfOneFile()
     auto first = SessionFileReader::read(path);
     auto second = SessionFileReader::read(path);
     QVERIFY(first && second);
+    // Each writes its own new-session byte and driver, so that every
+    // rewrite changes both.
     first->setInfosDriver("Ann");
+    first->setFlagNew(true);
     second->setInfosDriver("Bob");
+    second->setFlagNew(false);
     bool firstOk = true;
     bool secondOk = true;
     auto rewriteMany = [](Session *session, bool *ok) {
-        for (int i = 0; i < 15; ++i) {
-            session->setFlagNew(i % 2 == 0);
+        for (int i = 0; i < 15; ++i)
             *ok = session->encodeSessionToTQ1() && *ok;
-        }
     };
+    // A third owner reads the file meanwhile: it never sees a rewrite half
+    // done, as the rewrites change the file in place.
+    std::atomic<bool> rewriting = true;
+    int readings = 0;
+    int whole = 0;
+    std::thread reader([&] {
+        do {
+            const auto read = SessionFileReader::read(path);
+            ++readings;
+            if (!read || read->getAcquisitionList().size() != 300)
+                continue;
+            const QString driver = read->getInfosDriver();
+            whole += driver.isEmpty() || driver == (read->getFlagNew() ? "Ann" : "Bob") ? 1 : 0;
+        } while (rewriting);
+    });
     std::thread a(rewriteMany, first.get(), &firstOk);
     std::thread b(rewriteMany, second.get(), &secondOk);
     a.join();
     b.join();
+    rewriting = false;
+    reader.join();
     QVERIFY(firstOk);
     QVERIFY(secondOk);
+    QCOMPARE(whole, readings);
     const auto back = SessionFileReader::read(path);
     QVERIFY(back);
     QVERIFY(back->getInfosDriver() == "Ann" || back->getInfosDriver() == "Bob");

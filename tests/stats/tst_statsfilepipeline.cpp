@@ -170,7 +170,8 @@ void TestStatsFilePipeline::filesComeOutInListOrder()
 // once passed.
 void TestStatsFilePipeline::filesPassedOverAreNotPrepared()
 {
-    Helpers seen(40, true);
+    // Not scrambled: file 0 would wait for file 1, which may be passed over.
+    Helpers seen(40, false);
     StatsFilePipeline pipeline(
         paths(40), [&](const QString &path) { return seen.prepare(path); }, 2, 2);
     seen.taking(30);
