@@ -33,6 +33,19 @@ std::unique_ptr<Session> sessionWithBests(const QString &name, LineTrack &track,
     return session;
 }
 
+// Two sessions of eight laps: A holds the best first sector and the best
+// third one (B's third is as fast), B the best second sector.
+std::vector<std::unique_ptr<Session>> twoSessions(LineTrack &track)
+{
+    std::vector<std::unique_ptr<Session>> sessions;
+    sessions.push_back(
+        sessionWithBests("A.tq1", track, 8, {{3, {30000, 41500, slow}}, {5, {slow, slow, 22250}}}));
+    sessions.push_back(sessionWithBests(
+        "B.tq1", track, 8,
+        {{2, {30500, slow, slow}}, {6, {slow, 41000, slow}}, {1, {slow, slow, 22250}}}));
+    return sessions;
+}
+
 QList<Session *> pointers(const std::vector<std::unique_ptr<Session>> &sessions)
 {
     QList<Session *> list;
@@ -65,12 +78,7 @@ private slots:
 void TestMultiSessionIdealTime::bestSectorsOverTwoSessions()
 {
     LineTrack track(3);
-    std::vector<std::unique_ptr<Session>> sessions;
-    sessions.push_back(
-        sessionWithBests("A.tq1", track, 8, {{3, {30000, 41500, slow}}, {5, {slow, slow, 22250}}}));
-    sessions.push_back(sessionWithBests(
-        "B.tq1", track, 8,
-        {{2, {30500, slow, slow}}, {6, {slow, 41000, slow}}, {1, {slow, slow, 22250}}}));
+    const std::vector<std::unique_ptr<Session>> sessions = twoSessions(track);
 
     const auto result = MultiSessionIdealTime::compute(pointers(sessions));
     QVERIFY(result);
@@ -164,15 +172,10 @@ void TestMultiSessionIdealTime::sessionsWithoutTheirRecordingGiveTheSameResult()
 {
     QFETCH(QList<int>, released);
     LineTrack track(3);
-    std::vector<std::unique_ptr<Session>> sessions;
-    sessions.push_back(
-        sessionWithBests("A.tq1", track, 8, {{3, {30000, 41500, slow}}, {5, {slow, slow, 22250}}}));
-    sessions.push_back(sessionWithBests(
-        "B.tq1", track, 8,
-        {{2, {30500, slow, slow}}, {6, {slow, 41000, slow}}, {1, {slow, slow, 22000}}}));
+    const std::vector<std::unique_ptr<Session>> sessions = twoSessions(track);
     const auto whole = MultiSessionIdealTime::compute(pointers(sessions));
     QVERIFY(whole);
-    QCOMPARE(whole->sessionNames.mid(0, 3), (QList<QString>{"A.tq1", "B.tq1", "B.tq1"}));
+    QCOMPARE(whole->sessionNames.mid(0, 3), (QList<QString>{"A.tq1", "B.tq1", "A.tq1"}));
 
     for (const int i : released) {
         sessions[std::size_t(i)]->releaseRecording();
