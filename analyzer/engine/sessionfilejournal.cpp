@@ -3,72 +3,105 @@
 #include "sessionfilewrites.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QFileDevice>
+#include <QtEndian>
 
 #include <algorithm>
 
 namespace {
 
-constexpr char magic[] = "TQ1UNDO1";
+constexpr char magic[] = "TQ1UNDO2";
 constexpr qsizetype magicSize = sizeof magic - 1;
 constexpr auto hashAlgorithm = QCryptographicHash::Sha256;
 
-QByteArray hashOf(QByteArrayView bytes)
+template<typename T>
+void append(QByteArray &bytes, T value)
 {
-    return QCryptographicHash::hash(bytes, hashAlgorithm);
+    char raw[sizeof(T)];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, qsizetype(sizeof raw));
 }
+
+void appendBlock(QByteArray &bytes, QByteArrayView block)
+{
+    append(bytes, quint32(block.size()));
+    bytes.append(block);
+}
+
+// Reads the journal's fields in order; every read past the end fails.
+class Reader
+{
+public:
+    explicit Reader(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    qsizetype offset() const { return m_offset; }
+
+    template<typename T>
+    bool read(T &value)
+    {
+        if (m_bytes.size() - m_offset < qsizetype(sizeof(T)))
+            return false;
+        value = qFromLittleEndian<T>(m_bytes.data() + m_offset);
+        m_offset += qsizetype(sizeof(T));
+        return true;
+    }
+
+    bool readBlock(QByteArray &block)
+    {
+        quint32 size = 0;
+        if (!read(size) || quint64(m_bytes.size() - m_offset) < size)
+            return false;
+        block = m_bytes.sliced(m_offset, qsizetype(size)).toByteArray();
+        m_offset += qsizetype(size);
+        return true;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_offset = 0;
+};
 
 } // namespace
 
-QString SessionFileJournal::pathFor(const QString &sessionPath)
-{
-    const QFileInfo file(sessionPath);
-    return file.dir().filePath(QLatin1Char('.') + file.fileName() + QStringLiteral(".journal"));
-}
-
 QByteArray SessionFileJournal::encode() const
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData(magic, magicSize);
-    out << flagOffset << qint8(oldFlag) << qint8(newFlag) << tailOffset;
-    out << quint32(oldTail.size()) << quint32(newTail.size());
-    out.writeRawData(oldTail.constData(), int(oldTail.size()));
-    out.writeRawData(newTail.constData(), int(newTail.size()));
-    return bytes + hashOf(bytes);
+    QByteArray bytes(magic, magicSize);
+    appendBlock(bytes, fileName.toUtf8());
+    append(bytes, flagOffset);
+    append(bytes, qint8(oldFlag));
+    append(bytes, qint8(newFlag));
+    append(bytes, tailOffset);
+    appendBlock(bytes, oldTail);
+    appendBlock(bytes, newTail);
+    return bytes + QCryptographicHash::hash(bytes, hashAlgorithm);
 }
 
 std::optional<SessionFileJournal> SessionFileJournal::decode(QByteArrayView bytes)
 {
-    const qsizetype hashSize = QCryptographicHash::hashLength(hashAlgorithm);
-    if (bytes.size() < magicSize + hashSize || bytes.first(magicSize) != QByteArrayView(magic)
-        || hashOf(bytes.chopped(hashSize)) != bytes.last(hashSize))
+    if (!bytes.startsWith(QByteArrayView(magic, magicSize)))
         return std::nullopt;
-
-    const QByteArray body = bytes.chopped(hashSize).toByteArray();
-    QDataStream in(body);
-    in.setByteOrder(QDataStream::LittleEndian);
-    in.skipRawData(int(magicSize));
+    Reader reader(bytes.sliced(magicSize));
     SessionFileJournal journal;
+    QByteArray name;
     qint8 oldFlag = 0;
     qint8 newFlag = 0;
-    quint32 oldLength = 0;
-    quint32 newLength = 0;
-    in >> journal.flagOffset >> oldFlag >> newFlag >> journal.tailOffset >> oldLength >> newLength;
-    const qsizetype headerSize = qsizetype(in.device()->pos());
-    if (in.status() != QDataStream::Ok
-        || quint64(body.size() - headerSize) != quint64(oldLength) + newLength
-        || journal.flagOffset >= journal.tailOffset)
+    if (!reader.readBlock(name) || !reader.read(journal.flagOffset) || !reader.read(oldFlag)
+        || !reader.read(newFlag) || !reader.read(journal.tailOffset)
+        || !reader.readBlock(journal.oldTail) || !reader.readBlock(journal.newTail))
         return std::nullopt;
+    const qsizetype size = magicSize + reader.offset();
+    const qsizetype hashSize = QCryptographicHash::hashLength(hashAlgorithm);
+    if (bytes.size() - size < hashSize
+        || QCryptographicHash::hash(bytes.first(size), hashAlgorithm)
+               != bytes.sliced(size, hashSize)
+        || journal.flagOffset >= journal.tailOffset || name.isEmpty())
+        return std::nullopt;
+    journal.fileName = QString::fromUtf8(name);
     journal.oldFlag = char(oldFlag);
     journal.newFlag = char(newFlag);
-    journal.oldTail = body.mid(headerSize, oldLength);
-    journal.newTail = body.mid(headerSize + oldLength, newLength);
     return journal;
 }
 
@@ -95,7 +128,6 @@ SessionFileJournal::State SessionFileJournal::stateOf(QFileDevice &file) const
         return State::After;
     if (flag == oldFlag && tail == oldTail)
         return State::Before;
-    // Every byte is the one from before or the one the rewrite writes there.
     for (qsizetype i = 0; i < tail.size(); ++i) {
         const bool old = i < oldTail.size() && tail.at(i) == oldTail.at(i);
         const bool fresh = i < newTail.size() && tail.at(i) == newTail.at(i);
@@ -103,48 +135,4 @@ SessionFileJournal::State SessionFileJournal::stateOf(QFileDevice &file) const
             return State::Foreign;
     }
     return State::Between;
-}
-
-void SessionFileJournal::recover(const QString &sessionPath, SessionFileWrites &writes)
-{
-    const QString journalPath = pathFor(sessionPath);
-    QFile journalFile(journalPath);
-    if (!journalFile.open(QIODevice::ReadOnly))
-        return;
-    const std::optional<SessionFileJournal> journal = decode(journalFile.readAll());
-    journalFile.close();
-
-    QFile file(sessionPath);
-    if (!journal) {
-        qWarning().noquote() << "(SessionFileJournal::recover) the rewrite of" << sessionPath
-                             << "stopped before it touched the file; its journal is dropped";
-    } else if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        qWarning().noquote() << "(SessionFileJournal::recover) the journal of" << sessionPath
-                             << "is left: the file cannot be opened:" << file.errorString();
-        if (file.exists())
-            return;
-    } else {
-        switch (journal->stateOf(file)) {
-        case State::Before:
-        case State::After:
-            break;
-        case State::Between:
-            if (!journal->undo(file, writes)) {
-                qWarning().noquote()
-                    << "(SessionFileJournal::recover) the unfinished rewrite of" << sessionPath
-                    << "cannot be undone yet:" << file.errorString();
-                return;
-            }
-            qWarning().noquote() << "(SessionFileJournal::recover) the unfinished rewrite of"
-                                 << sessionPath << "is undone";
-            break;
-        case State::Foreign:
-            qWarning().noquote() << "(SessionFileJournal::recover)" << sessionPath
-                                 << "does not match the journal left beside it; the file is kept "
-                                    "as it is";
-            break;
-        }
-    }
-    if (!writes.remove(journalPath))
-        qWarning().noquote() << "(SessionFileJournal::recover) cannot remove" << journalPath;
 }

@@ -9,14 +9,16 @@
 class QFileDevice;
 class SessionFileWrites;
 
-// What makes a rewrite of a session file undoable: where the new-session
-// byte and the tail (the information trailer, with the empty suspension
-// block a file may lack) lie, with the bytes they held before and the bytes
-// the rewrite puts there. The rewrite puts it on the disk, beside the file,
-// before it touches the file, and removes it once the file is on the disk
-// too: a journal still there means that a rewrite did not finish.
+// What makes a rewrite of a session file undoable: the file's name, where
+// its new-session byte and its tail (the information trailer, with the
+// empty suspension block a file may lack) lie, with the bytes they held
+// before and the bytes the rewrite puts there. A rewrite puts it on the
+// disk, in its folder's journal (SessionFolderJournal), before it touches
+// the file, and marks it spent once the file is on the disk too: a whole
+// journal still there means that a rewrite did not finish.
 struct SessionFileJournal
 {
+    QString fileName;
     quint64 flagOffset = 0;
     char oldFlag = 0;
     char newFlag = 0;
@@ -28,27 +30,20 @@ struct SessionFileJournal
     quint64 oldSize() const { return tailOffset + quint64(oldTail.size()); }
     quint64 newSize() const { return tailOffset + quint64(newTail.size()); }
 
-    // A hidden file beside the session file, which no listing of session
-    // files takes.
-    static QString pathFor(const QString &sessionPath);
+    // Where the file stands with respect to this rewrite.
+    enum class State {
+        Before,
+        After,
+        Between, // every byte is the one from before or the one written there
+        Foreign, // the file is not the one the journal was made for
+    };
+    State stateOf(QFileDevice &file) const;
 
     QByteArray encode() const;
-    // Nothing unless the bytes are a whole journal, as encode() gives it.
+    // Nothing unless the bytes start with a whole journal, as encode() gives
+    // it; what follows it is left alone.
     static std::optional<SessionFileJournal> decode(QByteArrayView bytes);
 
     // Puts the bytes and the size from before back and waits for the disk.
     bool undo(QFileDevice &file, SessionFileWrites &writes) const;
-
-    // Called before the file is read or rewritten. When a rewrite of the file
-    // left its journal, the file is brought back to what it was before that
-    // rewrite (or left as it is when the rewrite had reached its end), and
-    // the journal goes. A journal cut short is dropped: the rewrite had not
-    // touched the file yet. One that does not fit the file (it was replaced
-    // meanwhile) is dropped, the file left alone.
-    static void recover(const QString &sessionPath, SessionFileWrites &writes);
-
-private:
-    enum class State { Before, After, Between, Foreign };
-    // Where the file stands with respect to this rewrite.
-    State stateOf(QFileDevice &file) const;
 };

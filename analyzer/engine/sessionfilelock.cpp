@@ -1,6 +1,6 @@
 #include "sessionfilelock.h"
 
-#include "sessionfilejournal.h"
+#include "sessionfolderjournal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +28,11 @@ SessionFileLock::SessionFileLock(const QString &path, SessionFileWrites &writes)
     : m_mutex(lockOf(path))
 {
     m_mutex.lock();
-    SessionFileJournal::recover(path, writes);
+    if (SessionFolderJournal::isPendingFor(path)) {
+        SessionFolderJournal journal(path, SessionFolderJournal::Open::Existing);
+        if (journal.isOpen())
+            journal.recover(writes);
+    }
 }
 
 SessionFileLock::~SessionFileLock()

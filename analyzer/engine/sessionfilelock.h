@@ -9,8 +9,9 @@ class QMutex;
 // Held by whoever reads or rewrites a session file in the program: a
 // rewrite changes the file in place, so no one may read it or rewrite it
 // meanwhile (the window and the statistics worker may both reach one file).
-// Taking it also undoes what a rewrite cut short by a crash left behind
-// (SessionFileJournal::recover), so that the file is read as it was before.
+// Taking it also undoes what a rewrite of the file cut short by a crash left
+// (SessionFolderJournal::recover), so that the file is read as it was
+// before.
 class SessionFileLock
 {
 public:

@@ -4,10 +4,12 @@
 #include "sessionfilejournal.h"
 #include "sessionfilelayout.h"
 #include "sessionfilelock.h"
+#include "sessionfolderjournal.h"
 #include "sessiontrailer.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -36,24 +38,6 @@ void warnUnchanged(const QString &path, const QString &error)
 {
     qWarning().noquote() << "(SessionFileRewriter::rewrite) writing" << path
                          << "failed, the file is left unchanged:" << error;
-}
-
-// Writes the journal beside the file and waits for the disk; on failure no
-// journal is left.
-bool writeJournal(const QString &path, const SessionFileJournal &journal, SessionFileWrites &writes)
-{
-    const QString journalPath = SessionFileJournal::pathFor(path);
-    QFile file(journalPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        warnUnchanged(path, file.errorString());
-        return false;
-    }
-    if (writes.write(file, 0, journal.encode()) && writes.sync(file))
-        return true;
-    warnUnchanged(path, file.errorString());
-    file.close();
-    writes.remove(journalPath);
-    return false;
 }
 
 } // namespace
@@ -113,8 +97,18 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
         return false;
     }
 
-    if (!writeJournal(path, journal, writes))
+    SessionFolderJournal folder(path, SessionFolderJournal::Open::Create);
+    if (!folder.isOpen() || !folder.recover(writes)) {
+        warnUnchanged(path, folder.errorString());
         return false;
+    }
+    journal.fileName = QFileInfo(path).fileName();
+    if (!folder.write(journal, writes)) {
+        warnUnchanged(path, folder.errorString());
+        // Cut short, it is no journal; whole, it would find the file as before.
+        folder.markSpent(writes);
+        return false;
+    }
     const bool written = writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
                          && writes.write(file, journal.tailOffset, journal.newTail)
                          && (journal.newSize() >= journal.oldSize()
@@ -124,12 +118,11 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
         const QString error = file.errorString();
         // Undone now when the disk lets us, else by the next access to the file.
         if (journal.undo(file, writes))
-            writes.remove(SessionFileJournal::pathFor(path));
+            folder.markSpent(writes);
         warnUnchanged(path, error);
         return false;
     }
-    if (!writes.remove(SessionFileJournal::pathFor(path)))
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot remove the journal of"
-                             << path << "; the next reading removes it";
+    // When this fails, the next access to the file finds the journal done.
+    folder.markSpent(writes);
     return true;
 }

@@ -13,10 +13,11 @@ struct SessionTrailer;
 //
 // Only what changes is written, in place: the new-session byte and the
 // tail after the suspension block, never the recording. Unless the byte
-// alone changes, an undo journal goes to the disk first
-// (SessionFileJournal), so a crash, a full disk or a failed write at any
-// byte leaves a file that reads as before or as after. The file is locked
-// meanwhile (SessionFileLock): rewrites and reads of one file never overlap.
+// alone changes, an undo journal goes to the disk first, into the folder's
+// journal (SessionFolderJournal), so a crash, a full disk or a failed write
+// at any byte leaves a file that reads as before or as after. The file is
+// locked meanwhile (SessionFileLock): rewrites and reads of one file never
+// overlap.
 class SessionFileRewriter
 {
 public:

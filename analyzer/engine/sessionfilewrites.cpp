@@ -1,6 +1,5 @@
 #include "sessionfilewrites.h"
 
-#include <QFile>
 #include <QFileDevice>
 
 #include <unistd.h>
@@ -28,11 +27,6 @@ bool SessionFileWrites::sync(QFileDevice &file)
 #else
     return ::fsync(file.handle()) == 0;
 #endif
-}
-
-bool SessionFileWrites::remove(const QString &path)
-{
-    return QFile::remove(path);
 }
 
 SessionFileWrites &SessionFileWrites::system()

@@ -5,8 +5,8 @@
 
 class QFileDevice;
 
-// The few operations that change a session file or its journal during a
-// rewrite, one at a time. A rewrite makes every change through them, so that
+// The few operations that change a session file or its folder's journal
+// during a rewrite, one at a time. A rewrite makes every change through them, so that
 // a test can stop them at any byte, as a crash or a full disk would.
 class SessionFileWrites
 {
@@ -18,7 +18,6 @@ public:
     virtual bool resize(QFileDevice &file, quint64 size);
     // Returns once what was written to the file is on the disk.
     virtual bool sync(QFileDevice &file);
-    virtual bool remove(const QString &path);
 
     // The operations of the file system itself.
     static SessionFileWrites &system();

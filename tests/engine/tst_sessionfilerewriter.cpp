@@ -4,11 +4,11 @@
 #include "logcapture.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
-#include "sessionfilejournal.h"
 #include "sessionfilelayout.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessionfilewrites.h"
+#include "sessionfolderjournal.h"
 #include "sessiontrailer.h"
 #include "simulatedsession.h"
 #include "testfiles.h"
@@ -69,7 +69,6 @@ public:
         return spend() && SessionFileWrites::resize(file, size);
     }
     bool sync(QFileDevice &) override { return spend(); }
-    bool remove(const QString &path) override { return spend() && SessionFileWrites::remove(path); }
 
     // What the operations cost up to the cut, or in all when none.
     qint64 used() const { return m_used; }
@@ -179,7 +178,7 @@ void TestSessionFileRewriter::freshFileKeepsTheRecording_data()
 {
     QTest::addColumn<int>("points");
     QTest::newRow("a short ride") << 120;
-    // About 800 kB: the recording is copied in many pieces.
+    // About 800 kB: however long, the recording is left where it is.
     QTest::newRow("a ride of many pieces") << 3000;
 }
 
@@ -563,8 +562,9 @@ void TestSessionFileRewriter::failedWriteLeavesTheOriginal()
     }
     QVERIFY(SessionFileReader::read(path));
     QCOMPARE(readTestFile(path), original);
+    QVERIFY(!SessionFolderJournal::isPendingFor(path));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"2024-05-14 at 09h05.tq1"});
+             (QStringList{".sessions.journal", "2024-05-14 at 09h05.tq1"}));
     // With room again the same rewrite succeeds.
     QVERIFY(session->encodeSessionToTQ1());
     QVERIFY(!SessionFileReader::isNew(path));
@@ -625,7 +625,8 @@ void TestSessionFileRewriter::concurrentRewritesOfOneFile()
     QVERIFY(back);
     QVERIFY(back->getInfosDriver() == "Ann" || back->getInfosDriver() == "Bob");
     QCOMPARE(back->getAcquisitionList().size(), 300);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(!SessionFolderJournal::isPendingFor(path));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 void TestSessionFileRewriter::cutAtEveryByte_data()
@@ -676,8 +677,7 @@ void TestSessionFileRewriter::cutAtEveryByte()
     QVERIFY(layout && !layout->isCut());
     const qsizetype flag = qsizetype(*layout->flagOffset);
     const qsizetype tail = qsizetype(layout->trailerOffset);
-    const QString journal = SessionFileJournal::pathFor(path);
-    const QStringList alone{QFileInfo(path).fileName()};
+    const QStringList files{".sessions.journal", QFileInfo(path).fileName()};
 
     for (const CutWrites::After mode : {CutWrites::After::Crash, CutWrites::After::Error}) {
         const bool crash = mode == CutWrites::After::Crash;
@@ -696,19 +696,23 @@ void TestSessionFileRewriter::cutAtEveryByte()
             QCOMPARE(left.left(flag), original.left(flag));
             QCOMPARE(left.mid(flag + 1, tail - flag - 1), original.mid(flag + 1, tail - flag - 1));
             if (!crash) {
-                // A failed write is undone at once; only the removal of the
-                // journal may fail once the file is done.
+                // A failed write is undone at once; only marking the journal
+                // spent may fail once the file is done.
                 QVERIFY2(left == (done ? after : original), where);
-                QVERIFY2(QFile::exists(journal) == done, where);
+                QVERIFY2(done || !SessionFolderJournal::isPendingFor(path), where);
             }
-            // What the next reading does first, without waiting for the disk.
-            CutWrites recovery;
-            SessionFileJournal::recover(path, recovery);
+            {
+                // What the next reading does first, without waiting for the disk.
+                CutWrites recovery;
+                SessionFolderJournal journal(path, SessionFolderJournal::Open::Existing);
+                QVERIFY2(!journal.isOpen() || journal.recover(recovery), where);
+            }
+            QVERIFY2(!SessionFolderJournal::isPendingFor(path), where);
             QVERIFY2(SessionFileReader::read(path), where);
             const QByteArray read = readTestFile(path);
             QVERIFY2(read == original || read == after, where);
             QVERIFY2(read == after || !done, where);
-            QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), alone);
+            QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), files);
         }
     }
 }
@@ -736,8 +740,7 @@ void TestSessionFileRewriter::fullDiskAtEveryByteOfTheTail()
         }
         QVERIFY(!done);
         QCOMPARE(readTestFile(path), original);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QFileInfo(path).fileName()});
+        QVERIFY(!SessionFolderJournal::isPendingFor(path));
     }
     QVERIFY(SessionFileRewriter::rewrite(path, false, trailer));
     QCOMPARE(SessionFileReader::read(path)->getInfosNotes(), QString("a full disk"));
@@ -745,22 +748,27 @@ void TestSessionFileRewriter::fullDiskAtEveryByteOfTheTail()
 
 void TestSessionFileRewriter::journalLeftBehind_data()
 {
-    QTest::addColumn<int>("kept");
-    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("diagnostic");
 
-    QTest::newRow("whole, the file half rewritten") << -1 << false << "is undone";
-    QTest::newRow("cut short") << 20 << false << "stopped before it touched the file";
-    QTest::newRow("of a file since replaced") << -1 << true << "does not match the journal";
+    QTest::newRow("whole, the file half rewritten") << "whole"
+                                                    << "is undone";
+    QTest::newRow("cut short") << "cut short"
+                               << "";
+    QTest::newRow("of a file since replaced") << "replaced"
+                                              << "does not match the journal";
+    QTest::newRow("found by a rewrite of another file") << "other"
+                                                        << "is undone";
 }
 
-// A journal found beside a file at its next reading: a whole one undoes the
-// rewrite it belongs to, one cut short or one of another file is dropped and
-// the file read as it is.
+// A rewrite cut short by a crash in the middle of the file's tail: the
+// folder's journal is whole and the file half rewritten. At the next
+// reading of the file, or the next rewrite of any file of the folder, the
+// journal puts the file back as it was. One cut short is no journal; one
+// whose file was replaced since leaves that file alone.
 void TestSessionFileRewriter::journalLeftBehind()
 {
-    QFETCH(int, kept);
-    QFETCH(bool, foreign);
+    QFETCH(QString, left);
     QFETCH(QString, diagnostic);
 
     const QByteArray original = Builder::ride(12, true).bytes();
@@ -768,26 +776,39 @@ void TestSessionFileRewriter::journalLeftBehind()
     CutWrites whole;
     QVERIFY(SessionFileRewriter::rewrite(path, false, trailerWith("one"), whole));
     const QByteArray after = readTestFile(path);
-    // The journal, kept, and the file, half rewritten, as a crash leaves them.
-    QVERIFY(writeFileBytes(path, original));
-    CutWrites crash(whole.used() - 3);
-    QVERIFY(!SessionFileRewriter::rewrite(path, false, trailerWith("one"), crash));
-    const QString journal = SessionFileJournal::pathFor(path);
-    QVERIFY(QFile::exists(journal));
-    QByteArray left = readTestFile(path);
-    QVERIFY(left != original && left != after);
-    if (kept >= 0) {
-        QVERIFY(writeFileBytes(journal, readTestFile(journal).left(kept)));
-        QVERIFY(writeFileBytes(path, left = original));
+    QByteArray half;
+    for (qint64 budget = whole.used() - 1; budget > 0 && half.isEmpty(); --budget) {
+        QVERIFY(QFile::remove(path) && writeFileBytes(path, original));
+        const LogCapture log;
+        CutWrites crash(budget);
+        SessionFileRewriter::rewrite(path, false, trailerWith("one"), crash);
+        const QByteArray bytes = readTestFile(path);
+        if (bytes != original && bytes != after)
+            half = bytes;
     }
-    if (foreign)
-        QVERIFY(writeFileBytes(path, left = Builder::ride(30, false).bytes()));
+    QVERIFY(!half.isEmpty());
+    QVERIFY(SessionFolderJournal::isPendingFor(path));
+    const QString journal = SessionFolderJournal::pathFor(path);
+    QByteArray expected = original;
+    if (left == "cut short") {
+        QVERIFY(writeFileBytes(journal, readTestFile(journal).left(40)));
+        expected = half;
+    } else if (left == "replaced") {
+        expected = Builder::ride(30, false).bytes();
+        QVERIFY(writeFileBytes(path, expected));
+    }
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(diagnostic));
-    const auto session = SessionFileReader::read(path);
-    QVERIFY(session);
-    QVERIFY(!QFile::exists(journal));
-    QCOMPARE(readTestFile(path), kept >= 0 || foreign ? left : original);
+    if (!diagnostic.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(diagnostic));
+    if (left == "other") {
+        const QString other = write(Builder::ride(5, true).bytes(), "2024-05-14 at 10h30.tq1");
+        QVERIFY(SessionFileRewriter::rewrite(other, false, trailerWith("two")));
+        QCOMPARE(SessionFileReader::read(other)->getInfosNotes(), QString("two"));
+        QCOMPARE(readTestFile(path), expected);
+    }
+    QVERIFY(SessionFileReader::read(path));
+    QVERIFY(!SessionFolderJournal::isPendingFor(path));
+    QCOMPARE(readTestFile(path), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSessionFileRewriter)
