@@ -21,10 +21,8 @@ StatsFilePipeline::StatsFilePipeline(const QStringList &paths, Prepare prepare, 
     , m_results(std::size_t(paths.size()))
 {
     const int count = int(std::min<qsizetype>(std::max(helpers, 1), paths.size()));
-    for (int i = 0; i < count; ++i) {
-        m_helpers.emplace_back(QThread::create([this] { help(); }));
-        m_helpers.back()->start();
-    }
+    for (int i = 0; i < count; ++i)
+        m_helpers.emplace_back([this] { help(); });
 }
 
 StatsFilePipeline::~StatsFilePipeline()
@@ -34,8 +32,8 @@ StatsFilePipeline::~StatsFilePipeline()
         m_stopping = true;
     }
     m_room.notify_all();
-    for (const std::unique_ptr<QThread> &helper : m_helpers)
-        helper->wait();
+    for (std::thread &helper : m_helpers)
+        helper.join();
 }
 
 int StatsFilePipeline::helperCount()

@@ -6,12 +6,10 @@
 
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 // Helper threads that prepare the files of a work list ahead of the one
 // thread that takes them, one at a time and in list order. A helper starts a
@@ -51,5 +49,5 @@ private:
     qsizetype m_next = 0;  // the next file a helper starts
     qsizetype m_taken = 0; // the file being taken; those before it are gone
     bool m_stopping = false;
-    std::vector<std::unique_ptr<QThread>> m_helpers;
+    std::vector<std::thread> m_helpers;
 };

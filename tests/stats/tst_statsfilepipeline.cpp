@@ -3,12 +3,12 @@
 
 #include <QPointer>
 #include <QTest>
-#include <QThread>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,7 +46,7 @@ public:
         {
             const std::lock_guard lock(m_mutex);
             m_started.insert(k);
-            m_threads.insert(QThread::currentThread());
+            m_threads.insert(std::this_thread::get_id());
             m_furthestAhead = std::max(m_furthestAhead, k - m_taken);
         }
         m_changed.notify_all();
@@ -108,7 +108,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::set<int> m_started;
-    std::set<QThread *> m_threads;
+    std::set<std::thread::id> m_threads;
     std::vector<QPointer<Session>> m_made;
     int m_taken = 0;
     int m_furthestAhead = 0;
@@ -190,14 +190,13 @@ void TestStatsFilePipeline::stopWhileWaiting()
     std::atomic<bool> stop = false;
     StatsFilePipeline pipeline(
         paths(5), [&](const QString &path) { return seen.prepare(path); }, 1, 1);
-    std::unique_ptr<QThread> stopper(QThread::create([&] {
+    std::thread stopper([&] {
         while (seen.started().empty())
-            QThread::yieldCurrentThread();
+            std::this_thread::yield();
         stop = true;
-    }));
-    stopper->start();
+    });
     QVERIFY(!pipeline.take(0, [&] { return stop.load(); }));
-    QVERIFY(stopper->wait(10000));
+    stopper.join();
     seen.release();
 }
 
