@@ -120,6 +120,9 @@ void StatsFileWorker::report(int percent)
 PreparedSession StatsFileWorker::prepare(const QString &path)
 {
     using Outcome = PreparedSession::Outcome;
+    // Picked while the worker was committing the file at which it stops.
+    if (isInterruptionRequested())
+        return {Outcome::Interrupted, nullptr, false};
     if (retreiveSessionByItsName(path))
         return {Outcome::Loaded, nullptr, false};
     std::optional<SessionFileReader::Summary> summary = SessionFileReader::readSummary(path);
