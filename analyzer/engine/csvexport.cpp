@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QTextStream>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -67,8 +69,10 @@ public:
 
     // One record per point, or one per sample row of a point with samples.
     // The rows repeat the point's fields, with the time stepped by 10 ms and
-    // "-" for a sensor whose list is shorter than the other's.
-    void write(const PointAcquisition &point)
+    // "-" for a sensor whose list is shorter than the other's. The rows of a
+    // point stay before the next point's time: a lap's crossing, which lies
+    // between two points, closes in on its neighbour.
+    void write(const PointAcquisition &point, const PointAcquisition *next)
     {
         const QString fields = u';' + fixed(point.getDataCoordX()) + u';'
                                + fixed(point.getDataCoordY()) + u';' + general(point.getDataSpeed())
@@ -82,8 +86,14 @@ public:
             return;
         }
         const qsizetype rows = std::max(front.size(), rear.size());
+        const double start = point.getDataTimeSec();
+        const double room = next ? next->getDataTimeSec() - start : 0.0;
+        const bool closeIn = next
+                             && start + double(float(rows - 1) * sampleRowSeconds)
+                                    >= next->getDataTimeSec();
         for (qsizetype i = 0; i < rows; ++i) {
-            const double time = point.getDataTimeSec() + double(float(i) * sampleRowSeconds);
+            const double time = closeIn ? start + std::max(room, 0.0) * double(i) / double(rows)
+                                        : start + double(float(i) * sampleRowSeconds);
             m_stream << '\n' << general(time) << fields;
             writeSample(front, i);
             writeSample(rear, i);
@@ -106,6 +116,12 @@ private:
     const NumberFormat m_format;
 };
 
+void writeAll(RecordWriter &records, const QList<PointAcquisition> &points)
+{
+    for (qsizetype i = 0; i < points.size(); ++i)
+        records.write(points[i], i + 1 < points.size() ? &points[i + 1] : nullptr);
+}
+
 bool finish(QTextStream &stream)
 {
     stream.flush();
@@ -119,9 +135,7 @@ bool CsvExport::writeSessionData(QIODevice &device, const Session &session, cons
     QTextStream stream(&device);
     stream << (hasSampleColumns(session) ? sessionLongHeader : shortHeader);
     RecordWriter records(stream, locale);
-    const QList<PointAcquisition> points = session.getAcquisitionList();
-    for (const PointAcquisition &point : points)
-        records.write(point);
+    writeAll(records, session.getAcquisitionList());
     return finish(stream);
 }
 
@@ -134,9 +148,7 @@ bool CsvExport::writeLap(QIODevice &device, const Session &session, const Lap &l
            // As in the session export, the session's first point decides.
            << (hasSampleColumns(session) ? lapLongHeader : shortHeader);
     RecordWriter records(stream, locale);
-    const QList<PointAcquisition> points = lap.getLapPoints();
-    for (const PointAcquisition &point : points)
-        records.write(point);
+    writeAll(records, lap.getLapPoints());
     return finish(stream);
 }
 

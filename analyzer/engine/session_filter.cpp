@@ -5,6 +5,7 @@
 #include "session.h"
 #include "utils.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -40,6 +41,41 @@ CKalmanFilter speedFilter()
     return filter;
 }
 
+// The speed the filter measures at each point. The logger's speed comes
+// from its GPS: a point recorded without a fix holds none (0 km/h), which
+// taken as measured would drag the speed down and throw the acceleration to
+// its bounds, then past the top speed when the fix is back. Between two
+// points with a fix such a point takes the straight line between their
+// speeds, by time; before the first fix and after the last there is
+// nothing to go by, and the recorded speed stays.
+QList<float> measuredSpeeds(const QList<PointAcquisition> &points)
+{
+    QList<float> speeds;
+    speeds.reserve(points.size());
+    for (const PointAcquisition &point : points)
+        speeds.append(float(point.getDataSpeed()));
+    qsizetype previousFix = -1;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!points.at(i).hasFix())
+            continue;
+        if (previousFix >= 0 && i - previousFix > 1) {
+            const PointAcquisition &before = points.at(previousFix);
+            const PointAcquisition &after = points.at(i);
+            const double from = before.getDataTimeStamp();
+            const double span = double(after.getDataTimeStamp()) - from;
+            for (qsizetype j = previousFix + 1; j < i; ++j) {
+                const double share = span > 0.0 ? (points.at(j).getDataTimeStamp() - from) / span
+                                                : 0.0;
+                speeds[j] = float(before.getDataSpeed()
+                                  + (after.getDataSpeed() - before.getDataSpeed())
+                                        * std::clamp(share, 0.0, 1.0));
+            }
+        }
+        previousFix = i;
+    }
+    return speeds;
+}
+
 } // namespace
 
 // The recorded speed is replaced by the filtered one; the recorded
@@ -52,10 +88,11 @@ void Session::applyKalmanFilter()
         return;
     kalmanFiltered = true;
 
+    const QList<float> speeds = measuredSpeeds(acquisitionList);
     CKalmanFilter filter = speedFilter();
-    for (PointAcquisition &point : acquisitionList) {
-        const CMatrix &x = filter.Update(
-            {{float(point.getDataSpeed())}, {float(point.getDataAccelXPH())}});
+    for (qsizetype i = 0; i < acquisitionList.size(); ++i) {
+        PointAcquisition &point = acquisitionList[i];
+        const CMatrix &x = filter.Update({{speeds.at(i)}, {float(point.getDataAccelXPH())}});
         const float speed = Utils::Min(Utils::Max(x(0, 0), lowestSpeed), highestSpeed);
         const float accel = Utils::Min(Utils::Max(x(1, 0), lowestAccel), highestAccel);
         point.setDataSpeed(speed);

@@ -1,4 +1,5 @@
 #include "csvexport.h"
+#include "cutride.h"
 #include "lap.h"
 #include "session.h"
 
@@ -6,6 +7,7 @@
 #include <QTest>
 
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -85,6 +87,10 @@ private slots:
     void lapExport_data();
     void lapExport();
     void lapHeaderFollowsTheSession();
+    void sampleRowsStayBeforeTheNextPoint_data();
+    void sampleRowsStayBeforeTheNextPoint();
+    void lapTimesNeverGoBack_data();
+    void lapTimesNeverGoBack();
     void refusedWrite();
 };
 
@@ -232,6 +238,87 @@ void TestCsvExport::lapHeaderFollowsTheSession()
     lap.setLapPoints({point(1.0, 1, 1)});
     QCOMPARE(lapText(session, lap, english()), "Session : s.tq1 \nLap number : 1 \n" + shortHeader
                                                    + "\n1" + pointFields + ";10,5;-250,25;20;1500");
+}
+
+void TestCsvExport::sampleRowsStayBeforeTheNextPoint_data()
+{
+    QTest::addColumn<double>("next"); // the next point's time, s
+    QTest::addColumn<QStringList>("times");
+
+    QTest::newRow("100 ms on: 10 ms apart")
+        << 100.1 << QStringList{"100",    "100,01", "100,02", "100,03", "100,04", "100,05",
+                                "100,06", "100,07", "100,08", "100,09", "100,1"};
+    // A lap's crossing lies between two points: its rows close in on the
+    // point after it rather than run past it.
+    QTest::newRow("60 ms on: 6 ms apart")
+        << 100.06 << QStringList{"100",     "100,006", "100,012", "100,018", "100,024", "100,03",
+                                 "100,036", "100,042", "100,048", "100,054", "100,06"};
+    QTest::newRow("80 ms on: 8 ms apart")
+        << 100.08 << QStringList{"100",     "100,008", "100,016", "100,024", "100,032", "100,04",
+                                 "100,048", "100,056", "100,064", "100,072", "100,08"};
+    // The last row 90 ms on lies just before the point: the rows keep their
+    // 10 ms.
+    QTest::newRow("90 ms on: 10 ms apart")
+        << 100.09 << QStringList{"100",    "100,01", "100,02", "100,03", "100,04", "100,05",
+                                 "100,06", "100,07", "100,08", "100,09", "100,09"};
+}
+
+void TestCsvExport::sampleRowsStayBeforeTheNextPoint()
+{
+    QFETCH(double, next);
+    QFETCH(QStringList, times);
+    Session session("s.tq1");
+    session.addAcquisitionPoint(point(100.0, 10, 10));
+    session.addAcquisitionPoint(point(next));
+    const QStringList lines = sessionText(session, english()).split('\n');
+    QCOMPARE(lines.size(), 1 + times.size());
+    for (qsizetype i = 0; i < times.size(); ++i)
+        QCOMPARE(lines.at(i + 1).section(';', 0, 0), times.at(i));
+}
+
+void TestCsvExport::lapTimesNeverGoBack_data()
+{
+    QTest::addColumn<bool>("suspension");
+    QTest::newRow("without suspension") << false;
+    QTest::newRow("with suspension") << true;
+}
+
+// Every lap of a ride, exported and read back: its times never go back,
+// from the crossing that begins it to the one that ends it, each read as
+// precisely as the export writes its stamp.
+void TestCsvExport::lapTimesNeverGoBack()
+{
+    QFETCH(bool, suspension);
+    TrackSimulator::Ride ride;
+    ride.laps = 3;
+    ride.pace = {1.0, 1.0, 1.02, 0.98, 1.0};
+    ride.firstTimeStamp = 140000;
+    ride.stampJitter = 8;
+    ride.dropouts = {{2, 0.999, 4}};
+    ride.suspension = suspension;
+    const CutRide cut({}, ride, true);
+    QVERIFY(cut.isValid());
+    const QList<LapPtr> laps = cut.laps();
+    QCOMPARE(laps.size(), 5);
+    for (const LapPtr &lap : laps) {
+        const QStringList lines = lapText(*cut.session, *lap, english()).split('\n');
+        QList<double> times;
+        for (const QString &line : lines.mid(3))
+            times.append(line.section(';', 0, 0).replace(',', '.').toDouble());
+        QVERIFY(!times.isEmpty());
+        for (qsizetype i = 1; i < times.size(); ++i)
+            QVERIFY2(times.at(i) >= times.at(i - 1),
+                     qPrintable(QString("lap %1, row %2: %3 after %4")
+                                    .arg(lap->getNumLap())
+                                    .arg(i)
+                                    .arg(times.at(i))
+                                    .arg(times.at(i - 1))));
+        const QList<PointAcquisition> points = lap->getLapPoints();
+        // Six significant digits: hundredths of a second from 1000 s on.
+        QVERIFY(std::abs(times.first() - points.first().getDataTimeStamp() / 1000.0) < 0.0051);
+        QVERIFY(std::abs(times.last() - points.last().getDataTimeStamp() / 1000.0)
+                < (suspension ? 0.1 : 0.0051));
+    }
 }
 
 void TestCsvExport::refusedWrite()
