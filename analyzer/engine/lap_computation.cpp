@@ -173,7 +173,8 @@ void Lap::computeSectors(const QList<GeoPoint> &positions)
     const QList<QList<PointAcquisition>> sectors = CrossingFinder::runs(lapPoints, closings, false);
 
     // A lap that does not begin at the start line (the session's first lap,
-    // or one cut at a point without a fix) has no whole first sector.
+    // or a list of points that begins without a fix) has no whole first
+    // sector.
     const bool partialFirstSector = numLap == 1
                                     || !Utils::coordinateOf(lapPoints.constFirst()).isValid();
     for (qsizetype k = 0; k < sectors.size(); ++k)

@@ -1,3 +1,4 @@
+#include "cutride.h"
 #include "lap.h"
 #include "mapchooser.h"
 #include "mapfilereader.h"
@@ -82,17 +83,6 @@ constexpr double turnSpeedLag = 7.5;     // km/h
 constexpr double accelerationLag = 0.05; // g
 constexpr double leanMargin = 0.5;       // degrees
 constexpr double distanceShare = 0.01;
-
-// The truly best time of sector k over every lap that rode it in full.
-double bestOf(const QList<QList<double>> &sectorTimes, int k)
-{
-    double best = -1.0;
-    for (const QList<double> &lap : sectorTimes) {
-        if (lap.at(k) >= 0.0 && (best < 0.0 || lap.at(k) < best))
-            best = lap.at(k);
-    }
-    return best;
-}
 
 } // namespace
 
