@@ -35,8 +35,8 @@ UnitVector unitVector(const GeoPoint &position)
 }
 
 // The compared lap's positions, as the search reads them: unit vectors in
-// three arrays (a point without a fix flagged, for it lies nowhere) and the
-// exact positions.
+// three arrays (a point without a fix infinitely far from anything, for it
+// lies nowhere) and the exact positions.
 struct Positions
 {
     explicit Positions(const QList<PointAcquisition> &points)
@@ -45,7 +45,7 @@ struct Positions
         x.resize(count);
         y.resize(count);
         z.resize(count);
-        fix.resize(count);
+        away.assign(count, std::numeric_limits<double>::infinity());
         exact.reserve(count);
         for (qsizetype i = 0; i < count; ++i) {
             const GeoPoint position(points[i].getDataCoordY(), points[i].getDataCoordX());
@@ -56,12 +56,11 @@ struct Positions
             x[i] = unit.x;
             y[i] = unit.y;
             z[i] = unit.z;
-            fix[i] = true;
+            away[i] = 0.0;
         }
     }
 
-    std::vector<double> x, y, z;
-    std::vector<bool> fix;
+    std::vector<double> x, y, z, away;
     std::vector<GeoPoint> exact;
 };
 
@@ -76,12 +75,10 @@ std::optional<qsizetype> nearest(const GeoPoint &reference, const Positions &com
         const double dx = r.x - compared.x[j];
         const double dy = r.y - compared.y[j];
         const double dz = r.z - compared.z[j];
-        return dx * dx + dy * dy + dz * dz;
+        return dx * dx + dy * dy + dz * dz + compared.away[j];
     };
     double smallest = std::numeric_limits<double>::infinity();
     for (qsizetype j = from; j < to; ++j) {
-        if (!compared.fix[j])
-            continue;
         const double k = key(j);
         smallest = k < smallest ? k : smallest;
     }
@@ -91,7 +88,7 @@ std::optional<qsizetype> nearest(const GeoPoint &reference, const Positions &com
     float best = std::numeric_limits<float>::infinity();
     qsizetype match = from;
     for (qsizetype j = from; j < to; ++j) {
-        if (!compared.fix[j] || key(j) > threshold)
+        if (key(j) > threshold)
             continue;
         const float d = float(compared.exact[size_t(j)].distanceTo(reference));
         if (d <= best) {
@@ -106,15 +103,13 @@ std::optional<qsizetype> nearest(const GeoPoint &reference, const Positions &com
 // position's perpendicular on its way from point a to point b; none when
 // either has no fix or they lie together. The distance from the reference
 // position to that foot goes into `apart`.
-std::optional<double> passingTime(const GeoPoint &reference,
-                                  const QList<PointAcquisition> &compared,
-                                  const Positions &positions, qsizetype a, qsizetype b,
-                                  double &apart)
+std::optional<double> passingTime(const GeoPoint &reference, const PointAcquisition &a,
+                                  const PointAcquisition &b, double &apart)
 {
-    const GeoPoint &from = positions.exact[size_t(a)];
-    const GeoPoint &to = positions.exact[size_t(b)];
+    const GeoPoint from(a.getDataCoordY(), a.getDataCoordX());
+    const GeoPoint to(b.getDataCoordY(), b.getDataCoordX());
     const double length = from.distanceTo(to);
-    if (!positions.fix[a] || !positions.fix[b] || length <= 0.0)
+    if (!from.isValid() || !to.isValid() || length <= 0.0)
         return std::nullopt;
     const double da = from.distanceTo(reference);
     const double db = to.distanceTo(reference);
@@ -123,8 +118,8 @@ std::optional<double> passingTime(const GeoPoint &reference,
     apart = r <= 0.0   ? da
             : r >= 1.0 ? db
                        : std::sqrt(std::max(0.0, da * da - r * length * r * length));
-    const double ta = compared[a].getDataTimeStamp();
-    const double tb = compared[b].getDataTimeStamp();
+    const double ta = a.getDataTimeStamp();
+    const double tb = b.getDataTimeStamp();
     return ta + r * (tb - ta);
 }
 
@@ -198,7 +193,6 @@ QList<double> LapAlignment::timeGaps(const QList<PointAcquisition> &reference,
     gaps.reserve(count);
     if (count == 0 || compared.isEmpty())
         return gaps;
-    const Positions positions(compared);
     const double referenceStart = reference.first().getDataTimeStamp();
     const double comparedStart = compared.first().getDataTimeStamp();
     const qsizetype last = compared.size() - 1;
@@ -212,7 +206,7 @@ QList<double> LapAlignment::timeGaps(const QList<PointAcquisition> &reference,
             for (const qsizetype a : {j - 1, j}) {
                 double apart = 0.0;
                 const std::optional<double> time = a >= 0 && a + 1 <= last ? passingTime(
-                                                       place, compared, positions, a, a + 1, apart)
+                                                       place, compared[a], compared[a + 1], apart)
                                                                            : std::nullopt;
                 if (time && apart < nearestApart) {
                     nearestApart = apart;
