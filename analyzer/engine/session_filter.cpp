@@ -41,39 +41,14 @@ CKalmanFilter speedFilter()
     return filter;
 }
 
-// The speed the filter measures at each point. The logger's speed comes
-// from its GPS: a point recorded without a fix holds none (0 km/h), which
-// taken as measured would drag the speed down and throw the acceleration to
-// its bounds, then past the top speed when the fix is back. Between two
-// points with a fix such a point takes the straight line between their
-// speeds, by time; before the first fix and after the last there is
-// nothing to go by, and the recorded speed stays.
-QList<float> measuredSpeeds(const QList<PointAcquisition> &points)
+// The speed at a point without a fix, on the straight line (by time)
+// between the speeds recorded at the points with a fix before and after it.
+float bridgedSpeed(const PointAcquisition &point, unsigned int beforeStamp, double beforeSpeed,
+                   const PointAcquisition &after)
 {
-    QList<float> speeds;
-    speeds.reserve(points.size());
-    for (const PointAcquisition &point : points)
-        speeds.append(float(point.getDataSpeed()));
-    qsizetype previousFix = -1;
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        if (!points.at(i).hasFix())
-            continue;
-        if (previousFix >= 0 && i - previousFix > 1) {
-            const PointAcquisition &before = points.at(previousFix);
-            const PointAcquisition &after = points.at(i);
-            const double from = before.getDataTimeStamp();
-            const double span = double(after.getDataTimeStamp()) - from;
-            for (qsizetype j = previousFix + 1; j < i; ++j) {
-                const double share = span > 0.0 ? (points.at(j).getDataTimeStamp() - from) / span
-                                                : 0.0;
-                speeds[j] = float(before.getDataSpeed()
-                                  + (after.getDataSpeed() - before.getDataSpeed())
-                                        * std::clamp(share, 0.0, 1.0));
-            }
-        }
-        previousFix = i;
-    }
-    return speeds;
+    const double span = double(after.getDataTimeStamp()) - beforeStamp;
+    const double share = span > 0.0 ? (point.getDataTimeStamp() - double(beforeStamp)) / span : 0.0;
+    return float(beforeSpeed + (after.getDataSpeed() - beforeSpeed) * std::clamp(share, 0.0, 1.0));
 }
 
 } // namespace
@@ -88,11 +63,35 @@ void Session::applyKalmanFilter()
         return;
     kalmanFiltered = true;
 
-    const QList<float> speeds = measuredSpeeds(acquisitionList);
+    // The logger's speed comes from its GPS: a point recorded without a fix
+    // holds none (0 km/h), which taken as measured would drag the speed
+    // down, throw the acceleration to its bounds and the speed past its top
+    // when the fix is back. Between two points with a fix the filter
+    // measures the straight line between their speeds; before the first fix
+    // and after the last there is nothing to go by, and the recorded speed
+    // stays. The speed recorded at the last fix is kept before the filter
+    // replaces it.
+    const qsizetype count = acquisitionList.size();
+    qsizetype before = -1;
+    unsigned int beforeStamp = 0;
+    double beforeSpeed = 0.0;
+    qsizetype after = 0;
     CKalmanFilter filter = speedFilter();
-    for (qsizetype i = 0; i < acquisitionList.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         PointAcquisition &point = acquisitionList[i];
-        const CMatrix &x = filter.Update({{speeds.at(i)}, {float(point.getDataAccelXPH())}});
+        float measured = float(point.getDataSpeed());
+        if (point.hasFix()) {
+            before = i;
+            beforeStamp = point.getDataTimeStamp();
+            beforeSpeed = point.getDataSpeed();
+        } else {
+            after = std::max(after, i);
+            while (after < count && !acquisitionList.at(after).hasFix())
+                ++after;
+            if (before >= 0 && after < count)
+                measured = bridgedSpeed(point, beforeStamp, beforeSpeed, acquisitionList.at(after));
+        }
+        const CMatrix &x = filter.Update({{measured}, {float(point.getDataAccelXPH())}});
         const float speed = Utils::Min(Utils::Max(x(0, 0), lowestSpeed), highestSpeed);
         const float accel = Utils::Min(Utils::Max(x(1, 0), lowestAccel), highestAccel);
         point.setDataSpeed(speed);
