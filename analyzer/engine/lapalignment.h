@@ -25,8 +25,10 @@ public:
     // the difference of the counts and a quarter of the reference lap: the
     // compared lap may lie behind by more points than it ends behind, and
     // its points near the finish lie more than the difference of the
-    // counts behind the reference ones. A point without a position fix is
-    // at distance 0 from anything.
+    // counts behind the reference ones. A point without a position fix lies
+    // nowhere: a compared one is never matched, and a reference one (or a
+    // window without a compared point with a fix) takes the point after the
+    // match before.
     static QList<qsizetype> matches(const QList<PointAcquisition> &reference,
                                     const QList<PointAcquisition> &compared);
 
