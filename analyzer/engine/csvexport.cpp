@@ -31,6 +31,19 @@ bool hasSampleColumns(const Session &session)
     return !first.getFrontSensorPoints().isEmpty() || !first.getRearSensorPoints().isEmpty();
 }
 
+// A text on one line: a line break in a file name would start a line of
+// its own in the export.
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            c = u' ';
+    }
+    return text;
+}
+
 // The locale prepared once for the many numbers of an export.
 class NumberFormat
 {
@@ -129,7 +142,7 @@ bool CsvExport::writeLap(QIODevice &device, const Session &session, const Lap &l
                          const QLocale &locale)
 {
     QTextStream stream(&device);
-    stream << u"Session : %1 \n"_s.arg(session.getFileSessionName())
+    stream << u"Session : %1 \n"_s.arg(oneLine(session.getFileSessionName()))
            << u"Lap number : %1 \n"_s.arg(lap.getNumLap())
            // As in the session export, the session's first point decides.
            << (hasSampleColumns(session) ? lapLongHeader : shortHeader);
