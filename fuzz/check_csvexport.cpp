@@ -2,11 +2,11 @@
 // input. Byte 0 chooses the locale, byte 1 where the lap starts and its
 // number, then come the session file's name (a length byte and its UTF-8
 // bytes) and the points: a byte with the counts of front (low four bits)
-// and rear samples (high four bits), seven doubles (time, longitude,
-// latitude, speed, filtered acceleration, lean angle, lateral
-// acceleration), then a position and a speed float for each sample.
+// and rear samples (high four bits), the point, then a position and a speed
+// float for each sample.
 
 #include "fuzzchecks.h"
+#include "fuzzpoint.h"
 
 #include "littleendian.h"
 
@@ -45,21 +45,14 @@ QLocale localeOf(unsigned char byte)
     }
 }
 
-constexpr qsizetype pointBytes = 1 + 7 * qsizetype(sizeof(double));
+constexpr qsizetype pointBytes = 1 + FuzzPoint::bytes;
 
 QList<PointAcquisition> readPoints(FuzzInput &in)
 {
     QList<PointAcquisition> points;
     while (in.has(pointBytes)) {
         const unsigned char counts = in.byte();
-        PointAcquisition point;
-        point.setDataTimeSec(in.number<double>());
-        point.setDataCoordX(in.number<double>());
-        point.setDataCoordY(in.number<double>());
-        point.setDataSpeed(in.number<double>());
-        point.setDataAccelXPHComputed(in.number<double>());
-        point.setDataAngle(in.number<double>());
-        point.setDataAccelYPH(in.number<double>());
+        PointAcquisition point = FuzzPoint::read(in);
         for (int i = 0; i < (counts & 0x0f); ++i)
             point.addFrontSensorPoint({unsigned(i), in.number<float>(), in.number<float>()});
         for (int i = 0; i < (counts >> 4); ++i)
@@ -227,12 +220,15 @@ QString check(const QByteArray &input)
     return {};
 }
 
+// A point with the time, coordinates, speed, filtered acceleration, angle
+// and lateral acceleration given, and pairs of sample values.
 QByteArray pointBytesOf(const QList<double> &values, const QList<float> &front,
                         const QList<float> &rear)
 {
     QByteArray bytes(1, char((front.size() / 2) | ((rear.size() / 2) << 4)));
-    for (const double value : values)
-        bytes += littleEndianBytes(value);
+    bytes += FuzzPoint::bytesOf(7, 700,
+                                {values.at(0), values.at(1), values.at(2), values.at(3),
+                                 values.at(5), 0.0, values.at(4), values.at(6)});
     for (const float value : front + rear)
         bytes += littleEndianBytes(value);
     return bytes;

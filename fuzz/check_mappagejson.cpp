@@ -1,10 +1,10 @@
 // The JSON texts the map page receives, on a lap whose points and map come
 // from the input: byte 0 holds the number of landmarks (low three bits) and
 // whether the lap is complete (bit 3); then each landmark (a name and two
-// doubles), the three display options (texts), and the points (two 32-bit
-// numbers and eight doubles each).
+// doubles), the three display options (texts), and the points.
 
 #include "fuzzchecks.h"
+#include "fuzzpoint.h"
 
 #include "littleendian.h"
 
@@ -21,8 +21,6 @@
 #include <memory>
 
 namespace {
-
-constexpr qsizetype pointBytes = 2 * 4 + 8 * 8;
 
 // A valid one-line JSON text holding one object.
 std::optional<QJsonObject> parsed(const QString &text)
@@ -141,20 +139,8 @@ QString check(const QByteArray &input)
     const MapPageOptions options{in.text(), in.text(), in.text()};
 
     QList<PointAcquisition> points;
-    while (in.has(pointBytes)) {
-        PointAcquisition point;
-        point.setAcquisitionNumber(in.number<quint32>());
-        point.setDataTimeStamp(in.number<quint32>());
-        point.setDataTimeSec(in.number<double>());
-        point.setDataCoordX(in.number<double>());
-        point.setDataCoordY(in.number<double>());
-        point.setDataSpeed(in.number<double>());
-        point.setDataAngle(in.number<double>());
-        point.setDataAccelXPH(in.number<double>());
-        point.setDataAccelXPHComputed(in.number<double>());
-        point.setDataAccelYPH(in.number<double>());
-        points.append(point);
-    }
+    while (in.has(FuzzPoint::bytes))
+        points.append(FuzzPoint::read(in));
 
     Session session(QStringLiteral("/sessions/2024-05-17 at 14h05.tq1"));
     session.setMapInfos(map);
@@ -180,21 +166,13 @@ QString check(const QByteArray &input)
     return {};
 }
 
-QByteArray pointBytesOf(quint32 number, quint32 stamp, const QList<double> &values)
-{
-    QByteArray bytes = littleEndianBytes(number) + littleEndianBytes(stamp);
-    for (const double value : values)
-        bytes += littleEndianBytes(value);
-    return bytes;
-}
-
 QList<QByteArray> seeds()
 {
     QByteArray ride;
     for (quint32 i = 0; i < 60; ++i) {
         const double speed = 80.0 + 60.0 * std::sin(i / 4.0);
-        ride += pointBytesOf(i, i * 100,
-                             {i / 10.0, 2.35 + i * 1e-5, 48.85, speed, -30.5 + i, 0.2, 0.25, 0.0});
+        ride += FuzzPoint::bytesOf(
+            i, i * 100, {i / 10.0, 2.35 + i * 1e-5, 48.85, speed, -30.5 + i, 0.2, 0.25, 0.0});
     }
     const QByteArray landmarks = shortText("Start") + littleEndianBytes(48.85)
                                  + littleEndianBytes(2.35) + shortText("Time1")
@@ -203,10 +181,10 @@ QList<QByteArray> seeds()
     return {
         char(2 | 8) + landmarks + options + ride,
         char(0) + options
-            + pointBytesOf(7, 700, {NAN, INFINITY, -INFINITY, NAN, 1e308, -0.0, 5e-324, 1.0}),
+            + FuzzPoint::bytesOf(7, 700, {NAN, INFINITY, -INFINITY, NAN, 1e308, -0.0, 5e-324, 1.0}),
         char(1) + shortText("start \"quoted\" \\ \xc3\xa9") + littleEndianBytes(NAN)
             + littleEndianBytes(200.0) + shortText("\x01\x1f\"") + shortText("\xe2\x80\xa8")
-            + shortText("x") + ride.left(pointBytes * 3),
+            + shortText("x") + ride.left(FuzzPoint::bytes * 3),
     };
 }
 

@@ -166,9 +166,7 @@ void TestDeviceFolder::existingFolderOfTheAddress()
 // and a folder that can be made, is found again and is not hidden.
 void TestDeviceFolder::longNamesFit_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const LoggerNames::Name &name : LoggerNames::longNames())
-        QTest::newRow(name.label) << name.text;
+    LoggerNames::addRows(LoggerNames::longNames());
 }
 
 void TestDeviceFolder::longNamesFit()

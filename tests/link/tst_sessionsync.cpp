@@ -1007,9 +1007,7 @@ void TestSessionSync::deleteAllCancelledByLinkLoss()
 // recording is fetched twice over several cycles.
 void TestSessionSync::loggerNames_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const LoggerNames::Name &name : LoggerNames::longNames() + LoggerNames::awkwardNames())
-        QTest::newRow(name.label) << name.text;
+    LoggerNames::addRows(LoggerNames::longNames() + LoggerNames::awkwardNames());
 }
 
 void TestSessionSync::loggerNames()

@@ -1,5 +1,7 @@
 #include "loggernames.h"
 
+#include <QTest>
+
 namespace {
 
 // piece repeated after head for as long as the whole stays within maxBytes.
@@ -44,4 +46,11 @@ QList<LoggerNames::Name> LoggerNames::awkwardNames()
         {"separators", QStringLiteral("../Vrin\\12")},
         {"blank", QStringLiteral("   ")},
     };
+}
+
+void LoggerNames::addRows(const QList<Name> &names)
+{
+    QTest::addColumn<QString>("name");
+    for (const Name &name : names)
+        QTest::newRow(name.label) << name.text;
 }

@@ -23,5 +23,7 @@ QList<Name> longNames();
 // Short names a folder cannot take as they are: leading dots, separators,
 // blanks.
 QList<Name> awkwardNames();
+// The rows of a table-driven test: a text column "name", a row a name.
+void addRows(const QList<Name> &names);
 
 } // namespace LoggerNames

@@ -235,9 +235,7 @@ void TestSessionTreePanel::secondFolderReplacesTheModel()
 // them.
 void TestSessionTreePanel::loggerFoldersOfEveryName_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const LoggerNames::Name &name : LoggerNames::longNames() + LoggerNames::awkwardNames())
-        QTest::newRow(name.label) << name.text;
+    LoggerNames::addRows(LoggerNames::longNames() + LoggerNames::awkwardNames());
 }
 
 void TestSessionTreePanel::loggerFoldersOfEveryName()
