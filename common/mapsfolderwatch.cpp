@@ -3,24 +3,29 @@
 #include "mapsfolderentries.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <utility>
 
 MapsFolderWatch::MapsFolderWatch(const QString &mapsFolder, QObject *parent)
     : QObject(parent)
+    , m_folder(mapsFolder)
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(defaultSettleDelay);
     connect(&m_settle, &QTimer::timeout, this, &MapsFolderWatch::onSettled);
 
-    watchFolder(mapsFolder);
+    watchFolder();
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &MapsFolderWatch::onChanged);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &MapsFolderWatch::onChanged);
 }
 
-void MapsFolderWatch::watchFolder(const QString &mapsFolder)
+void MapsFolderWatch::watchFolder()
 {
-    const QStringList entries = mapsFolderEntries(mapsFolder);
+    const QStringList watchedList = watchedPaths();
+    const QSet<QString> watched(watchedList.cbegin(), watchedList.cend());
+    QStringList entries = mapsFolderEntries(m_folder);
+    entries.removeIf([&](const QString &entry) { return watched.contains(entry); });
     if (!entries.isEmpty())
         m_watcher.addPaths(entries);
 }
@@ -32,7 +37,8 @@ void MapsFolderWatch::setFolder(const QString &mapsFolder)
     const QStringList watched = watchedPaths();
     if (!watched.isEmpty())
         m_watcher.removePaths(watched);
-    watchFolder(mapsFolder);
+    m_folder = mapsFolder;
+    watchFolder();
 }
 
 QStringList MapsFolderWatch::watchedPaths() const
@@ -57,7 +63,6 @@ void MapsFolderWatch::onChanged(const QString &path)
 void MapsFolderWatch::onSettled()
 {
     const QStringList paths = std::exchange(m_changed, {});
-    for (const QString &path : paths)
-        watch(path);
+    watchFolder();
     emit settled(paths);
 }

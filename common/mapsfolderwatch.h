@@ -7,11 +7,12 @@
 #include <QTimer>
 
 // Watches a maps folder as both programs do: every entry that
-// mapsFolderEntries lists at start is put under watch, once (entries made
-// later are not added), and a burst of changes (a map saved, a folder of
-// maps copied in) is reported once, after it has settled. A watched file
-// that a save replaced drops out of the system's watch; it is put back when
-// the burst is reported.
+// mapsFolderEntries lists is put under watch, and a burst of changes (a map
+// saved, a folder of maps copied in) is reported once, after it has
+// settled. When a burst is reported, the entries made meanwhile are put
+// under watch too, so that the maps still being copied into a new
+// sub-folder are seen; a watched file that a save replaced drops out of
+// the system's watch and is put back then.
 class MapsFolderWatch : public QObject
 {
     Q_OBJECT
@@ -35,10 +36,13 @@ signals:
     void settled(const QStringList &changedPaths);
 
 private:
-    void watchFolder(const QString &mapsFolder);
+    // Puts the folder's entries that are not under watch (new ones, and
+    // files a save replaced) under watch.
+    void watchFolder();
     void onChanged(const QString &path);
     void onSettled();
 
+    QString m_folder;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
     QStringList m_changed;

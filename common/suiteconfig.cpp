@@ -64,10 +64,11 @@ void SuiteConfig::setAcquisitionFolder(const QString &folder) const
 QString SuiteConfig::prepareMapsFolder() const
 {
     const QString stored = value(mapsFolderKey);
-    if (!stored.isEmpty())
-        return stored;
-    const QString folder = UserFolders::defaultMapsFolder();
-    if (QDir(folder).exists())
+    const QString folder = stored.isEmpty() ? UserFolders::defaultMapsFolder() : stored;
+    // Made at once, so that it can be watched from the start: maps copied
+    // where the start-up warning says appear without a restart.
+    createFolder(folder, UserFolders::defaultMapsFolder());
+    if (stored.isEmpty() && QDir(folder).exists())
         setMapsFolder(folder);
     return folder;
 }
@@ -75,15 +76,20 @@ QString SuiteConfig::prepareMapsFolder() const
 QString SuiteConfig::prepareAcquisitionFolder() const
 {
     const QString folder = acquisitionFolder();
-    if (!QDir(folder).exists()) {
-        // makePath writes its own diagnostic line.
-        if (folder == UserFolders::defaultAcquisitionFolder())
-            UserFolders::makePath(folder);
-        else if (!QDir().mkdir(folder))
-            qWarning() << "(SuiteConfig::prepareAcquisitionFolder) Cannot create" << folder;
-    }
+    createFolder(folder, UserFolders::defaultAcquisitionFolder());
     setAcquisitionFolder(folder);
     return folder;
+}
+
+void SuiteConfig::createFolder(const QString &folder, const QString &defaultFolder)
+{
+    if (QDir(folder).exists())
+        return;
+    // makePath writes its own diagnostic line.
+    if (folder == defaultFolder)
+        UserFolders::makePath(folder);
+    else if (!QDir().mkdir(folder))
+        qWarning() << "(SuiteConfig) Cannot create" << folder;
 }
 
 QString SuiteConfig::value(const QString &key) const

@@ -23,16 +23,17 @@ public:
     QString acquisitionFolder() const;
     void setAcquisitionFolder(const QString &folder) const;
 
-    // Start-up rule of both programs for the maps folder: the default is
-    // stored only when that folder exists; the folder is never created.
+    // Start-up rules of both programs for their two folders. A missing
+    // folder is created: the default one with all its parents, a chosen
+    // one only one level deep (a missing parent, such as an unplugged
+    // drive, is not recreated). The acquisition folder is stored in every
+    // case; the default maps folder only once it exists, a chosen one is
+    // never rewritten.
     QString prepareMapsFolder() const;
-    // Start-up rule of both programs for the acquisition folder: the default
-    // folder is created with all its parents, a chosen one only one level
-    // deep (a missing parent, such as an unplugged drive, is not recreated);
-    // the folder is stored in every case.
     QString prepareAcquisitionFolder() const;
 
 private:
+    static void createFolder(const QString &folder, const QString &defaultFolder);
     QString value(const QString &key) const;
     void setValue(const QString &key, const QString &value) const;
 

@@ -167,6 +167,31 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="216"/>
+        <source>Map service</source>
+        <translation>Service de cartographie</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="222"/>
+        <source>The map page draws the laps on the imagery of an online map service. Give the HTTPS address of its maps script and your key for it.</source>
+        <translation>La page de carte dessine les tours sur l&apos;imagerie d&apos;un service de cartographie en ligne. Indiquez l&apos;adresse HTTPS de son script de cartes et votre clé pour ce service.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="232"/>
+        <source>Maps script address :</source>
+        <translation>Adresse du script de cartes :</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="249"/>
+        <source>The maps script address is not an HTTPS address: the map page will not load it.</source>
+        <translation>L&apos;adresse du script de cartes n&apos;est pas une adresse HTTPS : la page de carte ne la chargera pas.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/configurationwidget.ui" line="259"/>
+        <source>Maps API key :</source>
+        <translation>Clé de l&apos;API de cartes :</translation>
+    </message>
 </context>
 <context>
     <name>CustomChartView</name>
@@ -616,11 +641,6 @@
         <translation>Longueur de la carte :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/mappagepanel.ui" line="55"/>
-        <source>Map unavailable: the map service is not set up or cannot be reached</source>
-        <translation>Carte indisponible : le service de cartographie n&apos;est pas configuré ou ne répond pas</translation>
-    </message>
-    <message>
         <location filename="../analyzer/views/mappagepanel.cpp" line="36"/>
         <source>Map : %1 </source>
         <translation>Carte : %1 </translation>
@@ -634,6 +654,11 @@
         <location filename="../analyzer/views/mappagepanel.cpp" line="49"/>
         <source>No map found, please try to select one from the Map configuraton panel</source>
         <translation>Aucune carte trouvée, choisissez-en une dans le panneau de configuration des cartes</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/mappagepanel.ui" line="55"/>
+        <source>Map unavailable: the map service is not set up or cannot be reached. Set its script address (HTTPS) and key in Settings, under &quot;Map service&quot;.</source>
+        <translation>Carte indisponible : le service de cartographie n&apos;est pas configuré ou ne répond pas. Indiquez l&apos;adresse (HTTPS) de son script et sa clé dans Paramètres, sous « Service de cartographie ».</translation>
     </message>
 </context>
 <context>

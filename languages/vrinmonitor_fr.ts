@@ -38,6 +38,36 @@
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.cpp" line="57"/>
+        <source>Searching for updates...</source>
+        <translation>Recherche des mises à jour...</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.cpp" line="59"/>
+        <source>No update server is set: Vrin Monitor cannot search for updates.</source>
+        <translation>Aucun serveur de mise à jour n&apos;est défini : Vrin Monitor ne peut pas rechercher de mises à jour.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.cpp" line="61"/>
+        <source>The update server could not be reached. Please try again later.</source>
+        <translation>Le serveur de mise à jour est injoignable. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.cpp" line="63"/>
+        <source>Everything is up to date.</source>
+        <translation>Tout est à jour.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.cpp" line="65"/>
+        <source>New firmware was downloaded: the Vrin gets it at its next connection.</source>
+        <translation>Un nouveau micrologiciel a été téléchargé : le Vrin le recevra à sa prochaine connexion.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/aboutpanel.cpp" line="67"/>
+        <source>Some updates were not downloaded. Please try again later.</source>
+        <translation>Certaines mises à jour n&apos;ont pas été téléchargées. Veuillez réessayer plus tard.</translation>
+    </message>
 </context>
 <context>
     <name>BluetoothManager</name>
@@ -548,6 +578,16 @@ Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et confi
         <location filename="../monitor/window/qtraymonitorwindow_devices.cpp" line="60"/>
         <source>Delete this Vrin</source>
         <translation>Supprimer ce Vrin</translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/linksetupnotice.cpp" line="10"/>
+        <source>No Bluetooth adapter found on this computer: VrinMonitor cannot reach a Vrin. Connect or turn on a Bluetooth adapter, then refresh the Vrin list.</source>
+        <translation>Aucun adaptateur Bluetooth trouvé sur cet ordinateur : VrinMonitor ne peut joindre aucun Vrin. Branchez ou allumez un adaptateur Bluetooth, puis actualisez la liste Vrin.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/deviceviews/linksetupnotice.cpp" line="17"/>
+        <source>No Vrin paired on this machine, please pair one via bluetooth parameters of your machine.</source>
+        <translation>Aucun Vrin n&apos;est appairé à cet ordinateur : appairez-en un dans les réglages Bluetooth de votre ordinateur.</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,13 @@
 #include "configurationwidget.h"
 #include "ui_configurationwidget.h"
 
+#include "mappagesettings.h"
 #include "userfolders.h"
 
 #include <QDebug>
+#include <QLineEdit>
 #include <QSettings>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +47,15 @@ ConfigurationWidget::ConfigurationWidget(QWidget *parent)
     for (const auto &[box, key] : m_boxes)
         box->setChecked(settings.value(key).toBool());
 
+    const MapPageSettings mapPage = MapPageSettings::read(m_configAnalyzerPath);
+    m_storedScriptAddress = mapPage.scriptAddress();
+    m_storedApiKey = mapPage.apiKey();
+    ui->le_mapScriptAddress->setText(m_storedScriptAddress);
+    ui->le_mapsApiKey->setText(m_storedApiKey);
+    showAddressRefused();
+    connect(ui->le_mapScriptAddress, &QLineEdit::textChanged, this,
+            &ConfigurationWidget::showAddressRefused);
+
     connect(ui->pb_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->pb_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -61,4 +73,21 @@ void ConfigurationWidget::writeSettings() const
     settings.sync();
     if (settings.status() != QSettings::NoError)
         qWarning() << "(ConfigurationWidget::writeSettings) Cannot write" << m_configAnalyzerPath;
+    if (mapServiceChanged())
+        MapPageSettings::writeMapService(m_configAnalyzerPath, ui->le_mapScriptAddress->text(),
+                                         ui->le_mapsApiKey->text());
+}
+
+bool ConfigurationWidget::mapServiceChanged() const
+{
+    return ui->le_mapScriptAddress->text().trimmed() != m_storedScriptAddress
+           || ui->le_mapsApiKey->text().trimmed() != m_storedApiKey;
+}
+
+// Said while typing: the page loads its map script over HTTPS only.
+void ConfigurationWidget::showAddressRefused()
+{
+    const QString address = ui->le_mapScriptAddress->text().trimmed();
+    ui->lb_mapScriptAddressRefused->setVisible(
+        !address.isEmpty() && !MapPageSettings::isAllowedAddress(QUrl(address)));
 }

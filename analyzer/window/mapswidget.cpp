@@ -7,19 +7,26 @@
 MapsWidget::MapsWidget(QWidget *parent, const QList<MapPtr> &maps, Session *session)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , ui(new Ui::MapsWidget)
-    , m_maps(maps)
-    , m_session(session)
 {
     ui->setupUi(this);
     connect(ui->pb_ok, &QPushButton::clicked, this, &QDialog::accept);
+    showMaps(maps, session);
+}
+
+void MapsWidget::showMaps(const QList<MapPtr> &maps, Session *session)
+{
+    if (m_session)
+        disconnect(m_session, &Session::mapInfoChanged, this, &MapsWidget::onMapInfoChanged);
+    m_maps = maps;
+    m_session = session;
     if (m_session) {
         connect(m_session, &Session::mapInfoChanged, this, &MapsWidget::onMapInfoChanged);
         ui->label->setText(
             tr("Choose other Map for session : %1 ").arg(m_session->getFileSessionName()));
     } else {
         ui->label->setText(tr("No session loaded"));
-        ui->pb_autoDetectMap->setEnabled(false);
     }
+    ui->pb_autoDetectMap->setEnabled(!m_session.isNull());
     displayMapList();
 }
 

@@ -24,6 +24,9 @@ public:
     MapsWidget(QWidget *parent, const QList<MapPtr> &maps, Session *session);
     ~MapsWidget() override;
 
+    // The maps folder changed while the dialog is open: its list and its
+    // session become the library's new ones.
+    void showMaps(const QList<MapPtr> &maps, Session *session);
     void displayMapList();
     void onMapInfoChanged();
     void onOtherMapSelected(int index);

@@ -3,6 +3,7 @@
 #include "aboutwidget.h"
 #include "configurationwidget.h"
 #include "mappagefeed.h"
+#include "mapviewcontroller.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -46,5 +47,10 @@ void OrvikAnalyzer::openConfiguration()
         return;
     configuration.writeSettings();
     showHideLapTableColumns();
-    m_mapPageFeed->sendOptions();
+    // A new map service takes a new page, which asks for the options and
+    // the laps once it is up.
+    if (configuration.mapServiceChanged())
+        m_mapViewController->reloadPage(m_configAnalyzerPath);
+    else
+        m_mapPageFeed->sendOptions();
 }

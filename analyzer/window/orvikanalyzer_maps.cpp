@@ -71,6 +71,13 @@ void OrvikAnalyzer::openMaps()
     MapsWidget dialog(this, m_library->maps(), m_library->currentSession());
     connect(&dialog, &MapsWidget::mapChanged, this, &OrvikAnalyzer::onMapChanged);
     connect(&dialog, &MapsWidget::autoDetectMap, this, &OrvikAnalyzer::autoDetectMap);
+    // Maps copied into the folder while the dialog is open appear in it;
+    // the reload drops the sessions, and shows the selected one again.
+    const auto follow = [&] { dialog.showMaps(m_library->maps(), m_library->currentSession()); };
+    connect(m_library, &SessionLibrary::mapsChanged, &dialog, follow);
+    connect(m_library, &SessionLibrary::sessionsAboutToBeCleared, &dialog,
+            [&] { dialog.showMaps(m_library->maps(), nullptr); });
+    connect(m_library, &SessionLibrary::sessionDisplayed, &dialog, follow);
     dialog.exec();
 }
 

@@ -67,6 +67,11 @@ BluetoothManager::BluetoothManager(std::unique_ptr<LinkDiscovery> discovery)
 
 BluetoothManager::~BluetoothManager() = default;
 
+bool BluetoothManager::hasBluetoothAdapter() const
+{
+    return discovery->hasAdapter();
+}
+
 void BluetoothManager::setIntervals(const Intervals &value)
 {
     intervals = value;

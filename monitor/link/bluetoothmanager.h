@@ -93,6 +93,9 @@ public:
     // or type changed.
     void launchDiscoveryAgent();
     QList<Device *> getVrinApairesList() const { return pairedDevices.listed(); }
+    // Whether this computer has a Bluetooth adapter; asked anew each time,
+    // as one may be plugged in while the program runs.
+    bool hasBluetoothAdapter() const;
     // The paired loggers that take part in automatic connection.
     QList<Device *> getVrinSelectedList();
     Device *getVrinconnected() const { return connectedDevice; }

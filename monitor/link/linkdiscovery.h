@@ -17,6 +17,8 @@ class LinkDiscovery
 public:
     virtual ~LinkDiscovery() = default;
 
+    // Whether this computer has a Bluetooth adapter the link can use.
+    virtual bool hasAdapter() const = 0;
     // Makes the local adapter discoverable, where there is one and the
     // platform allows it.
     virtual void makeDiscoverable() = 0;

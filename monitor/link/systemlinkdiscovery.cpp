@@ -6,6 +6,11 @@
 #include <QBluetoothLocalDevice>
 #include <QDebug>
 
+bool SystemLinkDiscovery::hasAdapter() const
+{
+    return QBluetoothLocalDevice().isValid();
+}
+
 void SystemLinkDiscovery::makeDiscoverable()
 {
     QBluetoothLocalDevice adapter;

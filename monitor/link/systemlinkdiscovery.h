@@ -9,6 +9,7 @@
 class SystemLinkDiscovery : public LinkDiscovery
 {
 public:
+    bool hasAdapter() const override;
     void makeDiscoverable() override;
     QList<QBluetoothAddress> connectedDevices() const override;
     ServiceSearch *createServiceSearch(const QBluetoothAddress &device, QObject *parent) override;

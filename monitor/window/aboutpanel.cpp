@@ -41,6 +41,32 @@ void AboutPanel::showTexts()
     ui->webSite->setText(link(site, QLatin1Char(' ') + site));
     const QString email = QString::fromUtf8(SuiteBuild::contactEmail);
     ui->mail->setText(link(QStringLiteral("mailto:") + email, email));
+    ui->lb_updateStatus->setText(updateCheck ? updateCheckText(*updateCheck) : QString());
+}
+
+void AboutPanel::showUpdateCheck(UpdateApp::CheckState state)
+{
+    updateCheck = state;
+    ui->lb_updateStatus->setText(updateCheckText(state));
+}
+
+QString AboutPanel::updateCheckText(UpdateApp::CheckState state)
+{
+    switch (state) {
+    case UpdateApp::CheckState::Running:
+        return tr("Searching for updates...");
+    case UpdateApp::CheckState::NoUpdateServer:
+        return tr("No update server is set: Vrin Monitor cannot search for updates.");
+    case UpdateApp::CheckState::ServerUnreachable:
+        return tr("The update server could not be reached. Please try again later.");
+    case UpdateApp::CheckState::UpToDate:
+        return tr("Everything is up to date.");
+    case UpdateApp::CheckState::Updated:
+        return tr("New firmware was downloaded: the Vrin gets it at its next connection.");
+    case UpdateApp::CheckState::NotAllUpdated:
+        return tr("Some updates were not downloaded. Please try again later.");
+    }
+    Q_UNREACHABLE();
 }
 
 void AboutPanel::showWebSiteFor(const QString &languageCode)

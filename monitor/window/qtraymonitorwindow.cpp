@@ -83,11 +83,7 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
     connect(deviceListPanel(), &DeviceListPanel::refreshRequested, this,
             &QtrayMonitorWindow::onRefreshVrinList);
 
-    // The link reports its first scan and starts automatic connection
-    // before this call returns; the scanning state is shown after it.
-    bluetoothManager->launchDiscoveryAgent();
-    pauseAction->setEnabled(false);
-    setSystemState(SCANNING);
+    scanAgain();
 
     // Ticked before it is connected, so that starting never rewrites the file.
     settingsPanel()->form()->cb_startWithWindows->setChecked(startAtLogin.isEnabled());

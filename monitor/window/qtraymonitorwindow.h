@@ -129,6 +129,8 @@ private:
 
     void createActions();
     void createTrayIcon(std::unique_ptr<TrayIcon> icon);
+    // Lists the paired loggers again and restarts automatic connection.
+    void scanAgain();
     // The device table's menu actions.
     void createDeviceActions();
     void connectLink();
@@ -154,6 +156,14 @@ private:
     void retranslateTray();
     static QString translated(const char *text);
     QString stateToolTip(const SystemStateLook &look) const;
+    // The window's information line and the tray's tooltip of the state,
+    // with what keeps the Monitor from any logger, if anything does.
+    void showStateTexts(const SystemStateLook &look);
+    // Asks the link again whether this computer has an adapter and a
+    // paired logger; the state's texts follow when the answer changed.
+    void updateSetupNotice();
+    // The setup notice in the language now loaded; empty when none.
+    QString setupNoticeText() const;
 
     Ui::QtrayMonitorWindow *ui;
     QString acquisitionFolderPath;
@@ -189,4 +199,6 @@ private:
     // No state at first (outside the six), so that the first request always
     // applies.
     SYSTEMSTATE systemState = static_cast<SYSTEMSTATE>(-1);
+    // What keeps the Monitor from any logger (source texts).
+    QList<const char *> setupNotice;
 };

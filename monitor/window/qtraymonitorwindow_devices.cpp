@@ -89,6 +89,7 @@ void QtrayMonitorWindow::onUpdateVrinList(const QList<Device *> &newVrinPaired)
     connect(table, &QTableWidget::itemChanged, this, &QtrayMonitorWindow::cellNameEdited);
     connect(table, &QTableWidget::customContextMenuRequested, this,
             &QtrayMonitorWindow::slotCustomMenuRequested, Qt::UniqueConnection);
+    updateSetupNotice();
 }
 
 void QtrayMonitorWindow::onMajTreeViewVrinIcons(Device *device)
@@ -113,11 +114,20 @@ void QtrayMonitorWindow::onInfoMessageUpdate(const QString &message)
     deviceListPanel()->showInformation(message);
 }
 
-void QtrayMonitorWindow::onRefreshVrinList()
+// The link reports its scan and starts automatic connection before
+// launchDiscoveryAgent returns; the scanning state is shown after it, and
+// the pause waits for the next link.
+void QtrayMonitorWindow::scanAgain()
 {
     bluetoothManager->launchDiscoveryAgent();
     pauseAction->setEnabled(false);
     setSystemState(SCANNING);
+    updateSetupNotice();
+}
+
+void QtrayMonitorWindow::onRefreshVrinList()
+{
+    scanAgain();
 }
 
 QString QtrayMonitorWindow::linkedDeviceName() const
@@ -209,9 +219,7 @@ void QtrayMonitorWindow::deleteMacAdress()
                       PairedVrinList::withoutLogger(settings.value(pairedListKey).toString(),
                                                     device->getMacAddress()));
     settings.sync();
-    bluetoothManager->launchDiscoveryAgent();
-    pauseAction->setEnabled(false);
-    setSystemState(SCANNING);
+    scanAgain();
 }
 
 void QtrayMonitorWindow::cellConnexionChecked(bool state)

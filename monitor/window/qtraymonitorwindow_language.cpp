@@ -28,6 +28,8 @@ void QtrayMonitorWindow::connectUpdates()
     connect(updateApp.get(), &UpdateApp::uFilesDownloaded, this, &QtrayMonitorWindow::readUFiles);
     // A new installer is open: the program quits as from the tray menu.
     connect(updateApp.get(), &UpdateApp::quitRequested, qApp, &QCoreApplication::quit);
+    connect(updateApp.get(), &UpdateApp::checkStateChanged, aboutPanel(),
+            &AboutPanel::showUpdateCheck);
     updateApp->checkForUpdate();
     updateTimer = new QTimer(this);
     updateTimer->setObjectName(QStringLiteral("updateTimer"));

@@ -2,6 +2,7 @@
 #include "ui_qtraymonitorwindow.h"
 
 #include "bluetoothmanager.h"
+#include "linksetupnotice.h"
 #include "systemtrayicon.h"
 #include "trayanimation.h"
 
@@ -52,11 +53,12 @@ void QtrayMonitorWindow::retranslateTray()
     if (systemState < PAUSED || systemState > IN_ERROR || !trayIcon)
         return;
     // The information line of a state that has none of its own is the
-    // link's last message, which stays.
+    // link's last message, which stays, unless a setup notice takes it.
     const SystemStateLook look = systemStateLook(systemState);
-    if (*look.information)
-        deviceListPanel()->showInformation(translated(look.information));
-    trayIcon->setToolTip(stateToolTip(look));
+    if (*look.information || !setupNotice.isEmpty())
+        showStateTexts(look);
+    else
+        trayIcon->setToolTip(stateToolTip(look));
 }
 
 QString QtrayMonitorWindow::translated(const char *text)
@@ -68,6 +70,42 @@ QString QtrayMonitorWindow::stateToolTip(const SystemStateLook &look) const
 {
     const QString toolTip = translated(look.toolTip);
     return toolTip.contains(QLatin1String("%1")) ? toolTip.arg(linkedDeviceName()) : toolTip;
+}
+
+QString QtrayMonitorWindow::setupNoticeText() const
+{
+    QStringList lines;
+    for (const char *text : setupNotice)
+        lines.append(translated(text));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void QtrayMonitorWindow::showStateTexts(const SystemStateLook &look)
+{
+    const QString notice = setupNoticeText();
+    // Without an adapter or a paired logger, the notice says more than an
+    // empty line or a scan that is over; a pause is still said.
+    const bool noticeInLine = !notice.isEmpty() && (!*look.information || systemState == SCANNING);
+    deviceListPanel()->showInformation(noticeInLine ? notice : translated(look.information));
+    const QString toolTip = stateToolTip(look);
+    trayIcon->setToolTip(notice.isEmpty() ? toolTip : toolTip + QLatin1Char('\n') + notice);
+}
+
+void QtrayMonitorWindow::updateSetupNotice()
+{
+    const QList<const char *> notice = linkSetupNotice(
+        bluetoothManager->hasBluetoothAdapter(), bluetoothManager->getVrinApairesList().size());
+    if (notice == setupNotice)
+        return;
+    setupNotice = notice;
+    QStringList lines;
+    for (const char *text : notice)
+        lines.append(QString::fromLatin1(text));
+    qInfo().noquote() << "(QtrayMonitorWindow::updateSetupNotice)"
+                      << (lines.isEmpty() ? QStringLiteral("A Vrin can be reached")
+                                          : lines.join(QLatin1Char(' ')));
+    if (systemState >= PAUSED && systemState <= IN_ERROR)
+        showStateTexts(systemStateLook(systemState));
 }
 
 void QtrayMonitorWindow::createTrayIcon(std::unique_ptr<TrayIcon> icon)
@@ -100,10 +138,9 @@ void QtrayMonitorWindow::setSystemState(SYSTEMSTATE state)
         pauseAction->setObjectName(QLatin1String(look.pauseActionName));
         pauseAction->setText(translated(look.pauseActionText));
     }
-    deviceListPanel()->showInformation(translated(look.information));
     if (look.picture)
         trayIcon->setPicture(QLatin1String(look.picture));
-    trayIcon->setToolTip(stateToolTip(look));
+    showStateTexts(look);
     if (look.resetsConnectionStates)
         onConnexionStatusUpdate(QString(), QString());
     if (look.animates)

@@ -136,6 +136,7 @@ void UpdateApp::checkForUpdate()
 {
     if (host.isEmpty()) {
         qInfo() << "(UpdateApp::checkForUpdate) No update server configured, no update check";
+        emit checkStateChanged(CheckState::NoUpdateServer);
         return;
     }
     if (passRunning) {
@@ -144,7 +145,11 @@ void UpdateApp::checkForUpdate()
     }
     passRunning = true;
     filesWritten = false;
+    feedRead = false;
+    updatesFound = 0;
+    updatesObtained = 0;
     cancelled = false;
+    emit checkStateChanged(CheckState::Running);
     running = Running::Feed;
     if (!download->start({UpdateFeed::url(host), UpdateFeed::maxBytes, {}, {}, nullptr})) {
         running = Running::None;
@@ -165,7 +170,8 @@ void UpdateApp::onDownloadFinished(UpdateDownloader::Result result)
 
 void UpdateApp::downloadConfFileFinished(UpdateDownloader::Result result)
 {
-    if (result == UpdateDownloader::Result::Fetched) {
+    feedRead = result == UpdateDownloader::Result::Fetched;
+    if (feedRead) {
         QHash<QString, UpdateItem> read;
         for (int kind = 0; kind < KindCount; ++kind)
             read.insert(QLatin1String(kinds.at(kind).feedName), items.at(kind));
@@ -196,6 +202,7 @@ void UpdateApp::checkIfNewVersionAvailable()
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
+    ++updatesFound;
     if (!UpdateDownloader::isAcceptedAddress(application.url)) {
         qDebug() << "(UpdateApp::checkIfNewVersionAvailable) Refused installer address:"
                  << application.url;
@@ -256,6 +263,7 @@ void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
         return;
     }
     // The program quits: no firmware download would be finished.
+    ++updatesObtained;
     endPass();
     emit quitRequested();
 }
@@ -294,6 +302,8 @@ void UpdateApp::checkIfNewFirmwareAvailable(Kind kind)
 void UpdateApp::updateNewFirmware(Kind kind)
 {
     const UpdateItem &record = items.at(kind);
+    // A kind the feed does not offer is not an update found.
+    updatesFound += record.url.isEmpty() ? 0 : 1;
     if (!download->start(
             {record.url, firmwareMaxBytes, firmwarePath(kind), firmwareCheck(record), nullptr})) {
         qDebug().noquote() << QStringLiteral("(UpdateApp::updateNewFirmware) %1 not downloaded: %2")
@@ -312,6 +322,7 @@ void UpdateApp::downloadNewFirmwareFinished(Kind kind, UpdateDownloader::Result 
         qDebug().noquote() << QLatin1String(kinds.at(kind).writtenLine)
                                   + QString::number(QFileInfo(download->savedPath()).size() / 1024);
         filesWritten = true;
+        ++updatesObtained;
     } else {
         logDownloadEnd(kind, result);
     }
@@ -330,8 +341,19 @@ void UpdateApp::endPass()
 {
     passRunning = false;
     cancelled = false;
+    const CheckState state = outcome();
     if (std::exchange(filesWritten, false))
         emit uFilesDownloaded();
+    emit checkStateChanged(state);
+}
+
+UpdateApp::CheckState UpdateApp::outcome() const
+{
+    if (!feedRead)
+        return CheckState::ServerUnreachable;
+    if (updatesFound == 0)
+        return CheckState::UpToDate;
+    return updatesObtained == updatesFound ? CheckState::Updated : CheckState::NotAllUpdated;
 }
 
 void UpdateApp::showProgress(Kind kind)

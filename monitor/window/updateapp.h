@@ -38,6 +38,17 @@ public:
     };
     Q_ENUM(Kind)
 
+    // Where the check the window tells the user about stands.
+    enum class CheckState {
+        Running,           // a pass runs
+        NoUpdateServer,    // the build names no update server: no pass
+        ServerUnreachable, // the feed could not be read
+        UpToDate,          // nothing newer was offered
+        Updated,           // every newer item was written
+        NotAllUpdated,     // something newer was not downloaded or declined
+    };
+    Q_ENUM(CheckState)
+
     // The most a firmware image may weigh.
     static constexpr qint64 firmwareMaxBytes = 16 * 1024 * 1024;
 
@@ -69,6 +80,9 @@ public:
 signals:
     // At the end of a pass that wrote at least one firmware file.
     void uFilesDownloaded();
+    // A pass starts, or ends with its outcome; a check without an update
+    // server ends at once.
+    void checkStateChanged(UpdateApp::CheckState state);
     // The new installer is open: the program quits so that it can be
     // replaced.
     void quitRequested();
@@ -92,6 +106,7 @@ private:
     void endPass();
     void showProgress(Kind kind);
     void logDownloadEnd(Kind kind, UpdateDownloader::Result result) const;
+    CheckState outcome() const;
 
     QString host;
     std::unique_ptr<InstallerVerifier> verifier;
@@ -103,6 +118,12 @@ private:
     bool cancelled = false;
     // A firmware file was written in this pass.
     bool filesWritten = false;
+    // The feed of this pass was read.
+    bool feedRead = false;
+    // Newer items this pass found, and those it wrote (or opened, for the
+    // installer).
+    int updatesFound = 0;
+    int updatesObtained = 0;
     bool passRunning = false;
     // What the running download is for: the feed, or a kind.
     enum class Running { None, Feed, Kind } running = Running::None;

@@ -19,8 +19,9 @@ private slots:
     void missingFileGivesDefaults();
     void emptyValuesGiveDefaults();
     void valuesRoundTrip();
-    void mapsFolderStoredOnlyWhenItExists_data();
-    void mapsFolderStoredOnlyWhenItExists();
+    void defaultMapsFolderCreatedAndStored_data();
+    void defaultMapsFolderCreatedAndStored();
+    void chosenMapsFolderCreatedOneLevel();
     void chosenMapsFolderIsKept();
     void defaultAcquisitionFolderCreatedWithParents();
     void chosenAcquisitionFolderCreatedOneLevel();
@@ -78,23 +79,37 @@ void TestSuiteConfig::valuesRoundTrip()
     QCOMPARE(storedValue("mapFiles"), "/data/tracks maps");
 }
 
-void TestSuiteConfig::mapsFolderStoredOnlyWhenItExists_data()
+void TestSuiteConfig::defaultMapsFolderCreatedAndStored_data()
 {
     QTest::addColumn<bool>("exists");
     QTest::newRow("Documents/Map present") << true;
-    QTest::newRow("Documents/Map missing") << false;
+    // A first start in an empty home: not even Documents exists.
+    QTest::newRow("no Documents") << false;
 }
 
-void TestSuiteConfig::mapsFolderStoredOnlyWhenItExists()
+// The folder the start-up warning names exists once the programs have
+// started, so that they watch it from the start.
+void TestSuiteConfig::defaultMapsFolderCreatedAndStored()
 {
     QFETCH(bool, exists);
     if (exists)
         QVERIFY(QDir().mkpath(UserFolders::defaultMapsFolder()));
+    else
+        QVERIFY(!QDir(UserFolders::documentsFolder()).exists());
 
     QCOMPARE(SuiteConfig().prepareMapsFolder(), UserFolders::defaultMapsFolder());
-    QCOMPARE(storedValue("mapFiles"), exists ? UserFolders::defaultMapsFolder() : QString());
-    QVERIFY(!exists || QDir(UserFolders::defaultMapsFolder()).exists());
-    QVERIFY(exists || !QDir(UserFolders::defaultMapsFolder()).exists());
+    QVERIFY(QDir(UserFolders::defaultMapsFolder()).exists());
+    QCOMPARE(storedValue("mapFiles"), UserFolders::defaultMapsFolder());
+}
+
+void TestSuiteConfig::chosenMapsFolderCreatedOneLevel()
+{
+    const QString chosen = m_home->path() + "/Track maps";
+    const SuiteConfig config;
+    config.setMapsFolder(chosen);
+    QCOMPARE(config.prepareMapsFolder(), chosen);
+    QVERIFY(QDir(chosen).exists());
+    QCOMPARE(storedValue("mapFiles"), chosen);
 }
 
 void TestSuiteConfig::chosenMapsFolderIsKept()

@@ -2,12 +2,14 @@
 // indicators, the GPS and record pictures and the tray's alert; the live
 // angle, acceleration and position, with values the logger should never
 // send; the device table's menu; the questions asked when a logger links;
-// and the busy flag their dialogs share, against a real link.
+// what keeps the Monitor from any logger; and the busy flag their dialogs
+// share, against a real link.
 
 #include "busyflag.h"
 #include "connectionquestions.h"
 #include "devicemenu.h"
 #include "devicestatuslook.h"
+#include "linksetupnotice.h"
 #include "motionlook.h"
 #include "pairedloggerrig.h"
 
@@ -65,6 +67,8 @@ private slots:
     void position();
     void deviceMenu_data();
     void deviceMenu();
+    void setupNotice_data();
+    void setupNotice();
     void mapQuestion_data();
     void mapQuestion();
     void calibrationOffer_data();
@@ -313,6 +317,34 @@ void TestDeviceViews::position()
     const MotionLook look = motionLook(motion(longitude, latitude, 0.0f, 0.0f));
     QTEST(look.longitude, "longitudeText");
     QTEST(look.latitude, "latitudeText");
+}
+
+void TestDeviceViews::setupNotice_data()
+{
+    QTest::addColumn<bool>("adapter");
+    QTest::addColumn<int>("paired");
+    QTest::addColumn<QStringList>("texts");
+    const QString noAdapter = QStringLiteral(
+        "No Bluetooth adapter found on this computer: VrinMonitor cannot reach a Vrin. Connect "
+        "or turn on a Bluetooth adapter, then refresh the Vrin list.");
+    const QString noLogger = QStringLiteral(
+        "No Vrin paired on this machine, please pair one via bluetooth parameters of your "
+        "machine.");
+    QTest::newRow("ready") << true << 1 << QStringList();
+    QTest::newRow("no logger paired") << true << 0 << QStringList{noLogger};
+    QTest::newRow("no adapter") << false << 2 << QStringList{noAdapter};
+    // Both, the adapter first: pairing needs it.
+    QTest::newRow("neither") << false << 0 << QStringList{noAdapter, noLogger};
+}
+
+void TestDeviceViews::setupNotice()
+{
+    QFETCH(bool, adapter);
+    QFETCH(int, paired);
+    QStringList texts;
+    for (const char *text : linkSetupNotice(adapter, paired))
+        texts << QString::fromLatin1(text);
+    QTEST(texts, "texts");
 }
 
 void TestDeviceViews::deviceMenu_data()

@@ -9,6 +9,7 @@
 #include "mapparametersupdater.h"
 #include "scripteddiscovery.h"
 #include "testfiles.h"
+#include "tgmbuilder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -89,6 +90,15 @@ public:
         return std::make_unique<MapParametersUpdater>(mapsFolder(), localTgm(), &manager);
     }
 
+    // An updater past its first build, quick to settle.
+    std::unique_ptr<MapParametersUpdater> builtUpdater()
+    {
+        auto built = updater();
+        built->setSettleDelay(50);
+        built->updateTGMFile(QString());
+        return built;
+    }
+
     QTemporaryDir maps;
     QTemporaryDir local;
     BluetoothManager manager;
@@ -109,6 +119,7 @@ private slots:
     void failedWriteKeepsTheOldDigest();
     void watchList();
     void burstRebuildsOnce();
+    void folderCopiedInIsFollowed();
     void anotherMapsFolder();
 };
 
@@ -293,15 +304,33 @@ void TestMapParametersUpdater::burstRebuildsOnce()
     QVERIFY(updater->watchedPaths().contains(f.map("Zolder.map")));
 }
 
+// A folder of maps copied in: once the burst of its creation has settled,
+// the new folder is watched too, so the maps still arriving in it, and a
+// map saved in it later, each bring a rebuild.
+void TestMapParametersUpdater::folderCopiedInIsFollowed()
+{
+    Fixture f;
+    QVERIFY(writeMap(f.map("Assen.map")));
+    const auto updater = f.builtUpdater();
+    QVERIFY(isWholeTgm(readTestFile(f.localTgm()), 1));
+
+    QVERIFY(QDir(f.mapsFolder()).mkdir(QStringLiteral("Europe")));
+    QTRY_VERIFY(updater->watchedPaths().contains(f.map("Europe")));
+    QVERIFY(writeMap(f.map("Europe/Spa.map"), 700));
+    QTRY_VERIFY(isWholeTgm(readTestFile(f.localTgm()), 2));
+    QTRY_VERIFY(updater->watchedPaths().contains(f.map("Europe/Spa.map")));
+    QVERIFY(writeMap(f.map("Europe/Spa.map"), 900));
+    const QByteArray moved = TgmBuilder::build(f.mapsFolder()).digest;
+    QTRY_COMPARE(updater->keptDigest(), moved);
+}
+
 // The user chose another maps folder: the file is rebuilt from it at once,
 // its changes are followed, the old folder's no longer.
 void TestMapParametersUpdater::anotherMapsFolder()
 {
     Fixture f;
     QVERIFY(writeMap(f.map("Assen.map")));
-    const auto updater = f.updater();
-    updater->setSettleDelay(50);
-    updater->updateTGMFile(QString());
+    const auto updater = f.builtUpdater();
     QVERIFY(isWholeTgm(readTestFile(f.localTgm()), 1));
 
     QTemporaryDir other;

@@ -216,7 +216,13 @@ void TestMonitorLanguages::storedLanguageLoaded()
              " Nom ");
     QCOMPARE(trayAction(*window, 0)->text(), "&Afficher");
     QCOMPARE(trayAction(*window, 7)->text(), "&Quitter");
-    QCOMPARE(m_rig->tray->toolTip(), "VrinMonitor recherche les appareils Bluetooth Vrin");
+    // No logger is paired: the tray says how to pair one, in French too.
+    QCOMPARE(m_rig->tray->toolTip(),
+             "VrinMonitor recherche les appareils Bluetooth Vrin\nAucun Vrin n'est appairé à cet "
+             "ordinateur : appairez-en un dans les réglages Bluetooth de votre ordinateur.");
+    QCOMPARE(window->deviceListPanel()->information(),
+             "Aucun Vrin n'est appairé à cet ordinateur : appairez-en un dans les réglages "
+             "Bluetooth de votre ordinateur.");
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
     // The web site's French page.
     QVERIFY(window->aboutPanel()->form()->webSite->text().contains(SuiteBuild::webSiteFrench));
@@ -244,7 +250,12 @@ void TestMonitorLanguages::switchingAsTheUserDoes()
     QCOMPARE(configLanguage(), "en");
     QCOMPARE(window->findChild<QTabWidget *>("tw_Monitor")->tabText(0), "Vrin List");
     QCOMPARE(trayAction(*window, 0)->text(), "&Hide");
-    QCOMPARE(m_rig->tray->toolTip(), "VrinMonitor is scanning for Vrin bluetooth devices");
+    QCOMPARE(m_rig->tray->toolTip(),
+             "VrinMonitor is scanning for Vrin bluetooth devices\nNo Vrin paired on this "
+             "machine, please pair one via bluetooth parameters of your machine.");
+    QCOMPARE(window->deviceListPanel()->information(),
+             "No Vrin paired on this machine, please pair one via bluetooth parameters of your "
+             "machine.");
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
     QVERIFY(window->aboutPanel()->form()->webSite->text().contains(SuiteBuild::webSiteEnglish));
     QCOMPARE(readTestFile(m_program->filePath("Res.xml")), QByteArray("<res>Res_en.xml</res>"));

@@ -121,6 +121,8 @@ private slots:
     void progressDialog();
     void windowChecksAtStartHourlyAndOnTheButton();
     void windowRereadsTheFilesOnceAPassWroteThem();
+    void windowSaysHowTheCheckEnded_data();
+    void windowSaysHowTheCheckEnded();
 
 private:
     std::unique_ptr<UpdateApp> makeUpdate();
@@ -778,6 +780,66 @@ void TestMonitorUpdates::windowRereadsTheFilesOnceAPassWroteThem()
         QCOMPARE(log.lines().filter(QStringLiteral("No %1 Firm file").arg(file)).size(), 1);
         QVERIFY(log.lines().filter(QStringLiteral("%1 Firm file refused").arg(file)).isEmpty());
     }
+}
+
+void TestMonitorUpdates::windowSaysHowTheCheckEnded_data()
+{
+    QTest::addColumn<QString>("server"); // what the update server does
+    QTest::addColumn<QString>("first");  // after the check at start
+    QTest::addColumn<QString>("second"); // after the button's check
+    const QString upToDate = "Everything is up to date.";
+    const QString notAll = "Some updates were not downloaded. Please try again later.";
+    const QString unreachable = "The update server could not be reached. Please try again later.";
+    const QString none = "No update server is set: Vrin Monitor cannot search for updates.";
+    QTest::newRow("no update server") << "none" << none << none;
+    QTest::newRow("feed not found") << "no feed" << unreachable << unreachable;
+    QTest::newRow("files as the feed's") << "same" << upToDate << upToDate;
+    QTest::newRow("new firmware")
+        << "new"
+        << "New firmware was downloaded: the Vrin gets it at its next connection." << upToDate;
+    QTest::newRow("an image not found") << "missing image" << notAll << notAll;
+}
+
+// The About tab says when the search runs and how it ended, from the
+// check at start and from its button.
+void TestMonitorUpdates::windowSaysHowTheCheckEnded()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    // The rig's home is the one the window and the files below live in.
+    MonitorRig rig;
+    QVERIFY(QDir().mkpath(UserFolders::monitorFolder()));
+    if (server == "no feed") {
+        m_server.setResponse(feedPath, {404, "no such page", false});
+    } else if (server != "none") {
+        serveFirmware("1.6.0.0");
+        if (server == "missing image")
+            m_server.setResponse("/firm/Uf", {404, "no such page", false});
+        if (server == "same") {
+            for (const QString &file : firmwareFiles)
+                QVERIFY(writeFileBytes(firmwareFile(file),
+                                       *FirmwareFile::compose("kept", "1.6.0.0", "image")));
+        }
+    }
+    MonitorPlatform platform = rig.platform();
+    platform.updateApp = server == "none" ? std::make_unique<UpdateApp>(
+                             QString(), std::make_unique<RecordingVerifier>(&m_calls),
+                             std::make_unique<RecordingOpener>(&m_calls))
+                                          : makeUpdate();
+    QtrayMonitorWindow window(std::move(platform));
+    UpdateApp *update = window.getUpdateApp();
+    const QLabel *status = window.aboutPanel()->form()->lb_updateStatus;
+    QTRY_VERIFY(!update->isPassRunning());
+    QTRY_COMPARE(status->text(), first);
+
+    QTest::mouseClick(window.aboutPanel()->form()->pb_searchUpdate, Qt::LeftButton);
+    if (server != "none") {
+        QVERIFY(update->isPassRunning());
+        QCOMPARE(status->text(), "Searching for updates...");
+    }
+    QTRY_VERIFY(!update->isPassRunning());
+    QTRY_COMPARE(status->text(), second);
 }
 
 QTEST_MAIN(TestMonitorUpdates)

@@ -1,7 +1,9 @@
 // The Monitor's window offscreen, with the tray stand-in and scripted
-// discovery: first start, the maps warning, the system states, transfer
-// reports, the tray's clicks and menu, pause and resume, balloons, the
-// folder choices and the screenshots of its four tabs.
+// discovery: first start, the maps warning and maps copied in afterwards,
+// the system states, what the window and the tray say without an adapter
+// or a paired logger, transfer reports, the tray's clicks and menu, pause
+// and resume, balloons, the folder choices and the screenshots of its four
+// tabs.
 
 #include "bluetoothmanager.h"
 #include "darkstyle.h"
@@ -12,6 +14,7 @@
 #include "modaldialog.h"
 #include "monitortestkit.h"
 #include "qtraymonitorwindow.h"
+#include "scripteddiscovery.h"
 #include "settingspanel.h"
 #include "tgmbuilder.h"
 #include "trayanimation.h"
@@ -36,6 +39,19 @@ namespace {
 
 const QString noMapsText = QStringLiteral("The map directory is currently empty. Please ensure to "
                                           "install the maps in the following directory:  :\n %1");
+const QString noAdapterText = QStringLiteral(
+    "No Bluetooth adapter found on this computer: VrinMonitor cannot reach a Vrin. Connect or "
+    "turn on a Bluetooth adapter, then refresh the Vrin list.");
+const QString noLoggerText = QStringLiteral(
+    "No Vrin paired on this machine, please pair one via bluetooth parameters of your machine.");
+
+// A logger paired with this computer but out of reach: the Monitor has
+// nothing to tell about its set-up, and nothing links.
+void pairLoggerOutOfReach()
+{
+    QSettings(UserFolders::monitorSpecificConfigPath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("PairedVrinList"), QStringLiteral("Vrin 7 (66:77:88:99:AA:BB)"));
+}
 
 QAction *trayAction(const QtrayMonitorWindow &window, int index)
 {
@@ -96,11 +112,14 @@ private slots:
     void firstStartWritesFolderKeys();
     void emptyMapsWarning_data();
     void emptyMapsWarning();
+    void mapsCopiedInAfterAnEmptyStart();
     void startsHiddenOnceTheTrayInfoWasShown();
     void menu();
     void stateTable_data();
     void stateTable();
     void stateAppliedTwiceChangesNothing();
+    void withoutAdapter();
+    void setupNoticeFollowsTheScans();
     void synchronizingAnimates();
     void animationFrames();
     void transferReports_data();
@@ -143,9 +162,10 @@ void TestQtrayMonitorWindow::firstStartWritesFolderKeys()
     const QSettings config(UserFolders::configIniPath(), QSettings::IniFormat);
     QCOMPARE(config.value("acquisitionFolder").toString(), UserFolders::defaultAcquisitionFolder());
     QVERIFY(QDir(UserFolders::defaultAcquisitionFolder()).exists());
-    QCOMPARE(config.contains("mapFiles"), documentsMap);
-    QCOMPARE(config.value("mapFiles").toString(),
-             documentsMap ? UserFolders::defaultMapsFolder() : QString());
+    // The maps folder is made when missing, so that it is watched from the
+    // start.
+    QCOMPARE(config.value("mapFiles").toString(), UserFolders::defaultMapsFolder());
+    QVERIFY(QDir(UserFolders::defaultMapsFolder()).exists());
     QVERIFY(!config.contains("language"));
     const auto *settings = window.settingsPanel()->form();
     QCOMPARE(settings->le_filepath->text(), UserFolders::defaultAcquisitionFolder());
@@ -157,10 +177,12 @@ void TestQtrayMonitorWindow::firstStartWritesFolderKeys()
     QCOMPARE(rig.tray->menu, window.getTrayIconMenu());
     QCOMPARE(window.getSystemState(), SCANNING);
     QCOMPARE(rig.tray->picture(), QStringLiteral(":/Resources/logoGray.ico"));
+    // Nothing is paired on this machine: the tray and the window say how to
+    // pair a logger, and so does a balloon.
     QCOMPARE(rig.tray->toolTip(),
-             QStringLiteral("VrinMonitor is scanning for Vrin bluetooth devices"));
+             QStringLiteral("VrinMonitor is scanning for Vrin bluetooth devices\n") + noLoggerText);
+    QCOMPARE(information(window), noLoggerText);
     QVERIFY(!pauseAction(window)->isEnabled());
-    // Nothing is paired on this machine.
     QCOMPARE(rig.tray->balloons.size(), 1);
     QCOMPARE(rig.tray->balloons.first().title, QStringLiteral("Warning"));
     QVERIFY(rig.tray->balloons.first().message.startsWith(
@@ -212,12 +234,43 @@ void TestQtrayMonitorWindow::emptyMapsWarning()
         QCOMPARE(title, QStringLiteral("Warning"));
         QCOMPARE(text, noMapsText.arg(folder));
     }
-    // A folder read from the file is shown, never written back or created.
+    // A folder read from the file is shown and kept; a missing one is made
+    // (its parent exists), so that maps copied in are seen.
     QCOMPARE(window.settingsPanel()->form()->le_mappath->text(), folder);
     QCOMPARE(
         QSettings(UserFolders::configIniPath(), QSettings::IniFormat).value("mapFiles").toString(),
         folder);
-    QCOMPARE(QDir(folder).exists(), !file.isEmpty());
+    QVERIFY(QDir(folder).exists());
+}
+
+// A first start in an empty home: the warning names the maps folder, which
+// exists from then on and is watched, so the maps the rider copies there,
+// one by one or a folder of them, reach Map.tgm without a restart.
+void TestQtrayMonitorWindow::mapsCopiedInAfterAnEmptyStart()
+{
+    MonitorRig rig(false, false);
+    QVERIFY(!QDir(UserFolders::documentsFolder()).exists());
+    ModalDialog warning([](QWidget *box) { QVERIFY(clickButton(box, QStringLiteral("OK"))); });
+    QtrayMonitorWindow window(rig.platform());
+    QVERIFY(waitUntil([&] { return warning.handled(); }));
+    const QString folder = UserFolders::defaultMapsFolder();
+    QVERIFY(QDir(folder).exists());
+    const QString tgm = UserFolders::monitorFolder() + QStringLiteral("/Map.tgm");
+    QVERIFY(!QFile::exists(tgm));
+
+    QVERIFY(TemporaryHome::write(
+        folder + QStringLiteral("/Oval.map"),
+        MapFileBuilder::circularTrack(QGeoCoordinate(45, 4), 300, 40).bytes()));
+    QTRY_VERIFY(QFile::exists(tgm));
+    QCOMPARE(TgmBuilder::storedDigest(tgm), TgmBuilder::build(folder).digest);
+    QCOMPARE(TgmBuilder::build(folder).mapCount, 1);
+
+    QVERIFY(TemporaryHome::write(
+        folder + QStringLiteral("/France/Big.map"),
+        MapFileBuilder::circularTrack(QGeoCoordinate(46, 5), 500, 50).bytes()));
+    QTRY_COMPARE(TgmBuilder::storedDigest(tgm), TgmBuilder::build(folder).digest);
+    QCOMPARE(TgmBuilder::build(folder).mapCount, 2);
+    QVERIFY(!window.isMapDirectoryEmpty());
 }
 
 void TestQtrayMonitorWindow::startsHiddenOnceTheTrayInfoWasShown()
@@ -294,6 +347,7 @@ void TestQtrayMonitorWindow::stateTable()
 {
     QFETCH(SYSTEMSTATE, state);
     MonitorRig rig;
+    pairLoggerOutOfReach();
     QtrayMonitorWindow window(rig.platform());
     window.setSystemState(state == IN_ERROR ? PAUSED : IN_ERROR);
     QAction *pause = pauseAction(window);
@@ -323,6 +377,68 @@ void TestQtrayMonitorWindow::stateAppliedTwiceChangesNothing()
     QCOMPARE(rig.tray->picture(), QStringLiteral("other"));
     QCOMPARE(rig.tray->toolTip(), QStringLiteral("other"));
     QCOMPARE(information(window), QStringLiteral("other"));
+}
+
+// A computer without a Bluetooth adapter: the window's information line
+// and the tray's tooltip say so, and how to pair a logger, in every state
+// that has nothing of its own to say, instead of going blank.
+void TestQtrayMonitorWindow::withoutAdapter()
+{
+    QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Monitor));
+    MonitorRig rig;
+    rig.discoveryScript().setAdapterPresent(false);
+    LogCapture log;
+    QtrayMonitorWindow window(rig.platform());
+    const QString notice = noAdapterText + '\n' + noLoggerText;
+    QCOMPARE(window.getSystemState(), SCANNING);
+    QCOMPARE(information(window), notice);
+    QCOMPARE(rig.tray->toolTip(),
+             QStringLiteral("VrinMonitor is scanning for Vrin bluetooth devices\n") + notice);
+    QVERIFY(log.lines().contains(QStringLiteral("(QtrayMonitorWindow::updateSetupNotice) ")
+                                 + noAdapterText + ' ' + noLoggerText));
+
+    // The next connection attempt ends as every one does here.
+    emit window.getBluetoothManager()->fileDownloading(QString(), -1);
+    QCOMPARE(window.getSystemState(), RUNNING);
+    QCOMPARE(information(window), notice);
+    QCOMPARE(rig.tray->toolTip(), QStringLiteral("VrinMonitor is running\n") + notice);
+    // A pause is still said in the line.
+    window.setSystemState(PAUSED);
+    QCOMPARE(information(window),
+             QStringLiteral("VrinMonitor Bluetooth communications are paused."));
+    window.setSystemState(RUNNING);
+
+    tabs(window)->setCurrentIndex(0);
+    window.resize(841, 586);
+    MonitorTestKit::saveScreenshot(&window, QStringLiteral("monitor-window-no-adapter"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+}
+
+// The notice follows each scan: an adapter plugged in and a logger paired
+// meanwhile take it away, and the states say their own lines again.
+void TestQtrayMonitorWindow::setupNoticeFollowsTheScans()
+{
+    MonitorRig rig;
+    ScriptedDiscovery &bluetooth = rig.discoveryScript();
+    bluetooth.setAdapterPresent(false);
+    QtrayMonitorWindow window(rig.platform());
+    QCOMPARE(information(window), noAdapterText + '\n' + noLoggerText);
+
+    bluetooth.setAdapterPresent(true);
+    QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
+    QCOMPARE(information(window), noLoggerText);
+    QCOMPARE(rig.tray->toolTip(),
+             QStringLiteral("VrinMonitor is scanning for Vrin bluetooth devices\n") + noLoggerText);
+
+    pairLoggerOutOfReach();
+    QTest::mouseClick(window.deviceListPanel()->form()->pb_refresh, Qt::LeftButton);
+    QCOMPARE(window.deviceListPanel()->rowCount(), 1);
+    QCOMPARE(information(window), QStringLiteral("Please wait during Vrin bluetooth scan..."));
+    QCOMPARE(rig.tray->toolTip(),
+             QStringLiteral("VrinMonitor is scanning for Vrin bluetooth devices"));
+    emit window.getBluetoothManager()->fileDownloading(QString(), -1);
+    QCOMPARE(information(window), QString());
+    QCOMPARE(rig.tray->toolTip(), QStringLiteral("VrinMonitor is running"));
 }
 
 // The picture stays for one frame's time, then the frames follow; entering
@@ -439,6 +555,7 @@ void TestQtrayMonitorWindow::pauseAndResume()
 void TestQtrayMonitorWindow::refresh()
 {
     MonitorRig rig;
+    pairLoggerOutOfReach();
     QtrayMonitorWindow window(rig.platform());
     emit window.getBluetoothManager()->disconnectVrin(nullptr);
     pauseAction(window)->trigger();

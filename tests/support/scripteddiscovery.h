@@ -34,11 +34,14 @@ public:
     // The searches on this address report the error first.
     void failSearch(const QBluetoothAddress &address, QBluetoothServiceDiscoveryAgent::Error error);
     void setConnectedDevices(const QList<QBluetoothAddress> &devices) { m_connected = devices; }
+    // A computer without a Bluetooth adapter; one is present by default.
+    void setAdapterPresent(bool present) { m_adapterPresent = present; }
 
     // Every search started, by address, in order.
     QList<QBluetoothAddress> searches() const { return m_searches; }
     int discoverableRequests() const { return m_discoverableRequests; }
 
+    bool hasAdapter() const override { return m_adapterPresent; }
     void makeDiscoverable() override;
     QList<QBluetoothAddress> connectedDevices() const override;
     ServiceSearch *createServiceSearch(const QBluetoothAddress &device, QObject *parent) override;
@@ -56,4 +59,5 @@ private:
     QList<QBluetoothAddress> m_connected;
     QList<QBluetoothAddress> m_searches;
     int m_discoverableRequests = 0;
+    bool m_adapterPresent = true;
 };

@@ -1,6 +1,9 @@
 #include "aboutwidget.h"
 #include "configurationwidget.h"
+#include "darkstyle.h"
 #include "downloadinprogress.h"
+#include "logcapture.h"
+#include "mappagesettings.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
 #include "suitebuild.h"
@@ -9,9 +12,11 @@
 #include "userfolders.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -57,6 +62,7 @@ private slots:
     void settingsAcceptedUnchangedStillWrites();
     void settingsCancelledWritesNothing_data();
     void settingsCancelledWritesNothing();
+    void settingsMapServiceRoundTrip();
     void aboutVersion();
     void aboutWebSite_data();
     void aboutWebSite();
@@ -162,6 +168,80 @@ void TestAnalyzerDialogs::settingsCancelledWritesNothing()
     window.openConfiguration();
     QVERIFY(done.handled());
     QCOMPARE(readTestFile(UserFolders::analyzerConfigPath()), before);
+}
+
+// The map service set up as a rider does: the address typed (a plain HTTP
+// one is refused at once), the key in a password field; both come back in
+// the next dialog, the file that holds the key is its owner's alone, and
+// the key is never in the log.
+void TestAnalyzerDialogs::settingsMapServiceRoundTrip()
+{
+    const QString key = QStringLiteral("rider-key-3f9c");
+    // On loopback, where nothing answers: the page that loads again with it
+    // reaches no outside address.
+    const QString address = QStringLiteral("https://127.0.0.1:9/maps/api/js");
+    QApplication::setStyle(new DarkStyle(DarkStyle::Variant::Analyzer));
+    LogCapture log;
+    OrvikAnalyzer window;
+
+    ModalDialog setUp([&](QWidget *dialog) {
+        auto *addressField = dialog->findChild<QLineEdit *>("le_mapScriptAddress");
+        auto *keyField = dialog->findChild<QLineEdit *>("le_mapsApiKey");
+        const QLabel *refused = dialog->findChild<QLabel *>("lb_mapScriptAddressRefused");
+        QVERIFY(addressField && keyField && refused);
+        QCOMPARE(addressField->text(), QString());
+        QCOMPARE(keyField->echoMode(), QLineEdit::Password);
+        QVERIFY(refused->isHidden());
+        QTest::keyClicks(addressField, "http://127.0.0.1:9/maps/api/js");
+        QVERIFY(!refused->isHidden());
+        QVERIFY(dialog->grab().save(screenshotPath("settings_dialog_address_refused")));
+        addressField->clear();
+        QTest::keyClicks(addressField, address);
+        QVERIFY(refused->isHidden());
+        QTest::keyClicks(keyField, key);
+        QVERIFY(dialog->grab().save(screenshotPath("settings_dialog")));
+        QVERIFY(clickButton(dialog, "OK"));
+    });
+    window.openConfiguration();
+    QVERIFY(setUp.handled());
+
+    const QString ini = UserFolders::analyzerConfigPath();
+    const MapPageSettings stored = MapPageSettings::read(ini);
+    QCOMPARE(stored.scriptAddress(), address);
+    QCOMPARE(stored.apiKey(), key);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                                      | QFile::WriteOther;
+    QCOMPARE(QFile::permissions(ini) & others, QFile::Permissions());
+
+    // Shown again; a display option changed, the file stays its owner's.
+    ModalDialog again([&](QWidget *dialog) {
+        QCOMPARE(dialog->findChild<QLineEdit *>("le_mapScriptAddress")->text(), address);
+        auto *keyField = dialog->findChild<QLineEdit *>("le_mapsApiKey");
+        QCOMPARE(keyField->text(), key);
+        QCOMPARE(keyField->echoMode(), QLineEdit::Password);
+        dialog->findChild<QCheckBox *>("cb_accel")->setChecked(false);
+        QVERIFY(clickButton(dialog, "OK"));
+    });
+    window.openConfiguration();
+    QVERIFY(again.handled());
+    QCOMPARE(QSettings(ini, QSettings::IniFormat).value("showAccel").toString(), "false");
+    QCOMPARE(MapPageSettings::read(ini).apiKey(), key);
+    QCOMPARE(QFile::permissions(ini) & others, QFile::Permissions());
+
+    // A key typed, then cancelled, is not kept.
+    ModalDialog cancelled([](QWidget *dialog) {
+        auto *keyField = dialog->findChild<QLineEdit *>("le_mapsApiKey");
+        keyField->selectAll();
+        QTest::keyClicks(keyField, "other-key");
+        QVERIFY(clickButton(dialog, "Cancel"));
+    });
+    window.openConfiguration();
+    QVERIFY(cancelled.handled());
+    QCOMPARE(MapPageSettings::read(ini).apiKey(), key);
+
+    for (const QString &line : log.lines())
+        QVERIFY2(!line.contains(key) && !line.contains("other-key"), qPrintable(line));
+    QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
 void TestAnalyzerDialogs::aboutVersion()

@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -97,6 +98,7 @@ private slots:
     void renamedFolderIsFollowed();
     void goToSessionFindsItsOwnFile();
     void burstOfMapChangesReloadsOnce();
+    void mapsCopiedInAfterAnEmptyStart();
     void screenshotOfASession();
 
 private:
@@ -594,6 +596,62 @@ void TestMainRoad::burstOfMapChangesReloadsOnce()
     QCOMPARE(displayed.size(), 1);
     QCOMPARE(library->count(), 1);
     QVERIFY(library->currentSession()->getMapInfos());
+}
+
+// A first start in an empty home: the warning names the maps folder, which
+// exists from then on and is watched. A map copied there while the program
+// runs appears in the Maps dialog, open meanwhile, and gives the session on
+// show its map and its laps, without a restart.
+void TestMainRoad::mapsCopiedInAfterAnEmptyStart()
+{
+    QVERIFY(QDir(UserFolders::documentsFolder()).removeRecursively());
+    const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
+    const QString folder = UserFolders::defaultMapsFolder();
+    std::unique_ptr<OrvikAnalyzer> window;
+    {
+        MessageBoxAnswers warning({"OK"});
+        window = start();
+        QCOMPARE(warning.titles, QStringList{"Warning"});
+        QVERIFY(warning.texts.constFirst().endsWith(folder));
+    }
+    QVERIFY(QDir(folder).exists());
+    QVERIFY(window->mapsWatcher()->watchedPaths().contains(folder));
+    clickSessionFile(*window, path);
+    SessionLibrary *library = window->sessionLibrary();
+    QVERIFY(!library->currentSession()->getMapInfos());
+    QVERIFY(widget<QLabel>(*window, "lb_errorMap")->isVisible());
+
+    QStringList before;
+    QStringList after;
+    QString label;
+    const ModalDialog dialog([&](QWidget *maps) {
+        auto *combo = maps->findChild<QComboBox *>("cb_otherMap");
+        for (int i = 0; i < combo->count(); ++i)
+            before << combo->itemText(i);
+        QVERIFY(!installDefaultMap("Oval.map").isEmpty());
+        QTRY_COMPARE(combo->count(), 2);
+        for (int i = 0; i < combo->count(); ++i)
+            after << combo->itemText(i);
+        QTRY_VERIFY(maps->findChild<QPushButton *>("pb_autoDetectMap")->isEnabled());
+        label = maps->findChild<QLabel *>("label")->text();
+        QTest::mouseClick(maps->findChild<QPushButton *>("pb_ok"), Qt::LeftButton);
+    });
+    window->openMaps();
+    QVERIFY(dialog.handled());
+    QCOMPARE(before, QStringList{""});
+    QCOMPARE(after, (QStringList{"", "/Oval.map"}));
+    QCOMPARE(label, "Choose other Map for session : 2026-05-01 at 09h05.tq1 ");
+
+    Session *session = library->currentSession();
+    QVERIFY(session);
+    QCOMPARE(session->getFileSessionPath(), path);
+    QVERIFY(session->getMapInfos());
+    QCOMPARE(session->getMapInfos()->getMapFileName(), "/Oval.map");
+    QVERIFY(session->getLapList().size() > 1);
+    QVERIFY(library->referenceLap());
+    QVERIFY(!widget<QLabel>(*window, "lb_errorMap")->isVisible());
+    QCOMPARE(widget<QLabel>(*window, "lb_mapSelected")->text(), "Map : Oval ");
+    QVERIFY(widget<QTableView>(*window, "tw_tours")->model()->rowCount() > 1);
 }
 
 void TestMainRoad::screenshotOfASession()

@@ -1,7 +1,8 @@
 // The map page in the main window, offscreen, with the map service stand-in:
 // the page is centred on the displayed session's track and draws its
 // reference lap, takes the options of the settings dialog, and when the map
-// service is not set up the window says so in one line.
+// service is not set up the window says so in one line, and where to set it
+// up: once set up in the settings dialog, the page shows the map.
 
 #include "configurationwidget.h"
 #include "lap.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTest>
 #include <QWebEngineView>
@@ -50,6 +53,7 @@ private slots:
     void sessionShownBeforeThePageIsReady();
     void settingsDialogSendsTheOptions();
     void mapUnavailableSaysSoInOneLine();
+    void mapServiceSetUpFromSettings();
 
 private:
     std::unique_ptr<OrvikAnalyzer> start();
@@ -201,7 +205,9 @@ void TestMapPageWindow::mapUnavailableSaysSoInOneLine()
     QLabel *line = window->findChild<QLabel *>("lb_mapUnavailable");
     QVERIFY(line);
     QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), startTimeoutMs);
-    QCOMPARE(line->text(), "Map unavailable: the map service is not set up or cannot be reached");
+    QCOMPARE(line->text(),
+             "Map unavailable: the map service is not set up or cannot be reached. Set its script "
+             "address (HTTPS) and key in Settings, under \"Map service\".");
     QVERIFY(!window->mapViewController()->isMapAvailable());
 
     // The rest of the window works as usual, and the page throws nothing.
@@ -212,6 +218,36 @@ void TestMapPageWindow::mapUnavailableSaysSoInOneLine()
     QVERIFY(line->isVisible());
     QCOMPARE(m_log->lines().filter("Uncaught"), QStringList());
     QVERIFY(window->grab().save(screenshotPath("mainwindow_map_unavailable")));
+}
+
+// The rider follows the line: Settings, the map service's address and key,
+// OK; the page loads again with them and shows the session's track.
+void TestMapPageWindow::mapServiceSetUpFromSettings()
+{
+    setAnalyzerKey(MapPageSettings::scriptAddressKey, QString());
+    setAnalyzerKey(MapPageSettings::apiKeyKey, QString());
+    const QString path = writeSession();
+    auto window = start();
+    QLabel *line = window->findChild<QLabel *>("lb_mapUnavailable");
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), startTimeoutMs);
+    clickSessionFile(*window, path);
+
+    ModalDialog settings([](QWidget *dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit *>("le_mapScriptAddress"),
+                         QString::fromLatin1(WebPageProbe::mapApiStandInAddress));
+        QTest::keyClicks(dialog->findChild<QLineEdit *>("le_mapsApiKey"), testKey);
+        QVERIFY(clickButton(dialog, "OK"));
+    });
+    window->menuBar()->actions().at(1)->trigger();
+    QVERIFY(settings.handled());
+
+    MapViewController *controller = window->mapViewController();
+    QTRY_VERIFY_WITH_TIMEOUT(controller->isMapAvailable(), startTimeoutMs);
+    QVERIFY(!line->isVisible());
+    QTRY_COMPARE(summary(*window).value("maps").toInt(), 1);
+    const LapPtr reference = window->sessionLibrary()->referenceLap();
+    QTRY_COMPARE(summary(*window).value("lines").toInt(),
+                 int(reference->getLapPoints().size()) - 1);
 }
 
 QTEST_MAIN(TestMapPageWindow)

@@ -166,9 +166,10 @@ void TestOrvikAnalyzer::firstStartWritesDefaults()
     const QSettings config(UserFolders::configIniPath(), QSettings::IniFormat);
     QCOMPARE(config.value("acquisitionFolder").toString(), UserFolders::defaultAcquisitionFolder());
     QVERIFY(QDir(UserFolders::defaultAcquisitionFolder()).exists());
-    QCOMPARE(config.contains("mapFiles"), documentsMap);
-    if (documentsMap)
-        QCOMPARE(config.value("mapFiles").toString(), UserFolders::defaultMapsFolder());
+    // The maps folder the warning names exists, so that maps copied there
+    // are seen at once.
+    QCOMPARE(config.value("mapFiles").toString(), UserFolders::defaultMapsFolder());
+    QVERIFY(QDir(UserFolders::defaultMapsFolder()).exists());
     QVERIFY(!config.contains("language"));
 }
 

@@ -26,9 +26,16 @@ JSConnector::JSConnector(const MapPageSettings &settings, QObject *parent)
     web->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     web->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     web->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    injectSettings();
+}
 
+void JSConnector::injectSettings()
+{
+    const QString name = QStringLiteral("vrinPageSettings");
+    for (const QWebEngineScript &earlier : scripts().find(name))
+        scripts().remove(earlier);
     QWebEngineScript pageSettings;
-    pageSettings.setName(QStringLiteral("vrinPageSettings"));
+    pageSettings.setName(name);
     pageSettings.setInjectionPoint(QWebEngineScript::DocumentCreation);
     pageSettings.setWorldId(QWebEngineScript::MainWorld);
     pageSettings.setSourceCode(m_settings.pageScript());
@@ -38,6 +45,13 @@ JSConnector::JSConnector(const MapPageSettings &settings, QObject *parent)
 void JSConnector::loadMapPage()
 {
     load(pageUrl);
+}
+
+void JSConnector::reloadWithSettings(const MapPageSettings &settings)
+{
+    m_settings = settings;
+    injectSettings();
+    loadMapPage();
 }
 
 void JSConnector::sendData(const QString &text)

@@ -26,6 +26,9 @@ public:
     MapPageChannel *channelObject() const { return m_channelObject; }
 
     void loadMapPage();
+    // Loads the map page again with other settings (the user set up the
+    // map service).
+    void reloadWithSettings(const MapPageSettings &settings);
     // Free text to the page, which ignores it.
     void sendData(const QString &text);
     // Runs a script in the page's main world; done, when given, gets the
@@ -43,6 +46,9 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
+    // The settings reach the page as a script run before its own.
+    void injectSettings();
+
     MapPageSettings m_settings;
     QWebChannel *m_channel = nullptr;
     MapPageChannel *m_channelObject = nullptr;

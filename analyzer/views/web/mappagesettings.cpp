@@ -1,6 +1,9 @@
 #include "mappagesettings.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -54,6 +57,31 @@ void MapPageSettings::writeDefaultsIfMissing(const QString &iniPath)
     ini.sync();
     if (ini.status() != QSettings::NoError)
         qWarning() << "(MapPageSettings::writeDefaultsIfMissing) Cannot write" << iniPath;
+}
+
+bool MapPageSettings::writeMapService(const QString &iniPath, const QString &scriptAddress,
+                                      const QString &apiKey)
+{
+    // Restricted before the key is in it; the settings' later writes
+    // replace the file with one of the same permissions.
+    QDir().mkpath(QFileInfo(iniPath).absolutePath());
+    QFile file(iniPath);
+    const bool restricted = file.open(QIODevice::Append)
+                            && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.close();
+    if (!restricted) {
+        qWarning() << "(MapPageSettings::writeMapService) Cannot keep" << iniPath
+                   << "to its owner: the map service is not stored";
+        return false;
+    }
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.setValue(scriptAddressKey, scriptAddress.trimmed());
+    ini.setValue(apiKeyKey, apiKey.trimmed());
+    ini.sync();
+    if (ini.status() == QSettings::NoError)
+        return true;
+    qWarning() << "(MapPageSettings::writeMapService) Cannot write the map service to" << iniPath;
+    return false;
 }
 
 bool MapPageSettings::isAllowedAddress(const QUrl &url)

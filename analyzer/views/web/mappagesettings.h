@@ -23,6 +23,16 @@ public:
     // user finds them there; a value already set is kept.
     static void writeDefaultsIfMissing(const QString &iniPath);
 
+    // Stores the map service the user set up: the script address and the
+    // key, each trimmed. The file then holds a secret: it is made readable
+    // by its owner alone. False (one log line, without the key) when the
+    // file could not be written.
+    static bool writeMapService(const QString &iniPath, const QString &scriptAddress,
+                                const QString &apiKey);
+
+    QString scriptAddress() const { return m_scriptAddress; }
+    QString apiKey() const { return m_apiKey; }
+
     // The page may load code and images only from our own resources or over
     // HTTPS: a plain-HTTP map script could be swapped on the way.
     static bool isAllowedAddress(const QUrl &url);

@@ -53,6 +53,14 @@ void MapViewController::attachPage(JSConnector *page)
     });
 }
 
+void MapViewController::reloadPage(const QString &settingsPath)
+{
+    if (!m_page)
+        return;
+    m_loaded = false;
+    m_page->reloadWithSettings(MapPageSettings::read(settingsPath));
+}
+
 QWebEngineView *MapViewController::getWebView() const
 {
     return m_view;

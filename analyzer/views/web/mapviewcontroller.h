@@ -37,6 +37,9 @@ public:
     // The page the messages go to; createMapView attaches its own.
     void attachPage(JSConnector *page);
 
+    // Loads the page again with the map page settings of the file; it
+    // is not ready until it reports its channel up again.
+    void reloadPage(const QString &settingsPath);
     // Marks the page ready and has it create its map centred on the start
     // landmark of the map of the session at index (0, 0 without one).
     void initOnlineMap(const QList<Session *> &sessions, int index);
