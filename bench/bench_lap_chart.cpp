@@ -4,7 +4,10 @@
 // all eighteen series filled as a two-lap chart fills them with their axes
 // set, the same chart drawn into a pixmap, the cursor line's move on a hover
 // event, and the detailed chart dialog opened on a 30-second stretch at
-// 100 Hz.
+// 100 Hz. A fill leaves the chart items of the series it took off to be
+// deleted later; the program's event loop deletes them once the fill
+// returns, and so does each benchmark here (else thousands of them would
+// pile up in the scene and slow every later benchmark).
 
 #include "customchartview.h"
 #include "detailedlineseries.h"
@@ -53,6 +56,12 @@ private:
     LapChart *m_chart = nullptr;
 };
 
+// What the event loop does once a fill has returned.
+void freeDeletedItems()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Made by main, after the application and before the benchmarks run.
 ChartRig *chartRig = nullptr;
 
@@ -73,6 +82,7 @@ void BM_SingleLapChart(benchmark::State &state)
         return;
     for (auto _ : state) {
         r->chart().populateLapsChart(r->lap().get(), ChartQuantities(0x7f));
+        freeDeletedItems();
         benchmark::DoNotOptimize(r->chart().lapsAxisY());
     }
     state.counters["points"] = double(r->lap()->getLapPoints().size());
@@ -111,6 +121,7 @@ void BM_EighteenSeriesChart(benchmark::State &state)
         return;
     for (auto _ : state) {
         fillEighteen(r->chart(), *r->lap());
+        freeDeletedItems();
         benchmark::DoNotOptimize(r->chart().lapsAxisY());
     }
     state.counters["series"] = double(r->chart().lapsChart()->series().size());
@@ -125,6 +136,7 @@ void BM_EighteenSeriesChartDrawn(benchmark::State &state)
         return;
     for (auto _ : state) {
         fillEighteen(r->chart(), *r->lap());
+        freeDeletedItems();
         benchmark::DoNotOptimize(r->chart().lapsChartView()->grab());
     }
 }
@@ -136,6 +148,7 @@ void BM_CursorLineMove(benchmark::State &state)
     if (!r)
         return;
     r->chart().populateLapsChart(r->lap().get(), ChartQuantities(0x7f));
+    freeDeletedItems();
     r->chart().updatePartiels(r->lap());
     QWidget *viewport = r->chart().lapsChartView()->viewport();
     const bool repaint = state.range(0) != 0;
@@ -159,6 +172,7 @@ void BM_DetailedDialogOpen(benchmark::State &state)
     if (!r)
         return;
     r->chart().populateLapsChart(r->lap().get(), ChartQuantities(0x7f));
+    freeDeletedItems();
     CustomChartView *view = r->chart().lapsChartView();
     const int start = int(r->lap()->getLapPoints().size()) / 3;
     for (auto _ : state) {

@@ -138,32 +138,32 @@
         <translation>Partiels</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="171"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="173"/>
         <source>Map</source>
         <translation>Carte</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="177"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="179"/>
         <source>Show local min/max speed</source>
         <translation>Afficher les vitesses min/max locales</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="184"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="186"/>
         <source>Show sectors points</source>
         <translation>Afficher les points des partiels</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="191"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="193"/>
         <source>Use gradient lap comparison</source>
         <translation>Comparaison des tours en dégradé</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="231"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="311"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="241"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="321"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -183,12 +183,12 @@
         <translation>Adresse du script de cartes :</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="249"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="266"/>
         <source>The maps script address is not an HTTPS address: the map page will not load it.</source>
         <translation>L&apos;adresse du script de cartes n&apos;est pas une adresse HTTPS : la page de carte ne la chargera pas.</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/configurationwidget.ui" line="259"/>
+        <location filename="../analyzer/window/configurationwidget.ui" line="249"/>
         <source>Maps API key :</source>
         <translation>Clé de l&apos;API de cartes :</translation>
     </message>
@@ -684,12 +684,12 @@
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/mapswidget.cpp" line="18"/>
+        <location filename="../analyzer/window/mapswidget.cpp" line="25"/>
         <source>Choose other Map for session : %1 </source>
         <translation>Choisir une autre carte pour la session : %1 </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/mapswidget.cpp" line="20"/>
+        <location filename="../analyzer/window/mapswidget.cpp" line="27"/>
         <source>No session loaded</source>
         <translation>Aucune session chargée</translation>
     </message>
@@ -702,156 +702,170 @@
         <translation>Vrin Analyzer</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="45"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="39"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="82"/>
         <source>Speed</source>
         <translation>Vitesse</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="45"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="39"/>
         <source>km/h</source>
         <translation>km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="46"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="40"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="85"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="128"/>
         <source>Speed (km/h)</source>
         <translation>Vitesse (km/h)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="48"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="42"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="82"/>
         <source>Right angle</source>
         <translation>Angle droit</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="48"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="50"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="42"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="44"/>
         <source>°</source>
         <translation>°</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="49"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="51"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="43"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="45"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="89"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="132"/>
         <source>Angle</source>
         <translation>Angle</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="50"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="44"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="83"/>
         <source>Left angle</source>
         <translation>Angle gauche</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="54"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="48"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="83"/>
         <source>Accel</source>
         <translation>Accélération</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="54"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="56"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="48"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="50"/>
         <source>g</source>
         <translation>g</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="55"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="57"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="49"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="51"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="94"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="137"/>
         <source>Accel/Decel</source>
         <translation>Accél./Décél.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="56"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="50"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="84"/>
         <source>Decel</source>
         <translation>Décélération</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="60"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="62"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="54"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="56"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="84"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="99"/>
         <source>Front suspension</source>
         <translation>Suspension avant</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="61"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="65"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="55"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="59"/>
         <source>mm</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="64"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="66"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="58"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="60"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="85"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="104"/>
         <source>Rear suspension</source>
         <translation>Suspension arrière</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="62"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="64"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="65"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="67"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="85"/>
+        <source>Front speed susp.</source>
+        <translation>Vit. susp. avant</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="63"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="66"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="69"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="72"/>
+        <source>mm/s</source>
+        <translation>mm/s</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="93"/>
+        <source>Speed for Lap %1 (%2 - %3)</source>
+        <translation>Vitesse du tour %1 (%2 - %3)</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="94"/>
+        <source>Right angle for lap %1 (%2 - %3)</source>
+        <translation>Angle droit du tour %1 (%2 - %3)</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="95"/>
+        <source>Left angle for lap %1</source>
+        <translation>Angle gauche du tour %1</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="96"/>
+        <source>Accel for lap %1 (%2 - %3)</source>
+        <translation>Accélération du tour %1 (%2 - %3)</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="97"/>
+        <source>Decel for lap %1</source>
+        <translation>Décélération du tour %1</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="98"/>
+        <source>Front suspension for lap %1</source>
+        <translation>Suspension avant du tour %1</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="99"/>
+        <source>Rear suspension for lap %1</source>
+        <translation>Suspension arrière du tour %1</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="100"/>
+        <source>Front speed susp. for lap %1</source>
+        <translation>Vit. susp. avant du tour %1</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="101"/>
+        <source>Rear speed susp. for lap %1</source>
+        <translation>Vit. susp. arrière du tour %1</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart.cpp" line="237"/>
+        <source>Time (min)</source>
+        <translation>Temps (min)</translation>
     </message>
     <message>
         <location filename="../analyzer/views/lapchart.cpp" line="68"/>
         <location filename="../analyzer/views/lapchart.cpp" line="70"/>
         <location filename="../analyzer/views/lapchart.cpp" line="71"/>
         <location filename="../analyzer/views/lapchart.cpp" line="73"/>
-        <source>Front speed susp.</source>
-        <translation>Vit. susp. avant</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="69"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="72"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="75"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="78"/>
-        <source>mm/s</source>
-        <translation>mm/s</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="99"/>
-        <source>Speed for Lap %1 (%2 - %3)</source>
-        <translation>Vitesse du tour %1 (%2 - %3)</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="101"/>
-        <source>Right angle for lap %1 (%2 - %3)</source>
-        <translation>Angle droit du tour %1 (%2 - %3)</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="103"/>
-        <source>Left angle for lap %1</source>
-        <translation>Angle gauche du tour %1</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="104"/>
-        <source>Accel for lap %1 (%2 - %3)</source>
-        <translation>Accélération du tour %1 (%2 - %3)</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="106"/>
-        <source>Decel for lap %1</source>
-        <translation>Décélération du tour %1</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="107"/>
-        <source>Front suspension for lap %1</source>
-        <translation>Suspension avant du tour %1</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="108"/>
-        <source>Rear suspension for lap %1</source>
-        <translation>Suspension arrière du tour %1</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="109"/>
-        <source>Front speed susp. for lap %1</source>
-        <translation>Vit. susp. avant du tour %1</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="110"/>
-        <source>Rear speed susp. for lap %1</source>
-        <translation>Vit. susp. arrière du tour %1</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="74"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="76"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="77"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="79"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="86"/>
         <source>Rear speed susp.</source>
         <translation>Vit. susp. arrière</translation>
     </message>
@@ -901,34 +915,89 @@
         <translation>Infos</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="37"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="23"/>
+        <source>Time from lap start : %1 min</source>
+        <translation>Temps depuis le début du tour : %1 min</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="31"/>
         <source>Left angle : %1 degres</source>
         <translation>Angle gauche : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="38"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="32"/>
         <source>Angle : %1 degres</source>
         <translation>Angle : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="39"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="33"/>
         <source>Right angle : %1 degres</source>
         <translation>Angle droit : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="40"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="34"/>
         <source>Left angle : %1 degrees</source>
         <translation>Angle gauche : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="41"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="35"/>
         <source>Angle : %1 degrees</source>
         <translation>Angle : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="42"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="36"/>
         <source>Right angle : %1 degrees</source>
         <translation>Angle droit : %1 degrés</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="44"/>
+        <source>Accel : %1 G</source>
+        <translation>Accélération : %1 G</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="54"/>
+        <source>Speed : %1 km/h</source>
+        <translation>Vitesse : %1 km/h</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="57"/>
+        <source>Front suspension : %1 mm</source>
+        <translation>Suspension avant : %1 mm</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="59"/>
+        <source>Rear suspension : %1 mm</source>
+        <translation>Suspension arrière : %1 mm</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="66"/>
+        <source>Lap %1	Speed : %2 km/h</source>
+        <translation>Tour %1	Vitesse : %2 km/h</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="69"/>
+        <source>Lap %1	Delta : %2 km/h</source>
+        <translation>Tour %1	Écart : %2 km/h</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="74"/>
+        <source>%1 degrees</source>
+        <translation>%1 degrés</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="80"/>
+        <source>Front susp. : %1 mm</source>
+        <translation>Susp. avant : %1 mm</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="85"/>
+        <source>Rear susp. : %1 mm</source>
+        <translation>Susp. arrière : %1 mm</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/chartreadout.cpp" line="118"/>
+        <source>Lap time diff from %1 : %2 s</source>
+        <translation>Écart de temps avec le tour %1 : %2 s</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessionexporter.cpp" line="56"/>
@@ -941,6 +1010,11 @@
 %2</source>
         <translation>Le fichier %1 n&apos;a pas pu être écrit :
 %2</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/sessionexporter.cpp" line="76"/>
+        <source>Writing %1…</source>
+        <translation>Écriture de %1…</translation>
     </message>
     <message>
         <location filename="../analyzer/views/sessionexporter.cpp" line="67"/>
@@ -1122,6 +1196,79 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <source>Loading statisitics information</source>
         <translation>Chargement des statistiques</translation>
     </message>
+    <message>
+        <location filename="../analyzer/library/lapsmenu.cpp" line="25"/>
+        <source>Invalidate lap</source>
+        <translation>Invalider le tour</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/library/lapsmenu.cpp" line="27"/>
+        <source>Validate lap</source>
+        <translation>Valider le tour</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/library/lapsmenu.cpp" line="31"/>
+        <source>Compare this lap with...</source>
+        <translation>Comparer ce tour avec...</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/library/lapsmenu.cpp" line="33"/>
+        <source>Compare to this lap</source>
+        <translation>Comparer à ce tour</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/library/lapsmenu.cpp" line="35"/>
+        <source>Reselect first lap</source>
+        <translation>Choisir à nouveau le premier tour</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/library/lapsmenu.cpp" line="36"/>
+        <source>Export lap</source>
+        <translation>Exporter le tour</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/library/lapsmenu.cpp" line="54"/>
+        <source>Infos of first lap selected : Map : %1 --- Session : %2 --- Lap num : %3 --- Lap time : %4 --- max speed : %5 km/h</source>
+        <translation>Premier tour choisi : Carte : %1 --- Session : %2 --- Tour n° : %3 --- Temps au tour : %4 --- Vitesse max : %5 km/h</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart_comparison.cpp" line="67"/>
+        <source>Ahead on the lap %1 (%2 - %3)</source>
+        <translation>Avance sur le tour %1 (%2 - %3)</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart_comparison.cpp" line="71"/>
+        <source>Delay on the lap %1 </source>
+        <translation>Retard sur le tour %1 </translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart_comparison.cpp" line="81"/>
+        <source>Lap time (min)</source>
+        <translation>Temps au tour (min)</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart_comparison.cpp" line="88"/>
+        <source>Time Gap (s)</source>
+        <translation>Écart de temps (s)</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/lapchart_comparison.cpp" line="120"/>
+        <source>Lap distance (m)</source>
+        <translation>Distance du tour (m)</translation>
+    </message>
+</context>
+<context>
+    <name>SessionImport</name>
+    <message>
+        <location filename="../analyzer/views/sessionimport.cpp" line="17"/>
+        <source>%1: the folder %2 cannot be created.</source>
+        <translation>%1 : le dossier %2 ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/sessionimport.cpp" line="25"/>
+        <source>%1: a file of that name is already there.</source>
+        <translation>%1 : un fichier de ce nom existe déjà.</translation>
+    </message>
 </context>
 <context>
     <name>SessionInfoPanel</name>
@@ -1259,7 +1406,7 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="246"/>
         <source>Reset all filters</source>
-        <translation>Réinitialiser tous les filtres</translation>
+        <translation>Effacer les filtres</translation>
     </message>
     <message>
         <location filename="../analyzer/stats/sessionsstats.ui" line="313"/>
@@ -1268,28 +1415,97 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
     </message>
 </context>
 <context>
+    <name>SessionsStatsTableModel</name>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="12"/>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="13"/>
+        <source>Track</source>
+        <translation>Circuit</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="14"/>
+        <source>Best Lap</source>
+        <translation>Meilleur tour</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="15"/>
+        <source>Ideal Time</source>
+        <translation>Temps idéal</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="16"/>
+        <source>Vehicle</source>
+        <translation>Véhicule</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="17"/>
+        <source>Driver</source>
+        <translation>Pilote</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="18"/>
+        <source>Event</source>
+        <translation>Événement</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="19"/>
+        <source>Track condition</source>
+        <translation>État de la piste</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="20"/>
+        <source>Track temperature</source>
+        <translation>Température de la piste</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="21"/>
+        <source>Tires</source>
+        <translation>Pneus</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/stats/sessionsstatscolumns.h" line="22"/>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+</context>
+<context>
     <name>UpdateApp</name>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="113"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="101"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="108"/>
         <source>Vrin Analyzer update</source>
         <translation>Mise à jour de Vrin Analyzer</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="114"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="102"/>
         <source>A new version of the application is available. 
 Do you want to download it now?</source>
         <translation>Une nouvelle version de l&apos;application est disponible. 
 Voulez-vous la télécharger maintenant ?</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="115"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="103"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="115"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="103"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/updateapp.cpp" line="109"/>
+        <source>The update could not be verified and was not kept.</source>
+        <translation>La mise à jour n&apos;a pas pu être vérifiée et n&apos;a pas été conservée.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/updateapp.cpp" line="109"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

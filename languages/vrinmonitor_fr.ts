@@ -72,13 +72,13 @@
 <context>
     <name>BluetoothManager</name>
     <message>
-        <location filename="../monitor/link/bluetoothmanager.cpp" line="191"/>
+        <location filename="../monitor/link/bluetoothmanager.cpp" line="196"/>
         <location filename="../monitor/link/bluetoothmanager_replies.cpp" line="59"/>
         <source>Connected</source>
         <translation>Connecté</translation>
     </message>
     <message>
-        <location filename="../monitor/link/bluetoothmanager.cpp" line="241"/>
+        <location filename="../monitor/link/bluetoothmanager.cpp" line="246"/>
         <source>Disconnected</source>
         <translation>Déconnecté</translation>
     </message>
@@ -355,7 +355,7 @@
         <translation>Angle et accél.</translation>
     </message>
     <message>
-        <location filename="../monitor/window/orvikmonitor.cpp" line="201"/>
+        <location filename="../monitor/window/orvikmonitor.cpp" line="203"/>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
@@ -430,7 +430,7 @@ Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et confi
     <name>QtrayMonitorWindow</name>
     <message>
         <location filename="../monitor/window/qtraymonitorwindow.ui" line="14"/>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="209"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="205"/>
         <source>Vrin Monitor</source>
         <translation>Vrin Monitor</translation>
     </message>
@@ -455,77 +455,77 @@ Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et confi
         <translation>À propos</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="164"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="160"/>
         <source>The map directory is currently empty. Please ensure to install the maps in the following directory: </source>
         <translation>Le dossier des cartes est vide. Veuillez installer les cartes dans le dossier suivant : </translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="174"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="170"/>
         <source>Select Vrin files folder</source>
         <translation>Choisir le dossier des fichiers Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="188"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="184"/>
         <source>Select MAP Folder</source>
         <translation>Choisir le dossier des cartes</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="210"/>
+        <location filename="../monitor/window/qtraymonitorwindow.cpp" line="206"/>
         <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
         <translation>Le programme continue de tourner dans la zone de notification. Pour le terminer, choisissez &lt;b&gt;Quitter&lt;/b&gt; dans le menu contextuel de son icône.</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="42"/>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="126"/>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="136"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="43"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="163"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="173"/>
         <source>&amp;Hide</source>
         <translation>&amp;Masquer</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="43"/>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="144"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="44"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="181"/>
         <source>&amp;Show</source>
         <translation>&amp;Afficher</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="44"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="45"/>
         <source>Vrin &amp;List</source>
         <translation>&amp;Liste Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="45"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="46"/>
         <source>Vrin S&amp;tatus and configuration</source>
         <translation>É&amp;tat et configuration du Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="46"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="47"/>
         <source>&amp;Settings</source>
         <translation>&amp;Réglages</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="47"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="48"/>
         <source>&amp;About Vrin Monitor</source>
         <translation>À &amp;propos de Vrin Monitor</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="49"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="50"/>
         <location filename="../monitor/window/systemstate.cpp" line="36"/>
         <source>&amp;Pause Vrin communications</source>
         <translation>&amp;Suspendre les communications Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="50"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="51"/>
         <location filename="../monitor/window/systemstate.cpp" line="16"/>
         <source>&amp;Resume Vrin communications</source>
         <translation>&amp;Reprendre les communications Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="51"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="52"/>
         <source>&amp;Quit</source>
         <translation>&amp;Quitter</translation>
     </message>
     <message>
-        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="192"/>
+        <location filename="../monitor/window/qtraymonitorwindow_tray.cpp" line="229"/>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
@@ -580,12 +580,12 @@ Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et confi
         <translation>Supprimer ce Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/deviceviews/linksetupnotice.cpp" line="10"/>
+        <location filename="../monitor/deviceviews/linksetupnotice.cpp" line="9"/>
         <source>No Bluetooth adapter found on this computer: VrinMonitor cannot reach a Vrin. Connect or turn on a Bluetooth adapter, then refresh the Vrin list.</source>
         <translation>Aucun adaptateur Bluetooth trouvé sur cet ordinateur : VrinMonitor ne peut joindre aucun Vrin. Branchez ou allumez un adaptateur Bluetooth, puis actualisez la liste Vrin.</translation>
     </message>
     <message>
-        <location filename="../monitor/deviceviews/linksetupnotice.cpp" line="17"/>
+        <location filename="../monitor/deviceviews/linksetupnotice.cpp" line="16"/>
         <source>No Vrin paired on this machine, please pair one via bluetooth parameters of your machine.</source>
         <translation>Aucun Vrin n&apos;est appairé à cet ordinateur : appairez-en un dans les réglages Bluetooth de votre ordinateur.</translation>
     </message>
@@ -822,47 +822,58 @@ Vous pourrez modifier ce choix plus tard dans l&apos;onglet &quot;État et confi
 <context>
     <name>UpdateApp</name>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="36"/>
-        <location filename="../monitor/window/updateapp.cpp" line="214"/>
+        <location filename="../monitor/window/updateapp.cpp" line="37"/>
+        <location filename="../monitor/window/updateapp.cpp" line="211"/>
+        <location filename="../monitor/window/updateapp.cpp" line="218"/>
         <source>Vrin Monitor update</source>
         <translation>Mise à jour de Vrin Monitor</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="41"/>
+        <location filename="../monitor/window/updateapp.cpp" line="40"/>
         <source>Vrin Firmware update</source>
         <translation>Mise à jour du micrologiciel Vrin</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="45"/>
+        <location filename="../monitor/window/updateapp.cpp" line="44"/>
         <source>BlueTooth Firmware update</source>
         <translation>Mise à jour du micrologiciel Bluetooth</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="49"/>
+        <location filename="../monitor/window/updateapp.cpp" line="48"/>
         <source>Display Firmware update</source>
         <translation>Mise à jour du micrologiciel de l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="53"/>
+        <location filename="../monitor/window/updateapp.cpp" line="52"/>
         <source>Vrin Oxa Firmware update</source>
         <translation>Mise à jour du micrologiciel Vrin Oxa</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="215"/>
+        <location filename="../monitor/window/updateapp.cpp" line="212"/>
         <source>A new version of the application is available. 
 Do you want to download it now?</source>
         <translation>Une nouvelle version de l&apos;application est disponible. 
 Voulez-vous la télécharger maintenant ?</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="216"/>
+        <location filename="../monitor/window/updateapp.cpp" line="213"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../monitor/window/updateapp.cpp" line="216"/>
+        <location filename="../monitor/window/updateapp.cpp" line="213"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="219"/>
+        <source>The update could not be verified and was not kept.</source>
+        <translation>La mise à jour n&apos;a pas pu être vérifiée et n&apos;a pas été conservée.</translation>
+    </message>
+    <message>
+        <location filename="../monitor/window/updateapp.cpp" line="219"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

@@ -24,7 +24,7 @@ void drawMark(QPainter &p, const QRectF &box, const QColor &ring, const QColor &
 
 // The check-box, radio-button, dock and tree-branch images of the dark style.
 QImage darkStyleImage(const QString &name);
-// The programs' logos and splitter handles.
+// The programs' logos and splitter handles, the Analyzer's menu icons.
 QImage programImage(const QString &name);
 // The Monitor's tray pictures, tab icons and status indicators.
 QImage monitorImage(const QString &name);

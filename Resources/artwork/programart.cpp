@@ -147,6 +147,50 @@ QImage newFolder()
     return image;
 }
 
+// The laps table's menu entries, 32 x 32.
+
+// Two arrows running opposite ways, one per lap: a comparison.
+QImage compare()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto arrow = [&p](qreal y, qreal from, qreal to, const QColor &colour) {
+        p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(from, y), QPointF(to, y));
+        const qreal back = to > from ? -6 : 6;
+        p.drawPolyline(
+            QPolygonF({QPointF(to + back, y - 6), QPointF(to, y), QPointF(to + back, y + 6)}));
+    };
+    arrow(10, 5, 27, QColor(90, 170, 230));
+    arrow(22, 27, 5, QColor(230, 180, 60));
+    return image;
+}
+
+// A red ring with a bar across: a lap taken out of the best values.
+QImage invalidate()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(220, 50, 50), 3.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(5, 5, 22, 22));
+    p.drawLine(QPointF(9, 23), QPointF(23, 9));
+    return image;
+}
+
+// A green tick: a lap counted again.
+QImage check()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 190, 90), 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(6, 17), QPointF(13, 24), QPointF(26, 8)}));
+    return image;
+}
+
 } // namespace
 
 // The maker's mark: a chevron, like a track seen from above, in a ring.
@@ -187,5 +231,11 @@ QImage Artwork::programImage(const QString &name)
         return cross();
     if (name == QLatin1String("newfolder.ico"))
         return newFolder();
+    if (name == QLatin1String("compare.png"))
+        return compare();
+    if (name == QLatin1String("invalidate.png"))
+        return invalidate();
+    if (name == QLatin1String("check.png"))
+        return check();
     return {};
 }

@@ -1,10 +1,14 @@
 #include "csvexport.h"
 
+#include "csvnumberformat.h"
 #include "lap.h"
 #include "session.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
-#include <QTextStream>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,6 +17,10 @@ namespace {
 constexpr int generalDigits = 6;
 constexpr int coordinateDecimals = 7;
 constexpr float sampleRowSeconds = 0.01f; // 100 Hz sample rows below a 10 Hz point
+// Text gathered before each write to the device, and points between two
+// progress reports.
+constexpr qsizetype chunkBytes = 1 << 20;
+constexpr qsizetype progressPoints = 4096;
 
 const QString shortHeader = u"TimeSec;CoordX;CoordY;Vitesse;Accel;Angle;Accel Lat."_s;
 const QString sessionLongHeader
@@ -44,116 +52,171 @@ QString oneLine(QString text)
     return text;
 }
 
-// The locale prepared once for the many numbers of an export.
-class NumberFormat
+// Bytes written at the end of a block that grows as needed.
+class TextBuffer
 {
 public:
-    explicit NumberFormat(const QLocale &locale)
-        : m_locale(locale)
-        , m_exponent(locale.exponential())
-    {
-        m_locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    }
+    explicit TextBuffer(qsizetype capacity) { m_bytes.resize(capacity); }
 
-    QString text(double value, char format, int precision) const
+    // Room for count bytes at the end; advance() then takes what was written.
+    char *room(qsizetype count)
     {
-        QString text = m_locale.toString(value, format, precision);
-        // printf's exponent mark, whatever the locale calls it.
-        if (format == 'g' && m_exponent != u"e"_s)
-            text.replace(m_exponent, u"e"_s);
-        return text.replace(u'.', u',');
+        if (m_used + count > m_bytes.size())
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_used + count));
+        return m_bytes.data() + m_used;
     }
+    void advance(qsizetype count) { m_used += count; }
+    void append(const char *bytes, qsizetype count)
+    {
+        std::copy_n(bytes, count, room(count));
+        m_used += count;
+    }
+    void append(char c) { append(&c, 1); }
+    void append(const TextBuffer &other) { append(other.m_bytes.constData(), other.m_used); }
+    void append(const QByteArray &bytes) { append(bytes.constData(), bytes.size()); }
+
+    qsizetype size() const { return m_used; }
+    QByteArrayView view() const { return QByteArrayView(m_bytes.constData(), m_used); }
+    void clear() { m_used = 0; }
 
 private:
-    QLocale m_locale;
-    QString m_exponent;
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
 };
 
+// The text in UTF-8, handed to the device a chunk at a time.
 class RecordWriter
 {
 public:
-    RecordWriter(QTextStream &stream, const QLocale &locale)
-        : m_stream(stream)
+    RecordWriter(QIODevice &device, const QLocale &locale)
+        : m_device(device)
         , m_format(locale)
     {
     }
 
+    void writeText(const QString &text) { m_text.append(text.toUtf8()); }
+
+    void writePoints(const QList<PointAcquisition> &points, const CsvExport::Progress &progress)
+    {
+        const qsizetype total = points.size();
+        for (qsizetype done = 0; done < total && m_ok; ++done) {
+            if (progress && done % progressPoints == 0)
+                progress(done, total);
+            write(points.at(done));
+        }
+        if (progress && m_ok)
+            progress(total, total);
+    }
+
+    bool finish()
+    {
+        flush();
+        return m_ok;
+    }
+
+private:
     // One record per point, or one per sample row of a point with samples.
     // The rows repeat the point's fields, with the time stepped by 10 ms and
     // "-" for a sensor whose list is shorter than the other's.
     void write(const PointAcquisition &point)
     {
-        const QString fields = u';' + fixed(point.getDataCoordX()) + u';'
-                               + fixed(point.getDataCoordY()) + u';' + general(point.getDataSpeed())
-                               + u';' + general(point.getDataAccelXPHComputed()) + u';'
-                               + general(point.getDataAngle()) + u';'
-                               + general(point.getDataAccelYPH());
+        m_fields.clear();
+        for (const double coordinate : {point.getDataCoordX(), point.getDataCoordY()}) {
+            m_fields.append(';');
+            fixed(m_fields, coordinate);
+        }
+        for (const double value : {point.getDataSpeed(), point.getDataAccelXPHComputed(),
+                                   point.getDataAngle(), point.getDataAccelYPH()}) {
+            m_fields.append(';');
+            general(m_fields, value);
+        }
         const QList<LinearSensorPoint> front = point.getFrontSensorPoints();
         const QList<LinearSensorPoint> rear = point.getRearSensorPoints();
         if (front.isEmpty() && rear.isEmpty()) {
-            m_stream << '\n' << general(point.getDataTimeSec()) << fields;
-            return;
+            m_text.append('\n');
+            general(m_text, point.getDataTimeSec());
+            m_text.append(m_fields);
+        } else {
+            const qsizetype rows = std::max(front.size(), rear.size());
+            for (qsizetype i = 0; i < rows; ++i) {
+                const double time = point.getDataTimeSec() + double(float(i) * sampleRowSeconds);
+                m_text.append('\n');
+                general(m_text, time);
+                m_text.append(m_fields);
+                writeSample(front, i);
+                writeSample(rear, i);
+            }
         }
-        const qsizetype rows = std::max(front.size(), rear.size());
-        for (qsizetype i = 0; i < rows; ++i) {
-            const double time = point.getDataTimeSec() + double(float(i) * sampleRowSeconds);
-            m_stream << '\n' << general(time) << fields;
-            writeSample(front, i);
-            writeSample(rear, i);
-        }
+        if (m_text.size() >= chunkBytes)
+            flush();
     }
 
-private:
     void writeSample(const QList<LinearSensorPoint> &samples, qsizetype i)
     {
-        if (i < samples.size())
-            m_stream << ';' << general(samples[i].position) << ';' << general(samples[i].speed);
-        else
-            m_stream << ";-;-";
+        if (i < samples.size()) {
+            m_text.append(';');
+            general(m_text, samples[i].position);
+            m_text.append(';');
+            general(m_text, samples[i].speed);
+        } else {
+            m_text.append(";-;-", 4);
+        }
     }
 
-    QString general(double value) const { return m_format.text(value, 'g', generalDigits); }
-    QString fixed(double value) const { return m_format.text(value, 'f', coordinateDecimals); }
+    void number(TextBuffer &out, double value, char format, int precision)
+    {
+        const int length = m_format.quickText(out.room(CsvNumberFormat::maxQuickLength), value,
+                                              format, precision);
+        if (length)
+            out.advance(length);
+        else
+            out.append(m_format.localeUtf8(value, format, precision));
+    }
+    void general(TextBuffer &out, double value) { number(out, value, 'g', generalDigits); }
+    void fixed(TextBuffer &out, double value) { number(out, value, 'f', coordinateDecimals); }
 
-    QTextStream &m_stream;
-    const NumberFormat m_format;
+    void flush()
+    {
+        if (m_ok && m_text.size() > 0)
+            m_ok = m_device.write(m_text.view().data(), m_text.size()) == m_text.size();
+        m_text.clear();
+    }
+
+    QIODevice &m_device;
+    const CsvNumberFormat m_format;
+    TextBuffer m_text{chunkBytes + chunkBytes / 8};
+    TextBuffer m_fields{CsvNumberFormat::maxQuickLength * 8};
+    bool m_ok = true;
 };
-
-bool finish(QTextStream &stream)
-{
-    stream.flush();
-    return stream.status() == QTextStream::Ok;
-}
 
 } // namespace
 
-bool CsvExport::writeSessionData(QIODevice &device, const Session &session, const QLocale &locale)
+bool CsvExport::writeSessionData(QIODevice &device, const Session &session, const QLocale &locale,
+                                 const Progress &progress)
 {
-    QTextStream stream(&device);
-    stream << (hasSampleColumns(session) ? sessionLongHeader : shortHeader);
-    RecordWriter records(stream, locale);
+    const QString &header = hasSampleColumns(session) ? sessionLongHeader : shortHeader;
     const QList<PointAcquisition> points = session.getAcquisitionList();
-    for (const PointAcquisition &point : points)
-        records.write(point);
-    return finish(stream);
+    RecordWriter records(device, locale);
+    records.writeText(header);
+    records.writePoints(points, progress);
+    return records.finish();
 }
 
 bool CsvExport::writeLap(QIODevice &device, const Session &session, const Lap &lap,
-                         const QLocale &locale)
+                         const QLocale &locale, const Progress &progress)
 {
-    QTextStream stream(&device);
-    stream << u"Session : %1 \n"_s.arg(oneLine(session.getFileSessionName()))
-           << u"Lap number : %1 \n"_s.arg(lap.getNumLap())
-           // As in the session export, the session's first point decides.
-           << (hasSampleColumns(session) ? lapLongHeader : shortHeader);
-    RecordWriter records(stream, locale);
+    // As in the session export, the session's first point decides.
+    const QString head = u"Session : %1 \n"_s.arg(oneLine(session.getFileSessionName()))
+                         + u"Lap number : %1 \n"_s.arg(lap.getNumLap())
+                         + (hasSampleColumns(session) ? lapLongHeader : shortHeader);
     const QList<PointAcquisition> points = lap.getLapPoints();
-    for (const PointAcquisition &point : points)
-        records.write(point);
-    return finish(stream);
+    RecordWriter records(device, locale);
+    records.writeText(head);
+    records.writePoints(points, progress);
+    return records.finish();
 }
 
 QString CsvExport::number(double value, char format, int precision, const QLocale &locale)
 {
-    return NumberFormat(locale).text(value, format, precision);
+    return CsvNumberFormat(locale).text(value, format, precision);
 }

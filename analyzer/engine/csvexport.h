@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 class Lap;
 class PointAcquisition;
 class QIODevice;
@@ -16,13 +18,19 @@ class Session;
 class CsvExport
 {
 public:
+    // Points written so far out of all; called now and then while writing,
+    // and once at the end.
+    using Progress = std::function<void(qsizetype done, qsizetype total)>;
+
     CsvExport() = delete;
 
-    // Writes the whole text; false when the device refused a write.
+    // Writes the whole text; false when the device refused a write. The
+    // points and names are taken before anything is written, so the session
+    // and the lap may go while progress is reported.
     static bool writeSessionData(QIODevice &device, const Session &session,
-                                 const QLocale &locale = QLocale());
+                                 const QLocale &locale = QLocale(), const Progress &progress = {});
     static bool writeLap(QIODevice &device, const Session &session, const Lap &lap,
-                         const QLocale &locale = QLocale());
+                         const QLocale &locale = QLocale(), const Progress &progress = {});
 
     // A number as a field: printf's "%g" form with six significant digits
     // (format 'g') or a fixed number of decimals (format 'f'), in the

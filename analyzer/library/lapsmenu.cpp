@@ -1,18 +1,11 @@
 #include "lapsmenu.h"
 
 #include "lap.h"
+#include "mainwindowtext.h"
 #include "map.h"
 #include "session.h"
 
-#include <QCoreApplication>
-
 namespace {
-
-// The menu's texts are translated with the main window's.
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("OrvikAnalyzer", text);
-}
 
 QString mapNameOf(const Session *session)
 {
@@ -28,18 +21,20 @@ QList<LapsMenu::Entry> LapsMenu::entries(const Lap *clicked, const Lap *firstPic
         return {};
     const QString compareIcon = QStringLiteral(":/Resources/compare.png");
     QList<Entry> entries;
-    entries.append(clicked->isValid() ? Entry{Action::Validity, translated("Invalidate lap"),
-                                              QStringLiteral(":/Resources/invalidate.png")}
-                                      : Entry{Action::Validity, translated("Validate lap"),
-                                              QStringLiteral(":/Resources/check.png")});
+    entries.append(clicked->isValid()
+                       ? Entry{Action::Validity, MainWindowText::tr("Invalidate lap"),
+                               QStringLiteral(":/Resources/invalidate.png")}
+                       : Entry{Action::Validity, MainWindowText::tr("Validate lap"),
+                               QStringLiteral(":/Resources/check.png")});
     if (!firstPick)
-        entries.append({Action::Compare, translated("Compare this lap with..."), compareIcon});
+        entries.append(
+            {Action::Compare, MainWindowText::tr("Compare this lap with..."), compareIcon});
     else if (firstPick != clicked && sameTrack)
-        entries.append({Action::Compare, translated("Compare to this lap"), compareIcon});
+        entries.append({Action::Compare, MainWindowText::tr("Compare to this lap"), compareIcon});
     if (firstPick)
-        entries.append({Action::Reselect, translated("Reselect first lap"), compareIcon});
-    entries.append(
-        {Action::Export, translated("Export lap"), QStringLiteral(":/Resources/export.png")});
+        entries.append({Action::Reselect, MainWindowText::tr("Reselect first lap"), compareIcon});
+    entries.append({Action::Export, MainWindowText::tr("Export lap"),
+                    QStringLiteral(":/Resources/export.png")});
     return entries;
 }
 
@@ -56,8 +51,9 @@ bool LapsMenu::isSameTrack(const Session *current, const Lap *firstPick)
 QString LapsMenu::firstPickText(const Lap &lap)
 {
     const Session *session = lap.getParentSession();
-    return translated("Infos of first lap selected : Map : %1 --- Session : %2 --- Lap num : %3 "
-                      "--- Lap time : %4 --- max speed : %5 km/h")
+    return MainWindowText::tr(
+               "Infos of first lap selected : Map : %1 --- Session : %2 --- Lap num : %3 "
+               "--- Lap time : %4 --- max speed : %5 km/h")
         .arg(mapNameOf(session), session ? session->getFileSessionName() : QString(),
              QString::number(lap.getNumLap()), lap.getDurationLapStr(),
              QString::number(lap.getVitesseMax()));

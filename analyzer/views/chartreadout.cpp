@@ -2,8 +2,8 @@
 
 #include "chartgeometry.h"
 #include "lap.h"
+#include "mainwindowtext.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
@@ -13,12 +13,6 @@ namespace {
 
 using L = ChartReadout::Label;
 
-// The read-out's texts are translated with the main window's.
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("OrvikAnalyzer", text);
-}
-
 // Minutes and seconds from the lap's start, counted from 50 ms before the
 // point so that a time just short of a second reads that second.
 QString timeFromStart(const PointAcquisition &point, const PointAcquisition &first)
@@ -26,7 +20,7 @@ QString timeFromStart(const PointAcquisition &point, const PointAcquisition &fir
     constexpr qint64 roundingMs = 50;
     const qint64 ms = qint64(point.getDataTimeStamp()) - qint64(first.getDataTimeStamp())
                       + roundingMs;
-    return translated("Time from lap start : %1 min")
+    return MainWindowText::tr("Time from lap start : %1 min")
         .arg(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("mm:ss")));
 }
 
@@ -42,52 +36,59 @@ QString angleText(int rounded, bool compareMode)
          QT_TRANSLATE_NOOP("OrvikAnalyzer", "Right angle : %1 degrees")},
     };
     const int side = rounded < 0 ? 0 : (rounded == 0 ? 1 : 2);
-    return translated(texts[compareMode ? 1 : 0][side]).arg(std::abs(rounded));
+    return MainWindowText::tr(texts[compareMode ? 1 : 0][side]).arg(std::abs(rounded));
+}
+
+// A figure in significant digits, never in exponent form: a value too small
+// for the digits shown reads 0 (the filter leaves -7.1e-07 g on a steady
+// speed), a large one its whole number (a 123 mm difference, not 1.2e+02).
+QString figure(double value, int precision)
+{
+    const QString text = QString::number(value, 'g', precision);
+    if (!text.contains(QLatin1Char('e')))
+        return text;
+    return std::fabs(value) < 1.0 ? QStringLiteral("0") : QString::number(value, 'f', 0);
 }
 
 QString accelText(const PointAcquisition &point)
 {
-    return translated("Accel : %1 G").arg(point.getDataAccelXPHComputedToString(2));
-}
-
-QString figure(double value, int precision)
-{
-    return QString::number(value, 'g', precision);
+    return MainWindowText::tr("Accel : %1 G").arg(figure(point.getDataAccelXPHComputed(), 2));
 }
 
 void writeSingle(ChartReadout::Texts &texts, const PointAcquisition &a)
 {
-    texts[L::Speed] = translated("Speed : %1 km/h").arg(a.getDataSpeedRounded());
+    texts[L::Speed] = MainWindowText::tr("Speed : %1 km/h").arg(a.getDataSpeedRounded());
     texts[L::Angle] = angleText(a.getDataAngleRounded(), false);
     texts[L::Accel] = accelText(a);
-    texts[L::FrontSusp] = translated("Front suspension : %1 mm")
+    texts[L::FrontSusp] = MainWindowText::tr("Front suspension : %1 mm")
                               .arg(figure(a.getFrontSensorMoy(), 3));
-    texts[L::RearSusp] = translated("Rear suspension : %1 mm").arg(figure(a.getRearSensorMoy(), 3));
+    texts[L::RearSusp] = MainWindowText::tr("Rear suspension : %1 mm")
+                             .arg(figure(a.getRearSensorMoy(), 3));
 }
 
 void writeCompared(ChartReadout::Texts &texts, const PointAcquisition &a, const PointAcquisition &b,
                    unsigned int referenceNumber, unsigned int comparedNumber)
 {
-    const QString lapSpeed = translated("Lap %1\tSpeed : %2 km/h");
+    const QString lapSpeed = MainWindowText::tr("Lap %1\tSpeed : %2 km/h");
     texts[L::Speed] = lapSpeed.arg(referenceNumber).arg(a.getDataSpeedRounded());
     texts[L::Speed2] = lapSpeed.arg(comparedNumber).arg(b.getDataSpeedRounded());
-    texts[L::DiffSpeed] = translated("Lap %1\tDelta : %2 km/h")
+    texts[L::DiffSpeed] = MainWindowText::tr("Lap %1\tDelta : %2 km/h")
                               .arg(referenceNumber)
                               .arg(b.getDataSpeedRounded() - a.getDataSpeedRounded());
     texts[L::Angle] = angleText(a.getDataAngleRounded(), true);
     texts[L::Angle2] = angleText(b.getDataAngleRounded(), true);
-    texts[L::DiffAngle] = translated("%1 degrees")
+    texts[L::DiffAngle] = MainWindowText::tr("%1 degrees")
                               .arg(std::abs(a.getDataAngleRounded() - b.getDataAngleRounded()));
     texts[L::Accel] = accelText(a);
     texts[L::Accel2] = accelText(b);
     texts[L::DiffAccel] = QStringLiteral("%1 G").arg(
         figure(std::fabs(a.getDataAccelXPHComputed() - b.getDataAccelXPHComputed()), 2));
-    const QString front = translated("Front susp. : %1 mm");
+    const QString front = MainWindowText::tr("Front susp. : %1 mm");
     texts[L::FrontSusp] = front.arg(figure(a.getFrontSensorMoy(), 3));
     texts[L::FrontSusp2] = front.arg(figure(b.getFrontSensorMoy(), 3));
     texts[L::DiffFrontSusp] = QStringLiteral("%1 mm").arg(
         figure(std::fabs(double(a.getFrontSensorMoy()) - b.getFrontSensorMoy()), 2));
-    const QString rear = translated("Rear susp. : %1 mm");
+    const QString rear = MainWindowText::tr("Rear susp. : %1 mm");
     texts[L::RearSusp] = rear.arg(figure(a.getRearSensorMoy(), 3));
     texts[L::RearSusp2] = rear.arg(figure(b.getRearSensorMoy(), 3));
     texts[L::DiffRearSusp] = QStringLiteral("%1 mm").arg(
@@ -120,7 +121,7 @@ std::optional<ChartReadout::Point> ChartReadout::at(double x, const QRectF &plot
     const qsizetype nCmp = compared.size();
     if (state.kind == CompareKind::Time) {
         if (i < state.gaps.size()) {
-            point.texts[DiffTime] = translated("Lap time diff from %1 : %2 s")
+            point.texts[DiffTime] = MainWindowText::tr("Lap time diff from %1 : %2 s")
                                         .arg(state.reference->getNumLap())
                                         .arg(state.gaps[i], 0, 'f', 2);
         }

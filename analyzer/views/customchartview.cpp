@@ -44,6 +44,9 @@ CustomChartView::CustomChartView(QChart *chart, const QList<DetailedLineSeries *
     , m_band(new QGraphicsRectItem)
     , m_series(series)
 {
+    // The line's old and new places repainted as one rectangle: a region of
+    // two strips is drawn span by span, handed out to worker threads.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     m_line->setPen(QPen(Qt::yellow, 2));
     scene()->addItem(m_line);
     m_band->setPen(QPen(bandColour));

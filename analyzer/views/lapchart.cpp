@@ -1,16 +1,17 @@
 #include "lapchart.h"
 
+#include "chartdrawingcache.h"
 #include "chartgeometry.h"
 #include "customchartview.h"
 #include "detailedlineseries.h"
 #include "lap.h"
 #include "lapchartsamples.h"
+#include "mainwindowtext.h"
 #include "session.h"
 
 #include <QBoxLayout>
 #include <QChart>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QPen>
 #include <QScopedValueRollback>
@@ -20,12 +21,8 @@ namespace {
 
 constexpr int timeTicks = 10;
 constexpr int valueTicks = 5;
-
-// The texts of the chart are translated with the main window's.
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("OrvikAnalyzer", text);
-}
+// A plot of 200 pixels under the legend and above the time axis.
+constexpr int minimumViewHeight = 320;
 
 struct SeriesLook
 {
@@ -85,29 +82,26 @@ const std::array<SeriesLook, LapChart::seriesCount> &seriesLooks()
 QStringList curveNames(const Lap &lap, bool compareMode)
 {
     if (!compareMode) {
-        return {translated("Speed"),           translated("Right angle"),
-                translated("Left angle"),      translated("Accel"),
-                translated("Decel"),           translated("Front suspension"),
-                translated("Rear suspension"), translated("Front speed susp."),
-                translated("Rear speed susp.")};
+        return {MainWindowText::tr("Speed"),           MainWindowText::tr("Right angle"),
+                MainWindowText::tr("Left angle"),      MainWindowText::tr("Accel"),
+                MainWindowText::tr("Decel"),           MainWindowText::tr("Front suspension"),
+                MainWindowText::tr("Rear suspension"), MainWindowText::tr("Front speed susp."),
+                MainWindowText::tr("Rear speed susp.")};
     }
     const QString number = QString::number(lap.getNumLap());
     const Session *session = lap.getParentSession();
     const QString file = session ? session->getFileSessionName() : QString();
     const QString duration = lap.getDurationLapStr();
     return {
-        QCoreApplication::translate("OrvikAnalyzer", "Speed for Lap %1 (%2 - %3)")
-            .arg(number, file, duration),
-        QCoreApplication::translate("OrvikAnalyzer", "Right angle for lap %1 (%2 - %3)")
-            .arg(number, file, duration),
-        QCoreApplication::translate("OrvikAnalyzer", "Left angle for lap %1").arg(number),
-        QCoreApplication::translate("OrvikAnalyzer", "Accel for lap %1 (%2 - %3)")
-            .arg(number, file, duration),
-        QCoreApplication::translate("OrvikAnalyzer", "Decel for lap %1").arg(number),
-        QCoreApplication::translate("OrvikAnalyzer", "Front suspension for lap %1").arg(number),
-        QCoreApplication::translate("OrvikAnalyzer", "Rear suspension for lap %1").arg(number),
-        QCoreApplication::translate("OrvikAnalyzer", "Front speed susp. for lap %1").arg(number),
-        QCoreApplication::translate("OrvikAnalyzer", "Rear speed susp. for lap %1").arg(number),
+        MainWindowText::tr("Speed for Lap %1 (%2 - %3)").arg(number, file, duration),
+        MainWindowText::tr("Right angle for lap %1 (%2 - %3)").arg(number, file, duration),
+        MainWindowText::tr("Left angle for lap %1").arg(number),
+        MainWindowText::tr("Accel for lap %1 (%2 - %3)").arg(number, file, duration),
+        MainWindowText::tr("Decel for lap %1").arg(number),
+        MainWindowText::tr("Front suspension for lap %1").arg(number),
+        MainWindowText::tr("Rear suspension for lap %1").arg(number),
+        MainWindowText::tr("Front speed susp. for lap %1").arg(number),
+        MainWindowText::tr("Rear speed susp. for lap %1").arg(number),
     };
 }
 
@@ -128,18 +122,21 @@ LapChart::LapChart(QBoxLayout *layout, QWidget *viewParent, QObject *parent)
     m_chart->setPlotAreaBackgroundVisible(true);
     m_chart->setMargins(QMargins(1, 1, 1, 1));
     m_chart->setTheme(QChart::ChartThemeBlueCerulean);
+    m_chart->setGraphicsEffect(new ChartDrawingCache);
 
     m_view = new CustomChartView(m_chart, m_detailedViewSeries, viewParent);
     m_view->setRenderHint(QPainter::Antialiasing);
+    // However the window is shared out, the curves stay readable.
+    m_view->setMinimumHeight(minimumViewHeight);
     layout->addWidget(m_view);
 
     for (int i = 0; i < seriesCount; ++i) {
         const SeriesLook &look = seriesLooks()[i];
         auto *series = new DetailedLineSeries;
         if (look.name) {
-            series->setName(translated(look.name));
-            series->setUnit(translated(look.unit));
-            series->setAxisYLabel(translated(look.axisLabel));
+            series->setName(MainWindowText::tr(look.name));
+            series->setUnit(MainWindowText::tr(look.unit));
+            series->setAxisYLabel(MainWindowText::tr(look.axisLabel));
             series->setAxisYLabelFormat(QString::fromLatin1(look.labelFormat));
         }
         series->setPen(QPen(QBrush(look.colour), 1, Qt::SolidLine));
@@ -243,7 +240,7 @@ void LapChart::populateLapsChart(const Lap *refLap, ChartQuantities checked)
     }
     axisX->setTickCount(timeTicks);
     axisX->setFormat(QStringLiteral("mm:ss"));
-    axisX->setTitleText(translated("Time (min)"));
+    axisX->setTitleText(MainWindowText::tr("Time (min)"));
     setAxes(axisX, new QValueAxis);
 
     for (const YAxisRules::Step &step : YAxisRules::plan(YAxisRules::singleLap(), checked)) {

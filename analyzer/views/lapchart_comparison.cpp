@@ -6,12 +6,12 @@
 #include "customchartview.h"
 #include "detailedlineseries.h"
 #include "lap.h"
+#include "mainwindowtext.h"
 #include "map.h"
 #include "session.h"
 #include "timegapcurves.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QScopedValueRollback>
 #include <QValueAxis>
@@ -21,11 +21,6 @@ namespace {
 constexpr int timeTicks = 10;
 constexpr int distanceTicks = 10;
 constexpr int gapTicks = 5;
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("OrvikAnalyzer", text);
-}
 
 } // namespace
 
@@ -69,11 +64,11 @@ void LapChart::compareLapsByTime2(const QuantityBoxes &boxes, const Lap &refLap,
     ahead->append(curves.ahead);
     delay->append(curves.delay);
     const Session *session = refLap.getParentSession();
-    ahead->setName(translated("Ahead on the lap %1 (%2 - %3)")
+    ahead->setName(MainWindowText::tr("Ahead on the lap %1 (%2 - %3)")
                        .arg(QString::number(refLap.getNumLap()),
                             session ? session->getFileSessionName() : QString(),
                             refLap.getDurationLapStr()));
-    delay->setName(translated("Delay on the lap %1 ").arg(refLap.getNumLap()));
+    delay->setName(MainWindowText::tr("Delay on the lap %1 ").arg(refLap.getNumLap()));
 
     auto *axisX = new QDateTimeAxis;
     const QList<PointAcquisition> points = refLap.getLapPoints();
@@ -83,14 +78,14 @@ void LapChart::compareLapsByTime2(const QuantityBoxes &boxes, const Lap &refLap,
     axisX->setRange(ChartGeometry::axisTime(0), ChartGeometry::axisTime(duration));
     axisX->setTickCount(timeTicks);
     axisX->setFormat(QStringLiteral("mm:ss"));
-    axisX->setTitleText(translated("Lap time (min)"));
+    axisX->setTitleText(MainWindowText::tr("Lap time (min)"));
     auto *axisY = new QValueAxis;
     setAxes(axisX, axisY);
     axisY->setRange(curves.min, curves.max);
     axisY->setTickCount(gapTicks);
     axisY->applyNiceNumbers();
     axisY->setLabelFormat(QStringLiteral("%.2f"));
-    axisY->setTitleText(translated("Time Gap (s)"));
+    axisY->setTitleText(MainWindowText::tr("Time Gap (s)"));
 
     // The curves take the point index as x: the X axis only labels the plot
     // with the reference lap's time.
@@ -122,7 +117,7 @@ bool LapChart::compareLapsByPositions(const QuantityBoxes &boxes, const Session 
     axisX->setRange(0.0, map ? map->getMapLength() : 0.0);
     axisX->setTickCount(distanceTicks);
     axisX->setLabelFormat(QStringLiteral("%d"));
-    axisX->setTitleText(translated("Lap distance (m)"));
+    axisX->setTitleText(MainWindowText::tr("Lap distance (m)"));
     setAxes(axisX, new QValueAxis);
 
     const ChartQuantities checked = checkedQuantities(boxes);

@@ -7,9 +7,13 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
+
+#include <algorithm>
 
 // The dialogs and messages are the main window's texts (translation
 // context "OrvikAnalyzer").
@@ -42,6 +46,11 @@ void SessionExporter::setSaveDialog(SaveDialog dialog)
     m_saveDialog = std::move(dialog);
 }
 
+void SessionExporter::setProgressDelay(int milliseconds)
+{
+    m_progressDelayMs = milliseconds;
+}
+
 QString SessionExporter::chooseTarget(const QString &caption, const QString &proposedName,
                                       const QString &filter) const
 {
@@ -56,6 +65,34 @@ void SessionExporter::reportFailure(const QString &path, const QString &reason) 
         m_window, QCoreApplication::translate("OrvikAnalyzer", "Export"),
         QCoreApplication::translate("OrvikAnalyzer", "The file %1 could not be written:\n%2")
             .arg(path, reason));
+}
+
+bool SessionExporter::writeCsv(const QString &target, const CsvWrite &write) const
+{
+    // The dialog shows itself once the points written so far say the whole
+    // will take longer than the delay. While it shows, each report lets
+    // the event loop run: the export has taken the points and names it
+    // writes, so the session may go meanwhile.
+    QProgressDialog progress(QCoreApplication::translate("OrvikAnalyzer", "Writing %1…")
+                                 .arg(QFileInfo(target).fileName()),
+                             QString(), 0, 1, m_window);
+    progress.setWindowTitle(QCoreApplication::translate("OrvikAnalyzer", "Export"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(m_progressDelayMs);
+    progress.setValue(0);
+    const CsvExport::Progress report = [&progress](qsizetype done, qsizetype total) {
+        progress.setMaximum(int(std::max<qsizetype>(total, 1)));
+        progress.setValue(int(done));
+    };
+    QString error;
+    if (!AtomicFile::write(
+            target, [&write, &report](QIODevice &file) { return write(file, report); }, &error)) {
+        progress.reset();
+        reportFailure(target, error);
+        return false;
+    }
+    return true;
 }
 
 bool SessionExporter::exportSessionFile(Session *session)
@@ -87,15 +124,9 @@ bool SessionExporter::exportSessionData(Session *session)
         QStringLiteral("CSV files (*.csv)"));
     if (target.isEmpty() || !stillLoaded(guarded))
         return false;
-    QString error;
-    const auto write = [session](QIODevice &file) {
-        return CsvExport::writeSessionData(file, *session);
-    };
-    if (!AtomicFile::write(target, write, &error)) {
-        reportFailure(target, error);
-        return false;
-    }
-    return true;
+    return writeCsv(target, [session](QIODevice &file, const CsvExport::Progress &progress) {
+        return CsvExport::writeSessionData(file, *session, QLocale(), progress);
+    });
 }
 
 bool SessionExporter::exportLap(Session *session, const LapPtr &lap)
@@ -111,13 +142,7 @@ bool SessionExporter::exportLap(Session *session, const LapPtr &lap)
         QStringLiteral("CSV files (*.csv)"));
     if (target.isEmpty() || !stillLoaded(guarded))
         return false;
-    QString error;
-    const auto write = [session, &lap](QIODevice &file) {
-        return CsvExport::writeLap(file, *session, *lap);
-    };
-    if (!AtomicFile::write(target, write, &error)) {
-        reportFailure(target, error);
-        return false;
-    }
-    return true;
+    return writeCsv(target, [session, &lap](QIODevice &file, const CsvExport::Progress &progress) {
+        return CsvExport::writeLap(file, *session, *lap, QLocale(), progress);
+    });
 }

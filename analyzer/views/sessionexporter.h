@@ -1,5 +1,6 @@
 #pragma once
 
+#include "csvexport.h"
 #include "lap.h"
 
 #include <QFileDialog>
@@ -16,6 +17,8 @@ class Session;
 // the target in a save dialog, which asks before an existing file is
 // replaced; the file is written in full under a temporary name and only
 // then put in place, and a write that fails is reported in a message box.
+// A CSV export that looks like taking more than half a second shows its
+// progress in a dialog over the window meanwhile.
 class SessionExporter : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,9 @@ public:
 
     // The platform save dialog unless replaced (tests).
     void setSaveDialog(SaveDialog dialog);
+    // How long a CSV export may look like taking before its progress shows;
+    // 0 shows it from the start (tests).
+    void setProgressDelay(int milliseconds);
 
     // Each returns true once the file is written, false when the dialog was
     // cancelled or the write failed (and reported). The session may go while
@@ -41,10 +47,16 @@ public:
     bool exportLap(Session *session, const LapPtr &lap);
 
 private:
+    static constexpr int defaultProgressDelayMs = 500;
+    using CsvWrite = std::function<bool(QIODevice &, const CsvExport::Progress &)>;
+
     QString chooseTarget(const QString &caption, const QString &proposedName,
                          const QString &filter) const;
     void reportFailure(const QString &path, const QString &reason) const;
+    // Writes a CSV file in place, with a progress dialog while it lasts.
+    bool writeCsv(const QString &target, const CsvWrite &write) const;
 
     QWidget *m_window;
     SaveDialog m_saveDialog;
+    int m_progressDelayMs = defaultProgressDelayMs;
 };

@@ -6,15 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-QString text(const char *source)
-{
-    return QCoreApplication::translate("SessionImport", source);
-}
-
-} // namespace
-
 SessionImport::Result SessionImport::copyInto(const QStringList &files, const QString &folder)
 {
     Result result;
@@ -22,15 +13,18 @@ SessionImport::Result SessionImport::copyInto(const QStringList &files, const QS
     if (!target.isDir() && !QDir(target.absolutePath()).mkdir(target.fileName())) {
         qWarning().noquote() << "(SessionImport) Cannot create" << folder;
         for (const QString &file : files)
-            result.refused.append(text("%1: the folder %2 cannot be created.")
-                                      .arg(QFileInfo(file).fileName(), folder));
+            result.refused.append(
+                QCoreApplication::translate("SessionImport", "%1: the folder %2 cannot be created.")
+                    .arg(QFileInfo(file).fileName(), folder));
         return result;
     }
     for (const QString &file : files) {
         const QString name = QFileInfo(file).fileName();
         const QString copy = QDir(folder).filePath(name);
         if (QFileInfo::exists(copy)) {
-            result.refused.append(text("%1: a file of that name is already there.").arg(name));
+            result.refused.append(QCoreApplication::translate(
+                                      "SessionImport", "%1: a file of that name is already there.")
+                                      .arg(name));
             continue;
         }
         // QFile::copy writes a temporary file and renames it into place

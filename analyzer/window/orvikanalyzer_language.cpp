@@ -4,6 +4,7 @@
 #include "configurationwidget.h"
 #include "mappagefeed.h"
 #include "mapviewcontroller.h"
+#include "usermanual.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -30,8 +31,10 @@ void OrvikAnalyzer::switchTranslator(QTranslator &translator, const QString &pat
 
 void OrvikAnalyzer::openHelp()
 {
+    // A language without a manual of its own, or none chosen in the Monitor,
+    // opens the English one.
     QDesktopServices::openUrl(QUrl::fromLocalFile(
-        m_languagesFolder + QStringLiteral("VrinAnalyzerMUL_%1.pdf").arg(m_languageCode)));
+        UserManual::path(m_languagesFolder, QStringLiteral("VrinAnalyzerMUL"), m_languageCode)));
 }
 
 void OrvikAnalyzer::openContact()

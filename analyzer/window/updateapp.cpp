@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileInfo>
 
 namespace {
 
@@ -34,17 +33,20 @@ UpdateApp::UpdateApp()
 UpdateApp::UpdateApp(const QString &host, std::unique_ptr<InstallerVerifier> verifier,
                      std::unique_ptr<InstallerOpener> opener)
     : m_host(host)
-    , m_verifier(std::move(verifier))
-    , m_opener(std::move(opener))
     , m_downloader(new UpdateDownloader(this))
+    , m_installer(new InstallerUpdate(std::move(verifier), std::move(opener), this, this))
 {
-    connect(m_downloader, &UpdateDownloader::progress, this, &UpdateApp::downloadProgress);
-    connect(m_downloader, &UpdateDownloader::finished, this, &UpdateApp::onDownloadFinished);
-    connect(m_downloader, &UpdateDownloader::sslErrors, this,
-            [this](const QList<QSslError> &errors) {
-                logSslErrors(m_step == Step::Feed ? "(UpdateApp::checkForUpdate)"
-                                                  : "(UpdateApp::updateNewVersion)",
-                             errors);
+    connect(m_downloader, &UpdateDownloader::finished, this, &UpdateApp::onFeedFinished);
+    connect(m_downloader, &UpdateDownloader::sslErrors, this, [](const QList<QSslError> &errors) {
+        logSslErrors("(UpdateApp::checkForUpdate)", errors);
+    });
+    connect(m_installer, &InstallerUpdate::progress, this, &UpdateApp::downloadProgress);
+    connect(m_installer, &InstallerUpdate::transferEnded, this,
+            &UpdateApp::downloadNewVersionFinished);
+    connect(m_installer, &InstallerUpdate::finished, this, &UpdateApp::onInstallerFinished);
+    connect(m_installer->downloader(), &UpdateDownloader::sslErrors, this,
+            [](const QList<QSslError> &errors) {
+                logSslErrors("(UpdateApp::updateNewVersion)", errors);
             });
 }
 
@@ -66,28 +68,21 @@ void UpdateApp::checkForUpdate()
         qInfo() << "(UpdateApp::checkForUpdate) No update server configured, no update check";
         return;
     }
-    if (m_downloader->isRunning())
+    if (m_downloader->isRunning() || m_installer->isRunning())
         return;
-    if (m_downloader->start({UpdateFeed::url(m_host), UpdateFeed::maxBytes, {}, {}, nullptr}))
-        m_step = Step::Feed;
-    else
+    if (!m_downloader->start({UpdateFeed::url(m_host), UpdateFeed::maxBytes, {}, {}, nullptr}))
         qDebug() << "(UpdateApp::checkForUpdate) No update feed:" << m_downloader->errorString();
 }
 
-void UpdateApp::onDownloadFinished(UpdateDownloader::Result result)
+void UpdateApp::onFeedFinished(UpdateDownloader::Result result)
 {
-    m_result = result;
-    const Step step = m_step;
-    m_step = Step::None;
-    if (step == Step::Feed)
-        downloadConfFileFinished();
-    else if (step == Step::Installer)
-        downloadNewVersionFinished();
+    m_feedResult = result;
+    downloadConfFileFinished();
 }
 
 void UpdateApp::downloadConfFileFinished()
 {
-    if (m_result != UpdateDownloader::Result::Fetched) {
+    if (m_feedResult != UpdateDownloader::Result::Fetched) {
         qDebug() << "(UpdateApp::downloadConfFileFinished) No update feed:"
                  << m_downloader->errorString();
         return;
@@ -96,18 +91,11 @@ void UpdateApp::downloadConfFileFinished()
     UpdateFeed::read(m_downloader->body(), items);
     m_item = items.value(QLatin1String(feedItemName));
 
-    if (!isNewerVersion(m_item.version, QCoreApplication::applicationVersion()))
-        return;
-    if (!UpdateDownloader::isAcceptedAddress(m_item.url)) {
-        qDebug() << "(UpdateApp::downloadConfFileFinished) Refused installer address:"
-                 << m_item.url;
-        return;
-    }
-    if (askForUpdate())
+    if (isNewerVersion(m_item.version, QCoreApplication::applicationVersion()))
         updateNewVersion();
 }
 
-bool UpdateApp::askForUpdate() const
+bool UpdateApp::askToDownload()
 {
     return QuestionBox::askYesOrCancel(
         tr("Vrin Analyzer update"),
@@ -115,20 +103,16 @@ bool UpdateApp::askForUpdate() const
         tr("Yes"), tr("Cancel"));
 }
 
+void UpdateApp::tellNotVerified()
+{
+    QuestionBox::warn(tr("Vrin Analyzer update"),
+                      tr("The update could not be verified and was not kept."), tr("OK"));
+}
+
 void UpdateApp::updateNewVersion()
 {
-    // A name without a file part is found out once the download is done,
-    // and then nothing is written.
-    const UpdateDownloader::Request request{m_item.url,
-                                            UpdateDownloader::installerMaxBytes,
-                                            UpdateDownloader::installerPath(m_item.name),
-                                            {},
-                                            m_verifier.get()};
-    if (!m_downloader->start(request)) {
-        qDebug() << "(UpdateApp::updateNewVersion) Not downloaded:" << m_downloader->errorString();
+    if (!m_installer->offer(m_item))
         return;
-    }
-    m_step = Step::Installer;
     if (!m_progress) {
         m_progress = std::make_unique<DownloadInProgress>();
         connect(m_progress.get(), &DownloadInProgress::cancelUpdate, this,
@@ -147,38 +131,17 @@ void UpdateApp::downloadProgress(qlonglong recieved, qlonglong total)
 void UpdateApp::downloadCancel(bool cancelUpdate)
 {
     if (cancelUpdate)
-        m_downloader->cancel();
+        m_installer->cancel();
 }
 
 void UpdateApp::downloadNewVersionFinished()
 {
     if (m_progress)
         m_progress->hide();
-    switch (m_result) {
-    case UpdateDownloader::Result::Saved:
-        break;
-    case UpdateDownloader::Result::Fetched:
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:"
-                 << m_item.name;
-        return;
-    case UpdateDownloader::Result::NotVerified:
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer not verified, not opened:"
-                 << UpdateDownloader::installerPath(m_item.name);
-        return;
-    default:
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer not saved:" << m_result
-                 << m_downloader->errorString();
-        return;
-    }
-    const QString path = m_downloader->savedPath();
-    qDebug().noquote()
-        << QStringLiteral("(UpdateApp::downloadNewVersionFinished) Monitor new version updated, "
-                          "app will reboot, file size (ko) : %1")
-               .arg(QFileInfo(path).size() / 1024);
-    if (!m_opener->open(path)) {
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:"
-                 << path;
-        return;
-    }
-    QCoreApplication::quit();
+}
+
+void UpdateApp::onInstallerFinished(InstallerUpdate::Outcome outcome)
+{
+    if (outcome == InstallerUpdate::Outcome::Opened)
+        QCoreApplication::quit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "installerprompt.h"
+#include "installerupdate.h"
 #include "updatedownloader.h"
 #include "updateitem.h"
 
@@ -13,11 +15,11 @@ class InstallerOpener;
 class InstallerVerifier;
 
 // The Analyzer's update check: at start it reads its own item of the update
-// feed and, when the feed names a newer version, offers to download the
-// installer, which is verified before it is opened; then the program quits so
-// that the installer can replace it. The downloader fetches, saves and
-// verifies; this class asks, shows the progress and opens.
-class UpdateApp : public QObject
+// feed and, when the feed names a newer version, has the installer step offer
+// the installer (asked, downloaded, verified before it is kept, opened); once
+// it is open the program quits so that the installer can replace it. This
+// class reads the feed, asks in its own words and shows the progress.
+class UpdateApp : public QObject, private InstallerPrompt
 {
     Q_OBJECT
 
@@ -49,18 +51,15 @@ public slots:
     void downloadNewVersionFinished();
 
 private:
-    enum class Step { None, Feed, Installer };
-
-    void onDownloadFinished(UpdateDownloader::Result result);
-    bool askForUpdate() const;
+    void onFeedFinished(UpdateDownloader::Result result);
+    void onInstallerFinished(InstallerUpdate::Outcome outcome);
+    bool askToDownload() override;
+    void tellNotVerified() override;
 
     QString m_host;
-    std::unique_ptr<InstallerVerifier> m_verifier;
-    std::unique_ptr<InstallerOpener> m_opener;
-
     UpdateItem m_item;
     UpdateDownloader *m_downloader = nullptr;
-    Step m_step = Step::None;
-    UpdateDownloader::Result m_result = UpdateDownloader::Result::Failed;
+    InstallerUpdate *m_installer = nullptr;
+    UpdateDownloader::Result m_feedResult = UpdateDownloader::Result::Failed;
     std::unique_ptr<DownloadInProgress> m_progress;
 };

@@ -4,9 +4,12 @@
 #include "installerverifier.h"
 #include "updatefeed.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryFile>
 #include <QUrl>
 
 namespace {
@@ -187,12 +190,34 @@ UpdateDownloader::Result UpdateDownloader::save()
             return Result::Rejected;
         bytes = *checked;
     }
-    if (!AtomicFile::write(m_request.target, bytes, &m_errorString))
+    if (!m_request.verifier) {
+        if (!AtomicFile::write(m_request.target, bytes, &m_errorString))
+            return Result::NotWritten;
+        m_savedPath = m_request.target;
+        return Result::Saved;
+    }
+    const QFileInfo target(m_request.target);
+    if (!target.absoluteDir().exists()) {
+        m_errorString = QStringLiteral("no folder %1").arg(target.absolutePath());
         return Result::NotWritten;
-    if (m_request.verifier && !m_request.verifier->verify(m_request.target)) {
-        m_errorString = QStringLiteral("the written file is not verified");
+    }
+    // An installer is verified while it is a temporary file of its own, out
+    // of the user's folders: a refused one is deleted with it and never
+    // replaces a file of that name. The name is kept at its end, for checks
+    // that go by the extension.
+    QTemporaryFile staged(QDir::tempPath() + QStringLiteral("/vrin-installer-XXXXXX-")
+                          + target.fileName());
+    if (!staged.open() || staged.write(bytes) != bytes.size() || !staged.flush()) {
+        m_errorString = staged.errorString();
+        return Result::NotWritten;
+    }
+    staged.close();
+    if (!m_request.verifier->verify(staged.fileName())) {
+        m_errorString = QStringLiteral("the installer is not verified; deleted");
         return Result::NotVerified;
     }
+    if (!AtomicFile::copy(staged.fileName(), m_request.target, &m_errorString))
+        return Result::NotWritten;
     m_savedPath = m_request.target;
     return Result::Saved;
 }

@@ -19,8 +19,10 @@ class QNetworkReply;
 // only https addresses, keeps only a whole answer with status 200 of at
 // most the bytes allowed, and then either hands the body back or writes it
 // through a temporary file renamed over the target once every byte is on
-// disk, after the caller's check has accepted it (and verifies the written
-// file when asked). Anything else leaves the earlier file as it was.
+// disk, after the caller's check has accepted it. An installer to verify is
+// first written to a temporary file outside the target's folder and
+// verified there: only a verified one is copied to the target, a refused
+// one is deleted. Anything else leaves the earlier file as it was.
 class UpdateDownloader : public QObject
 {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
         Empty,       // an answer without a body
         Rejected,    // the caller's check refused the body
         NotWritten,  // the target could not be written
-        NotVerified, // written, but refused by the verification: never open it
+        NotVerified, // refused by the verification: deleted, the target untouched
     };
     Q_ENUM(Result)
 
@@ -49,7 +51,7 @@ public:
         qint64 maxBytes = 0;
         QString target;                              // empty: the body is only handed back
         Check check;                                 // none: the file is the body
-        const InstallerVerifier *verifier = nullptr; // run on the written file
+        const InstallerVerifier *verifier = nullptr; // run before the target is written
     };
 
     // The most an installer may weigh.

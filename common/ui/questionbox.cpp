@@ -28,3 +28,10 @@ std::optional<bool> QuestionBox::askYesOrNo(const QString &title, const QString 
         return false;
     return std::nullopt;
 }
+
+void QuestionBox::warn(const QString &title, const QString &text, const QString &ok)
+{
+    QMessageBox box(QMessageBox::Warning, title, text);
+    box.setDefaultButton(box.addButton(ok, QMessageBox::AcceptRole));
+    box.exec();
+}

@@ -15,5 +15,7 @@ bool askYesOrCancel(const QString &title, const QString &text, const QString &ye
 // the box was closed some other way.
 std::optional<bool> askYesOrNo(const QString &title, const QString &text, const QString &yes,
                                const QString &no);
+// Tells in a modal warning box without parent, with one button labelled ok.
+void warn(const QString &title, const QString &text, const QString &ok);
 
 } // namespace QuestionBox

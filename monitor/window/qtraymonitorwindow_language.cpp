@@ -7,12 +7,12 @@
 #include "settingspanel.h"
 #include "suiteconfig.h"
 #include "updateapp.h"
+#include "usermanual.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFile>
 #include <QLocale>
 #include <QTimer>
 #include <QUrl>
@@ -109,11 +109,8 @@ void QtrayMonitorWindow::changeEvent(QEvent *event)
 
 void QtrayMonitorWindow::openHelp()
 {
-    // A language without a manual of its own opens the English one.
-    QString manual = languagesFolder + QStringLiteral("VrinMonitorMUL_%1.pdf").arg(currentLanguage);
-    if (!QFile::exists(manual))
-        manual = languagesFolder + QStringLiteral("VrinMonitorMUL_en.pdf");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(
+        UserManual::path(languagesFolder, QStringLiteral("VrinMonitorMUL"), currentLanguage)));
 }
 
 void QtrayMonitorWindow::onChangedStartWithWindows(int value)

@@ -33,9 +33,8 @@ struct KindInfo
 };
 
 constexpr std::array<KindInfo, UpdateApp::KindCount> kinds{{
-    {"Vrin Monitor MacOS", nullptr, QT_TRANSLATE_NOOP("UpdateApp", "Vrin Monitor update"),
-     "(UpdateApp::downloadNewVersionFinished) Monitor new version updated, app will reboot, file "
-     "size (ko) : ",
+    // The installer step writes the installer's line itself.
+    {"Vrin Monitor MacOS", nullptr, QT_TRANSLATE_NOOP("UpdateApp", "Vrin Monitor update"), nullptr,
      "(UpdateApp::errorInNewVersionDownload) ErrorInNewVersionDownload, code : "},
     {"Vrin Firmware", FirmwareFile::deviceFileName,
      QT_TRANSLATE_NOOP("UpdateApp", "Vrin Firmware update"),
@@ -92,15 +91,17 @@ UpdateApp::UpdateApp()
 UpdateApp::UpdateApp(const QString &host, std::unique_ptr<InstallerVerifier> verifier,
                      std::unique_ptr<InstallerOpener> opener)
     : host(host)
-    , verifier(std::move(verifier))
-    , opener(std::move(opener))
     , monitorFolder(UserFolders::monitorFolder())
     , download(new UpdateDownloader(this))
+    , installer(new InstallerUpdate(std::move(verifier), std::move(opener), this, this))
     , progress(std::make_unique<DownloadInProgress>())
 {
     connect(progress.get(), &DownloadInProgress::cancelUpdate, this, &UpdateApp::downloadCancel);
     connect(download, &UpdateDownloader::progress, this, &UpdateApp::downloadProgress);
     connect(download, &UpdateDownloader::finished, this, &UpdateApp::onDownloadFinished);
+    connect(installer, &InstallerUpdate::progress, this, &UpdateApp::downloadProgress);
+    connect(installer, &InstallerUpdate::transferEnded, progress.get(), &DownloadInProgress::hide);
+    connect(installer, &InstallerUpdate::finished, this, &UpdateApp::downloadNewVersionFinished);
     connect(
         download, &UpdateDownloader::sslErrors, this, [this](const QList<QSslError> &errors) {
             if (running != Running::Feed)
@@ -162,8 +163,6 @@ void UpdateApp::onDownloadFinished(UpdateDownloader::Result result)
     const Running finished = std::exchange(running, Running::None);
     if (finished == Running::Feed)
         downloadConfFileFinished(result);
-    else if (finished == Running::Kind && runningKind == Application)
-        downloadNewVersionFinished(result);
     else if (finished == Running::Kind)
         downloadNewFirmwareFinished(runningKind, result);
 }
@@ -197,25 +196,16 @@ void UpdateApp::downloadConfFileFinished(UpdateDownloader::Result result)
 
 void UpdateApp::checkIfNewVersionAvailable()
 {
-    const UpdateItem &application = items.at(Application);
-    if (!checkVersionNumbers(application.version, QCoreApplication::applicationVersion())) {
+    if (!checkVersionNumbers(items.at(Application).version,
+                             QCoreApplication::applicationVersion())) {
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
     ++updatesFound;
-    if (!UpdateDownloader::isAcceptedAddress(application.url)) {
-        qDebug() << "(UpdateApp::checkIfNewVersionAvailable) Refused installer address:"
-                 << application.url;
-        checkIfNewFirmwareAvailable(DeviceFirmware);
-        return;
-    }
-    if (askForUpdate())
-        updateNewVersion();
-    else
-        checkIfNewFirmwareAvailable(DeviceFirmware);
+    updateNewVersion();
 }
 
-bool UpdateApp::askForUpdate() const
+bool UpdateApp::askToDownload()
 {
     return QuestionBox::askYesOrCancel(
         tr("Vrin Monitor update"),
@@ -223,42 +213,27 @@ bool UpdateApp::askForUpdate() const
         tr("Yes"), tr("Cancel"));
 }
 
+void UpdateApp::tellNotVerified()
+{
+    QuestionBox::warn(tr("Vrin Monitor update"),
+                      tr("The update could not be verified and was not kept."), tr("OK"));
+}
+
 void UpdateApp::updateNewVersion()
 {
-    const UpdateItem &application = items.at(Application);
-    // A name without a file part is found out once the download is done,
-    // and then nothing is written.
-    if (!download->start({application.url,
-                          UpdateDownloader::installerMaxBytes,
-                          UpdateDownloader::installerPath(application.name),
-                          {},
-                          verifier.get()})) {
-        qDebug() << "(UpdateApp::updateNewVersion) Not downloaded:" << download->errorString();
+    if (!installer->offer(items.at(Application))) {
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
     showProgress(Application);
 }
 
-void UpdateApp::downloadNewVersionFinished(UpdateDownloader::Result result)
+void UpdateApp::downloadNewVersionFinished(InstallerUpdate::Outcome installed)
 {
-    progress->hide();
-    if (result != UpdateDownloader::Result::Saved) {
-        if (result == UpdateDownloader::Result::Fetched)
-            qDebug() << "(UpdateApp::downloadNewVersionFinished) No usable installer name:"
-                     << items.at(Application).name;
-        else
-            logDownloadEnd(Application, result);
-        checkIfNewFirmwareAvailable(DeviceFirmware);
-        return;
-    }
-    const QString path = download->savedPath();
-    qDebug().noquote() << QLatin1String(kinds.at(Application).writtenLine)
-                              + QString::number(QFileInfo(path).size() / 1024);
-    // Only the file this download wrote and the check passed is opened.
-    if (!opener->open(path)) {
-        qDebug() << "(UpdateApp::downloadNewVersionFinished) Installer could not be opened:"
-                 << path;
+    const QString errorName = installer->downloader()->errorName();
+    if (installed == InstallerUpdate::Outcome::NotSaved && !errorName.isEmpty())
+        qDebug().noquote() << QLatin1String(kinds.at(Application).errorLine) + errorName;
+    if (installed != InstallerUpdate::Outcome::Opened) {
         checkIfNewFirmwareAvailable(DeviceFirmware);
         return;
     }
@@ -312,6 +287,8 @@ void UpdateApp::updateNewFirmware(Kind kind)
         goOnAfter(kind);
         return;
     }
+    running = Running::Kind;
+    runningKind = kind;
     showProgress(kind);
 }
 
@@ -358,8 +335,6 @@ UpdateApp::CheckState UpdateApp::outcome() const
 
 void UpdateApp::showProgress(Kind kind)
 {
-    running = Running::Kind;
-    runningKind = kind;
     progress->updateSoftName(tr(kinds.at(kind).progressText));
     progress->show();
 }
@@ -393,5 +368,6 @@ void UpdateApp::downloadCancel(bool cancelUpdate)
         return;
     cancelled = true;
     // Ends at once through its completion, which goes on with the checks.
+    installer->cancel();
     download->cancel();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "installerprompt.h"
+#include "installerupdate.h"
 #include "updatedownloader.h"
 #include "updateitem.h"
 
@@ -20,9 +22,9 @@ class InstallerVerifier;
 // by a whole https download that reads back as firmware; when the pass wrote
 // any, uFilesDownloaded() tells the window, which has the link read them
 // again. Cancel in the dialog stops the downloads of the pass; the checks
-// that follow still run. An installer is opened only once this run wrote it
-// and it passed the signature check.
-class UpdateApp : public QObject
+// that follow still run. The installer goes through the installer step both
+// programs share (asked here, opened only once saved and verified).
+class UpdateApp : public QObject, private InstallerPrompt
 {
     Q_OBJECT
 
@@ -95,9 +97,10 @@ private:
     void onDownloadFinished(UpdateDownloader::Result result);
     void downloadConfFileFinished(UpdateDownloader::Result result);
     void checkIfNewVersionAvailable();
-    bool askForUpdate() const;
+    bool askToDownload() override;
+    void tellNotVerified() override;
     void updateNewVersion();
-    void downloadNewVersionFinished(UpdateDownloader::Result result);
+    void downloadNewVersionFinished(InstallerUpdate::Outcome installed);
     // The four firmware kinds go alike.
     void checkIfNewFirmwareAvailable(Kind kind);
     void updateNewFirmware(Kind kind);
@@ -109,8 +112,6 @@ private:
     CheckState outcome() const;
 
     QString host;
-    std::unique_ptr<InstallerVerifier> verifier;
-    std::unique_ptr<InstallerOpener> opener;
     std::array<UpdateItem, KindCount> items;
     // Where the firmware files lie.
     QString monitorFolder;
@@ -125,9 +126,10 @@ private:
     int updatesFound = 0;
     int updatesObtained = 0;
     bool passRunning = false;
-    // What the running download is for: the feed, or a kind.
+    // What the running download is for: the feed, or a firmware kind.
     enum class Running { None, Feed, Kind } running = Running::None;
-    Kind runningKind = Application;
+    Kind runningKind = DeviceFirmware;
     UpdateDownloader *download = nullptr;
+    InstallerUpdate *installer = nullptr;
     std::unique_ptr<DownloadInProgress> progress;
 };

@@ -7,6 +7,7 @@
 #include "userfolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +34,9 @@ private slots:
     void refusedAddresses();
     void endsWithoutWriting_data();
     void endsWithoutWriting();
-    void verificationRefusesTheWrittenFile();
+    void installerVerifiedBeforeItIsKept_data();
+    void installerVerifiedBeforeItIsKept();
+    void installerWithoutItsFolderIsNotVerified();
     void cancelStopsWriting();
     void untrustedServerFails();
     void silentServerTimesOut();
@@ -194,25 +197,72 @@ void TestUpdateDownloader::endsWithoutWriting()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Uf"});
 }
 
-void TestUpdateDownloader::verificationRefusesTheWrittenFile()
+void TestUpdateDownloader::installerVerifiedBeforeItIsKept_data()
 {
-    m_server.setResponse("/installer.pkg", {200, "unsigned", false});
-    InstallerCalls refused{false, {}, {}};
-    const RecordingVerifier refusing(&refused);
-    UpdateDownloader downloader;
-    const QString target = m_dir->filePath("installer.pkg");
-    const auto results = run(downloader,
-                             {m_server.url("/installer.pkg"), cap, target, {}, &refusing});
-    QCOMPARE(results, QList{UpdateDownloader::Result::NotVerified});
-    QCOMPARE(refused.verified, QStringList{target});
-    QVERIFY(downloader.savedPath().isEmpty());
-    QCOMPARE(readTestFile(target), QByteArray("unsigned"));
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("refused") << false << false;
+    QTest::newRow("refused, an earlier installer of that name kept") << false << true;
+    QTest::newRow("accepted") << true << false;
+    QTest::newRow("accepted, replacing an earlier installer") << true << true;
+}
 
-    InstallerCalls accepted;
-    const RecordingVerifier accepting(&accepted);
-    QCOMPARE(run(downloader, {m_server.url("/installer.pkg"), cap, target, {}, &accepting}),
-             QList{UpdateDownloader::Result::Saved});
-    QCOMPARE(downloader.savedPath(), target);
+void TestUpdateDownloader::installerVerifiedBeforeItIsKept()
+{
+    QFETCH(bool, accept);
+    QFETCH(bool, earlierFile);
+
+    // The temporary files of this test apart, to see that none stays.
+    const QTemporaryDir temporary;
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const QString target = m_dir->filePath("installer.pkg");
+    if (earlierFile)
+        QVERIFY(writeFileBytes(target, "earlier installer"));
+    const QStringList before = QDir(m_dir->path())
+                                   .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    m_server.setResponse("/installer.pkg", {200, "new installer", false});
+    InstallerCalls calls{accept, {}, {}, {}};
+    const RecordingVerifier verifier(&calls);
+    UpdateDownloader downloader;
+    const auto results = run(downloader,
+                             {m_server.url("/installer.pkg"), cap, target, {}, &verifier});
+    qputenv("TMPDIR", previousTemporary);
+
+    // Verified as a temporary file outside the target's folder, under a name
+    // that ends like the installer's.
+    QCOMPARE(calls.verified.size(), 1);
+    QCOMPARE(calls.verifiedBytes, QList<QByteArray>{"new installer"});
+    QCOMPARE(QFileInfo(calls.verified[0]).absolutePath(), temporary.path());
+    QVERIFY(calls.verified[0].endsWith("installer.pkg"));
+    QVERIFY(QDir(temporary.path()).isEmpty());
+    if (accept) {
+        QCOMPARE(results, QList{UpdateDownloader::Result::Saved});
+        QCOMPARE(downloader.savedPath(), target);
+        QCOMPARE(readTestFile(target), QByteArray("new installer"));
+        return;
+    }
+    // Refused: deleted, and the folder exactly as it was.
+    QCOMPARE(results, QList{UpdateDownloader::Result::NotVerified});
+    QVERIFY(downloader.savedPath().isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             before);
+    if (earlierFile)
+        QCOMPARE(readTestFile(target), QByteArray("earlier installer"));
+}
+
+void TestUpdateDownloader::installerWithoutItsFolderIsNotVerified()
+{
+    m_server.setResponse("/installer.pkg", {200, "new installer", false});
+    InstallerCalls calls;
+    const RecordingVerifier verifier(&calls);
+    UpdateDownloader downloader;
+    const QString target = m_dir->filePath("missing/installer.pkg");
+    QCOMPARE(run(downloader, {m_server.url("/installer.pkg"), cap, target, {}, &verifier}),
+             QList{UpdateDownloader::Result::NotWritten});
+    QVERIFY(calls.verified.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("missing")));
 }
 
 void TestUpdateDownloader::cancelStopsWriting()

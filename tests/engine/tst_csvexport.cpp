@@ -1,11 +1,19 @@
 #include "csvexport.h"
+#include "csvnumberformat.h"
 #include "lap.h"
 #include "session.h"
+#include "sessionfilereader.h"
+#include "tracksimulator.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -67,6 +75,103 @@ void addLocales()
     QTest::newRow("de") << QLocale(QLocale::German, QLocale::Germany);
 }
 
+// Besides those above: a minus sign of its own (Swedish), digits of their
+// own (Arabic, Bengali), a point for decimals (C).
+void addEveryKindOfLocale()
+{
+    addLocales();
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("sv") << QLocale(QLocale::Swedish, QLocale::Sweden);
+    QTest::newRow("ar") << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("bn") << QLocale(QLocale::Bengali, QLocale::Bangladesh);
+}
+
+// The plain way to a number's text, each number through the locale: the
+// form every export wrote before the texts were made more quickly.
+class PlainNumbers
+{
+public:
+    explicit PlainNumbers(const QLocale &locale)
+        : m_locale(locale)
+    {
+        m_locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    }
+
+    QString text(double value, char format, int precision) const
+    {
+        QString text = m_locale.toString(value, format, precision);
+        if (format == 'g')
+            text.replace(m_locale.exponential(), "e");
+        return text.replace('.', ',');
+    }
+
+private:
+    QLocale m_locale;
+};
+
+// A session's export made the plain way, point by point.
+QByteArray plainSessionText(const Session &session, const QLocale &locale)
+{
+    const PlainNumbers plain(locale);
+    const auto general = [&plain](double v) { return plain.text(v, 'g', 6); };
+    const QList<PointAcquisition> points = session.getAcquisitionList();
+    const bool samples = !points.isEmpty()
+                         && (!points.first().getFrontSensorPoints().isEmpty()
+                             || !points.first().getRearSensorPoints().isEmpty());
+    QString text = samples ? sessionLongHeader : shortHeader;
+    for (const PointAcquisition &p : points) {
+        const QString fields = ';' + plain.text(p.getDataCoordX(), 'f', 7) + ';'
+                               + plain.text(p.getDataCoordY(), 'f', 7) + ';'
+                               + general(p.getDataSpeed()) + ';'
+                               + general(p.getDataAccelXPHComputed()) + ';'
+                               + general(p.getDataAngle()) + ';' + general(p.getDataAccelYPH());
+        const QList<LinearSensorPoint> front = p.getFrontSensorPoints();
+        const QList<LinearSensorPoint> rear = p.getRearSensorPoints();
+        if (front.isEmpty() && rear.isEmpty()) {
+            text += '\n' + general(p.getDataTimeSec()) + fields;
+            continue;
+        }
+        for (qsizetype i = 0; i < std::max(front.size(), rear.size()); ++i) {
+            text += '\n' + general(p.getDataTimeSec() + double(float(i) * 0.01f)) + fields;
+            for (const QList<LinearSensorPoint> *list : {&front, &rear}) {
+                text += i < list->size()
+                            ? ';' + general(list->at(i).position) + ';' + general(list->at(i).speed)
+                            : QString(";-;-");
+            }
+        }
+    }
+    return text.toUtf8();
+}
+
+// Values an export may meet, and those where a quick way to their text
+// could go wrong: exact ties, what lies a hair beside a tie or a power of
+// ten, signed zeros, what is not a number, the largest and the smallest,
+// whole numbers past six digits, and values drawn from their bits.
+QList<double> oddValues()
+{
+    QList<double> values{0.0,      0.5,          1.5,         2.5,      123456.5,  4786.625,
+                         999999.5, 9.9999995e-5, 1e-5,        1e-4,     1e6,       1e15,
+                         1e21,     1e22,         1e300,       DBL_MAX,  DBL_MIN,   5e-324,
+                         FLT_MAX,  1e-7,         5e-8,        1e-9,     0.1015625, 1058865.0,
+                         1234.5,   12.00000005,  47.12345675, 99999.95, 9999.995,  1.0 / 3};
+    values << std::numeric_limits<double>::quiet_NaN() << std::numeric_limits<double>::infinity();
+    for (int n = -12; n <= 16; ++n) {
+        const double power = std::pow(10.0, n);
+        for (double around : {power, 5 * power, 9.999995 * power, 1.0000005 * power})
+            values << around << std::nextafter(around, 0.0) << std::nextafter(around, 1e300);
+    }
+    std::mt19937_64 random(31);
+    for (int i = 0; i < 800; ++i) {
+        const std::uint64_t bits = random();
+        double drawn;
+        std::memcpy(&drawn, &bits, sizeof drawn);
+        values << drawn << std::ldexp(double(random() % 10000000), -int(random() % 40))
+               << double(float(double(std::int64_t(random() % 2000000) - 1000000) / 1000.0))
+               << (double(random() % 10000000) + 0.5) * std::pow(10.0, int(random() % 20) - 12);
+    }
+    return values;
+}
+
 } // namespace
 
 class TestCsvExport : public QObject
@@ -76,6 +181,10 @@ class TestCsvExport : public QObject
 private slots:
     void number_data();
     void number();
+    void numberAsTheLocaleWritesIt_data();
+    void numberAsTheLocaleWritesIt();
+    void sessionAsTheLocaleWritesIt_data();
+    void sessionAsTheLocaleWritesIt();
     void pointsWithoutSamples_data();
     void pointsWithoutSamples();
     void sampleRows_data();
@@ -124,6 +233,85 @@ void TestCsvExport::number()
     QFETCH(int, precision);
     QFETCH(QString, text);
     QCOMPARE(CsvExport::number(value, format, precision, locale), text);
+}
+
+void TestCsvExport::numberAsTheLocaleWritesIt_data()
+{
+    addEveryKindOfLocale();
+}
+
+// Made quickly or by the locale, every text is the locale's.
+void TestCsvExport::numberAsTheLocaleWritesIt()
+{
+    QFETCH(QLocale, locale);
+    // The exports' two forms, and two others in one locale.
+    QList<std::pair<char, int>> forms{{'g', 6}, {'f', 7}};
+    if (locale == english())
+        forms << std::pair{'g', 3} << std::pair{'f', 0};
+    const PlainNumbers plain(locale);
+    const CsvNumberFormat quick(locale);
+    for (const double value : oddValues()) {
+        for (const double signedValue : {value, -value}) {
+            for (const auto &[format, precision] : forms) {
+                const QString expected = plain.text(signedValue, format, precision);
+                const QString text = quick.text(signedValue, format, precision);
+                if (text != expected) {
+                    QFAIL(qPrintable(QString("%1 as %2%3: %4, not %5")
+                                         .arg(signedValue, 0, 'g', 17)
+                                         .arg(format)
+                                         .arg(precision)
+                                         .arg(text, expected)));
+                }
+            }
+        }
+    }
+}
+
+void TestCsvExport::sessionAsTheLocaleWritesIt_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("en") << english();
+    QTest::newRow("fr") << QLocale(QLocale::French, QLocale::France);
+    QTest::newRow("ar") << QLocale(QLocale::Arabic, QLocale::Egypt);
+}
+
+// A ride as the Analyzer shows it (read from its file, smoothed; points
+// without a fix, suspension samples), and odd values in every field: the
+// export is byte for byte the plain way's.
+void TestCsvExport::sessionAsTheLocaleWritesIt()
+{
+    QFETCH(QLocale, locale);
+    TrackSimulator::Ride ride;
+    ride.laps = 1;
+    ride.suspension = true;
+    ride.pointsWithoutFix = 20;
+    ride.gpsNoise = 2.0;
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("2026-05-01 at 09h05.tq1");
+    QVERIFY(TrackSimulator({}, ride).sessionFile().writeTo(path));
+    const std::unique_ptr<Session> session = SessionFileReader::read(path);
+    QVERIFY(session);
+    session->applyKalmanFilter();
+    QCOMPARE(sessionText(*session, locale).toUtf8(), plainSessionText(*session, locale));
+
+    const QList<double> odd = oddValues();
+    QList<PointAcquisition> points;
+    for (qsizetype i = 0; i + 7 <= odd.size(); i += 7) {
+        PointAcquisition p;
+        p.setDataTimeSec(odd[i]);
+        p.setDataCoordX(odd[i + 1]);
+        p.setDataCoordY(-odd[i + 2]);
+        p.setDataSpeed(odd[i + 3]);
+        p.setDataAccelXPHComputed(-odd[i + 4]);
+        p.setDataAngle(odd[i + 5]);
+        p.setDataAccelYPH(odd[i + 6]);
+        for (qsizetype k = 0; k < i % 11; ++k)
+            p.addFrontSensorPoint({0, float(odd[(i + k) % odd.size()]), -float(odd[k])});
+        points.append(p);
+    }
+    Session oddSession("odd.tq1");
+    oddSession.setAcquisitionList(points);
+    QCOMPARE(sessionText(oddSession, locale).toUtf8(), plainSessionText(oddSession, locale));
 }
 
 void TestCsvExport::pointsWithoutSamples_data()

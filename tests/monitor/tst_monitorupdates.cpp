@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -142,6 +143,8 @@ private:
     std::unique_ptr<TemporaryHome> m_home;
     InstallerCalls m_calls;
     QString m_question;
+    // Every message box of the last pass, title and text.
+    QStringList m_told;
 };
 
 void TestMonitorUpdates::initTestCase()
@@ -197,15 +200,15 @@ QByteArray TestMonitorUpdates::keepOlderUf()
 
 bool TestMonitorUpdates::runPass(UpdateApp &update, const QString &answer)
 {
-    ModalDialog asked([this, answer](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
-            return;
-        m_question = box->windowTitle() + '|' + box->text();
-        clickButton(box, answer);
-    });
+    // The question, and whatever the installer step tells afterwards.
+    const MessageBoxAnswers boxes({answer, "OK"});
     update.checkForUpdate();
-    return QTest::qWaitFor([&] { return !update.isPassRunning(); }, 20000);
+    const bool ended = QTest::qWaitFor([&] { return !update.isPassRunning(); }, 20000);
+    m_told.clear();
+    for (qsizetype i = 0; i < boxes.texts.size(); ++i)
+        m_told << boxes.titles[i] + '|' + boxes.texts[i];
+    m_question = m_told.value(0);
+    return ended;
 }
 
 void TestMonitorUpdates::versionChecks_data()
@@ -528,8 +531,11 @@ void TestMonitorUpdates::installerSavedVerifiedOpened()
     // Saved under the last component of the feed's name, verified, opened.
     const QString target = UserFolders::installerDownloadFolder() + "/VrinMonitor-1.8.pkg";
     QCOMPARE(readTestFile(target), installer);
-    QCOMPARE(m_calls.verified, QStringList{target});
+    // Verified before it reached the Downloads folder.
+    QCOMPARE(m_calls.verifiedBytes, QList<QByteArray>{installer});
+    QVERIFY(!m_calls.verified[0].startsWith(UserFolders::installerDownloadFolder()));
     QCOMPARE(m_calls.opened, QStringList{target});
+    QCOMPARE(m_told.size(), 1);
     QCOMPARE(quit.size(), 1);
     // The program quits: the firmware is left for its next start.
     QCOMPARE(m_server.requests().mid(before),
@@ -574,10 +580,22 @@ void TestMonitorUpdates::installerRefusedOrMissingOpensNothing()
     QVERIFY(!m_question.isEmpty());
     QVERIFY(m_calls.opened.isEmpty());
     QCOMPARE(quit.size(), 0);
-    if (downloadsFolder && status == 200 && answer == "Yes")
-        QCOMPARE(readTestFile(target), QByteArray("new installer")); // kept, never opened
-    else if (downloadsFolder)
+    // Downloads exactly as it was: a refused installer is deleted, never
+    // kept beside or over the earlier one.
+    if (downloadsFolder) {
+        QCOMPARE(QDir(UserFolders::installerDownloadFolder())
+                     .entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{"VrinMonitor-1.8.pkg"});
         QCOMPARE(readTestFile(target), QByteArray("earlier installer"));
+    }
+    // Only a refused installer is told of, once it was downloaded.
+    const QStringList told{"Vrin Monitor update|The update could not be verified and was not "
+                           "kept."};
+    QCOMPARE(m_told.mid(1), !verified && status == 200 && answer == "Yes" ? told : QStringList());
+    for (const QByteArray &bytes : m_calls.verifiedBytes)
+        QCOMPARE(bytes, QByteArray("new installer"));
+    for (const QString &path : m_calls.verified)
+        QVERIFY(!QFileInfo::exists(path));
     // The firmware chain goes on.
     for (const QString &file : firmwareFiles)
         QVERIFY(QFile::exists(firmwareFile(file)));

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int stallDelayMilliseconds = 300;
@@ -177,12 +179,15 @@ void HttpsTestServer::answer(QSslSocket *socket)
                        + "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
                        + "Connection: close\r\n\r\n";
     if (response.stall) {
-        // A client reports progress at most every 100 ms: the second quarter
-        // comes later, so that the half received is reported.
-        const qsizetype quarter = response.body.size() / 4;
-        socket->write(reply + response.body.left(quarter));
-        QTimer::singleShot(stallDelayMilliseconds, socket, [socket, response, quarter] {
-            socket->write(response.body.mid(quarter, quarter));
+        // A client reports progress at most every 100 ms, and holds back
+        // what arrives sooner until more comes. All but the last few bytes
+        // of the half go first; those few come later in one piece, and
+        // their report says the half is in.
+        const qsizetype half = response.body.size() / 2;
+        const qsizetype last = std::min<qsizetype>(half, 64);
+        socket->write(reply + response.body.left(half - last));
+        QTimer::singleShot(stallDelayMilliseconds, socket, [socket, response, half, last] {
+            socket->write(response.body.mid(half - last, last));
         });
         return;
     }

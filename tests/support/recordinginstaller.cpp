@@ -1,5 +1,7 @@
 #include "recordinginstaller.h"
 
+#include <QFile>
+
 RecordingVerifier::RecordingVerifier(InstallerCalls *calls)
     : m_calls(calls)
 {
@@ -8,6 +10,8 @@ RecordingVerifier::RecordingVerifier(InstallerCalls *calls)
 bool RecordingVerifier::verify(const QString &path) const
 {
     m_calls->verified << path;
+    QFile file(path);
+    m_calls->verifiedBytes << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     return m_calls->accept;
 }
 

@@ -3,6 +3,8 @@
 #include "installeropener.h"
 #include "installerverifier.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 // What the stand-ins for the platform's installer check and opening saw,
@@ -11,6 +13,8 @@ struct InstallerCalls
 {
     bool accept = true;
     QStringList verified;
+    // What each verified file held when it was verified.
+    QList<QByteArray> verifiedBytes;
     QStringList opened;
 };
 

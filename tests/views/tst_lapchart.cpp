@@ -11,8 +11,10 @@
 #include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPen>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QValueAxis>
@@ -65,6 +67,79 @@ QList<int> attachedToY(const LapChart &chart)
     return numbersOf(chart, attached);
 }
 
+// A host widget as the window has it: the chart beside the seven quantity
+// boxes, the speed box checked.
+struct ChartHost
+{
+    ChartHost()
+        : widget(std::make_unique<QWidget>())
+    {
+        widget->resize(1200, 420);
+        auto *layout = new QHBoxLayout(widget.get());
+        auto *chartLayout = new QHBoxLayout;
+        auto *boxLayout = new QVBoxLayout;
+        layout->addLayout(chartLayout, 1);
+        layout->addLayout(boxLayout);
+        QList<QCheckBox *> made;
+        for (const char *text : {"Speed", "Angle", "Accel/Decel", "Front susp.", "Rear susp.",
+                                 "Front speed.susp.", "Rear speed susp."}) {
+            made.append(new QCheckBox(text));
+            boxLayout->addWidget(made.last());
+        }
+        made.first()->setChecked(true);
+        boxes = {made[0], made[1], made[2], made[3], made[4], made[5], made[6]};
+        chart = new LapChart(chartLayout, widget.get(), widget.get());
+    }
+
+    std::unique_ptr<QWidget> widget;
+    LapChart *chart = nullptr;
+    LapChart::QuantityBoxes boxes;
+};
+
+// What the screen shows of the chart's view: the pixels the repaints left
+// there, not a fresh drawing.
+QImage onScreen(const LapChart &chart)
+{
+    QWidget *viewport = chart.lapsChartView()->viewport();
+    QWidget *window = viewport->window();
+    const QPoint at = viewport->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        .toImage();
+}
+
+// The number of pixels whose colours lie more than one step apart.
+int pixelsApart(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    int apart = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y);
+            const QRgb q = second.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1
+                || std::abs(qBlue(p) - qBlue(q)) > 1) {
+                ++apart;
+            }
+        }
+    }
+    return apart;
+}
+
+// The pointer moved over the view to the column x, and the repaint done.
+void hoverAt(const LapChart &chart, int x)
+{
+    QWidget *viewport = chart.lapsChartView()->viewport();
+    const QPointF position(x, viewport->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, position, viewport->mapToGlobal(position), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 // The main window's lap chart in a host widget of its own, with the seven
@@ -92,6 +167,7 @@ private slots:
     void sectorMarksFollowTheFill();
     void compareModeNames();
     void dragOpensTheChartsSeries();
+    void drawingFollowsRefillsAndMoves();
     void screenshot();
 
 private:
@@ -118,22 +194,10 @@ void TestLapChart::initTestCase()
 
 void TestLapChart::init()
 {
-    m_host = std::make_unique<QWidget>();
-    m_host->resize(1200, 420);
-    auto *layout = new QHBoxLayout(m_host.get());
-    auto *chartLayout = new QHBoxLayout;
-    auto *boxLayout = new QVBoxLayout;
-    layout->addLayout(chartLayout, 1);
-    layout->addLayout(boxLayout);
-    QList<QCheckBox *> boxes;
-    for (const char *text : {"Speed", "Angle", "Accel/Decel", "Front susp.", "Rear susp.",
-                             "Front speed.susp.", "Rear speed susp."}) {
-        boxes.append(new QCheckBox(text));
-        boxLayout->addWidget(boxes.last());
-    }
-    boxes.first()->setChecked(true);
-    m_boxes = {boxes[0], boxes[1], boxes[2], boxes[3], boxes[4], boxes[5], boxes[6]};
-    m_chart = new LapChart(chartLayout, m_host.get(), m_host.get());
+    ChartHost host;
+    m_host = std::move(host.widget);
+    m_boxes = host.boxes;
+    m_chart = host.chart;
     m_refLap = nullptr;
     connect(m_chart, &LapChart::partielsDue, m_chart,
             [this] { m_chart->updatePartiels(m_refLap); });
@@ -481,6 +545,39 @@ void TestLapChart::dragOpensTheChartsSeries()
     QCOMPARE(names, (QStringList{"Speed", "Right angle", "Left angle", "Rear suspension"}));
     QCOMPARE(m_chart->lapSeries(1)->count(), lap->getLapPoints().size());
     QCOMPARE(dialog->series().first()->count(), (dialog->range().end - dialog->range().start) * 10);
+}
+
+// The chart keeps its drawing between changes: after a refill and a few
+// cursor moves the screen shows what a chart that draws everything afresh
+// shows, with the line where the pointer is and nothing of the old lap.
+void TestLapChart::drawingFollowsRefillsAndMoves()
+{
+    const auto showLap = [](LapChart &chart, const LapPtr &lap) {
+        chart.populateLapsChart(lap.get(), Q::Speed | Q::Angle | Q::FrontSuspension);
+        // As the event loop does: the items of the old series and axes go, the
+        // chart lays its new ones out, then the marks follow.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        chart.updatePartiels(lap);
+    };
+    showLap(*m_chart, m_withSuspension->lap(2));
+    hoverAt(*m_chart, 350);
+    const QImage before = onScreen(*m_chart);
+    showLap(*m_chart, m_withSuspension->lap(3));
+    for (int x : {500, 502, 700, 350})
+        hoverAt(*m_chart, x);
+    const QImage after = onScreen(*m_chart);
+
+    ChartHost direct;
+    direct.chart->lapsChart()->setGraphicsEffect(nullptr);
+    direct.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(direct.widget.get()));
+    showLap(*direct.chart, m_withSuspension->lap(3));
+    hoverAt(*direct.chart, 350);
+    // Drawn through a pixmap, a curve's antialiased edges may round one
+    // step apart.
+    QCOMPARE(pixelsApart(after, onScreen(*direct.chart)), 0);
+    QVERIFY(pixelsApart(after, before) > 1000);
 }
 
 void TestLapChart::screenshot()

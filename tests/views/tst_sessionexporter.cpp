@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,37 @@ QByteArray sessionCsv(const Session &session)
     return buffer.data();
 }
 
+// Every progress dialog shown while it lives, with its text then; can drop
+// the session when the first one shows.
+class ProgressWatch : public QObject
+{
+public:
+    explicit ProgressWatch(std::function<void()> onFirstShow = {})
+        : m_onFirstShow(std::move(onFirstShow))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    const QStringList &shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            m_shown.append(dialog->windowTitle() + ": " + dialog->labelText());
+            if (m_shown.size() == 1 && m_onFirstShow)
+                m_onFirstShow();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onFirstShow;
+    QStringList m_shown;
+};
+
 } // namespace
 
 class TestSessionExporter : public QObject
@@ -67,6 +99,10 @@ private slots:
     void failedWriteIsReported();
     void sessionGoneWhileTheDialogIsOpen_data();
     void sessionGoneWhileTheDialogIsOpen();
+    void shortExportShowsNoProgress_data();
+    void shortExportShowsNoProgress();
+    void longExportShowsItsProgress_data();
+    void longExportShowsItsProgress();
 
 private:
     enum Operation { SessionFile, SessionData, LapData };
@@ -306,6 +342,59 @@ void TestSessionExporter::sessionGoneWhileTheDialogIsOpen()
     }
     QVERIFY(!done);
     QVERIFY(!QFileInfo::exists(filePath("out")));
+}
+
+void TestSessionExporter::shortExportShowsNoProgress_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("session data") << int(SessionData);
+    QTest::newRow("lap") << int(LapData);
+}
+
+void TestSessionExporter::shortExportShowsNoProgress()
+{
+    QFETCH(int, operation);
+    m_answer = filePath("out.csv");
+    const ProgressWatch watch;
+    QVERIFY(run(Operation(operation)));
+    QCOMPARE(watch.shown(), QStringList());
+}
+
+void TestSessionExporter::longExportShowsItsProgress_data()
+{
+    shortExportShowsNoProgress_data();
+}
+
+// Once shown, the progress lets the event loop run between its steps, in
+// which the session may go: the export goes on with what it took at its
+// start and writes the whole file.
+void TestSessionExporter::longExportShowsItsProgress()
+{
+    QFETCH(int, operation);
+    QList<PointAcquisition> points;
+    for (int i = 0; i < 20000; ++i)
+        points.append(point(i / 10.0));
+    m_session->setAcquisitionList(points);
+    m_lap->setLapPoints(points);
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    if (operation == SessionData)
+        QVERIFY(CsvExport::writeSessionData(expected, *m_session));
+    else
+        QVERIFY(CsvExport::writeLap(expected, *m_session, *m_lap));
+
+    m_answer = filePath("out.csv");
+    m_exporter->setProgressDelay(0);
+    Session *session = m_session.get();
+    const ProgressWatch watch([this] {
+        m_session.reset();
+        m_lap->setLapPoints({});
+    });
+    QVERIFY(operation == SessionData ? m_exporter->exportSessionData(session)
+                                     : m_exporter->exportLap(session, m_lap));
+    QCOMPARE(watch.shown(), QStringList{"Export: Writing out.csv…"});
+    QVERIFY(!m_session);
+    QCOMPARE(readTestFile(m_answer), expected.data());
 }
 
 QTEST_MAIN(TestSessionExporter)

@@ -80,6 +80,9 @@ private slots:
     void cursorLineFollowsThePointer();
     void dragOpensTheStretchAtFullRate();
     void doubleClickOpensTheWholeLap();
+    void plotTallEnoughOnALaptop_data();
+    void plotTallEnoughOnALaptop();
+    void handleMovedByAnEarlierVersion();
 
 private:
     QString writeSession(const QString &name, const TrackSimulator &simulator) const;
@@ -408,6 +411,61 @@ void TestLapChartWindow::doubleClickOpensTheWholeLap()
     dialog->close();
     QTRY_VERIFY(!dialog);
     QVERIFY(!view()->detailedDialog());
+}
+
+void TestLapChartWindow::plotTallEnoughOnALaptop_data()
+{
+    QTest::addColumn<QSize>("size");
+    // The last one a laptop's screen less its task bar.
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1600x900") << QSize(1600, 900);
+    QTest::newRow("1366x700") << QSize(1366, 700);
+}
+
+// The chart shares the height with the laps and the map, its plot tall
+// enough to read at a laptop's size; the quantity boxes sit beside it
+// without making the chart area taller.
+void TestLapChartWindow::plotTallEnoughOnALaptop()
+{
+    QFETCH(QSize, size);
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    m_window->showNormal();
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
+    QTRY_VERIFY(view()->currentLap());
+
+    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    QVERIFY2(plot.height() >= 200, qPrintable(QString::number(plot.height())));
+    const auto top = [this](const QWidget *widget) {
+        return widget->mapTo(m_window.get(), QPoint(0, 0)).y();
+    };
+    QVERIFY(top(box("cb_speed")) >= top(view()));
+    QVERIFY(top(box("cb_rearSpeedSuspension")) + box("cb_rearSpeedSuspension")->height()
+            <= top(view()) + view()->height());
+    // The laps table keeps room for a few laps.
+    QVERIFY(m_window->findChild<QWidget *>("tw_tours")->height() >= 100);
+    QVERIFY(m_window->grab().save(
+        screenshotPath(QString("mainwindow_lapchart_%1x%2").arg(size.width()).arg(size.height()))));
+}
+
+// A rider who dragged the chart down to a strip in an earlier version, the
+// splitter's state saved so: the chart comes back readable.
+void TestLapChartWindow::handleMovedByAnEarlierVersion()
+{
+    QSplitter saved(Qt::Vertical);
+    saved.addWidget(new QWidget);
+    saved.addWidget(new QWidget);
+    saved.resize(100, 700);
+    saved.setSizes({650, 50});
+    QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat)
+        .setValue("splitter1Sizes", saved.saveState());
+
+    show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
+    m_window->showNormal();
+    m_window->resize(1366, 768);
+    QTRY_COMPARE(m_window->size(), QSize(1366, 768));
+    QTRY_VERIFY(view()->currentLap());
+    QVERIFY(m_window->lapChart()->lapsChart()->plotArea().height() >= 200);
 }
 
 QTEST_MAIN(TestLapChartWindow)

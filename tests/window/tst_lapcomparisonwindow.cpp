@@ -34,8 +34,6 @@
 #include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QFile>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -53,17 +51,6 @@ namespace {
 
 const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
 constexpr int pageTimeoutMs = 30000;
-
-// Rows 1 to 3 hold the laps between the out lap and the in lap: row 2 the
-// slowest, row 3 the fastest.
-TrackSimulator paced()
-{
-    TrackSimulator::Ride ride;
-    ride.laps = 3;
-    ride.pace = {1.0, 1.0, 0.85, 1.1};
-    ride.suspension = true;
-    return TrackSimulator({}, ride);
-}
 
 } // namespace
 
@@ -136,7 +123,7 @@ void TestLapComparisonWindow::cleanup()
 QString TestLapComparisonWindow::writeSession(const QString &name) const
 {
     return writeSessionFile(UserFolders::defaultAcquisitionFolder() + "/" + logger + "/" + name,
-                            paced(), false);
+                            pacedRide(), false);
 }
 
 void TestLapComparisonWindow::show(const QString &path)
@@ -151,19 +138,12 @@ void TestLapComparisonWindow::show(const QString &path)
 
 void TestLapComparisonWindow::clickRow(int row, bool ctrl)
 {
-    const QModelIndex index = m_window->lapsTable()->model()->index(row, 0);
-    QTest::mouseClick(table()->viewport(), Qt::LeftButton,
-                      ctrl ? Qt::ControlModifier : Qt::NoModifier,
-                      table()->visualRect(index).center());
+    clickLapsRow(*m_window, row, ctrl);
 }
 
 bool TestLapComparisonWindow::onMenu(int row, const std::function<void(QMenu *)> &action)
 {
-    const QModelIndex index = m_window->lapsTable()->model()->index(row, 0);
-    table()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    PopupMenu menu(action);
-    emit table()->customContextMenuRequested(table()->visualRect(index).center());
-    return menu.handled();
+    return onLapsMenu(*m_window, row, action);
 }
 
 QList<int> TestLapComparisonWindow::selectedRows() const
@@ -183,8 +163,7 @@ MapPageChannel *TestLapComparisonWindow::channel() const
 
 void TestLapComparisonWindow::hover(int x)
 {
-    CustomChartView *view = chart()->lapsChartView();
-    QTest::mouseMove(view->viewport(), QPoint(x, view->height() / 2));
+    hoverLapChart(*m_window, x);
 }
 
 QRectF TestLapComparisonWindow::settledPlot()
@@ -195,11 +174,7 @@ QRectF TestLapComparisonWindow::settledPlot()
 
 bool TestLapComparisonWindow::sceneShows(const QString &text) const
 {
-    const QList<QGraphicsItem *> items = chart()->lapsChartView()->scene()->items();
-    return std::any_of(items.begin(), items.end(), [&text](const QGraphicsItem *item) {
-        const auto *shown = dynamic_cast<const QGraphicsTextItem *>(item);
-        return shown && shown->isVisible() && shown->toPlainText() == text;
-    });
+    return lapChartShows(*m_window, text);
 }
 
 void TestLapComparisonWindow::twoRowsCompareTheLaps()

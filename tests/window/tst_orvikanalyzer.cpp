@@ -404,28 +404,32 @@ void TestOrvikAnalyzer::localeChangeFollowsSystem()
 void TestOrvikAnalyzer::helpOpensManualOfLanguage_data()
 {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("fr") << "fr" << true;
-    QTest::newRow("en") << "en" << true;
-    QTest::newRow("empty code") << "" << false;
+    QTest::addColumn<QString>("manual");
+    QTest::newRow("fr") << "fr"
+                        << "VrinAnalyzerMUL_fr.pdf";
+    QTest::newRow("en") << "en"
+                        << "VrinAnalyzerMUL_en.pdf";
+    // No language chosen in the Monitor, or one without a manual: the
+    // English manual rather than a name that does not exist.
+    QTest::newRow("empty code") << ""
+                                << "VrinAnalyzerMUL_en.pdf";
+    QTest::newRow("no manual of its own") << "de"
+                                          << "VrinAnalyzerMUL_en.pdf";
 }
 
 void TestOrvikAnalyzer::helpOpensManualOfLanguage()
 {
     QFETCH(QString, code);
-    QFETCH(bool, exists);
+    QFETCH(QString, manual);
 
     QDesktopServices::setUrlHandler("file", this, "openUrl");
     OrvikAnalyzer window;
     window.loadLanguage(code);
     window.openHelp();
     QCOMPARE(m_openedUrls.size(), 1);
-    const QString manual = QCoreApplication::applicationDirPath()
-                           + QStringLiteral("/languages/VrinAnalyzerMUL_%1.pdf").arg(code);
-    QCOMPARE(m_openedUrls[0], QUrl::fromLocalFile(manual));
-    QCOMPARE(QFile::exists(manual), exists);
-    if (exists)
-        QVERIFY(readTestFile(manual).startsWith("%PDF-"));
+    const QString path = QCoreApplication::applicationDirPath() + "/languages/" + manual;
+    QCOMPARE(m_openedUrls[0], QUrl::fromLocalFile(path));
+    QVERIFY(readTestFile(path).startsWith("%PDF-"));
     window.loadLanguage(QString());
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QPointer>
@@ -35,6 +36,16 @@ QByteArray feed(const QString &version, const QString &url,
                "<url>%2</url></item></infos>")
         .arg(version, url, name)
         .toUtf8();
+}
+
+// Every file of a folder, hidden ones too, with its bytes.
+QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        contents.insert(name, readTestFile(dir.filePath(name)));
+    return contents;
 }
 
 // Whether every request of update has been answered and handled.
@@ -63,7 +74,8 @@ private slots:
     void feedErrorOffersNothing();
     void untrustedServerOffersNothing();
     void installerVerifiedAndOpened();
-    void failedVerificationOpensNothing();
+    void refusedInstallerLeavesDownloadsAsItWas_data();
+    void refusedInstallerLeavesDownloadsAsItWas();
     void installerNotFoundWritesNothing();
     void unusableInstallerName_data();
     void unusableInstallerName();
@@ -252,28 +264,46 @@ void TestUpdateApp::installerVerifiedAndOpened()
 
     const QString target = UserFolders::installerDownloadFolder() + "/VrinAnalyzer-1.8.pkg";
     QTRY_COMPARE(m_calls.opened, QStringList{target});
-    QCOMPARE(m_calls.verified, QStringList{target});
+    // Verified before it reached the Downloads folder.
+    QCOMPARE(m_calls.verifiedBytes, QList<QByteArray>{installer});
+    QVERIFY(!m_calls.verified[0].startsWith(UserFolders::installerDownloadFolder()));
     QCOMPARE(readTestFile(target), installer);
     // Only the file, no temporary left beside it.
     QCOMPARE(QDir(UserFolders::installerDownloadFolder()).entryList(QDir::Files),
              QStringList{"VrinAnalyzer-1.8.pkg"});
 }
 
-void TestUpdateApp::failedVerificationOpensNothing()
+void TestUpdateApp::refusedInstallerLeavesDownloadsAsItWas_data()
 {
-    LogCapture log;
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("nothing there") << false;
+    QTest::newRow("an earlier installer of that name") << true;
+}
+
+void TestUpdateApp::refusedInstallerLeavesDownloadsAsItWas()
+{
+    QFETCH(bool, earlierFile);
+    const QDir downloads(UserFolders::installerDownloadFolder());
+    if (earlierFile)
+        QVERIFY(
+            TemporaryHome::write(downloads.filePath("VrinAnalyzer-1.8.pkg"), "earlier installer"));
+    const QMap<QString, QByteArray> before = folderContents(downloads.path());
+
     m_calls.accept = false;
     m_server.setResponse(feedPath, {200, feed("1.8.0.0", m_server.url(installerPath)), false});
     m_server.setResponse(installerPath, {200, "unsigned installer", false});
     auto update = makeUpdate(m_server.host());
-    QVERIFY(!check(*update, "Yes").isEmpty());
+    const MessageBoxAnswers answers({"Yes", "OK"});
+    update->checkForUpdate();
 
-    const QString target = UserFolders::installerDownloadFolder() + "/VrinAnalyzer-1.8.pkg";
-    QTRY_COMPARE(m_calls.verified, QStringList{target});
-    // The download's end comes after the verification, and would open it.
-    QTRY_VERIFY(!log.linesStartingWith("(UpdateApp::downloadNewVersionFinished)").isEmpty());
+    // The question, then the news that the update was not kept.
+    QTRY_COMPARE(answers.texts.size(), 2);
+    QCOMPARE(answers.titles[1], "Vrin Analyzer update");
+    QCOMPARE(answers.texts[1], "The update could not be verified and was not kept.");
+    QCOMPARE(m_calls.verifiedBytes, QList<QByteArray>{"unsigned installer"});
+    QVERIFY(!QFileInfo::exists(m_calls.verified[0]));
     QVERIFY(m_calls.opened.isEmpty());
-    QCOMPARE(readTestFile(target), QByteArray("unsigned installer"));
+    QCOMPARE(folderContents(downloads.path()), before);
 }
 
 void TestUpdateApp::installerNotFoundWritesNothing()
@@ -353,7 +383,7 @@ void TestUpdateApp::cancelWritesNothing()
     QTRY_VERIFY(!dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), "Cancellation...");
     // The download's end comes after the cancellation, and would save it.
-    QTRY_VERIFY(!log.linesStartingWith("(UpdateApp::downloadNewVersionFinished)").isEmpty());
+    QTRY_VERIFY(!log.linesStartingWith("(InstallerUpdate::conclude)").isEmpty());
     QVERIFY(QDir(UserFolders::installerDownloadFolder()).isEmpty());
     QVERIFY(m_calls.verified.isEmpty());
     QVERIFY(m_calls.opened.isEmpty());

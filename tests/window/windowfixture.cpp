@@ -1,7 +1,13 @@
 #include "windowfixture.h"
 
+#include "customchartview.h"
 #include "eventwait.h"
+#include "lapchart.h"
+#include "lapspanel.h"
+#include "lapstable.h"
+#include "lapstablemodel.h"
 #include "orvikanalyzer.h"
+#include "popupmenu.h"
 #include "sessiontreepanel.h"
 #include "tracksimulator.h"
 #include "userfolders.h"
@@ -10,8 +16,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
+
+#include <algorithm>
 
 QString installMap(const TrackSimulator &simulator, const QString &fileName)
 {
@@ -46,6 +58,15 @@ QString writeSessionFile(const QString &path, const TrackSimulator &simulator, b
     return file.writeTo(path) ? path : QString();
 }
 
+TrackSimulator pacedRide()
+{
+    TrackSimulator::Ride ride;
+    ride.laps = 3;
+    ride.pace = {1.0, 1.0, 0.85, 1.1};
+    ride.suspension = true;
+    return TrackSimulator({}, ride);
+}
+
 std::unique_ptr<OrvikAnalyzer> startWindow()
 {
     auto window = std::make_unique<OrvikAnalyzer>();
@@ -73,4 +94,38 @@ bool clickTreeItem(OrvikAnalyzer &window, const QString &path, Qt::KeyboardModif
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers,
                       tree->visualRect(index).center());
     return window.sessionTreePanel()->currentFilePath() == path;
+}
+
+void clickLapsRow(OrvikAnalyzer &window, int row, bool ctrl)
+{
+    QTableView *table = window.lapsPanel()->lapsTable();
+    const QModelIndex index = window.lapsTable()->model()->index(row, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton,
+                      ctrl ? Qt::ControlModifier : Qt::NoModifier,
+                      table->visualRect(index).center());
+}
+
+bool onLapsMenu(OrvikAnalyzer &window, int row, const std::function<void(QMenu *)> &action)
+{
+    QTableView *table = window.lapsPanel()->lapsTable();
+    const QModelIndex index = window.lapsTable()->model()->index(row, 0);
+    table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    PopupMenu menu(action);
+    emit table->customContextMenuRequested(table->visualRect(index).center());
+    return menu.handled();
+}
+
+void hoverLapChart(OrvikAnalyzer &window, int x)
+{
+    CustomChartView *view = window.lapChart()->lapsChartView();
+    QTest::mouseMove(view->viewport(), QPoint(x, view->height() / 2));
+}
+
+bool lapChartShows(const OrvikAnalyzer &window, const QString &text)
+{
+    const QList<QGraphicsItem *> items = window.lapChart()->lapsChartView()->scene()->items();
+    return std::any_of(items.begin(), items.end(), [&text](const QGraphicsItem *item) {
+        const auto *shown = dynamic_cast<const QGraphicsTextItem *>(item);
+        return shown && shown->isVisible() && shown->toPlainText() == text;
+    });
 }

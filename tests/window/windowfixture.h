@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class OrvikAnalyzer;
+class QMenu;
 class TrackSimulator;
 
 // What the window tests share.
@@ -27,6 +29,10 @@ QString screenshotPath(const QString &name);
 // marked new or not. The path; empty when it could not be written.
 QString writeSessionFile(const QString &path, const TrackSimulator &simulator, bool isNew = true);
 
+// Three laps between the out lap and the in lap, with suspension data: in
+// the laps table row 2 holds the slowest, row 3 the fastest.
+TrackSimulator pacedRide();
+
 // The main window, constructed and shown.
 std::unique_ptr<OrvikAnalyzer> startWindow();
 
@@ -36,3 +42,15 @@ std::unique_ptr<OrvikAnalyzer> startWindow();
 // the current one.
 bool clickTreeItem(OrvikAnalyzer &window, const QString &path,
                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The laps table and the lap chart, as the rider handles them.
+
+// Clicks the row's first cell, with Ctrl held when ctrl.
+void clickLapsRow(OrvikAnalyzer &window, int row, bool ctrl = false);
+// Right-clicks the row (it becomes the current row, the selection stays)
+// and acts on the menu that opens; false when none opened.
+bool onLapsMenu(OrvikAnalyzer &window, int row, const std::function<void(QMenu *)> &action);
+// Moves the pointer over the lap chart to pixel column x of its view.
+void hoverLapChart(OrvikAnalyzer &window, int x);
+// Whether a text item of the lap chart's scene shows the text.
+bool lapChartShows(const OrvikAnalyzer &window, const QString &text);

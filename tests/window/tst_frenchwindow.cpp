@@ -1,0 +1,239 @@
+// The main window as a French rider sees it: the language comes from
+// Config.ini and the program's French catalogue from beside the program. The
+// statistics dialog, the laps table's menu, the read-out under the lap chart
+// and the panels speak French, and each is saved as a screenshot to be looked
+// at.
+
+#include "customchartview.h"
+#include "detailedlineseries.h"
+#include "lap.h"
+#include "lapchart.h"
+#include "lapchartpanel.h"
+#include "lapspanel.h"
+#include "lapstable.h"
+#include "lapstablemodel.h"
+#include "modaldialog.h"
+#include "orvikanalyzer.h"
+#include "popupmenu.h"
+#include "sessionlibrary.h"
+#include "sessionsstats.h"
+#include "temporaryhome.h"
+#include "tracksimulator.h"
+#include "userfolders.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QChart>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
+
+bool isStatistics(const QWidget *modal)
+{
+    return qobject_cast<const SessionsStats *>(modal) != nullptr;
+}
+
+} // namespace
+
+class TestFrenchWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void panelsInFrench();
+    void lapsMenuInFrench();
+    void readoutInFrench();
+    void statisticsInFrench();
+
+private:
+    void showSession();
+    QLabel *label(const char *name) const { return m_window->findChild<QLabel *>(name); }
+    void clickRow(int row, bool ctrl = false) { clickLapsRow(*m_window, row, ctrl); }
+    void hover(int x) { hoverLapChart(*m_window, x); }
+    bool sceneShows(const QString &text) const { return lapChartShows(*m_window, text); }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<OrvikAnalyzer> m_window;
+};
+
+void TestFrenchWindow::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    QVERIFY(!installDefaultMap().isEmpty());
+    QVERIFY(TemporaryHome::write(UserFolders::configIniPath(), "[General]\nlanguage=fr\n"));
+    QVERIFY(TemporaryHome::write(UserFolders::analyzerConfigPath(), "[General]\nv1400=true\n"));
+}
+
+void TestFrenchWindow::cleanup()
+{
+    if (m_window)
+        m_window->loadLanguage(QString());
+    m_window.reset();
+    m_home.reset();
+}
+
+void TestFrenchWindow::showSession()
+{
+    const QString path = writeSessionFile(UserFolders::defaultAcquisitionFolder() + "/" + logger
+                                              + "/2026-05-01 at 09h05.tq1",
+                                          pacedRide(), false);
+    QVERIFY(!path.isEmpty());
+    m_window = startWindow();
+    QCOMPARE(m_window->languageCode(), "fr");
+    // The window as a rider sees it on a desktop screen.
+    m_window->showNormal();
+    m_window->resize(1600, 900);
+    QTRY_COMPARE(m_window->width(), 1600);
+    QVERIFY(clickTreeItem(*m_window, path));
+    QTRY_COMPARE(m_window->lapsTable()->model()->rowCount(), 5);
+}
+
+void TestFrenchWindow::panelsInFrench()
+{
+    showSession();
+    QStringList commands;
+    for (const QAction *action : m_window->menuBar()->actions())
+        commands << action->text().trimmed();
+    QVERIFY(commands.contains("Statistiques"));
+    QVERIFY(commands.contains("Aide"));
+    auto *tabs = m_window->findChild<QTabWidget *>("tabWidget");
+    QTRY_COMPARE(tabs->tabText(0), "Cartes et tours");
+    QCOMPARE(m_window->findChild<QCheckBox *>("cb_compareTime")->text(), "Comparer les temps");
+    QCOMPARE(m_window->lapsTable()->model()->headerData(0, Qt::Horizontal).toString(), "Tour");
+    QVERIFY(label("lb_idealTime")->text().startsWith("Temps idéal : "));
+    // The single lap's chart: its series and its time axis.
+    QCOMPARE(m_window->lapChart()->lapSeries(1)->name(), "Vitesse");
+    QCOMPARE(m_window->lapChart()->lapsAxisX()->titleText(), "Temps (min)");
+}
+
+void TestFrenchWindow::lapsMenuInFrench()
+{
+    showSession();
+    QStringList first;
+    bool iconsDrawn = true;
+    QVERIFY(onLapsMenu(*m_window, 1, [&](QMenu *menu) {
+        first = PopupMenu::texts(menu);
+        for (const QAction *action : menu->actions())
+            iconsDrawn = iconsDrawn && !action->icon().isNull();
+        // The menu over the window, where the rider sees it.
+        QImage shot = m_window->grab().toImage();
+        QPainter painter(&shot);
+        painter.drawPixmap(m_window->mapFromGlobal(menu->pos()), menu->grab());
+        painter.end();
+        QVERIFY(shot.save(screenshotPath("laps_menu_french")));
+        PopupMenu::choose(menu, "Comparer ce tour avec...");
+    }));
+    QCOMPARE(first,
+             (QStringList{"Invalider le tour", "Comparer ce tour avec...", "Exporter le tour"}));
+    QVERIFY(iconsDrawn);
+    QVERIFY(label("lb_firstLapSelected")->text().startsWith("Premier tour choisi : Carte : "));
+
+    QStringList second;
+    QVERIFY(onLapsMenu(*m_window, 2, [&second](QMenu *menu) {
+        second = PopupMenu::texts(menu);
+        menu->close();
+    }));
+    QCOMPARE(second, (QStringList{"Invalider le tour", "Comparer à ce tour",
+                                  "Choisir à nouveau le premier tour", "Exporter le tour"}));
+}
+
+void TestFrenchWindow::readoutInFrench()
+{
+    showSession();
+    clickRow(3);
+    CustomChartView *view = m_window->lapChart()->lapsChartView();
+    hover(0);
+    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    hover(int(plot.center().x()));
+    QVERIFY(label("infoLabel")->text().startsWith("Temps depuis le début du tour : "));
+    QVERIFY(label("vitesse")->text().startsWith("Vitesse : "));
+    QVERIFY(label("angle")->text().contains(" degrés"));
+    QVERIFY(label("accel")->text().startsWith("Accélération : "));
+    QVERIFY(label("frontSusp")->text().startsWith("Suspension avant : "));
+    QVERIFY(label("rearSusp")->text().startsWith("Suspension arrière : "));
+    QVERIFY(m_window->lapChartPanel()->grab().save(screenshotPath("chart_readout_french")));
+
+    // Two laps by position: their rows and the differences.
+    clickRow(2, true);
+    QVERIFY(m_window->compareMode());
+    hover(0);
+    const QRectF plot2 = m_window->lapChart()->lapsChart()->plotArea();
+    hover(int(plot2.center().x()));
+    const unsigned int reference = m_window->lapsTable()->model()->lapAt(3)->getNumLap();
+    QVERIFY(label("vitesse")->text().startsWith(QString("Tour %1\tVitesse : ").arg(reference)));
+    QVERIFY(label("diffSpeed")->text().startsWith(QString("Tour %1\tÉcart : ").arg(reference)));
+    QCOMPARE(m_window->lapChart()->lapsAxisX()->titleText(), "Distance du tour (m)");
+    // The single lap's time axis leaves the scene once the chart has redrawn.
+    QTRY_VERIFY(!sceneShows(QStringLiteral("Temps (min)")));
+    QVERIFY(sceneShows(QStringLiteral("Distance du tour (m)")));
+    QVERIFY(
+        m_window->lapChartPanel()->grab().save(screenshotPath("chart_readout_comparison_french")));
+
+    // By time: the gap and its curves.
+    m_window->findChild<QCheckBox *>("cb_compareTime")->click();
+    hover(0);
+    const QRectF plot3 = m_window->lapChart()->lapsChart()->plotArea();
+    hover(int(plot3.center().x()));
+    QVERIFY(label("diffTime")
+                ->text()
+                .startsWith(QString("Écart de temps avec le tour %1 : ").arg(reference)));
+    QVERIFY(m_window->lapChart()->lapSeries(1)->name().startsWith(
+        QString("Avance sur le tour %1 (").arg(reference)));
+    QCOMPARE(m_window->lapChart()->lapsAxisY()->titleText(), "Écart de temps (s)");
+    QCOMPARE(m_window->lapChart()->lapsAxisX()->titleText(), "Temps au tour (min)");
+    QTRY_VERIFY(!sceneShows(QStringLiteral("Distance du tour (m)")));
+    QVERIFY(view->isVisible());
+    QVERIFY(m_window->lapChartPanel()->grab().save(screenshotPath("chart_gap_french")));
+}
+
+void TestFrenchWindow::statisticsInFrench()
+{
+    showSession();
+    QStringList headers;
+    const ModalDialog stats(
+        [&headers](QWidget *dialog) {
+            const auto *statsTable = dialog->findChild<QTableView *>("tw_stats");
+            for (int column = 0; column < statsTable->model()->columnCount(); ++column)
+                headers << statsTable->model()->headerData(column, Qt::Horizontal).toString();
+            dialog->resize(1084, 418);
+            QVERIFY(dialog->grab().save(screenshotPath("statistics_french")));
+            QVERIFY(clickButton(dialog, "Fermer"));
+        },
+        isStatistics);
+    QMenuBar *bar = m_window->menuBar();
+    const auto actions = bar->actions();
+    const auto found = std::find_if(actions.cbegin(), actions.cend(), [](const QAction *action) {
+        return action->text().trimmed() == "Statistiques";
+    });
+    QVERIFY(found != actions.cend());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(*found).center());
+    QTRY_VERIFY_WITH_TIMEOUT(stats.handled(), 60000);
+    QTRY_VERIFY(!m_window->statsWorker());
+    QCOMPARE(headers, (QStringList{"Date", "Circuit", "Meilleur tour", "Temps idéal", "Véhicule",
+                                   "Pilote", "Événement", "État de la piste",
+                                   "Température de la piste", "Pneus", "Notes"}));
+}
+
+QTEST_MAIN(TestFrenchWindow)
+#include "tst_frenchwindow.moc"
