@@ -39,6 +39,19 @@ bool hasSampleColumns(const Session &session)
     return !first.getFrontSensorPoints().isEmpty() || !first.getRearSensorPoints().isEmpty();
 }
 
+// A text on one line: a line break in a file name would start a line of
+// its own in the export.
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            c = u' ';
+    }
+    return text;
+}
+
 // Bytes written at the end of a block that grows as needed.
 class TextBuffer
 {
@@ -89,7 +102,7 @@ public:
         for (qsizetype done = 0; done < total && m_ok; ++done) {
             if (progress && done % progressPoints == 0)
                 progress(done, total);
-            write(points.at(done));
+            write(points.at(done), done + 1 < total ? &points.at(done + 1) : nullptr);
         }
         if (progress && m_ok)
             progress(total, total);
@@ -104,8 +117,10 @@ public:
 private:
     // One record per point, or one per sample row of a point with samples.
     // The rows repeat the point's fields, with the time stepped by 10 ms and
-    // "-" for a sensor whose list is shorter than the other's.
-    void write(const PointAcquisition &point)
+    // "-" for a sensor whose list is shorter than the other's. The rows of a
+    // point stay before the next point's time: a lap's crossing, which lies
+    // between two points, closes in on its neighbour.
+    void write(const PointAcquisition &point, const PointAcquisition *next)
     {
         m_fields.clear();
         for (const double coordinate : {point.getDataCoordX(), point.getDataCoordY()}) {
@@ -125,8 +140,11 @@ private:
             m_text.append(m_fields);
         } else {
             const qsizetype rows = std::max(front.size(), rear.size());
+            const std::optional<double> nextTime = next ? std::optional(next->getDataTimeSec())
+                                                        : std::nullopt;
             for (qsizetype i = 0; i < rows; ++i) {
-                const double time = point.getDataTimeSec() + double(float(i) * sampleRowSeconds);
+                const double time = CsvExport::sampleRowTime(point.getDataTimeSec(), nextTime, i,
+                                                             rows);
                 m_text.append('\n');
                 general(m_text, time);
                 m_text.append(m_fields);
@@ -193,7 +211,7 @@ bool CsvExport::writeLap(QIODevice &device, const Session &session, const Lap &l
                          const QLocale &locale, const Progress &progress)
 {
     // As in the session export, the session's first point decides.
-    const QString head = u"Session : %1 \n"_s.arg(session.getFileSessionName())
+    const QString head = u"Session : %1 \n"_s.arg(oneLine(session.getFileSessionName()))
                          + u"Lap number : %1 \n"_s.arg(lap.getNumLap())
                          + (hasSampleColumns(session) ? lapLongHeader : shortHeader);
     const QList<PointAcquisition> points = lap.getLapPoints();
@@ -201,6 +219,19 @@ bool CsvExport::writeLap(QIODevice &device, const Session &session, const Lap &l
     records.writeText(head);
     records.writePoints(points, progress);
     return records.finish();
+}
+
+double CsvExport::sampleRowTime(double start, std::optional<double> next, qsizetype row,
+                                qsizetype rows)
+{
+    const double stepped = start + double(float(row) * sampleRowSeconds);
+    const double last = start + double(float(rows - 1) * sampleRowSeconds);
+    if (!next || !(last >= *next))
+        return stepped;
+    // A next point at the same time or before it (or a time that is no
+    // number) leaves no room: the rows stay at the point's own time.
+    const double room = *next - start;
+    return room > 0.0 ? start + room * double(row) / double(rows) : start;
 }
 
 QString CsvExport::number(double value, char format, int precision, const QLocale &locale)
