@@ -1,5 +1,7 @@
 #include "sessionfilebytes.h"
 
+#include "sessionfilelock.h"
+
 #include <QDebug>
 #include <QFile>
 
@@ -8,6 +10,7 @@
 std::optional<std::vector<unsigned char>> readSessionFileBytes(const QString &path,
                                                                const char *caller)
 {
+    const SessionFileLock lock(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << caller << "cannot open" << path << ":" << file.errorString();

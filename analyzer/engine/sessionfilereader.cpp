@@ -4,6 +4,7 @@
 #include "session.h"
 #include "sessionfilebytes.h"
 #include "sessionfilelayout.h"
+#include "sessionfilelock.h"
 #include "sessiontrailer.h"
 
 #include <QDebug>
@@ -112,6 +113,7 @@ std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> by
 
 bool SessionFileReader::isNew(const QString &path)
 {
+    const SessionFileLock lock(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "(SessionFileReader::isNew) cannot open" << path << ":"
@@ -124,4 +126,34 @@ bool SessionFileReader::isNew(const QString &path)
         return false;
     }
     return layout->flagNew;
+}
+
+std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const QString &path)
+{
+    const SessionFileLock lock(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "(SessionFileReader::readSummary) cannot open" << path << ":"
+                             << file.errorString();
+        return std::nullopt;
+    }
+    const auto layout = SessionFileLayout::scan(file);
+    if (!layout) {
+        qWarning().noquote() << "(SessionFileReader::read)" << path << "is not a session file";
+        return std::nullopt;
+    }
+    if (layout->isCut())
+        qWarning().noquote() << "(SessionFileReader::read)" << path
+                             << "is cut short; read as far as it goes";
+
+    Summary summary{std::make_unique<Session>(path), layout->pointCount};
+    summary.session->setFlagNew(layout->flagNew);
+    summary.session->setHasLinearSensorData(layout->withSamples);
+    if (layout->hasTrailer()) {
+        const QByteArray tail = file.seek(qint64(layout->trailerOffset)) ? file.readAll()
+                                                                         : QByteArray();
+        Buffer buffer(std::vector<unsigned char>(tail.cbegin(), tail.cend()));
+        applyTrailer(*summary.session, SessionTrailer::decode(buffer));
+    }
+    return summary;
 }

@@ -18,6 +18,10 @@ bool isUsableKey(const QString &sessionFileName)
 void write(const QString &path, const QString &key, const QVariant &value)
 {
     QSettings settings(path, QSettings::IniFormat);
+    // Removing a key that is not there would still write the whole file
+    // to the disk, once for every session the statistics prepare.
+    if (value.isNull() && !settings.contains(key))
+        return;
     if (value.isNull())
         settings.remove(key);
     else

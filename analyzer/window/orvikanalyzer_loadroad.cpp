@@ -132,8 +132,13 @@ void OrvikAnalyzer::iterateSessions(const QModelIndex &index, const QAbstractIte
     if (!index.isValid() || m_passVisited > m_passTotal)
         return;
     if (QFileInfo(path).isFile()) {
+        Session *previous = m_library->currentSession();
         m_treePanel->clearCurrent();
         m_treePanel->selectPath(path);
+        // Only the session on show keeps its recording: the pass may go
+        // over hundreds of them. Showing another one again reads its file.
+        if (previous && previous != m_library->currentSession())
+            m_library->releaseRecording(previous);
     }
 
     double percent = 0.0;

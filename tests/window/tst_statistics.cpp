@@ -1,6 +1,7 @@
 #include "downloadinprogress.h"
 #include "eventwait.h"
 #include "modaldialog.h"
+#include "multisessionidealtime.h"
 #include "orvikanalyzer.h"
 #include "session.h"
 #include "sessionfilereader.h"
@@ -79,6 +80,7 @@ private slots:
     void doubleClickShowsTheSessionWithItsPoints();
     void removedFileLeavesTheDialog();
     void quittingDuringALoadingWaitsForTheWorker();
+    void idealTimeIsTheSameShownPassedOverOrLoaded();
 
 private:
     QString acquisition() const { return UserFolders::defaultAcquisitionFolder(); }
@@ -378,6 +380,65 @@ void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
     for (const QString &file : files) {
         const auto session = SessionFileReader::read(file);
         QVERIFY2(session && session->isValid(), qPrintable(file));
+    }
+}
+
+// Two sessions of one track, the second faster in some sectors: their
+// multi-session ideal time whether the rider showed both, the first-start
+// pass went over them (and kept only the last one whole), or the statistics
+// loaded them (and kept neither whole).
+void TestStatistics::idealTimeIsTheSameShownPassedOverOrLoaded()
+{
+    TrackSimulator::Ride steady;
+    steady.pace = {1.0, 1.0, 0.97, 1.0, 1.0};
+    TrackSimulator::Ride quick;
+    quick.pace = {1.0, 1.03, 0.98, 1.05, 1.0};
+    const QStringList names{logger + "/2026-05-01 at 09h05.tq1",
+                            logger + "/2026-05-01 at 10h30.tq1"};
+    enum class Road { Shown, PassedOver, Loaded };
+    std::optional<MultiSessionIdealTime> results[3];
+    int wholeSessions[3] = {};
+    for (const Road road : {Road::Shown, Road::PassedOver, Road::Loaded}) {
+        cleanup();
+        init();
+        QStringList files{writeSession(names.at(0), TrackSimulator({}, steady)),
+                          writeSession(names.at(1), TrackSimulator({}, quick))};
+        if (road == Road::PassedOver)
+            QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).remove("v1400");
+        auto window = start();
+        if (road == Road::Shown) {
+            for (const QString &file : files)
+                clickSessionFile(*window, file);
+        } else if (road == Road::Loaded) {
+            loadOnce(*window);
+        }
+        QList<Session *> sessions;
+        for (const QString &file : files) {
+            Session *session = window->sessionLibrary()->find(file);
+            QVERIFY(session);
+            sessions << session;
+            wholeSessions[int(road)] += session->isValid() ? 1 : 0;
+        }
+        QVERIFY(MultiSessionIdealTime::isOffered(sessions));
+        results[int(road)] = MultiSessionIdealTime::compute(sessions);
+        QVERIFY(results[int(road)]);
+    }
+    QCOMPARE(wholeSessions[0], 2);
+    QCOMPARE(wholeSessions[1], 1);
+    QCOMPARE(wholeSessions[2], 0);
+
+    const MultiSessionIdealTime &shown = *results[0];
+    QCOMPARE(shown.trackName, "Oval");
+    // Both sessions give sectors.
+    QVERIFY(shown.sessionNames.contains("2026-05-01 at 09h05.tq1"));
+    QVERIFY(shown.sessionNames.contains("2026-05-01 at 10h30.tq1"));
+    for (const std::optional<MultiSessionIdealTime> &other : {results[1], results[2]}) {
+        QCOMPARE(other->trackName, shown.trackName);
+        QCOMPARE(other->bestDurations, shown.bestDurations);
+        QCOMPARE(other->lapNumbers, shown.lapNumbers);
+        QCOMPARE(other->sessionNames, shown.sessionNames);
+        QCOMPARE(other->idealTimes, shown.idealTimes);
+        QCOMPARE(other->totalText(), shown.totalText());
     }
 }
 
