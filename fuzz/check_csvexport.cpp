@@ -116,7 +116,8 @@ bool namesTheSession(const QString &line, const QString &name)
     return true;
 }
 
-QString checkRecord(const QString &line, const PointAcquisition &point, qsizetype row,
+// Row row of a point's rows, whose first is at time.
+QString checkRecord(const QString &line, const PointAcquisition &point, qsizetype row, double time,
                     const QLocale &locale)
 {
     const QList<LinearSensorPoint> front = point.getFrontSensorPoints();
@@ -126,7 +127,6 @@ QString checkRecord(const QString &line, const PointAcquisition &point, qsizetyp
     if (fields.size() != (samples ? 11 : 7))
         return QStringLiteral("a record of %1 fields: %2").arg(fields.size()).arg(line);
 
-    const double time = point.getDataTimeSec() + double(float(row) * 0.01f);
     const double general[] = {time, point.getDataSpeed(), point.getDataAccelXPHComputed(),
                               point.getDataAngle(), point.getDataAccelYPH()};
     const int generalFields[] = {0, 3, 4, 5, 6};
@@ -158,13 +158,18 @@ QString checkRecords(const QStringList &lines, qsizetype first,
                      const QList<PointAcquisition> &points, const QLocale &locale)
 {
     qsizetype at = first;
-    for (const PointAcquisition &point : points) {
+    for (qsizetype p = 0; p < points.size(); ++p) {
+        const PointAcquisition &point = points.at(p);
         const qsizetype rows = std::max<qsizetype>(
             1, std::max(point.getFrontSensorPoints().size(), point.getRearSensorPoints().size()));
+        const std::optional<double> next = p + 1 < points.size()
+                                               ? std::optional(points.at(p + 1).getDataTimeSec())
+                                               : std::nullopt;
         for (qsizetype row = 0; row < rows; ++row, ++at) {
             if (at >= lines.size())
                 return QStringLiteral("records missing");
-            if (const QString fault = checkRecord(lines.at(at), point, row, locale);
+            const double time = CsvExport::sampleRowTime(point.getDataTimeSec(), next, row, rows);
+            if (const QString fault = checkRecord(lines.at(at), point, row, time, locale);
                 !fault.isEmpty())
                 return fault;
         }
