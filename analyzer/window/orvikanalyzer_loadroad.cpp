@@ -105,22 +105,18 @@ void OrvikAnalyzer::runOneTimePass()
     m_passVisited = 0;
     m_passTotal = int(SessionTreeMarks::sessionFiles(m_acquisitionFolder).size());
 
-    m_progressDialog = new DownloadInProgress;
-    connect(m_progressDialog, &DownloadInProgress::cancelUpdate, this,
-            &OrvikAnalyzer::parse1400Cancel);
-    m_progressDialog->setWindowTitle(
-        tr("Adding additionnal infos to sessions - for version 1.4.0.0 "));
-    m_progressDialog->setAdditionnelText(
+    DownloadInProgress *dialog = m_progress.open(
+        tr("Adding additionnal infos to sessions - for version 1.4.0.0 "),
         QString::number(m_passTotal)
-        + tr(" sessions to parse \nIn order to have access to all your statistics with this new "
-             "version of Analyzer, let this analysis finish "));
-    m_progressDialog->show();
+            + tr(" sessions to parse \nIn order to have access to all your statistics with this "
+                 "new version of Analyzer, let this analysis finish "));
+    connect(dialog, &DownloadInProgress::cancelUpdate, this, &OrvikAnalyzer::parse1400Cancel);
+    dialog->show();
 
     const QFileSystemModel *model = m_treePanel->fileModel();
     iterateSessions(model->index(model->rootPath()), model);
 
-    delete m_progressDialog;
-    m_progressDialog = nullptr;
+    m_progress.destroy();
     AnalyzerSettings(m_configAnalyzerPath).setOneTimePassDone();
 }
 
@@ -141,8 +137,8 @@ void OrvikAnalyzer::iterateSessions(const QModelIndex &index, const QAbstractIte
         percent = double(m_passVisited) / m_passTotal * 100.0;
     ++m_passVisited;
     QCoreApplication::processEvents();
-    if (m_progressDialog)
-        m_progressDialog->updateProgress(int(percent));
+    if (DownloadInProgress *dialog = m_progress.dialog())
+        dialog->updateProgress(int(percent));
 
     if (model->hasChildren(index)) {
         const QStringList children = SessionTreeMarks::sessionFiles(path);
@@ -156,6 +152,5 @@ void OrvikAnalyzer::iterateSessions(const QModelIndex &index, const QAbstractIte
 void OrvikAnalyzer::parse1400Cancel()
 {
     m_passVisited = m_passTotal;
-    if (m_progressDialog)
-        m_progressDialog->close();
+    m_progress.close();
 }

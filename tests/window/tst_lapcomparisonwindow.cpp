@@ -12,6 +12,7 @@
 #include "lapchart.h"
 #include "lapchartpanel.h"
 #include "lapcomparison.h"
+#include "lapcomparisonview.h"
 #include "lapspanel.h"
 #include "lapstable.h"
 #include "lapstablemodel.h"
@@ -181,11 +182,11 @@ void TestLapComparisonWindow::twoRowsCompareTheLaps()
 {
     show(writeSession("2026-05-01 at 09h05.tq1"));
     clickRow(2);
-    QVERIFY(!m_window->compareMode());
+    QVERIFY(!m_window->lapComparisonView()->compareMode());
     QVERIFY(m_window->findChild<QWidget *>("w_compare")->isHidden());
 
     clickRow(3, true);
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     QVERIFY(!m_window->findChild<QWidget *>("w_compare")->isHidden());
     // The faster lap is the reference; the compared lap is a copy aligned to it.
     QCOMPARE(library()->referenceLap(), lap(3));
@@ -253,7 +254,7 @@ void TestLapComparisonWindow::twoRowsCompareTheLaps()
 
     // One row again: the lap alone.
     clickRow(1);
-    QVERIFY(!m_window->compareMode());
+    QVERIFY(!m_window->lapComparisonView()->compareMode());
     QVERIFY(!library()->comparedLap());
     QCOMPARE(library()->referenceLap(), lap(1));
     QVERIFY(m_window->findChild<QWidget *>("w_compare")->isHidden());
@@ -292,7 +293,7 @@ void TestLapComparisonWindow::selectionRules()
     }
     QCOMPARE(selectedRows(), rows);
     QCOMPARE(library()->referenceLap(), lap(referenceRow));
-    QCOMPARE(m_window->compareMode(), compareMode);
+    QCOMPARE(m_window->lapComparisonView()->compareMode(), compareMode);
     QCOMPARE(bool(library()->comparedLap()), compareMode);
     QCOMPARE(m_window->findChild<QWidget *>("w_compare")->isHidden(), !compareMode);
 }
@@ -324,7 +325,7 @@ void TestLapComparisonWindow::readoutUnderThePointer()
 
     // Two laps by position: both rows of values, both cursors.
     clickRow(2, true);
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     // The selection change empties the labels.
     QVERIFY(label("vitesse")->text().isEmpty());
     const QRectF plot2 = settledPlot();
@@ -385,7 +386,7 @@ void TestLapComparisonWindow::menuPicksAndCompares()
     QVERIFY(pickLabel->text().startsWith("Infos of first lap selected : Map : "));
     QVERIFY(pickLabel->text().contains(QString("--- Lap num : %1 ---").arg(lap(1)->getNumLap())));
     // Still the one lap of the selected row.
-    QVERIFY(!m_window->compareMode());
+    QVERIFY(!m_window->lapComparisonView()->compareMode());
 
     // On the first pick itself: no comparing with itself.
     QVERIFY(onMenu(1, [](QMenu *menu) {
@@ -400,7 +401,7 @@ void TestLapComparisonWindow::menuPicksAndCompares()
                                                       "Reselect first lap", "Export lap"}));
         PopupMenu::choose(menu, "Compare to this lap");
     }));
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     QCOMPARE(library()->referenceLap(), lap(3));
     QCOMPARE(library()->comparedLap()->getNumLap(), lap(1)->getNumLap());
     QCOMPARE(chart()->detailedViewSeries().size(), 2);
@@ -418,7 +419,7 @@ void TestLapComparisonWindow::menuPicksAndCompares()
     // its lap.
     QVERIFY(onMenu(1, [](QMenu *menu) { PopupMenu::choose(menu, "Compare to this lap"); }));
     QCOMPARE(selectedRows(), QList<int>{1});
-    QVERIFY(!m_window->compareMode());
+    QVERIFY(!m_window->lapComparisonView()->compareMode());
     QCOMPARE(library()->referenceLap(), lap(1));
 }
 
@@ -442,7 +443,7 @@ void TestLapComparisonWindow::comparisonAcrossTwoSessionsOfOneTrack()
         QVERIFY(PopupMenu::texts(menu).contains("Compare to this lap"));
         PopupMenu::choose(menu, "Compare to this lap");
     }));
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     QCOMPARE(library()->referenceLap(), lap(best));
     QCOMPARE(library()->referenceLap()->getParentSession(), second);
     QCOMPARE(library()->comparedLap()->getParentSession(), first);

@@ -11,6 +11,7 @@
 #include "popupmenu.h"
 #include "session.h"
 #include "sessionexporter.h"
+#include "sessionfileactions.h"
 #include "sessionlibrary.h"
 #include "sessiontreepanel.h"
 #include "temporaryhome.h"
@@ -241,7 +242,7 @@ void TestSessionFiles::importNeverReplacesAndMarksNew()
         .setValue("acquisitionFolder", elsewhere.path());
 
     QString caption;
-    window->setOpenFilesDialog(
+    window->sessionFileActions()->setOpenFilesDialog(
         [&](QWidget *, const QString &text, const QString &, const QString &filter) {
             caption = text + " " + filter;
             return QStringList{sameName, fresh};
