@@ -75,12 +75,18 @@ QString checkReadBack(const RawSession &raw, const QString &path)
         return QStringLiteral("%1 points written, %2 read")
             .arg(raw.motionList.size())
             .arg(points.size());
+    // Up to the first wrap of the logger's counter the stamps read back as
+    // written; the time in seconds always follows the stamp read.
+    bool wrapped = false;
     for (qsizetype i = 0; i < points.size(); ++i) {
         const PointAcquisition &p = points[i];
         const CMotionMeasurement &m = raw.motionList[i];
-        if (p.getDataTimeSec() != m.timeStamp / 1000.0 || !sameFloat(p.getDataCoordX(), m.coordX)
-            || !sameFloat(p.getDataCoordY(), m.coordY) || !sameFloat(p.getDataSpeed(), m.speed)
-            || !sameFloat(p.getDataAngle(), m.angle) || !sameFloat(p.getDataAccelXPH(), m.accelXPH)
+        wrapped = wrapped || (i > 0 && m.timeStamp < raw.motionList[i - 1].timeStamp);
+        if ((!wrapped && p.getDataTimeStamp() != m.timeStamp)
+            || p.getDataTimeSec() != p.getDataTimeStamp() / 1000.0
+            || !sameFloat(p.getDataCoordX(), m.coordX) || !sameFloat(p.getDataCoordY(), m.coordY)
+            || !sameFloat(p.getDataSpeed(), m.speed) || !sameFloat(p.getDataAngle(), m.angle)
+            || !sameFloat(p.getDataAccelXPH(), m.accelXPH)
             || !sameFloat(p.getDataAccelYPH(), m.accelYPH))
             return QStringLiteral("point %1 reads back different").arg(i);
     }

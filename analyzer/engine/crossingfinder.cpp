@@ -23,43 +23,89 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const QList<PointAcquisitio
     if (count == 0 || positions.size() != count || landmarks.isEmpty())
         return crossings;
 
+    // The next point with a fix after each point (count when there is none).
+    QList<qsizetype> nextFix(count, count);
+    for (qsizetype i = count - 1; i > 0; --i)
+        nextFix[i - 1] = positions.at(i).isValid() ? i : nextFix.at(i);
+
     // The landmark the next crossing must meet; none once each was met.
     qsizetype targetIndex = 0;
     GeoPoint target(landmarks.constFirst().position);
+    // The distance of one point to the target, measured as the next point
+    // of the one before it and kept for its own turn.
+    qsizetype measured = -1;
+    double measuredDistance = 0.0;
 
     int holdOff = 0;
-    double distance = positions.at(0).distanceTo(target);
+    qsizetype previousFix = -1;
     for (qsizetype i = 0; i < count && targetIndex < landmarks.size(); ++i) {
-        const GeoPoint &position = positions.at(i);
-        const bool hasNext = i + 1 < count;
-        const GeoPoint next = hasNext ? positions.at(i + 1) : GeoPoint();
-        double nextDistance = hasNext ? next.distanceTo(target) : noSuccessorDistance;
         holdOff = std::max(holdOff - 1, 0);
+        const GeoPoint &position = positions.at(i);
+        if (!position.isValid())
+            continue;
+        const qsizetype next = nextFix.at(i);
+        const bool hasNext = next < count;
+        const double distance = i == measured ? measuredDistance : position.distanceTo(target);
+        measured = next;
+        measuredDistance = hasNext ? positions.at(next).distanceTo(target) : noSuccessorDistance;
 
-        if (distance < rules.radius && distance < nextDistance && holdOff == 0
-            && (hasNext || rules.lastPointCloses)
-            && (position.isValid() || rules.pointWithoutFixCloses)) {
+        if (distance < rules.radius && distance < measuredDistance && holdOff == 0
+            && (hasNext || (rules.lastPointCloses && i + 1 == count))) {
             const Landmark &landmark = landmarks.at(targetIndex);
-            const bool interpolated = hasNext && landmark.interpolated
-                                      && position.distanceTo(next) > 0.0;
-            crossings.append(
-                {i, interpolated ? Utils::triangulate(
-                        points.at(i), points.at(i + 1), position.coordinate(), next.coordinate(),
-                        landmark.position, earliestStamp(points, i, crossings))
-                                 : points.at(i)});
+            Crossing crossing{i, points.at(i)};
+            if (hasNext && landmark.interpolated && position.distanceTo(positions.at(next)) > 0.0) {
+                const qsizetype runStart = crossings.isEmpty() ? 0 : crossings.constLast().index;
+                // Just after a gap the landmark may lie in the gap, behind
+                // this point: the crossing is then found across the gap.
+                const bool behind = i - 1 > previousFix && previousFix > runStart
+                                    && Utils::crossingFraction(position.coordinate(),
+                                                               positions.at(next).coordinate(),
+                                                               landmark.position)
+                                           < 0.0;
+                crossing = behind ? crossingBetween(points, positions, previousFix, i,
+                                                    landmark.position,
+                                                    points.at(previousFix).getDataTimeStamp())
+                                  : crossingBetween(points, positions, i, next, landmark.position,
+                                                    earliestStamp(points, i, crossings));
+            }
+            crossings.append(crossing);
             holdOff = holdOffPoints;
             if (!rules.landmarksRepeat) {
                 ++targetIndex;
                 if (targetIndex < landmarks.size()) {
                     target = GeoPoint(landmarks.at(targetIndex).position);
                     if (hasNext)
-                        nextDistance = next.distanceTo(target);
+                        measuredDistance = positions.at(next).distanceTo(target);
                 }
             }
         }
-        distance = nextDistance;
+        previousFix = i;
     }
     return crossings;
+}
+
+CrossingFinder::Crossing CrossingFinder::crossingBetween(const QList<PointAcquisition> &points,
+                                                         const QList<GeoPoint> &positions,
+                                                         qsizetype from, qsizetype to,
+                                                         const QGeoCoordinate &landmark,
+                                                         unsigned int earliest)
+{
+    const PointAcquisition interpolated = Utils::triangulate(
+        points.at(from), points.at(to), positions.at(from).coordinate(),
+        positions.at(to).coordinate(), landmark, earliest);
+    const unsigned int stamp = interpolated.getDataTimeStamp();
+    qsizetype index = from;
+    while (index + 1 < to && points.at(index + 1).getDataTimeStamp() <= stamp)
+        ++index;
+    if (index == from)
+        return {index, interpolated};
+    // In the place of a point without a fix: its measured values stay.
+    PointAcquisition crossing = points.at(index);
+    crossing.setDataTimeStamp(stamp);
+    crossing.setDataTimeSec(interpolated.getDataTimeSec());
+    crossing.setDataCoordX(interpolated.getDataCoordX());
+    crossing.setDataCoordY(interpolated.getDataCoordY());
+    return {index, crossing};
 }
 
 // The stamp before which a crossing taking the place of points[i] may not

@@ -17,6 +17,12 @@
 // (near-stationary jitter at a landmark would otherwise throw its stamp
 // outside its neighbours); its stamp is computed in double precision.
 //
+// A point without a fix lies nowhere: it closes nothing, and the points
+// around it look past it, to the nearest points with a fix. When the
+// landmark lies in such a gap, the crossing is interpolated across it and
+// takes the place of the point of the gap it falls on in time, keeping that
+// point's measured values, so that a run's stamps never go back.
+//
 // A pure function of its arguments, usable from any thread.
 class CrossingFinder
 {
@@ -27,10 +33,6 @@ public:
         // A point closes within this distance of its landmark (metres):
         // two track widths for laps, one for sectors.
         double radius = 0.0;
-        // A point without a fix lies at distance 0 from every landmark. It
-        // cuts a lap (as the logger's own lap timing does), but lies nowhere
-        // on the track, so it never closes a sector.
-        bool pointWithoutFixCloses = false;
         // The run's last point has no next point to compare with. A
         // session's last point is where the recording stopped, so it never
         // cuts a lap; a lap's last point is the crossing of the line that
@@ -86,4 +88,10 @@ public:
 private:
     static unsigned int earliestStamp(const QList<PointAcquisition> &points, qsizetype i,
                                       const QList<Crossing> &crossings);
+    // The crossing with the landmark on the way from point `from` to point
+    // `to` (both with a fix), no earlier than `earliest`, in the place of
+    // the point between them it falls on in time.
+    static Crossing crossingBetween(const QList<PointAcquisition> &points,
+                                    const QList<GeoPoint> &positions, qsizetype from, qsizetype to,
+                                    const QGeoCoordinate &landmark, unsigned int earliest);
 };

@@ -89,7 +89,7 @@ public:
         for (qsizetype done = 0; done < total && m_ok; ++done) {
             if (progress && done % progressPoints == 0)
                 progress(done, total);
-            write(points.at(done));
+            write(points.at(done), done + 1 < total ? &points.at(done + 1) : nullptr);
         }
         if (progress && m_ok)
             progress(total, total);
@@ -104,8 +104,10 @@ public:
 private:
     // One record per point, or one per sample row of a point with samples.
     // The rows repeat the point's fields, with the time stepped by 10 ms and
-    // "-" for a sensor whose list is shorter than the other's.
-    void write(const PointAcquisition &point)
+    // "-" for a sensor whose list is shorter than the other's. The rows of a
+    // point stay before the next point's time: a lap's crossing, which lies
+    // between two points, closes in on its neighbour.
+    void write(const PointAcquisition &point, const PointAcquisition *next)
     {
         m_fields.clear();
         for (const double coordinate : {point.getDataCoordX(), point.getDataCoordY()}) {
@@ -125,8 +127,11 @@ private:
             m_text.append(m_fields);
         } else {
             const qsizetype rows = std::max(front.size(), rear.size());
+            const std::optional<double> nextTime = next ? std::optional(next->getDataTimeSec())
+                                                        : std::nullopt;
             for (qsizetype i = 0; i < rows; ++i) {
-                const double time = point.getDataTimeSec() + double(float(i) * sampleRowSeconds);
+                const double time = CsvExport::sampleRowTime(point.getDataTimeSec(), nextTime, i,
+                                                             rows);
                 m_text.append('\n');
                 general(m_text, time);
                 m_text.append(m_fields);
@@ -201,6 +206,19 @@ bool CsvExport::writeLap(QIODevice &device, const Session &session, const Lap &l
     records.writeText(head);
     records.writePoints(points, progress);
     return records.finish();
+}
+
+double CsvExport::sampleRowTime(double start, std::optional<double> next, qsizetype row,
+                                qsizetype rows)
+{
+    const double stepped = start + double(float(row) * sampleRowSeconds);
+    const double last = start + double(float(rows - 1) * sampleRowSeconds);
+    if (!next || !(last >= *next))
+        return stepped;
+    // A next point at the same time or before it (or a time that is no
+    // number) leaves no room: the rows stay at the point's own time.
+    const double room = *next - start;
+    return room > 0.0 ? start + room * double(row) / double(rows) : start;
 }
 
 QString CsvExport::number(double value, char format, int precision, const QLocale &locale)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Lap;
 class PointAcquisition;
@@ -31,6 +32,13 @@ public:
                                  const QLocale &locale = QLocale(), const Progress &progress = {});
     static bool writeLap(QIODevice &device, const Session &session, const Lap &lap,
                          const QLocale &locale = QLocale(), const Progress &progress = {});
+
+    // The time (s) of sample row `row` of the `rows` below a point whose
+    // time is `start`: 10 ms apart, unless the last row would reach the
+    // time of the next point, if any (a lap's crossing lies between two
+    // points): then the rows share the time up to it evenly.
+    static double sampleRowTime(double start, std::optional<double> next, qsizetype row,
+                                qsizetype rows);
 
     // A number as a field: printf's "%g" form with six significant digits
     // (format 'g') or a fixed number of decimals (format 'f'), in the

@@ -9,6 +9,7 @@
 #include "utils.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -55,6 +56,31 @@ void computeSide(const QList<PointAcquisition> &points,
     side.average = positionSum / (perPoint * float(points.size()));
     // Without samples this is 0 / 0: not a number, and the texts show none.
     side.speedAverage = speedSum / float(count);
+}
+
+// The number the first sector's landmark holds in its name: 0 when a name
+// holds it, else the smallest number a name holds. The logger's own maps
+// name their sector landmarks Time1, Time2... (the start being number 0).
+int firstSectorNumber(const QMap<QString, QGeoCoordinate> &landmarks)
+{
+    const QString zero = QString::number(0);
+    std::optional<int> smallest;
+    for (auto it = landmarks.cbegin(); it != landmarks.cend(); ++it) {
+        const QString &name = it.key();
+        if (name.contains(zero))
+            return 0;
+        for (qsizetype i = 0; i < name.size();) {
+            qsizetype end = i;
+            while (end < name.size() && name.at(end).isDigit())
+                ++end;
+            bool valid = false;
+            const int number = end > i ? QStringView(name).sliced(i, end - i).toInt(&valid) : 0;
+            if (valid && (!smallest || number < *smallest))
+                smallest = number;
+            i = end > i ? end : i + 1;
+        }
+    }
+    return smallest.value_or(0);
 }
 
 // Sector k ends at the last landmark, in key order, whose name holds the
@@ -132,14 +158,14 @@ void Lap::computeSectors(const QList<GeoPoint> &positions)
         return;
     const QMap<QString, QGeoCoordinate> all = map->getAllLandmarks();
     const qsizetype interpolated = map->getLandmarksVectors().size();
+    const int first = firstSectorNumber(all);
     QList<CrossingFinder::Landmark> landmarks;
     landmarks.reserve(all.size());
     for (int k = 0; k < all.size(); ++k)
-        landmarks.append({sectorEnd(all, k), k < interpolated});
+        landmarks.append({sectorEnd(all, first + k), k < interpolated});
 
     CrossingFinder::Rules rules;
     rules.radius = map->getTrackWidth();
-    rules.pointWithoutFixCloses = false;
     rules.lastPointCloses = closedByCrossing;
     rules.landmarksRepeat = false;
     const QList<CrossingFinder::Crossing> closings = CrossingFinder::find(lapPoints, positions,
@@ -147,7 +173,8 @@ void Lap::computeSectors(const QList<GeoPoint> &positions)
     const QList<QList<PointAcquisition>> sectors = CrossingFinder::runs(lapPoints, closings, false);
 
     // A lap that does not begin at the start line (the session's first lap,
-    // or one cut at a point without a fix) has no whole first sector.
+    // or a list of points that begins without a fix) has no whole first
+    // sector.
     const bool partialFirstSector = numLap == 1
                                     || !Utils::coordinateOf(lapPoints.constFirst()).isValid();
     for (qsizetype k = 0; k < sectors.size(); ++k)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -34,8 +35,8 @@ UnitVector unitVector(const GeoPoint &position)
 }
 
 // The compared lap's positions, as the search reads them: unit vectors in
-// three arrays (a point without a fix at the origin, with a key weight of 0
-// that puts it at distance 0 from anything) and the exact positions.
+// three arrays (a point without a fix infinitely far from anything, for it
+// lies nowhere) and the exact positions.
 struct Positions
 {
     explicit Positions(const QList<PointAcquisition> &points)
@@ -44,7 +45,7 @@ struct Positions
         x.resize(count);
         y.resize(count);
         z.resize(count);
-        weight.resize(count);
+        away.assign(count, std::numeric_limits<double>::infinity());
         exact.reserve(count);
         for (qsizetype i = 0; i < count; ++i) {
             const GeoPoint position(points[i].getDataCoordY(), points[i].getDataCoordX());
@@ -55,37 +56,37 @@ struct Positions
             x[i] = unit.x;
             y[i] = unit.y;
             z[i] = unit.z;
-            weight[i] = 1.0;
+            away[i] = 0.0;
         }
     }
 
-    std::vector<double> x, y, z, weight;
+    std::vector<double> x, y, z, away;
     std::vector<GeoPoint> exact;
 };
 
-// The index in [from, to) of the compared point nearest to the reference
-// position, the later one on equal single-precision distances.
-qsizetype nearest(const GeoPoint &reference, const Positions &compared, qsizetype from,
-                  qsizetype to)
+// The index in [from, to) of the compared point with a fix nearest to the
+// reference position, the later one on equal single-precision distances;
+// none when no point of the window has a fix.
+std::optional<qsizetype> nearest(const GeoPoint &reference, const Positions &compared,
+                                 qsizetype from, qsizetype to)
 {
-    // Everything is at distance 0 from a point without a fix.
-    if (!reference.isValid())
-        return to - 1;
     const UnitVector r = unitVector(reference);
     const auto key = [&](qsizetype j) {
         const double dx = r.x - compared.x[j];
         const double dy = r.y - compared.y[j];
         const double dz = r.z - compared.z[j];
-        return compared.weight[j] * (dx * dx + dy * dy + dz * dz);
+        return dx * dx + dy * dy + dz * dz + compared.away[j];
     };
     double smallest = std::numeric_limits<double>::infinity();
     for (qsizetype j = from; j < to; ++j) {
         const double k = key(j);
         smallest = k < smallest ? k : smallest;
     }
+    if (!std::isfinite(smallest))
+        return std::nullopt;
     const double threshold = smallest * (1.0 + keyRelativeMargin) + keyAbsoluteMargin;
     float best = std::numeric_limits<float>::infinity();
-    qsizetype match = to - 1;
+    qsizetype match = from;
     for (qsizetype j = from; j < to; ++j) {
         if (key(j) > threshold)
             continue;
@@ -96,6 +97,30 @@ qsizetype nearest(const GeoPoint &reference, const Positions &compared, qsizetyp
         }
     }
     return match;
+}
+
+// The time (ms) at which the compared lap passed the foot of the reference
+// position's perpendicular on its way from point a to point b; none when
+// either has no fix or they lie together. The distance from the reference
+// position to that foot goes into `apart`.
+std::optional<double> passingTime(const GeoPoint &reference, const PointAcquisition &a,
+                                  const PointAcquisition &b, double &apart)
+{
+    const GeoPoint from(a.getDataCoordY(), a.getDataCoordX());
+    const GeoPoint to(b.getDataCoordY(), b.getDataCoordX());
+    const double length = from.distanceTo(to);
+    if (!from.isValid() || !to.isValid() || length <= 0.0)
+        return std::nullopt;
+    const double da = from.distanceTo(reference);
+    const double db = to.distanceTo(reference);
+    const double r = std::clamp((da * da + length * length - db * db) / (2.0 * length * length),
+                                0.0, 1.0);
+    apart = r <= 0.0   ? da
+            : r >= 1.0 ? db
+                       : std::sqrt(std::max(0.0, da * da - r * length * r * length));
+    const double ta = a.getDataTimeStamp();
+    const double tb = b.getDataTimeStamp();
+    return ta + r * (tb - ta);
 }
 
 } // namespace
@@ -118,19 +143,24 @@ QList<qsizetype> LapAlignment::matches(const QList<PointAcquisition> &reference,
     if (nRef == 1)
         return result;
 
-    const qsizetype k = std::abs(nRef - nCmp);
+    const qsizetype w = std::max(std::abs(nRef - nCmp), nRef / 4) + 1;
     const Positions positions(compared);
     for (qsizetype e = 1; e < nRef - 1; ++e) {
-        const qsizetype from = std::max<qsizetype>(0, e - k);
-        const qsizetype to = std::min(e + k, nCmp);
-        // The window always holds a point, whichever lap has more (k >= 1 and
-        // e <= nRef - 2 put e - k below nCmp - 1); kept bounded regardless.
+        const qsizetype from = std::max<qsizetype>(0, e - w);
+        const qsizetype to = std::min(e + w + 1, nCmp);
+        // The window always holds a point (w >= 1 and e <= nRef - 2 put
+        // e - w below nCmp - 1); kept bounded regardless.
         if (from >= to) {
             result.append(std::clamp<qsizetype>(e, 0, nCmp - 1));
             continue;
         }
+        // A reference point without a fix lies nowhere, as does a window
+        // without any: the match moves on with the one before.
         const GeoPoint position(reference[e].getDataCoordY(), reference[e].getDataCoordX());
-        result.append(nearest(position, positions, from, to));
+        const std::optional<qsizetype> match = position.isValid()
+                                                   ? nearest(position, positions, from, to)
+                                                   : std::nullopt;
+        result.append(match.value_or(std::clamp(result.constLast() + 1, from, to - 1)));
     }
     result.append(nCmp - 1);
     return result;
@@ -141,28 +171,51 @@ QList<PointAcquisition> LapAlignment::alignedPoints(const QList<PointAcquisition
 {
     if (reference.size() == compared.size())
         return compared;
+    return alignedPoints(compared, matches(reference, compared));
+}
+
+QList<PointAcquisition> LapAlignment::alignedPoints(const QList<PointAcquisition> &compared,
+                                                    const QList<qsizetype> &matches)
+{
     QList<PointAcquisition> aligned;
-    const QList<qsizetype> indexes = matches(reference, compared);
-    aligned.reserve(indexes.size());
-    for (const qsizetype index : indexes)
+    aligned.reserve(matches.size());
+    for (const qsizetype index : matches)
         aligned.append(compared[index]);
     return aligned;
 }
 
 QList<double> LapAlignment::timeGaps(const QList<PointAcquisition> &reference,
-                                     const QList<PointAcquisition> &aligned)
+                                     const QList<PointAcquisition> &compared,
+                                     const QList<qsizetype> &matches)
 {
-    const qsizetype count = std::min(reference.size(), aligned.size());
+    const qsizetype count = std::min(reference.size(), matches.size());
     QList<double> gaps;
     gaps.reserve(count);
-    if (count == 0)
+    if (count == 0 || compared.isEmpty())
         return gaps;
-    const qint64 referenceStart = reference.first().getDataTimeStamp();
-    const qint64 alignedStart = aligned.first().getDataTimeStamp();
+    const double referenceStart = reference.first().getDataTimeStamp();
+    const double comparedStart = compared.first().getDataTimeStamp();
+    const qsizetype last = compared.size() - 1;
     for (qsizetype i = 0; i < count; ++i) {
-        const qint64 referenceElapsed = qint64(reference[i].getDataTimeStamp()) - referenceStart;
-        const qint64 alignedElapsed = qint64(aligned[i].getDataTimeStamp()) - alignedStart;
-        gaps.append(double(referenceElapsed - alignedElapsed) / 1000.0);
+        const qsizetype j = std::clamp<qsizetype>(matches[i], 0, last);
+        double passed = compared[j].getDataTimeStamp();
+        // The first and the last points are where both laps begin and end.
+        const GeoPoint place(reference[i].getDataCoordY(), reference[i].getDataCoordX());
+        if (i > 0 && i + 1 < count && place.isValid()) {
+            double nearestApart = std::numeric_limits<double>::infinity();
+            for (const qsizetype a : {j - 1, j}) {
+                double apart = 0.0;
+                const std::optional<double> time = a >= 0 && a + 1 <= last ? passingTime(
+                                                       place, compared[a], compared[a + 1], apart)
+                                                                           : std::nullopt;
+                if (time && apart < nearestApart) {
+                    nearestApart = apart;
+                    passed = *time;
+                }
+            }
+        }
+        const double referenceElapsed = double(reference[i].getDataTimeStamp()) - referenceStart;
+        gaps.append((referenceElapsed - (passed - comparedStart)) / 1000.0);
     }
     return gaps;
 }

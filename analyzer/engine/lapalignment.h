@@ -20,10 +20,15 @@ public:
     // the first reference point takes the first compared point, the last
     // the last, and each point e between them the compared point nearest to
     // it (great-circle distance in metres, as single precision; the later
-    // index on equal distances) among the indexes from e − k up to, not
-    // including, e + k, where k is the difference of the counts, cut to the
-    // compared list. A point without a position fix is at distance 0 from
-    // anything.
+    // index on equal distances) among the indexes from e − w up to e + w,
+    // cut to the compared list. The window w is one more than the larger of
+    // the difference of the counts and a quarter of the reference lap: the
+    // compared lap may lie behind by more points than it ends behind, and
+    // its points near the finish lie more than the difference of the
+    // counts behind the reference ones. A point without a position fix lies
+    // nowhere: a compared one is never matched, and a reference one (or a
+    // window without a compared point with a fix) takes the point after the
+    // match before.
     static QList<qsizetype> matches(const QList<PointAcquisition> &reference,
                                     const QList<PointAcquisition> &compared);
 
@@ -31,12 +36,20 @@ public:
     // the reference points (the main window's recalibrateAcquisitions).
     static QList<PointAcquisition> alignedPoints(const QList<PointAcquisition> &reference,
                                                  const QList<PointAcquisition> &compared);
+    // The same, from matches found before.
+    static QList<PointAcquisition> alignedPoints(const QList<PointAcquisition> &compared,
+                                                 const QList<qsizetype> &matches);
 
-    // The time gap in seconds at each aligned place: the time the reference
-    // lap took from its first point to point i, less the time the compared
-    // lap took from its first aligned point to aligned point i. Positive
-    // where the compared lap got there earlier. One gap per point of the
-    // shorter list.
+    // The time gap in seconds at each reference point: the time the
+    // reference lap took from its first point to point i, less the time the
+    // compared lap took from its first point to the same place. That place
+    // lies on the compared lap's way on either side of the matched point, at
+    // the foot of the reference point's perpendicular, its time interpolated
+    // between the two compared points there: the gap does not step by the
+    // sampling period. Positive where the compared lap got there earlier.
+    // The first points meet at 0 and the last give the difference of the
+    // two laps' times. One gap per match.
     static QList<double> timeGaps(const QList<PointAcquisition> &reference,
-                                  const QList<PointAcquisition> &aligned);
+                                  const QList<PointAcquisition> &compared,
+                                  const QList<qsizetype> &matches);
 };

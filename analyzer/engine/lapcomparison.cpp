@@ -30,12 +30,22 @@ bool LapComparison::involves(const LapPtr &lap) const
     return lap && (lap == m_reference || lap == m_compared);
 }
 
+const QList<qsizetype> &LapComparison::matches()
+{
+    if (!m_matches) {
+        m_matches = isComplete() ? LapAlignment::matches(m_reference->getLapPoints(),
+                                                         m_original->getLapPoints())
+                                 : QList<qsizetype>();
+    }
+    return *m_matches;
+}
+
 const QList<PointAcquisition> &LapComparison::alignedPoints()
 {
     if (!m_aligned) {
-        m_aligned = isComplete() ? LapAlignment::alignedPoints(m_reference->getLapPoints(),
-                                                               m_original->getLapPoints())
-                                 : QList<PointAcquisition>();
+        m_aligned = isComplete()
+                        ? LapAlignment::alignedPoints(m_original->getLapPoints(), matches())
+                        : QList<PointAcquisition>();
     }
     return *m_aligned;
 }
@@ -43,7 +53,8 @@ const QList<PointAcquisition> &LapComparison::alignedPoints()
 const QList<double> &LapComparison::gaps()
 {
     if (!m_gaps) {
-        m_gaps = isComplete() ? LapAlignment::timeGaps(m_reference->getLapPoints(), alignedPoints())
+        m_gaps = isComplete() ? LapAlignment::timeGaps(m_reference->getLapPoints(),
+                                                       m_original->getLapPoints(), matches())
                               : QList<double>();
     }
     return *m_gaps;

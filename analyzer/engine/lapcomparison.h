@@ -50,10 +50,14 @@ public:
     LapPtr alignedCopy();
 
 private:
+    // The compared point matched to each reference point.
+    const QList<qsizetype> &matches();
+
     LapPtr m_reference;
     LapPtr m_compared;
     LapPtr m_original;
     LapPtr m_work;
+    std::optional<QList<qsizetype>> m_matches;
     std::optional<QList<PointAcquisition>> m_aligned;
     std::optional<QList<double>> m_gaps;
     bool m_workAligned = false;

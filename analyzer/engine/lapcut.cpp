@@ -51,7 +51,6 @@ std::optional<LapCut> LapCut::find(const QList<PointAcquisition> &points, const 
 
     CrossingFinder::Rules rules;
     rules.radius = lapCutWidths * map.getTrackWidth();
-    rules.pointWithoutFixCloses = true;
     rules.lastPointCloses = false;
     rules.landmarksRepeat = true;
     const QList<GeoPoint> positions = CrossingFinder::positionsOf(points);
@@ -62,15 +61,18 @@ std::optional<LapCut> LapCut::find(const QList<PointAcquisition> &points, const 
     const qsizetype count = points.size();
     QList<double> steps;
     steps.reserve(count);
-    // A step is at most half the globe, but a damaged file can jump across
-    // it so many times that an int sum would overflow: summed wide, clamped.
-    qint64 travelled = 0;
+    // The exact steps summed, rounded once: whole metres per step lose a
+    // third of a kart's ride. A step to or from a point without a fix adds
+    // nothing. A damaged file can jump across the globe so many times that
+    // the sum overflows an int: clamped.
+    double travelled = 0.0;
     for (qsizetype i = 0; i + 1 < count; ++i) {
         const double step = positions.at(i).distanceTo(positions.at(i + 1));
         steps.append(step);
-        travelled += qint64(step);
+        travelled += step;
     }
-    cut.traveledDistance = int(std::min<qint64>(travelled, std::numeric_limits<int>::max()));
+    cut.traveledDistance = int(
+        std::min(std::round(travelled), double(std::numeric_limits<int>::max())));
     if (cut.crossings.isEmpty())
         return cut;
 

@@ -23,8 +23,8 @@ struct LapCut
     // last point) included. Empty without any crossing: no laps at all.
     QList<double> lengths;
     QList<bool> complete;
-    // Metres ridden over the whole session, each step truncated; at most
-    // the largest int.
+    // Metres ridden over the whole session, the steps between points with a
+    // fix summed and rounded once; at most the largest int.
     int traveledDistance = 0;
 
     // Whether laps are cut at all: not when the map has no landmarks or

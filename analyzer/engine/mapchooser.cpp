@@ -7,10 +7,11 @@
 #include "utils.h"
 
 #include <QDebug>
-#include <QMap>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -53,10 +54,12 @@ QList<MapPtr> MapChooser::detectCandidates(const Session *session, const QList<M
 // The window compares each map with the last one taken, not with the
 // nearest, so what is taken depends on the order of the map list. A start
 // landmark less than 1 m away (or missing, which measures 0) is no candidate.
+// Maps at the same distance (layouts of one track sharing the start line)
+// are all kept, in the list's order, for the length comparison to decide.
 QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
                                             const QList<MapPtr> &maps) const
 {
-    QMap<int, MapPtr> byDistance;
+    QList<std::pair<int, MapPtr>> byDistance;
     QList<MapPtr> inListOrder;
     int last = std::numeric_limits<int>::max();
     for (const MapPtr &map : maps) {
@@ -68,7 +71,7 @@ QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
         if (m_variant == Variant::Analyzer) {
             qDebug() << "Add MAP NAME: " << map->getMapName() << " distance : " << d
                      << " min distance : " << last;
-            byDistance.insert(d, map);
+            byDistance.append({d, map});
         } else {
             if (d < last - detectionWindow)
                 inListOrder.clear();
@@ -76,7 +79,15 @@ QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
         }
         last = d;
     }
-    return m_variant == Variant::Analyzer ? byDistance.values() : inListOrder;
+    if (m_variant == Variant::StatisticsWorker)
+        return inListOrder;
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<MapPtr> nearestFirst;
+    nearestFirst.reserve(byDistance.size());
+    for (const auto &[d, map] : std::as_const(byDistance))
+        nearestFirst.append(map);
+    return nearestFirst;
 }
 
 // What the choice reads of a session's laps, cut or to be cut: the length
@@ -170,6 +181,12 @@ std::optional<double> MapChooser::referenceLength(const LapLengths &laps) const
         if (laps.complete.at(i))
             return laps.lengths.at(i);
     }
+    // Without a complete lap (a layout of another length cut them), the
+    // first whole lap, from one crossing of the line to the next: the first
+    // and the final laps are parts of laps, whose length tells nothing of
+    // the layout.
+    if (laps.lengths.size() >= 3)
+        return laps.lengths.at(1);
     return laps.lengths.constLast();
 }
 

@@ -16,9 +16,11 @@ class Session;
 //
 // The main window and the statistics worker make the same choice with a few
 // rules of their own, selected by the variant:
-// - Analyzer: the candidates ordered by distance, one map per whole metre;
-//   the reference lap is the first complete lap, else the last lap; the best
-//   length difference is kept exact. Both stages write debug lines.
+// - Analyzer: the candidates ordered by whole metres of distance, maps at
+//   the same distance in the map list's order; the reference lap is the
+//   first complete lap, else the first whole lap (between two crossings of
+//   the line), else the last lap; the best length difference is kept exact.
+//   Both stages write debug lines.
 // - StatisticsWorker: the candidates in map-list order, the list emptied
 //   whenever a map more than 500 m nearer than the last one taken comes up;
 //   the reference lap is the second lap; the bound on the difference is

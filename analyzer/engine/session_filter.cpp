@@ -5,6 +5,7 @@
 #include "session.h"
 #include "utils.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -40,6 +41,16 @@ CKalmanFilter speedFilter()
     return filter;
 }
 
+// The speed at a point without a fix, on the straight line (by time)
+// between the speeds recorded at the points with a fix before and after it.
+float bridgedSpeed(const PointAcquisition &point, unsigned int beforeStamp, double beforeSpeed,
+                   const PointAcquisition &after)
+{
+    const double span = double(after.getDataTimeStamp()) - beforeStamp;
+    const double share = span > 0.0 ? (point.getDataTimeStamp() - double(beforeStamp)) / span : 0.0;
+    return float(beforeSpeed + (after.getDataSpeed() - beforeSpeed) * std::clamp(share, 0.0, 1.0));
+}
+
 } // namespace
 
 // The recorded speed is replaced by the filtered one; the recorded
@@ -52,10 +63,35 @@ void Session::applyKalmanFilter()
         return;
     kalmanFiltered = true;
 
+    // The logger's speed comes from its GPS: a point recorded without a fix
+    // holds none (0 km/h), which taken as measured would drag the speed
+    // down, throw the acceleration to its bounds and the speed past its top
+    // when the fix is back. Between two points with a fix the filter
+    // measures the straight line between their speeds; before the first fix
+    // and after the last there is nothing to go by, and the recorded speed
+    // stays. The speed recorded at the last fix is kept before the filter
+    // replaces it.
+    const qsizetype count = acquisitionList.size();
+    qsizetype before = -1;
+    unsigned int beforeStamp = 0;
+    double beforeSpeed = 0.0;
+    qsizetype after = 0;
     CKalmanFilter filter = speedFilter();
-    for (PointAcquisition &point : acquisitionList) {
-        const CMatrix &x = filter.Update(
-            {{float(point.getDataSpeed())}, {float(point.getDataAccelXPH())}});
+    for (qsizetype i = 0; i < count; ++i) {
+        PointAcquisition &point = acquisitionList[i];
+        float measured = float(point.getDataSpeed());
+        if (point.hasFix()) {
+            before = i;
+            beforeStamp = point.getDataTimeStamp();
+            beforeSpeed = point.getDataSpeed();
+        } else {
+            after = std::max(after, i);
+            while (after < count && !acquisitionList.at(after).hasFix())
+                ++after;
+            if (before >= 0 && after < count)
+                measured = bridgedSpeed(point, beforeStamp, beforeSpeed, acquisitionList.at(after));
+        }
+        const CMatrix &x = filter.Update({{measured}, {float(point.getDataAccelXPH())}});
         const float speed = Utils::Min(Utils::Max(x(0, 0), lowestSpeed), highestSpeed);
         const float accel = Utils::Min(Utils::Max(x(1, 0), lowestAccel), highestAccel);
         point.setDataSpeed(speed);

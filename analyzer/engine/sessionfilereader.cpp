@@ -29,7 +29,9 @@ QList<PointAcquisition> readPoints(Buffer &buffer, const SessionFileLayout &layo
         PointAcquisition &point = points.emplaceBack();
         point.setAcquisitionNumber(i + 1);
         point.setDataTimeStamp(raw + quint32(wraps) * timeStampWrap);
-        point.setDataTimeSec(raw / 1000.0);
+        // In seconds from the same corrected stamp: the raw one would start
+        // again from 0 after an hour and 49 minutes.
+        point.setDataTimeSec(point.getDataTimeStamp() / 1000.0);
         point.setDataCoordX(buffer.readFloat_LE());
         point.setDataCoordY(buffer.readFloat_LE());
         point.setDataSpeed(buffer.readFloat_LE());

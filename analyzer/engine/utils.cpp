@@ -3,16 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
-PointAcquisition Utils::triangulate(const PointAcquisition &a, const PointAcquisition &b,
-                                    const QGeoCoordinate &ca, const QGeoCoordinate &cb,
-                                    const QGeoCoordinate &landmark, unsigned int earliestStamp)
+namespace {
+
+constexpr double msPerSecond = 1000.0;
+
+} // namespace
+
+double Utils::crossingFraction(const QGeoCoordinate &ca, const QGeoCoordinate &cb,
+                               const QGeoCoordinate &landmark)
 {
     const double d1 = ca.distanceTo(landmark);
     const double d2 = cb.distanceTo(landmark);
     const double f = ca.distanceTo(cb);
-    double r = f > 0.0 ? (d1 * d1 + f * f - d2 * d2) / (2.0 * f * f) : 0.0;
-    if (!std::isfinite(r))
-        r = 0.0;
+    const double r = f > 0.0 ? (d1 * d1 + f * f - d2 * d2) / (2.0 * f * f) : 0.0;
+    return std::isfinite(r) ? r : 0.0;
+}
+
+PointAcquisition Utils::triangulate(const PointAcquisition &a, const PointAcquisition &b,
+                                    const QGeoCoordinate &ca, const QGeoCoordinate &cb,
+                                    const QGeoCoordinate &landmark, unsigned int earliestStamp)
+{
+    double r = crossingFraction(ca, cb, landmark);
 
     // Stamps in double: a float holds whole milliseconds only up to about
     // four and a half hours.
@@ -26,7 +37,10 @@ PointAcquisition Utils::triangulate(const PointAcquisition &a, const PointAcquis
 
     PointAcquisition crossing(a);
     crossing.setDataTimeStamp(static_cast<unsigned int>(stamp));
-    crossing.setDataTimeSec(double(a.getDataTimeStamp() / 1000));
+    // As precise as the stamp: whole seconds would make a lap's time run
+    // back at its crossings.
+    crossing.setDataTimeSec(a.getDataTimeSec()
+                            + (double(crossing.getDataTimeStamp()) - ta) / msPerSecond);
     crossing.setDataCoordX(a.getDataCoordX() + (b.getDataCoordX() - a.getDataCoordX()) * r);
     crossing.setDataCoordY(a.getDataCoordY() + (b.getDataCoordY() - a.getDataCoordY()) * r);
     return crossing;

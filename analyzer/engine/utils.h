@@ -15,7 +15,7 @@ public:
     // the landmark's perpendicular on the line through a and b, found with
     // the law of cosines. ca and cb are the coordinates of a and b, which
     // must lie apart. The result is a copy of a with the crossing's time
-    // stamp and position.
+    // stamp, time in seconds (a's, moved on by as much) and position.
     //
     // The crossing may lie a little before a (a is the point nearest the
     // landmark, the line may be between a's predecessor and a) but never
@@ -25,6 +25,11 @@ public:
     static PointAcquisition triangulate(const PointAcquisition &a, const PointAcquisition &b,
                                         const QGeoCoordinate &ca, const QGeoCoordinate &cb,
                                         const QGeoCoordinate &landmark, unsigned int earliestStamp);
+    // Where the landmark's perpendicular foot lies on the way from ca to cb,
+    // as a share of it (law of cosines): below 0 behind ca, above 1 past cb;
+    // 0 when the two lie together.
+    static double crossingFraction(const QGeoCoordinate &ca, const QGeoCoordinate &cb,
+                                   const QGeoCoordinate &landmark);
     // As above, with a itself as the earliest crossing.
     static PointAcquisition triangulate(const PointAcquisition &a, const PointAcquisition &b,
                                         const QGeoCoordinate &ca, const QGeoCoordinate &cb,

@@ -31,6 +31,12 @@ QDateTime ChartGeometry::axisTime(qint64 ms)
     return QDateTime(utc.date(), utc.time(), Qt::LocalTime);
 }
 
+QString ChartGeometry::timeAxisFormat(qint64 lastMs, const QString &seconds)
+{
+    constexpr qint64 oneHourMs = 3600000;
+    return (lastMs >= oneHourMs ? QStringLiteral("hh:mm:") : QStringLiteral("mm:")) + seconds;
+}
+
 std::pair<double, double> ChartGeometry::valueAxisRange(double min, double max)
 {
     if (min != max)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRectF>
+#include <QString>
 
 #include <utility>
 
@@ -23,6 +24,10 @@ public:
     // draws its labels in local time, which in a zone whose offset is not a
     // whole hour would shift the minutes.
     static QDateTime axisTime(qint64 ms);
+    // The label format of a time axis that ends at lastMs: minutes and
+    // seconds, with the hours in front from one hour on, as every duration
+    // text of the suite; `seconds` is the seconds' part of the format.
+    static QString timeAxisFormat(qint64 lastMs, const QString &seconds = QStringLiteral("ss"));
 
     // The range a value axis shows for values from min to max: those
     // values, or, when they are all one value, a span around it (an axis

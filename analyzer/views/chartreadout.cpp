@@ -39,14 +39,20 @@ QString angleText(int rounded, bool compareMode)
     return MainWindowText::tr(texts[compareMode ? 1 : 0][side]).arg(std::abs(rounded));
 }
 
-QString accelText(const PointAcquisition &point)
-{
-    return MainWindowText::tr("Accel : %1 G").arg(point.getDataAccelXPHComputedToString(2));
-}
-
+// A figure in significant digits, never in exponent form: a value too small
+// for the digits shown reads 0 (the filter leaves -7.1e-07 g on a steady
+// speed), a large one its whole number (a 123 mm difference, not 1.2e+02).
 QString figure(double value, int precision)
 {
-    return QString::number(value, 'g', precision);
+    const QString text = QString::number(value, 'g', precision);
+    if (!text.contains(QLatin1Char('e')))
+        return text;
+    return std::fabs(value) < 1.0 ? QStringLiteral("0") : QString::number(value, 'f', 0);
+}
+
+QString accelText(const PointAcquisition &point)
+{
+    return MainWindowText::tr("Accel : %1 G").arg(figure(point.getDataAccelXPHComputed(), 2));
 }
 
 void writeSingle(ChartReadout::Texts &texts, const PointAcquisition &a)

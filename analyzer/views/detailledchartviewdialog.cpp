@@ -71,16 +71,17 @@ DetailledChartViewDialog::~DetailledChartViewDialog()
 void DetailledChartViewDialog::initializeChartData(int start, int end)
 {
     const QList<PointAcquisition> points = m_lap.getLapPoints();
-    if (!points.isEmpty()) {
-        const auto stampAt = [&](int index) {
-            return qint64(
-                points.at(std::clamp<qsizetype>(index, 0, points.size() - 1)).getDataTimeStamp());
-        };
+    const auto stampAt = [&](int index) {
+        return points.isEmpty()
+                   ? qint64(0)
+                   : qint64(points.at(std::clamp<qsizetype>(index, 0, points.size() - 1))
+                                .getDataTimeStamp());
+    };
+    if (!points.isEmpty())
         m_timeAxis->setRange(ChartGeometry::axisTime(stampAt(start)),
                              ChartGeometry::axisTime(stampAt(end)));
-    }
     m_timeAxis->setTickCount(timeTicks);
-    m_timeAxis->setFormat(QStringLiteral("mm:ss.z"));
+    m_timeAxis->setFormat(ChartGeometry::timeAxisFormat(stampAt(end), QStringLiteral("ss.z")));
     m_timeAxis->setTitleText(tr("Time (min)"));
     populateChart();
 }

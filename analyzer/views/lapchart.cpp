@@ -239,7 +239,8 @@ void LapChart::populateLapsChart(const Lap *refLap, ChartQuantities checked)
                         ChartGeometry::axisTime(points.last().getDataTimeStamp()));
     }
     axisX->setTickCount(timeTicks);
-    axisX->setFormat(QStringLiteral("mm:ss"));
+    axisX->setFormat(
+        ChartGeometry::timeAxisFormat(points.isEmpty() ? 0 : points.last().getDataTimeStamp()));
     axisX->setTitleText(MainWindowText::tr("Time (min)"));
     setAxes(axisX, new QValueAxis);
 

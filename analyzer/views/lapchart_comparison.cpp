@@ -77,7 +77,7 @@ void LapChart::compareLapsByTime2(const QuantityBoxes &boxes, const Lap &refLap,
                                                    - qint64(points.first().getDataTimeStamp());
     axisX->setRange(ChartGeometry::axisTime(0), ChartGeometry::axisTime(duration));
     axisX->setTickCount(timeTicks);
-    axisX->setFormat(QStringLiteral("mm:ss"));
+    axisX->setFormat(ChartGeometry::timeAxisFormat(duration));
     axisX->setTitleText(MainWindowText::tr("Lap time (min)"));
     auto *axisY = new QValueAxis;
     setAxes(axisX, axisY);

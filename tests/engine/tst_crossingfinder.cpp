@@ -28,6 +28,7 @@ QList<PointAcquisition> pointsAt(const QList<double> &places, unsigned int first
         PointAcquisition &point = points.emplaceBack();
         point.setAcquisitionNumber(unsigned(i + 1));
         point.setDataTimeStamp(firstStamp + 100u * unsigned(i));
+        point.setDataTimeSec(point.getDataTimeStamp() / 1000.0);
         const bool fix = !std::isnan(places.at(i));
         point.setDataCoordX(fix ? at(places.at(i)).longitude() : PointAcquisition::noFixCoordinate);
         point.setDataCoordY(fix ? at(places.at(i)).latitude() : PointAcquisition::noFixCoordinate);
@@ -39,7 +40,6 @@ CrossingFinder::Rules rulesOf(Kind kind)
 {
     CrossingFinder::Rules rules;
     rules.radius = kind == Kind::Laps ? 2.0 * trackWidth : trackWidth;
-    rules.pointWithoutFixCloses = kind == Kind::Laps;
     rules.lastPointCloses = kind == Kind::Sectors;
     rules.landmarksRepeat = kind == Kind::Laps;
     return rules;
@@ -117,14 +117,33 @@ void TestCrossingFinder::crossings_data()
         << Kind::Laps << twoLaps << 1000u << QList<double>{0.55} << QList<bool>{true}
         << QList<int>{3, 15} << QList<unsigned int>{1325, 2474};
 
-    // A point without a fix lies at distance 0 from everything.
-    const QList<double> dropout{-32, -22, noFix, noFix, 300, 310, 320};
-    QTest::newRow("lap: cut at a point without a fix")
-        << Kind::Laps << dropout << 1000u << QList<double>{0.55} << QList<bool>{true}
-        << QList<int>{3} << QList<unsigned int>{1300};
-    QTest::newRow("sector: never closed at a point without a fix")
-        << Kind::Sectors << dropout << 1000u << QList<double>{0.55} << QList<bool>{true}
-        << QList<int>{} << QList<unsigned int>{};
+    // A point without a fix lies nowhere: it never closes anything, and the
+    // points around it are compared past it.
+    const QList<double> away{-300, -290, noFix, noFix, -250, -240, -230};
+    for (Kind kind : {Kind::Laps, Kind::Sectors}) {
+        const char *name = kind == Kind::Laps ? "lap" : "sector";
+        QTest::addRow("%s: a dropout far from the landmark closes nothing", name)
+            << kind << away << 1000u << QList<double>{0.55} << QList<bool>{true} << QList<int>{}
+            << QList<unsigned int>{};
+        // The landmark lies in the gap, nearer the last point before it: the
+        // crossing, interpolated across the gap, takes the place of the
+        // point of the gap it falls on in time.
+        QTest::addRow("%s: a dropout at the landmark, the point before nearer", name)
+            << kind << QList<double>{-32, -22, -12, -2, noFix, noFix, 28, 38} << 1000u
+            << QList<double>{0.55} << QList<bool>{true} << QList<int>{3}
+            << QList<unsigned int>{1325};
+        // Nearer the first point after it: found back across the gap.
+        QTest::addRow("%s: a dropout at the landmark, the point after nearer", name)
+            << kind << QList<double>{-32, -22, -12, noFix, noFix, 8, 18, 28} << 1000u
+            << QList<double>{0.55} << QList<bool>{true} << QList<int>{3}
+            << QList<unsigned int>{1388};
+    }
+    QTest::newRow("lap: the crossing in the middle of a long gap")
+        << Kind::Laps << QList<double>{-32, -22, -12, noFix, noFix, noFix, 28, 38} << 1000u
+        << QList<double>{0.55} << QList<bool>{true} << QList<int>{3} << QList<unsigned int>{1325};
+    QTest::newRow("lap: past the last point with a fix nothing is cut")
+        << Kind::Laps << QList<double>{-32, -22, -12, -2, noFix, noFix} << 1000u
+        << QList<double>{0.55} << QList<bool>{true} << QList<int>{} << QList<unsigned int>{};
 
     // The run ends on the landmark.
     const QList<double> ending{-32, -22, -12, -2};
@@ -203,7 +222,9 @@ void TestCrossingFinder::crossingPointLiesOnTheLandmark()
     const PointAcquisition &crossing = crossings.constFirst().point;
     const QGeoCoordinate place(crossing.getDataCoordY(), crossing.getDataCoordX());
     QVERIFY(place.distanceTo(at(0.55)) < 0.001);
-    QCOMPARE(crossing.getDataTimeSec(), 1.0);
+    // Its time in seconds as precise as its stamp, not whole seconds.
+    QCOMPARE(crossing.getDataTimeStamp(), 1325u);
+    QCOMPARE(crossing.getDataTimeSec(), 1.325);
 }
 
 // Neighbouring runs share their crossing; without a tail the points after

@@ -1,5 +1,6 @@
 #include "csvexport.h"
 #include "csvnumberformat.h"
+#include "cutride.h"
 #include "lap.h"
 #include "session.h"
 #include "sessionfilereader.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 
 namespace {
@@ -109,17 +111,23 @@ private:
     QLocale m_locale;
 };
 
-// A session's export made the plain way, point by point.
-QByteArray plainSessionText(const Session &session, const QLocale &locale)
+bool hasSamples(const QList<PointAcquisition> &points)
+{
+    return !points.isEmpty()
+           && (!points.first().getFrontSensorPoints().isEmpty()
+               || !points.first().getRearSensorPoints().isEmpty());
+}
+
+// Points' records made the plain way, point by point, after the head.
+QByteArray plainRecords(QString text, const QList<PointAcquisition> &points, const QLocale &locale)
 {
     const PlainNumbers plain(locale);
     const auto general = [&plain](double v) { return plain.text(v, 'g', 6); };
-    const QList<PointAcquisition> points = session.getAcquisitionList();
-    const bool samples = !points.isEmpty()
-                         && (!points.first().getFrontSensorPoints().isEmpty()
-                             || !points.first().getRearSensorPoints().isEmpty());
-    QString text = samples ? sessionLongHeader : shortHeader;
-    for (const PointAcquisition &p : points) {
+    for (qsizetype n = 0; n < points.size(); ++n) {
+        const PointAcquisition &p = points.at(n);
+        const std::optional<double> next = n + 1 < points.size()
+                                               ? std::optional(points.at(n + 1).getDataTimeSec())
+                                               : std::nullopt;
         const QString fields = ';' + plain.text(p.getDataCoordX(), 'f', 7) + ';'
                                + plain.text(p.getDataCoordY(), 'f', 7) + ';'
                                + general(p.getDataSpeed()) + ';'
@@ -131,8 +139,10 @@ QByteArray plainSessionText(const Session &session, const QLocale &locale)
             text += '\n' + general(p.getDataTimeSec()) + fields;
             continue;
         }
-        for (qsizetype i = 0; i < std::max(front.size(), rear.size()); ++i) {
-            text += '\n' + general(p.getDataTimeSec() + double(float(i) * 0.01f)) + fields;
+        const qsizetype rows = std::max(front.size(), rear.size());
+        for (qsizetype i = 0; i < rows; ++i) {
+            text += '\n' + general(CsvExport::sampleRowTime(p.getDataTimeSec(), next, i, rows))
+                    + fields;
             for (const QList<LinearSensorPoint> *list : {&front, &rear}) {
                 text += i < list->size()
                             ? ';' + general(list->at(i).position) + ';' + general(list->at(i).speed)
@@ -141,6 +151,21 @@ QByteArray plainSessionText(const Session &session, const QLocale &locale)
         }
     }
     return text.toUtf8();
+}
+
+QByteArray plainSessionText(const Session &session, const QLocale &locale)
+{
+    const QList<PointAcquisition> points = session.getAcquisitionList();
+    return plainRecords(hasSamples(points) ? sessionLongHeader : shortHeader, points, locale);
+}
+
+QByteArray plainLapText(const Session &session, const Lap &lap, const QLocale &locale)
+{
+    const QString head = QString("Session : %1 \nLap number : %2 \n")
+                             .arg(session.getFileSessionName())
+                             .arg(lap.getNumLap())
+                         + (hasSamples(session.getAcquisitionList()) ? lapLongHeader : shortHeader);
+    return plainRecords(head, lap.getLapPoints(), locale);
 }
 
 // Values an export may meet, and those where a quick way to their text
@@ -194,6 +219,10 @@ private slots:
     void lapExport_data();
     void lapExport();
     void lapHeaderFollowsTheSession();
+    void sampleRowsStayBeforeTheNextPoint_data();
+    void sampleRowsStayBeforeTheNextPoint();
+    void lapTimesNeverGoBack_data();
+    void lapTimesNeverGoBack();
     void refusedWrite();
 };
 
@@ -420,6 +449,90 @@ void TestCsvExport::lapHeaderFollowsTheSession()
     lap.setLapPoints({point(1.0, 1, 1)});
     QCOMPARE(lapText(session, lap, english()), "Session : s.tq1 \nLap number : 1 \n" + shortHeader
                                                    + "\n1" + pointFields + ";10,5;-250,25;20;1500");
+}
+
+void TestCsvExport::sampleRowsStayBeforeTheNextPoint_data()
+{
+    QTest::addColumn<double>("next"); // the next point's time, s
+    QTest::addColumn<QStringList>("times");
+
+    QTest::newRow("100 ms on: 10 ms apart")
+        << 100.1 << QStringList{"100",    "100,01", "100,02", "100,03", "100,04", "100,05",
+                                "100,06", "100,07", "100,08", "100,09", "100,1"};
+    // A lap's crossing lies between two points: its rows close in on the
+    // point after it rather than run past it.
+    QTest::newRow("60 ms on: 6 ms apart")
+        << 100.06 << QStringList{"100",     "100,006", "100,012", "100,018", "100,024", "100,03",
+                                 "100,036", "100,042", "100,048", "100,054", "100,06"};
+    QTest::newRow("80 ms on: 8 ms apart")
+        << 100.08 << QStringList{"100",     "100,008", "100,016", "100,024", "100,032", "100,04",
+                                 "100,048", "100,056", "100,064", "100,072", "100,08"};
+    // The last row 90 ms on lies just before the point: the rows keep their
+    // 10 ms.
+    QTest::newRow("90 ms on: 10 ms apart")
+        << 100.09 << QStringList{"100",    "100,01", "100,02", "100,03", "100,04", "100,05",
+                                 "100,06", "100,07", "100,08", "100,09", "100,09"};
+}
+
+void TestCsvExport::sampleRowsStayBeforeTheNextPoint()
+{
+    QFETCH(double, next);
+    QFETCH(QStringList, times);
+    Session session("s.tq1");
+    session.addAcquisitionPoint(point(100.0, 10, 10));
+    session.addAcquisitionPoint(point(next));
+    const QStringList lines = sessionText(session, english()).split('\n');
+    QCOMPARE(lines.size(), 1 + times.size());
+    for (qsizetype i = 0; i < times.size(); ++i)
+        QCOMPARE(lines.at(i + 1).section(';', 0, 0), times.at(i));
+}
+
+void TestCsvExport::lapTimesNeverGoBack_data()
+{
+    QTest::addColumn<bool>("suspension");
+    QTest::newRow("without suspension") << false;
+    QTest::newRow("with suspension") << true;
+}
+
+// Every lap of a ride, exported and read back: its times never go back,
+// from the crossing that begins it to the one that ends it, each read as
+// precisely as the export writes its stamp.
+void TestCsvExport::lapTimesNeverGoBack()
+{
+    QFETCH(bool, suspension);
+    TrackSimulator::Ride ride;
+    ride.laps = 3;
+    ride.pace = {1.0, 1.0, 1.02, 0.98, 1.0};
+    ride.firstTimeStamp = 140000;
+    ride.stampJitter = 8;
+    ride.dropouts = {{2, 0.999, 4}};
+    ride.suspension = suspension;
+    const CutRide cut({}, ride, true);
+    QVERIFY(cut.isValid());
+    const QList<LapPtr> laps = cut.laps();
+    QCOMPARE(laps.size(), 5);
+    for (const LapPtr &lap : laps) {
+        // Byte for byte the plain way's, crossings and their rows included.
+        const QString text = lapText(*cut.session, *lap, english());
+        QCOMPARE(text.toUtf8(), plainLapText(*cut.session, *lap, english()));
+        const QStringList lines = text.split('\n');
+        QList<double> times;
+        for (const QString &line : lines.mid(3))
+            times.append(line.section(';', 0, 0).replace(',', '.').toDouble());
+        QVERIFY(!times.isEmpty());
+        for (qsizetype i = 1; i < times.size(); ++i)
+            QVERIFY2(times.at(i) >= times.at(i - 1),
+                     qPrintable(QString("lap %1, row %2: %3 after %4")
+                                    .arg(lap->getNumLap())
+                                    .arg(i)
+                                    .arg(times.at(i))
+                                    .arg(times.at(i - 1))));
+        const QList<PointAcquisition> points = lap->getLapPoints();
+        // Six significant digits: hundredths of a second from 1000 s on.
+        QVERIFY(std::abs(times.first() - points.first().getDataTimeStamp() / 1000.0) < 0.0051);
+        QVERIFY(std::abs(times.last() - points.last().getDataTimeStamp() / 1000.0)
+                < (suspension ? 0.1 : 0.0051));
+    }
 }
 
 void TestCsvExport::refusedWrite()

@@ -6,7 +6,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -47,29 +49,34 @@ PointAcquisition withoutFix(unsigned int stamp = 0)
     return pointAt(FLT_MAX, FLT_MAX, stamp);
 }
 
-// The alignment exactly as it is defined: every candidate of the window
-// measured with QGeoCoordinate, as a float, the later one kept on equal
-// distances. For a compared lap with more points than the reference.
+// The alignment exactly as it is defined: every candidate with a fix of the
+// window measured with QGeoCoordinate, as a float, the later one kept on
+// equal distances; a reference point without a fix, or a window without a
+// candidate, moves on from the match before. For counts that differ.
 QList<qsizetype> definedMatches(const QList<PointAcquisition> &ref,
                                 const QList<PointAcquisition> &cmp)
 {
     const qsizetype nRef = ref.size();
     const qsizetype nCmp = cmp.size();
-    const qsizetype k = nCmp - nRef;
+    const qsizetype w = std::max(std::abs(nCmp - nRef), nRef / 4) + 1;
     QList<qsizetype> result{0};
     for (qsizetype e = 1; e < nRef - 1; ++e) {
+        const qsizetype from = std::max<qsizetype>(0, e - w);
+        const qsizetype to = std::min(e + w + 1, nCmp);
         const QGeoCoordinate position(ref[e].getDataCoordY(), ref[e].getDataCoordX());
         float best = 10000000.0f;
         qsizetype match = -1;
-        for (qsizetype j = std::max<qsizetype>(0, e - k); j < std::min(e + k, nCmp); ++j) {
+        for (qsizetype j = from; position.isValid() && j < to; ++j) {
             const QGeoCoordinate candidate(cmp[j].getDataCoordY(), cmp[j].getDataCoordX());
+            if (!candidate.isValid())
+                continue;
             const float d = float(candidate.distanceTo(position));
             if (d <= best) {
                 best = d;
                 match = j;
             }
         }
-        result.append(match);
+        result.append(match >= 0 ? match : std::clamp(result.constLast() + 1, from, to - 1));
     }
     result.append(nCmp - 1);
     return result;
@@ -122,30 +129,48 @@ void TestLapAlignment::matches_data()
     QTest::addColumn<Indexes>("expected");
 
     // The compared lap starts 1 m behind on the same line, with two points
-    // more: the window (k = 2) around each index holds the point nearest.
+    // more: the window (3 either side) around each index holds the point
+    // nearest.
     QTest::newRow("longer compared lap, within its window")
         << pointsAtMetres(metresFrom(0, 10, 6)) << pointsAtMetres(metresFrom(-1, 8, 8))
         << Indexes{0, 1, 3, 4, 5, 7};
-    // The nearest point lies outside the window: the nearest inside is taken.
+    // The window reaches one more than the difference of the counts either
+    // side (here 3): the nearest point beyond it is not taken.
     QTest::newRow("nearest point outside the window")
-        << pointsAtMetres({0, 100, 200, 300}) << pointsAtMetres({0, 1, 2, 3, 4, 300})
-        << Indexes{0, 2, 3, 5};
+        << pointsAtMetres(metresFrom(0, 10, 8)) << pointsAtMetres({0, 1, 2, 3, 4, 5, 6, 7, 10, 80})
+        << Indexes{0, 4, 5, 6, 7, 8, 9, 9};
+    // Near its end the compared lap lies as many points behind as the counts
+    // differ, or a fraction more: the window reaches that far (reference
+    // point 5 matches compared point 7).
+    QTest::newRow("near the end, as far behind as the counts differ")
+        << pointsAtMetres(metresFrom(0, 10, 7))
+        << pointsAtMetres({0, 8, 16, 24, 32, 40, 44, 50, 60}) << Indexes{0, 1, 3, 4, 5, 7, 8};
+    // A quarter of the reference lap either side, when the counts differ
+    // less: a lap that lost time mid-lap (three points behind at reference
+    // point 5) and made some of it up again (two at the end).
+    QTest::newRow("behind mid-lap by more than at the end")
+        << pointsAtMetres(metresFrom(0, 10, 12))
+        << pointsAtMetres({0, 10, 20, 25, 30, 35, 40, 45, 50, 60, 80, 90, 100, 110})
+        << Indexes{0, 1, 2, 4, 6, 8, 9, 10, 10, 11, 12, 13};
     // Candidates 1 and 2 lie 5 m either side of reference point 1, at the
     // same distance: the later one wins.
     QTest::newRow("equal distances go to the later index")
         << pointsAtMetres({0, 10, 50}) << pointsAtMetres({0, 5, 15, 40, 90}) << Indexes{0, 2, 4};
     QTest::newRow("the same place twice goes to the later index")
         << pointsAtMetres({0, 10, 50}) << pointsAtMetres({0, 10, 10, 60, 80}) << Indexes{0, 2, 4};
-    // A compared point without a fix is at distance 0 from anything.
+    // A compared point without a fix lies nowhere: it is never matched.
     QTest::newRow("compared point without a fix")
         << pointsAtMetres({0, 10, 20, 30})
         << (pointsAtMetres({0, 10}) << withoutFix() << pointsAtMetres({20, 30}))
-        << Indexes{0, 1, 2, 4};
-    // Everything is at distance 0 from a reference point without a fix: the
-    // last candidate of the window.
+        << Indexes{0, 1, 3, 4};
+    // Nor is a reference point without a fix anywhere: its match moves on
+    // from the one before.
     QTest::newRow("reference point without a fix")
         << (pointsAtMetres({0}) << withoutFix() << pointsAtMetres({20}))
         << pointsAtMetres({0, 10, 20, 30}) << Indexes{0, 1, 3};
+    QTest::newRow("no compared point with a fix in the window")
+        << pointsAtMetres({0, 10, 20, 30}) << QList<PointAcquisition>(5, withoutFix())
+        << Indexes{0, 1, 2, 4};
 
     // Fewer than 3 reference points: its first and last compared points,
     // one per reference point.
@@ -234,7 +259,7 @@ void TestLapAlignment::alignedPointsFollowTheMatches()
 void TestLapAlignment::gaps_data()
 {
     QTest::addColumn<QList<PointAcquisition>>("reference");
-    QTest::addColumn<QList<PointAcquisition>>("aligned");
+    QTest::addColumn<QList<PointAcquisition>>("compared");
     QTest::addColumn<QList<double>>("expected");
 
     // Stamps matter only relative to each list's first point.
@@ -251,24 +276,48 @@ void TestLapAlignment::gaps_data()
     QTest::newRow("first stamps far apart")
         << pointsAtMetres({0, 10}, 4'000'000'000u, 100) << pointsAtMetres({0, 10}, 5, 3000)
         << QList<double>{0.0, -2.9};
+    // Reference point 1 lies half way between compared points 1 and 2: the
+    // compared lap passed there at 150 ms, not at the 200 ms of the point
+    // it is matched to. At the finish the gap is the laps' difference.
+    QTest::newRow("between two compared points")
+        << pointsAtMetres({0, 15, 30}) << pointsAtMetres({0, 10, 20, 30})
+        << QList<double>{0.0, -0.05, -0.1};
+    // Beside the compared line, at the foot of the perpendicular.
+    QTest::newRow("off the compared line")
+        << (pointsAtMetres({0}) << pointAt(latitude + 3.0 / 111'000.0, 2.0 + 12.0 * lonStep, 100)
+                                << pointsAtMetres({30}, 200))
+        << pointsAtMetres({0, 10, 20, 30}) << QList<double>{0.0, -0.02, -0.1};
+    // A compared point without a fix gives no way to interpolate along.
+    QTest::newRow("next to a compared point without a fix")
+        << pointsAtMetres({0, 15, 30})
+        << (pointsAtMetres({0, 10}) << withoutFix(200) << pointsAtMetres({30}, 300))
+        << QList<double>{0.0, 0.0, -0.1};
 }
 
 void TestLapAlignment::gaps()
 {
     QFETCH(QList<PointAcquisition>, reference);
-    QFETCH(QList<PointAcquisition>, aligned);
+    QFETCH(QList<PointAcquisition>, compared);
     QFETCH(QList<double>, expected);
-    const QList<double> gaps = LapAlignment::timeGaps(reference, aligned);
+    const QList<double> gaps = LapAlignment::timeGaps(reference, compared,
+                                                      LapAlignment::matches(reference, compared));
     QCOMPARE(gaps.size(), expected.size());
     for (qsizetype i = 0; i < gaps.size(); ++i)
-        QCOMPARE(gaps[i], expected[i]);
+        QVERIFY2(
+            std::abs(gaps[i] - expected[i]) < 1e-3,
+            qPrintable(QString("gap %1: %2, expected %3").arg(i).arg(gaps[i]).arg(expected[i])));
 }
 
 void TestLapAlignment::gapsNeverReadPastEitherList()
 {
-    QCOMPARE(LapAlignment::timeGaps(pointsAtMetres({0, 1, 2}), pointsAtMetres({0, 1})).size(), 2);
-    QCOMPARE(LapAlignment::timeGaps(pointsAtMetres({0}), pointsAtMetres({0, 1})).size(), 1);
-    QVERIFY(LapAlignment::timeGaps({}, pointsAtMetres({0, 1})).isEmpty());
+    const QList<PointAcquisition> three = pointsAtMetres({0, 1, 2});
+    const QList<PointAcquisition> two = pointsAtMetres({0, 1});
+    QCOMPARE(LapAlignment::timeGaps(three, two, LapAlignment::matches(three, two)).size(), 3);
+    // Matches found on other points: held within the compared lap.
+    QCOMPARE(LapAlignment::timeGaps(three, two, {0, 7, -3}).size(), 3);
+    QCOMPARE(LapAlignment::timeGaps(pointsAtMetres({0}), two, {0}).size(), 1);
+    QVERIFY(LapAlignment::timeGaps({}, two, {0, 1}).isEmpty());
+    QVERIFY(LapAlignment::timeGaps(three, {}, {0, 0, 0}).isEmpty());
 }
 
 void TestLapAlignment::orderTakesTheShorterLapAsReference()

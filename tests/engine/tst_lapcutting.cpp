@@ -71,8 +71,8 @@ private slots:
     void sectorNumbering();
     void invalidLapsFromTheFile();
     void lastPointNeverCuts();
-    void travelledDistanceTruncatesEachStep_data();
-    void travelledDistanceTruncatesEachStep();
+    void travelledDistanceRoundedOnce_data();
+    void travelledDistanceRoundedOnce();
     void travelledDistanceAcrossTheGlobe_data();
     void travelledDistanceAcrossTheGlobe();
     void lapsLeftAsTheyWere_data();
@@ -171,15 +171,14 @@ void TestLapCutting::timesMatchTheTruth()
     const CutRide ride({}, rideSettings, throughFiles);
     QVERIFY(ride.isValid());
 
-    // Leading points without a fix are cut off as a lap of their own.
-    const int first = pointsWithoutFix > 0 ? 1 : 0;
+    // Leading points without a fix cut nothing: they open the out lap.
     const QList<LapPtr> laps = ride.laps();
     const QList<QList<double>> sectors = ride.simulator.sectorTimes();
     const QList<double> lapTimes = ride.simulator.lapTimes();
-    QCOMPARE(laps.size(), sectors.size() + first);
+    QCOMPARE(laps.size(), sectors.size());
 
     for (qsizetype r = 0; r < sectors.size(); ++r) {
-        const LapPtr &lap = laps.at(first + r);
+        const LapPtr &lap = laps.at(r);
         if (r >= 1 && r <= lapTimes.size()) {
             QVERIFY2(std::abs(lap->getDuration() - lapTimes.at(r - 1)) < lapTolerance,
                      qPrintable(QString("lap %1: %2 ms, truly %3 ms")
@@ -204,7 +203,7 @@ void TestLapCutting::timesMatchTheTruth()
     }
 
     const auto fastest = std::min_element(lapTimes.cbegin(), lapTimes.cend());
-    const int bestLap = first + 1 + int(fastest - lapTimes.cbegin());
+    const int bestLap = 1 + int(fastest - lapTimes.cbegin());
     QCOMPARE(ride.session->getNumBestLap(), bestLap);
     QVERIFY(laps.at(bestLap)->isBestLap());
     QCOMPARE(ride.session->getBestLapStr(), laps.at(bestLap)->getDurationLapStr());
@@ -221,19 +220,24 @@ void TestLapCutting::timesMatchTheTruth()
 
 void TestLapCutting::sectorNumbering_data()
 {
+    QTest::addColumn<int>("sectorCount");
     QTest::addColumn<int>("firstNumber");
-    QTest::addColumn<int>("sectorsPerLap");
 
-    QTest::newRow("numbered from 0") << 0 << 3;
-    // No landmark holds 0: sector 0 runs to the lap's end and no other is cut.
-    QTest::newRow("numbered from 1") << 1 << 1;
+    QTest::newRow("numbered from 0") << 3 << 0;
+    // No landmark holds 0: the sectors are numbered from the smallest
+    // number a landmark holds, as the logger's own maps name them.
+    QTest::newRow("numbered from 1") << 3 << 1;
+    QTest::newRow("numbered from 2") << 3 << 2;
+    // The start landmark only: one sector, the whole lap.
+    QTest::newRow("no sector landmark") << 1 << 1;
 }
 
 void TestLapCutting::sectorNumbering()
 {
+    QFETCH(int, sectorCount);
     QFETCH(int, firstNumber);
-    QFETCH(int, sectorsPerLap);
     TrackSimulator::Track track;
+    track.sectorCount = sectorCount;
     track.firstSectorNumber = firstNumber;
     const CutRide ride(track, threeLaps());
     QVERIFY(ride.isValid());
@@ -242,14 +246,14 @@ void TestLapCutting::sectorNumbering()
     const QList<QList<double>> truth = ride.simulator.sectorTimes();
     for (int i = 1; i <= 3; ++i) {
         const LapPtr &lap = laps.at(i);
-        QCOMPARE(lap->getPartiels().size(), sectorsPerLap);
-        if (sectorsPerLap == 1) {
-            QCOMPARE(lap->getDurationPartiel(0), lap->getDuration());
-            continue;
-        }
-        for (int k = 0; k < 3; ++k)
+        QCOMPARE(lap->getPartiels().size(), sectorCount);
+        for (int k = 0; k < sectorCount; ++k)
             QVERIFY(std::abs(lap->getDurationPartiel(k) - truth.at(i).at(k)) < sectorTolerance);
     }
+    unsigned int ideal = 0;
+    for (int k = 0; k < sectorCount; ++k)
+        ideal += ride.session->getBestPartielDuration().at(k);
+    QVERIFY(std::abs(ideal - ride.simulator.idealTime()) < sectorCount * sectorTolerance);
 }
 
 void TestLapCutting::invalidLapsFromTheFile()
@@ -287,25 +291,39 @@ void TestLapCutting::lastPointNeverCuts()
     QVERIFY(last->getDuration() + 100 > ride.simulator.lapTimes().constLast());
 }
 
-void TestLapCutting::travelledDistanceTruncatesEachStep_data()
+void TestLapCutting::travelledDistanceRoundedOnce_data()
 {
     QTest::addColumn<double>("step");
+    QTest::addColumn<QList<int>>("withoutFix"); // indices of points without a fix
     QTest::addColumn<int>("distance");
 
-    QTest::newRow("ten steps of 0.9 m") << 0.9 << 0;
-    QTest::newRow("ten steps of 1.5 m") << 1.5 << 10;
+    // Ten steps of 0.9 m are 9 m, not ten steps of 0 m.
+    QTest::newRow("ten steps of 0.9 m") << 0.9 << QList<int>{} << 9;
+    QTest::newRow("ten steps of 1.5 m") << 1.5 << QList<int>{} << 15;
+    QTest::newRow("ten steps of 0.04 m") << 0.04 << QList<int>{} << 0;
+    // A point without a fix adds nothing, nor do the steps to and from it.
+    QTest::newRow("a point without a fix") << 1.5 << QList<int>{4} << 12;
+    QTest::newRow("only points without a fix")
+        << 1.5 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << 0;
 }
 
-void TestLapCutting::travelledDistanceTruncatesEachStep()
+void TestLapCutting::travelledDistanceRoundedOnce()
 {
     QFETCH(double, step);
+    QFETCH(QList<int>, withoutFix);
     QFETCH(int, distance);
     const QGeoCoordinate start(47.0, 2.0);
     const MapPtr map = mapWith(start, 12.0);
     Session session("s.tq1");
     const QGeoCoordinate far = start.atDistanceAndAzimuth(2000.0, 90.0);
-    for (int i = 0; i <= 10; ++i)
-        session.addAcquisitionPoint(pointAt(far.atDistanceAndAzimuth(i * step, 0.0), 100u * i));
+    for (int i = 0; i <= 10; ++i) {
+        PointAcquisition point = pointAt(far.atDistanceAndAzimuth(i * step, 0.0), 100u * i);
+        if (withoutFix.contains(i)) {
+            point.setDataCoordX(PointAcquisition::noFixCoordinate);
+            point.setDataCoordY(PointAcquisition::noFixCoordinate);
+        }
+        session.addAcquisitionPoint(point);
+    }
     session.setMapInfos(map);
     session.computeLaps();
     QVERIFY(session.getLapList().isEmpty());
@@ -331,17 +349,20 @@ void TestLapCutting::travelledDistanceAcrossTheGlobe()
     QFETCH(bool, fitsInAnInt);
     const QGeoCoordinate here(10.0, 0.0);
     const QGeoCoordinate antipode(-10.0, 180.0);
-    const qint64 jump = qint64(GeoPoint(here).distanceTo(GeoPoint(antipode)));
+    const double jump = GeoPoint(here).distanceTo(GeoPoint(antipode));
     Session session("s.tq1");
     for (int i = 0; i <= jumps; ++i)
         session.addAcquisitionPoint(pointAt(i % 2 ? antipode : here, 100u * i));
     session.setMapInfos(mapWith(QGeoCoordinate(47.0, 2.0), 12.0));
     session.computeLaps();
     QVERIFY(session.getLapList().isEmpty());
-    const qint64 travelled = jumps * jump;
+    const double travelled = std::round(jumps * jump);
     QCOMPARE(travelled <= std::numeric_limits<int>::max(), fitsInAnInt);
-    QCOMPARE(session.getTraveledDistance(),
-             int(std::min<qint64>(travelled, std::numeric_limits<int>::max())));
+    // The steps are summed one by one: a few metres of rounding apart from
+    // their product.
+    const int expected = int(std::min(travelled, double(std::numeric_limits<int>::max())));
+    QVERIFY2(std::abs(qint64(session.getTraveledDistance()) - expected) <= (fitsInAnInt ? 1 : 0),
+             qPrintable(QString::number(session.getTraveledDistance())));
 }
 
 // No map, a map without landmarks or a session without points leaves the
@@ -439,10 +460,9 @@ void TestLapCutting::jitterAtTheLine()
     QVERIFY(std::abs(Utils::coordinateOf(crossing).distanceTo(start) - 2.9) < 0.01);
 }
 
-// The last point without a fix cuts a lap (its distance to the start is
-// 0), so the out lap begins there, nowhere on the track: it has no first
-// sector, as lap 1 has none. Closing sector 0 at that point would have
-// given it a time of 0 ms and taken a whole sector out of the ideal time.
+// Points recorded before the GPS has a fix lie nowhere: they cut nothing
+// and open the out lap, which runs on to the first crossing of the line
+// and, as the session's first lap, has no first sector.
 void TestLapCutting::leadingPointsWithoutFix()
 {
     TrackSimulator::Ride settings = threeLaps();
@@ -450,17 +470,22 @@ void TestLapCutting::leadingPointsWithoutFix()
     const CutRide ride({}, settings);
     QVERIFY(ride.isValid());
     const QList<LapPtr> laps = ride.laps();
-    QCOMPARE(laps.size(), 6);
+    QCOMPARE(laps.size(), 5);
     const QList<PointAcquisition> points = ride.session->getAcquisitionList();
-    QCOMPARE(laps.at(0)->getLapPoints(), points.mid(0, 30));
-    QCOMPARE(laps.at(1)->getLapPoints().constFirst(), points.at(29));
-    QVERIFY(laps.at(0)->getPartiels().isEmpty());
-    QCOMPARE(laps.at(1)->getDurationPartiel(0), Lap::noDuration);
+    QCOMPARE(laps.at(0)->getLapPoints().mid(0, 31), points.mid(0, 31));
+    QCOMPARE(laps.at(0)->getDurationPartiel(0), Lap::noDuration);
     const QList<QList<double>> truth = ride.simulator.sectorTimes();
-    QVERIFY(std::abs(laps.at(1)->getDurationPartiel(1) - truth.at(0).at(1)) < sectorTolerance);
+    QVERIFY(std::abs(laps.at(0)->getDurationPartiel(1) - truth.at(0).at(1)) < sectorTolerance);
+    const QList<double> crossings = ride.simulator.lineCrossings();
+    for (int i = 1; i < laps.size(); ++i) {
+        QVERIFY(laps.at(i)->getLapPoints().constFirst().hasFix());
+        QVERIFY(std::abs(laps.at(i)->getLapPoints().constFirst().getDataTimeStamp()
+                         - crossings.at(i - 1))
+                < lapTolerance);
+    }
     QVERIFY(std::abs(ride.session->getBestPartielDuration().at(0) - bestOf(truth, 0))
             < sectorTolerance);
-    QCOMPARE(ride.session->getNumBestLap(), 3);
+    QCOMPARE(ride.session->getNumBestLap(), 2);
 }
 
 // The best-sector lists hold eight sectors; the ninth and tenth are cut but

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -219,7 +220,10 @@ void TestMapChooser::candidateOrder_data()
     both("1000 m is near, 1001 m is not", {1001, 1000}, {1}, {1});
     both("less than 1 m counts as no start", {0, 400}, {1}, {1});
     both("no start landmark", {noStart, 400}, {1}, {1});
-    both("equal distances", {400, 400, 200}, {2, 1}, {0, 1, 2});
+    // Layouts of one track share their start line: all of them stay, in the
+    // map list's order, for the length comparison to decide.
+    both("equal distances", {400, 400, 200}, {2, 0, 1}, {0, 1, 2});
+    both("equal distances, nearest last", {300, 300, 300}, {0, 1, 2}, {0, 1, 2});
     both("nothing near", {1500, 250000}, {}, {});
 }
 
@@ -329,21 +333,18 @@ void TestMapChooser::closestLength()
 }
 
 // A first candidate far too short for the track leaves no lap complete: the
-// window then measures against the last lap (the half-lap in-lap, about
-// 2040 m), the worker against the second lap whatever it is.
+// window then measures against the first whole lap (not the half-lap in-lap
+// of about 2040 m, which the too short map would match), the worker against
+// the second lap whatever it is.
 void TestMapChooser::referenceLapOfEachVariant()
 {
-    RideOnOval windowRide;
-    MapPtr tooShort = windowRide.map("TooShort", 2000.0);
-    MapPtr right = windowRide.map("Right", 4100.0);
-    MapChooser(Variant::Analyzer).assignMap(windowRide.session.get(), {tooShort, right});
-    QCOMPARE(windowRide.session->getMapInfos(), tooShort);
-
-    RideOnOval workerRide;
-    tooShort = workerRide.map("TooShort", 2000.0);
-    right = workerRide.map("Right", 4100.0);
-    MapChooser(Variant::StatisticsWorker).assignMap(workerRide.session.get(), {tooShort, right});
-    QCOMPARE(workerRide.session->getMapInfos(), right);
+    for (Variant variant : {Variant::Analyzer, Variant::StatisticsWorker}) {
+        RideOnOval ride;
+        const MapPtr tooShort = ride.map("TooShort", 2000.0);
+        const MapPtr right = ride.map("Right", 4100.0);
+        MapChooser(variant).assignMap(ride.session.get(), {tooShort, right});
+        QCOMPARE(ride.session->getMapInfos(), right);
+    }
 }
 
 // Differences of 20.7 m and 20.3 m: the window keeps the exact best
@@ -447,28 +448,29 @@ void TestMapChooser::lapOfZeroLengthEndsTheChoice_data()
     addVariantRows();
 }
 
-// A GPS dropout at the start line: the last point without a fix before a
-// fix cuts a lap, so the second lap holds no two successive fixes and
-// measures 0 m. Taken as a reference of 0 m with no candidate dropped, the
-// worker's choice would swap between its first and its shortest candidate
-// for ever; it ends once the shortest is assigned.
+// GPS dropouts at the start line: the lap cut across the first gap ends
+// at the first point past the line, itself cut again across the second gap
+// once the hold-off has run out, so the second lap holds no two successive
+// fixes and measures 0 m. Taken as a reference of 0 m with no candidate
+// dropped, the worker's choice would swap between its first and its
+// shortest candidate for ever; it ends once the shortest is assigned.
 void TestMapChooser::lapOfZeroLengthEndsTheChoice()
 {
     QFETCH(Variant, variant);
     const QGeoCoordinate start(0.0, 10.0);
     const auto along = [&start](double metres) {
-        return pointAt(start.atDistanceAndAzimuth(metres, metres < 0 ? 270.0 : 90.0));
+        return pointAt(start.atDistanceAndAzimuth(std::fabs(metres), metres < 0 ? 270.0 : 90.0));
     };
     QList<PointAcquisition> points;
     for (int i = 0; i < 19; ++i)
         points.append(along(-10.0 * (19 - i) - 5.0)); // approaching the line
-    for (int i = 19; i <= 40; ++i)
-        points.append(pointWithoutFix()); // the lap is cut at the last of them
-    points.append(along(100.0));
-    for (int i = 42; i <= 50; ++i)
-        points.append(pointWithoutFix()); // cut again at the last of them
-    for (int i = 51; i <= 70; ++i)
-        points.append(along(100.0 + 10.0 * (i - 50)));
+    for (int i = 19; i <= 29; ++i)
+        points.append(pointWithoutFix()); // the lap is cut across them
+    points.append(along(20.0));           // cut again across the next ones
+    for (int i = 31; i <= 40; ++i)
+        points.append(pointWithoutFix());
+    for (int i = 41; i <= 60; ++i)
+        points.append(along(200.0 + 10.0 * (i - 41)));
     for (int i = 0; i < points.size(); ++i) {
         points[i].setAcquisitionNumber(unsigned(i + 1));
         points[i].setDataTimeStamp(unsigned(100 * i));

@@ -33,7 +33,7 @@ Tolerance toleranceOf(const TrackSimulator::Ride &ride)
 
 // The lap of the truth's ride (0 for the out lap) that an analysed lap
 // begins, found by its first stamp: the ride's start or a crossing of the
-// line. None for a lap a dropout began.
+// line. None for a lap begun anywhere else.
 std::optional<int> riddenLapOf(const Lap &lap, const QList<double> &crossings, double tolerance,
                                bool first)
 {
@@ -122,11 +122,9 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth_data()
     addRides();
 }
 
-// Every lap that runs from one crossing of the line to the next has the true
-// time; a dropout cuts one more lap (as the logger's own timing does), whose
-// two parts are never complete and hold only the sectors ridden in full
-// before it; every sector time is a true one; best lap, best sectors and
-// ideal time are the truth's.
+// Every lap runs from one crossing of the line to the next and has the true
+// time: a dropout cuts no lap; every sector time is a true one; best lap,
+// best sectors and ideal time are the truth's.
 void TestRealRides::lapsAndBestValuesMatchTheTruth()
 {
     QFETCH(bool, throughFiles);
@@ -139,7 +137,7 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth()
     const QList<double> lapTimes = ride.simulator.lapTimes();
     const QList<QList<double>> sectors = ride.simulator.sectorTimes();
     const QList<LapPtr> laps = ride.laps();
-    QCOMPARE(laps.size(), settings.laps + 2 + settings.dropouts.size());
+    QCOMPARE(laps.size(), settings.laps + 2);
 
     int complete = 0;
     for (qsizetype i = 0; i < laps.size(); ++i) {
@@ -163,9 +161,7 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth()
             const unsigned int measured = lap.getDurationPartiel(k);
             if (measured == Lap::noDuration)
                 continue;
-            QVERIFY2(
-                ridden,
-                qPrintable(QString("lap %1 begun by a dropout has sector %2").arg(i + 1).arg(k)));
+            QVERIFY2(ridden, qPrintable(QString("lap %1 begun off the line").arg(i + 1)));
             const double truth = sectors.at(*ridden).at(k);
             QVERIFY2(truth >= 0.0 && std::abs(measured - truth) < tolerance.sector,
                      qPrintable(QString("lap %1 sector %2: %3 ms, truly %4 ms")
@@ -175,7 +171,7 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth()
                                     .arg(truth)));
         }
     }
-    QCOMPARE(complete, settings.laps - int(settings.dropouts.size()));
+    QCOMPARE(complete, settings.laps);
 
     // The fastest lap is the second one ridden, which no dropout touched.
     const int bestLap = ride.session->getNumBestLap();
@@ -203,14 +199,15 @@ void TestRealRides::openStretchIsNoSectorTime_data()
     QTest::addColumn<int>("firstSectorNumber");
     QTest::addColumn<double>("endSeconds"); // after the last crossing of the line
     QTest::addColumn<double>("endArc");
+    QTest::addColumn<int>("openSector"); // of the final lap, where the recording stopped
 
     // The kart recording: a map with its start landmark only, the recording
     // stopped 12 s after the line.
-    QTest::newRow("start landmark only") << 1 << 0 << 12.0 << 0.0;
+    QTest::newRow("start landmark only") << 1 << 0 << 12.0 << 0.0 << 0;
     // Stopped after the last sector landmark, in the sector the line ends.
-    QTest::newRow("stopped in the last sector") << 3 << 0 << 0.0 << 0.8;
-    // Landmarks numbered from 1: sector 0 has no landmark and runs the lap.
-    QTest::newRow("sector landmarks numbered from 1") << 3 << 1 << 12.0 << 0.0;
+    QTest::newRow("stopped in the last sector") << 3 << 0 << 0.0 << 0.8 << 2;
+    // Landmarks numbered from 1, the recording stopped in the first sector.
+    QTest::newRow("sector landmarks numbered from 1") << 3 << 1 << 12.0 << 0.0 << 0;
 }
 
 // The stretch from the last crossing to where the recording stopped is no
@@ -221,6 +218,7 @@ void TestRealRides::openStretchIsNoSectorTime()
     QFETCH(int, firstSectorNumber);
     QFETCH(double, endSeconds);
     QFETCH(double, endArc);
+    QFETCH(int, openSector);
 
     TrackSimulator::Track track;
     track.sectorCount = sectorCount;
@@ -235,20 +233,16 @@ void TestRealRides::openStretchIsNoSectorTime()
     QCOMPARE(laps.size(), 5);
 
     // Only the sectors that end at a landmark or at the line count.
-    const bool wholeLapSectors = sectorCount == 1 || firstSectorNumber == 1;
     const LapPtr &final = laps.constLast();
-    const int openSector = wholeLapSectors ? 0 : 2;
     QCOMPARE(final->getDurationPartiel(openSector), Lap::noDuration);
     QVERIFY(final->getDurationPartielStr(openSector).isEmpty());
-    if (!wholeLapSectors) {
-        const QList<QList<double>> truth = ride.simulator.sectorTimes();
-        for (int k = 0; k < openSector; ++k)
-            QVERIFY(std::abs(final->getDurationPartiel(k) - truth.constLast().at(k)) < 3.0);
-    }
+    const QList<QList<double>> truth = ride.simulator.sectorTimes();
+    for (int k = 0; k < openSector; ++k)
+        QVERIFY(std::abs(final->getDurationPartiel(k) - truth.constLast().at(k)) < 3.0);
 
     const QList<double> lapTimes = ride.simulator.lapTimes();
-    const double expected = wholeLapSectors ? *std::min_element(lapTimes.cbegin(), lapTimes.cend())
-                                            : ride.simulator.idealTime();
+    const double expected = sectorCount == 1 ? *std::min_element(lapTimes.cbegin(), lapTimes.cend())
+                                             : ride.simulator.idealTime();
     unsigned int ideal = 0;
     for (uint time : ride.session->getBestPartielDuration()) {
         if (time != 10000000)

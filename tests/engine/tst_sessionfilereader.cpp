@@ -225,7 +225,8 @@ void TestSessionFileReader::timeStampWrap()
     QCOMPARE(points.size(), raw.size());
     for (int i = 0; i < raw.size(); ++i) {
         QCOMPARE(points.at(i).getDataTimeStamp(), stored.at(i));
-        QCOMPARE(points.at(i).getDataTimeSec(), raw.at(i) / 1000.0);
+        // The time in seconds goes on past the wrap as well.
+        QCOMPARE(points.at(i).getDataTimeSec(), stored.at(i) / 1000.0);
     }
 }
 

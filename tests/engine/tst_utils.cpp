@@ -112,8 +112,9 @@ void TestUtils::crossingKeepsTheFirstPointsValues()
     const PointAcquisition crossing = Utils::triangulate(
         a, b, origin, cb, origin.atDistanceAndAzimuth(0.505 * segment, azimuth));
     QCOMPARE(crossing.getDataTimeStamp(), 62049u);
-    // Whole seconds of a's stamp.
-    QCOMPARE(crossing.getDataTimeSec(), 61.0);
+    // Its time in seconds follows its stamp: in whole seconds (61) the
+    // crossing would lie before the point it ends a lap after.
+    QCOMPARE(crossing.getDataTimeSec(), 62.049);
     QCOMPARE(crossing.getAcquisitionNumber(), 620u);
     QCOMPARE(crossing.getDataSpeed(), 143.2);
     QCOMPARE(crossing.getDataAngle(), -31.5);

@@ -144,14 +144,9 @@ void TestLoadRoad::planMap()
     for (const QString &label : expected)
         expectedMaps << byLabel.value(label);
     // Detection gives every near map by distance; both ovals start on the
-    // same spot.
-    if (mode == LoadRoad::AutomaticDetection)
-        QCOMPARE(plan.maps.size(), 1);
-    else
-        QCOMPARE(plan.maps, expectedMaps);
+    // same spot, and both stay, in the list's order.
+    QCOMPARE(plan.maps, expectedMaps);
     QCOMPARE(int(plan.mode), mode);
-    if (mode == LoadRoad::AutomaticDetection)
-        QVERIFY(expectedMaps.contains(plan.maps.constFirst()));
 }
 
 void TestLoadRoad::rememberChoice_data()

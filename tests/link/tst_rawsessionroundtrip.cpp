@@ -125,7 +125,10 @@ void TestRawSessionRoundTrip::sameSession()
     for (qsizetype i = 0; i < points.size(); ++i) {
         const PointAcquisition &p = points[i];
         const CMotionMeasurement &m = raw.motionList[i];
-        QCOMPARE(p.getDataTimeSec(), m.timeStamp / 1000.0);
+        // The logger's counter as written; the time in seconds goes on past
+        // its wrap, as the stamp does.
+        QCOMPARE(p.getDataTimeStamp() % 6553500, m.timeStamp % 6553500);
+        QCOMPARE(p.getDataTimeSec(), p.getDataTimeStamp() / 1000.0);
         QCOMPARE(p.getDataCoordX(), double(m.coordX));
         QCOMPARE(p.getDataCoordY(), double(m.coordY));
         QCOMPARE(p.getDataSpeed(), double(m.speed));

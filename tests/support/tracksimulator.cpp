@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -18,6 +19,9 @@ constexpr double boundsMargin = 0.002;   // degrees around the centre line
 constexpr double sameSpot = 1e-6;        // metres
 constexpr double pitMergeLength = 100.0; // metres where the pit lane joins the track
 constexpr double gpsErrorSeconds = 5.0;  // how long the GPS error takes to drift away
+// The logger's millisecond counter starts again from 0 after this long; its
+// records carry the counter as it stands.
+constexpr quint32 loggerStampWrap = 6553500;
 
 // A piece of constant acceleration within one stretch of track.
 struct Piece
@@ -426,8 +430,8 @@ SessionFileBuilder TrackSimulator::sessionFile() const
     QList<SessionFileBuilder::Point> points;
     points.reserve(m_points.size());
     for (const Point &p : m_points)
-        points.append({p.timeStamp, float(p.longitude), float(p.latitude), float(p.speed),
-                       float(p.angle), float(p.accelX), 0.0f});
+        points.append({p.timeStamp % loggerStampWrap, float(p.longitude), float(p.latitude),
+                       float(p.speed), float(p.angle), float(p.accelX), 0.0f});
     SessionFileBuilder builder;
     builder.points(points);
     if (m_ride.suspension)
@@ -509,4 +513,40 @@ double TrackSimulator::idealTime() const
         sum += std::max(best, 0.0);
     }
     return sum;
+}
+
+double TrackSimulator::passingTime(int r, double arc) const
+{
+    const double distance = distanceOf(r, arc);
+    return distance < 0.0 ? -1.0 : m_ride.firstTimeStamp + timeAt(distance);
+}
+
+double TrackSimulator::arcAt(double timeStamp) const
+{
+    const double distance = stateAt(timeStamp - m_ride.firstTimeStamp).distance;
+    int r = 0;
+    while (r + 1 < m_lapStartDistance.size() && m_lapStartDistance.at(r + 1) <= distance)
+        ++r;
+    return lapFrom(r) + distance - m_lapStartDistance.at(r);
+}
+
+TrackSimulator::Extremes TrackSimulator::extremes() const
+{
+    Extremes extremes;
+    extremes.lowestSpeed = std::numeric_limits<double>::max();
+    for (const Phase &phase : m_phases) {
+        const double end = phase.standing > 0.0
+                               ? phase.speed
+                               : speedAfter(phase.speed, phase.accel, phase.length);
+        for (const double speed : {phase.speed, end}) {
+            extremes.lowestSpeed = std::min(extremes.lowestSpeed, speed * kmhPerMetrePerSecond);
+            extremes.topSpeed = std::max(extremes.topSpeed, speed * kmhPerMetrePerSecond);
+            if (phase.standing <= 0.0)
+                extremes.lean = std::max(extremes.lean,
+                                         leanAngle(phase.arc + phase.length / 2.0, speed));
+        }
+        extremes.acceleration = std::max(extremes.acceleration, phase.accel / gravity);
+        extremes.braking = std::max(extremes.braking, -phase.accel / gravity);
+    }
+    return extremes;
 }

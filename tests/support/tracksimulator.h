@@ -24,9 +24,10 @@
 // before the line and kept past it.
 //
 // Points come from the true position at their time stamps; nothing is
-// interpolated. The session file stores coordinates as single-precision
-// floats, which at mid latitudes is about 0.4 m of latitude: tests that want
-// the finest times build their points from points() (doubles).
+// interpolated. The session file carries the stamps as the logger's counter
+// does, starting again from 0 after 6553.5 s. The session file stores coordinates as
+// single-precision floats, which at mid latitudes is about 0.4 m of latitude: tests that want the
+// finest times build their points from points() (doubles).
 //
 // By default the ride is clean. What real recordings have is there on
 // request, drawn from a seed so that every run gives the same ride: an out
@@ -97,9 +98,14 @@ public:
         quint32 seed = 1;
     };
 
+    // One 10 Hz record as the logger writes it. Without a GPS fix the
+    // record is written all the same: the position holds the largest float
+    // (the logger's mark of a missing position), the speed, which the GPS
+    // gives, is 0, while the motion sensor's lean angle and acceleration are
+    // measured as ever.
     struct Point
     {
-        quint32 timeStamp = 0; // ms
+        quint32 timeStamp = 0; // ms, counted on past the logger's wrap
         bool hasFix = true;
         double latitude = 0.0; // degrees; the largest float without a fix
         double longitude = 0.0;
@@ -150,6 +156,23 @@ public:
     QList<QList<double>> sectorTimes() const;
     // The sum over the sectors of the best time each was ridden in full.
     double idealTime() const;
+    // Metres ridden from the first point to the last.
+    double rideDistance() const { return m_rideDistance; }
+    // The highest and lowest values the rider reaches.
+    struct Extremes
+    {
+        double lowestSpeed = 0.0;  // km/h
+        double topSpeed = 0.0;     // km/h
+        double acceleration = 0.0; // g
+        double braking = 0.0;      // g, as a positive value
+        double lean = 0.0;         // degrees, either side
+    };
+    Extremes extremes() const;
+    // When ridden lap r (0 for the out lap) passes the arc position (metres
+    // after the start landmark); -1 when it does not run through it.
+    double passingTime(int r, double arc) const;
+    // The arc position (metres after the start landmark) at a time stamp.
+    double arcAt(double timeStamp) const;
 
 private:
     struct Phase

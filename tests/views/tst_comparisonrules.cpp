@@ -83,6 +83,8 @@ private slots:
     void singleModeAngleTexts_data();
     void singleModeAngleTexts();
     void compareModeTexts();
+    void figuresNeverInExponentForm_data();
+    void figuresNeverInExponentForm();
     void compareModeWithoutComparedLapReadsSingle();
     void timeComparisonReadsTheGap();
     void referenceCursorWaitsAtTheLapEnd();
@@ -224,6 +226,41 @@ void TestComparisonRules::compareModeTexts()
     QCOMPARE(text(*point, L::DiffRearSusp), "1.3 mm");
     QCOMPARE(text(*point, L::Info), "Time from lap start : 00:00 min");
     QVERIFY(!point->texts[L::DiffTime]);
+}
+
+void TestComparisonRules::figuresNeverInExponentForm_data()
+{
+    QTest::addColumn<double>("accel");
+    QTest::addColumn<float>("front");
+    QTest::addColumn<QString>("accelText");
+    QTest::addColumn<QString>("diffFront");
+    QTest::newRow("filter noise on a steady speed") << -7.1e-07 << 48.0f << "Accel : 0 G"
+                                                    << "0 mm";
+    QTest::newRow("small but shown") << 0.0012 << 47.5f << "Accel : 0.0012 G"
+                                     << "0.5 mm";
+    QTest::newRow("a long suspension stroke") << 1.234 << 171.0f << "Accel : 1.2 G"
+                                              << "123 mm";
+    QTest::newRow("just rounding up to a hundred") << -0.996 << 147.6f << "Accel : -1 G"
+                                                   << "100 mm";
+}
+
+void TestComparisonRules::figuresNeverInExponentForm()
+{
+    QFETCH(double, accel);
+    QFETCH(float, front);
+    QList<PointAcquisition> ref = points(2);
+    QList<PointAcquisition> cmp = points(2, 5000);
+    ref[0].setDataAccelXPHComputed(accel);
+    addFront(ref[0], front);
+    addFront(cmp[0], 48.0f);
+    const auto reference = lapOf(ref, 1);
+    const auto compared = lapOf(cmp, 2);
+    ChartReadout::State state{true, Kind::Positions, reference.get(), compared.get(), {}};
+
+    const auto point = ChartReadout::at(50.0, plot, state);
+    QVERIFY(point);
+    QTEST(text(*point, L::Accel), "accelText");
+    QTEST(text(*point, L::DiffFrontSusp), "diffFront");
 }
 
 void TestComparisonRules::compareModeWithoutComparedLapReadsSingle()

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPen>
 #include <QPointer>
@@ -158,6 +159,7 @@ private slots:
     void eighteenSeries();
     void clearTwice();
     void singleLapWithEveryQuantity();
+    void timeAxisWithHours();
     void yAxisFollowsTheBoxes_data();
     void yAxisFollowsTheBoxes();
     void replacedAxesAreDeleted();
@@ -503,6 +505,32 @@ void TestLapChart::sectorMarksFollowTheFill()
     // The landmarks lie a third and two thirds of the lap along.
     QVERIFY(columns.at(0) > plot.width() * 0.25 && columns.at(0) < plot.width() * 0.42);
     QVERIFY(columns.at(1) > plot.width() * 0.58 && columns.at(1) < plot.width() * 0.75);
+}
+
+// A lap ridden an hour and 49 minutes into the session: its time axis
+// shows the hours, as every duration of the suite does from one hour on.
+void TestLapChart::timeAxisWithHours()
+{
+    TrackSimulator::Ride late = shortRide(false);
+    late.firstTimeStamp = 6540000;
+    const SimulatedRide ride(late);
+    QVERIFY(ride.isValid());
+    const LapPtr lap = ride.lap(2);
+    m_chart->populateLapsChart(lap.get(), Q::Speed);
+    auto *x = qobject_cast<QDateTimeAxis *>(m_chart->lapsAxisX());
+    QVERIFY(x);
+    QCOMPARE(x->format(), "hh:mm:ss");
+    const qint64 start = lap->getLapPoints().constFirst().getDataTimeStamp();
+    const QString label = QLocale::c().toString(x->min(), x->format());
+    QCOMPARE(label, QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(start, Qt::UTC),
+                                          QStringLiteral("hh:mm:ss")));
+    QVERIFY2(label.startsWith("01:5"), qPrintable(label));
+
+    // A lap's own time, from 0, stays in minutes.
+    m_chart->compareLapsByTime2(m_boxes, *lap, {0.0, -0.5, -1.0});
+    x = qobject_cast<QDateTimeAxis *>(m_chart->lapsAxisX());
+    QVERIFY(x);
+    QCOMPARE(x->format(), "mm:ss");
 }
 
 void TestLapChart::compareModeNames()

@@ -125,6 +125,8 @@ private slots:
     void sectorMarksEdges();
 
     void timeAxisReadsTheStampsMinutes();
+    void timeAxisShowsHoursFromOneHourOn_data();
+    void timeAxisShowsHoursFromOneHourOn();
     void valueAxisRange_data();
     void valueAxisRange();
 };
@@ -554,6 +556,37 @@ void TestLapChartRules::timeAxisReadsTheStampsMinutes()
         QCOMPARE(QLocale::c().toString(labelled, "mm:ss.zzz"),
                  QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), "mm:ss.zzz"));
     }
+}
+
+void TestLapChartRules::timeAxisShowsHoursFromOneHourOn_data()
+{
+    QTest::addColumn<qint64>("lastMs"); // where the axis ends
+    QTest::addColumn<qint64>("ms");     // a time it labels
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("tenthsLabel");
+
+    QTest::newRow("a lap's own time") << 68820ll << 68820ll << "01:08"
+                                      << "01:08.82";
+    QTest::newRow("just short of an hour") << 3599999ll << 3540000ll << "59:00"
+                                           << "59:00.0";
+    QTest::newRow("an hour") << 3600000ll << 3540000ll << "00:59:00"
+                             << "00:59:00.0";
+    QTest::newRow("an hour and 49 minutes") << 6620000ll << 6546300ll << "01:49:06"
+                                            << "01:49:06.3";
+}
+
+// Labelled as the axis draws them: from the value in local time.
+void TestLapChartRules::timeAxisShowsHoursFromOneHourOn()
+{
+    QFETCH(qint64, lastMs);
+    QFETCH(qint64, ms);
+    QFETCH(QString, label);
+    QFETCH(QString, tenthsLabel);
+    const QDateTime labelled = QDateTime::fromMSecsSinceEpoch(
+        ChartGeometry::axisTime(ms).toMSecsSinceEpoch());
+    QCOMPARE(QLocale::c().toString(labelled, ChartGeometry::timeAxisFormat(lastMs)), label);
+    QCOMPARE(QLocale::c().toString(labelled, ChartGeometry::timeAxisFormat(lastMs, "ss.z")),
+             tenthsLabel);
 }
 
 void TestLapChartRules::valueAxisRange_data()

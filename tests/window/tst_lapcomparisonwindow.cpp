@@ -46,6 +46,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -70,6 +71,7 @@ private slots:
     void selectionRules_data();
     void selectionRules();
     void readoutUnderThePointer();
+    void timeGapAtTheFinish();
     void menuPicksAndCompares();
     void comparisonAcrossTwoSessionsOfOneTrack();
     void pickOfARemovedSessionIsForgotten();
@@ -369,6 +371,58 @@ void TestLapComparisonWindow::readoutUnderThePointer()
                 ->text()
                 .startsWith(QString("Lap time diff from %1 : ").arg(lap(3)->getNumLap())));
     QCOMPARE(cursors.last().first().toString(), PointJsObject::text(reference.last()));
+}
+
+// Compared by time as the rider does it: at the finish the gap is the
+// difference of the two lap times, read under the pointer; along the lap it
+// follows the truth between the samples, and never steps by their period.
+void TestLapComparisonWindow::timeGapAtTheFinish()
+{
+    show(writeSession("2026-05-01 at 09h05.tq1"));
+    m_window->showNormal();
+    m_window->resize(1600, 900);
+    QTRY_COMPARE(m_window->width(), 1600);
+    clickRow(2);
+    clickRow(3, true);
+    QVERIFY(m_window->compareMode());
+    box("cb_compareTime")->click();
+    const LapPtr reference = library()->referenceLap();
+    const LapPtr compared = library()->comparisonOriginalCopy();
+    QCOMPARE(reference, lap(3));
+    const double difference = (double(reference->getDuration()) - compared->getDuration()) / 1000.0;
+
+    // The curves the chart shows: ahead above 0, delay at or below it.
+    const QList<PointAcquisition> points = reference->getLapPoints();
+    const QList<QPointF> ahead = chart()->lapSeries(1)->points();
+    const QList<QPointF> delay = chart()->lapSeries(2)->points();
+    QCOMPARE(ahead.size(), points.size());
+    QCOMPARE(delay.size(), points.size());
+    QVERIFY(std::abs(ahead.last().y() + delay.last().y() - difference) < 0.01);
+
+    // The truth at each reference point's place, from the simulator.
+    const TrackSimulator simulator = pacedRide();
+    const double referenceStart = simulator.passingTime(3, 0.0);
+    const double comparedStart = simulator.passingTime(2, 0.0);
+    double worst = 0.0;
+    for (qsizetype i = 1; i + 1 < points.size(); ++i) {
+        const double stamp = points.at(i).getDataTimeStamp();
+        const double arc = simulator.arcAt(stamp);
+        const double truth = ((stamp - referenceStart)
+                              - (simulator.passingTime(2, arc) - comparedStart))
+                             / 1000.0;
+        worst = std::max(worst, std::abs(ahead.at(i).y() + delay.at(i).y() - truth));
+    }
+    QVERIFY2(worst < 0.03, qPrintable(QString("%1 s off the truth").arg(worst)));
+
+    // Under the pointer at the finish: the difference of the lap times.
+    const QRectF plot = settledPlot();
+    hover(int(plot.left()) + int(plot.width()) - 1);
+    const QString text = label("diffTime")->text();
+    const QString prefix = QString("Lap time diff from %1 : ").arg(reference->getNumLap());
+    QVERIFY2(text.startsWith(prefix) && text.endsWith(" s"), qPrintable(text));
+    const double shown = text.mid(prefix.size()).chopped(2).toDouble();
+    QVERIFY2(std::abs(shown - difference) <= 0.005 + 1e-9,
+             qPrintable(QString("%1, laps %2 s apart").arg(text).arg(difference)));
 }
 
 void TestLapComparisonWindow::menuPicksAndCompares()
