@@ -30,6 +30,7 @@ class LapsTable;
 class MapPageFeed;
 class MapPagePanel;
 class MapViewController;
+class OneTimePass;
 class QAbstractItemModel;
 class QAction;
 class QItemSelection;
@@ -239,7 +240,6 @@ private:
     void connectLibrary();
     void connectLapViews();
     void redisplayAfterLanguageChange();
-    void runOneTimePass();
     void watchMapsFolder(const QString &folder);
     void warnWhenNoMap(const QString &folder);
     void connectComparison();
@@ -269,8 +269,8 @@ private:
     LapComparisonView *m_comparisonView = nullptr;
     std::unique_ptr<MapsFolderWatch> m_mapsWatcher;
     ProgressDialogOwner m_progress;
-    int m_passVisited = 0;
-    int m_passTotal = 0;
+    // It runs on a first start only.
+    OneTimePass *m_oneTimePass = nullptr;
     StatisticsRun *m_statistics = nullptr;
 
     QAction *m_importAction = nullptr;

@@ -11,8 +11,8 @@
 #include "session.h"
 #include "sessionlibrary.h"
 #include "sessionsstats.h"
+#include "windowlog.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -127,9 +127,10 @@ void OrvikAnalyzer::invalidateLap()
     if (SessionsStats *stats = sessionsStats())
         stats->updateSessionsList(m_library->sessions());
     if (!session->encodeSessionToTQ1()) {
-        qWarning().noquote() << "(OrvikAnalyzer::invalidateLap) The session file could not be "
-                                "rewritten:"
-                             << session->getFileSessionPath();
+        qCWarning(lcWindow).noquote()
+            << "(OrvikAnalyzer::invalidateLap) The session file could not be "
+               "rewritten:"
+            << session->getFileSessionPath();
     }
     m_lapsTable->refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "analyzersettings.h"
 #include "customfilesystemmodeldelegate.h"
+#include "onetimepass.h"
 #include "session.h"
 #include "sessionfileactions.h"
 #include "sessionlibrary.h"
@@ -33,8 +34,11 @@ void OrvikAnalyzer::loadAcquisitionsFolder(const QString &folder)
     connect(model, &SessionFileSystemModel::dropRefused, m_fileActions,
             &SessionFileActions::warnDropRefused);
 
+    if (!m_oneTimePass)
+        m_oneTimePass = new OneTimePass(m_treePanel, m_library, m_acquisitionFolder,
+                                        m_configAnalyzerPath, m_progress, this);
     if (!AnalyzerSettings(m_configAnalyzerPath).isOneTimePassDone())
-        runOneTimePass();
+        m_oneTimePass->run();
 }
 
 void OrvikAnalyzer::onLoaded(const QString &path)

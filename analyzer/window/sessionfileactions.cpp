@@ -8,8 +8,8 @@
 #include "sessionlibrary.h"
 #include "sessiontreemenu.h"
 #include "sessiontreepanel.h"
+#include "windowlog.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -137,7 +137,7 @@ void SessionFileActions::slotCustomTreeViewMenuRequested(const QPoint &pos)
 // by now, and appear as new sessions.
 void SessionFileActions::importSession()
 {
-    qDebug() << "IMPORT SESSION";
+    qCDebug(lcWindow) << "IMPORT SESSION";
     const Session *current = m_library->currentSession();
     const QStringList files = m_openFilesDialog(
         m_dialogParent, tr("Select one or more session files to import"),
@@ -187,7 +187,7 @@ void SessionFileActions::removeFile()
             failed.append(path);
     }
     if (!failed.isEmpty()) {
-        qWarning().noquote() << "(OrvikAnalyzer::removeFile) Cannot delete" << failed;
+        qCWarning(lcWindow).noquote() << "(OrvikAnalyzer::removeFile) Cannot delete" << failed;
         QMessageBox::warning(
             m_dialogParent, tr("Delete"),
             tr("These could not be deleted:\n%1").arg(failed.join(QLatin1Char('\n'))));
@@ -232,8 +232,8 @@ void SessionFileActions::renameFile()
     // The model renames on disk and reports it (fileRenamed), which the
     // loaded sessions follow.
     if (!model->setData(item, newName)) {
-        qWarning().noquote() << "(OrvikAnalyzer::renameFile) Cannot rename" << name << "to"
-                             << newName;
+        qCWarning(lcWindow).noquote()
+            << "(OrvikAnalyzer::renameFile) Cannot rename" << name << "to" << newName;
         QMessageBox::warning(m_dialogParent, tr("Rename File"),
                              tr("\"%1\" could not be renamed.").arg(name));
     }
@@ -257,7 +257,8 @@ void SessionFileActions::newFolder()
     if (!folder.isValid())
         return;
     if (!model->mkdir(folder, dialog.textValue()).isValid()) {
-        qWarning().noquote() << "(OrvikAnalyzer::newFolder) Cannot create" << dialog.textValue();
+        qCWarning(lcWindow).noquote()
+            << "(OrvikAnalyzer::newFolder) Cannot create" << dialog.textValue();
         QMessageBox::warning(m_dialogParent, tr("Create new folder"),
                              tr("The folder \"%1\" could not be created.").arg(dialog.textValue()));
     }

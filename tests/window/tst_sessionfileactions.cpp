@@ -25,20 +25,6 @@
 
 #include <memory>
 
-namespace {
-
-// Types text into the input dialog and accepts it.
-void answerInput(QWidget *dialog, const QString &text)
-{
-    auto *edit = dialog->findChild<QLineEdit *>();
-    QVERIFY(edit);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QVERIFY(clickButton(dialog, "OK"));
-}
-
-} // namespace
-
 class TestSessionFileActions : public QObject
 {
     Q_OBJECT

@@ -45,16 +45,6 @@ namespace {
 
 const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
 
-// Types text into the input dialog and accepts it.
-void answerInput(QWidget *dialog, const QString &text)
-{
-    auto *edit = dialog->findChild<QLineEdit *>();
-    QVERIFY(edit);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QVERIFY(clickButton(dialog, "OK"));
-}
-
 QString readText(const QString &path)
 {
     return QString::fromUtf8(readTestFile(path));
