@@ -15,6 +15,10 @@
 // - BM_OneLoadedHour: the heap a one-hour session takes once loaded as the
 //   main window shows it (statistics:0), and as the statistics keep it,
 //   without its recording (statistics:1) (counter heap_mb).
+// - BM_FirstStartPass: the main window's first start over a library of
+//   one-hour sessions fresh from the logger, from its construction to its
+//   end: the one-time pass shows every session and writes it back. With the
+//   peak resident memory of the process during it (counter peak_rss_mb).
 
 #include "downloadinprogress.h"
 #include "mapchooser.h"
@@ -105,14 +109,16 @@ double heapMegabytes()
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-// Session files of the half-hour ride in a folder, all new or all seen.
+// Session files of a ride (the half-hour one unless told) in a folder, all
+// new or all seen.
 class Library
 {
 public:
-    Library(const QString &folder, int count, bool seen)
+    Library(const QString &folder, int count, bool seen,
+            const TrackSimulator::Ride &ride = halfHourRide())
         : m_folder(folder)
     {
-        const TrackSimulator simulator({}, halfHourRide());
+        const TrackSimulator simulator({}, ride);
         SessionFileBuilder file = simulator.sessionFile();
         if (seen) {
             SessionFileBuilder::Trailer trailer;
@@ -351,6 +357,51 @@ BENCHMARK(BM_OneLoadedHour)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_FirstStartPass(benchmark::State &state)
+{
+    // Not in the figures: the window of the benchmarks before.
+    g_window.reset();
+    const int count = int(state.range(0));
+    const TemporaryHome home;
+    const TrackSimulator::Ride hour = TrackSimulator::oneHourRide(true);
+    const Library library(UserFolders::defaultAcquisitionFolder(), count, false, hour);
+    if (writeMaps(UserFolders::defaultMapsFolder(), TrackSimulator({}, hour)).isEmpty()
+        || !library.ready(count)) {
+        state.SkipWithError("the files were not written");
+        return;
+    }
+    double peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!library.putBack()) {
+            state.SkipWithError("the files were not put back");
+            break;
+        }
+        QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).remove("v1400");
+        resetPeak();
+        state.ResumeTiming();
+
+        auto window = std::make_unique<OrvikAnalyzer>();
+
+        state.PauseTiming();
+        peak = std::max(peak, peakResidentMegabytes());
+        if (window->sessionLibrary()->count() != count) {
+            state.SkipWithError("not every session was shown");
+            break;
+        }
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_mb"] = peak;
+}
+BENCHMARK(BM_FirstStartPass)
+    ->ArgNames({"sessions"})
+    ->Arg(2)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 

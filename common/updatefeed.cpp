@@ -1,6 +1,10 @@
 #include "updatefeed.h"
 
+#include "userfolders.h"
+
 #include <QDebug>
+#include <QFileInfo>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 QString UpdateFeed::url(const QString &host)
@@ -8,9 +12,42 @@ QString UpdateFeed::url(const QString &host)
     return QStringLiteral("https://") + host + QLatin1String(path);
 }
 
+namespace {
+
+// The document up to the end of its element, whatever follows it: a reader
+// given bytes that are not text in the document's encoding refuses the
+// whole document, even when they only follow it. The bytes are handed over
+// one tag at a time, so that the reader never sees what follows the end
+// tag. The whole of xml when the element does not end.
+QByteArray documentOnly(const QByteArray &xml)
+{
+    QXmlStreamReader reader;
+    qsizetype given = 0;
+    int open = 0;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++open;
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (--open == 0)
+                return xml.left(given);
+        } else if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                   && given < xml.size()) {
+            const qsizetype tagEnd = xml.indexOf('>', given);
+            const qsizetype end = tagEnd < 0 ? xml.size() : tagEnd + 1;
+            reader.addData(xml.mid(given, end - given));
+            given = end;
+        } else if (reader.atEnd()) {
+            return xml;
+        }
+    }
+}
+
+} // namespace
+
 void UpdateFeed::read(const QByteArray &xml, QHash<QString, UpdateItem> &items)
 {
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(documentOnly(xml));
     // The record being filled, and how deep inside its item the reader is:
     // the item's end tag closes it, so that an item without "url" never
     // takes the fields of the one after it. An item inside another starts
@@ -47,4 +84,19 @@ void UpdateFeed::read(const QByteArray &xml, QHash<QString, UpdateItem> &items)
     }
     if (reader.hasError())
         qDebug() << "(UpdateFeed::read) Feed read up to an error:" << reader.errorString();
+}
+
+bool UpdateFeed::isAcceptedAddress(const QString &url)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    return address.isValid() && address.scheme() == QLatin1String("https")
+           && !address.host().isEmpty();
+}
+
+QString UpdateFeed::installerPath(const QString &feedName)
+{
+    const QString fileName = QFileInfo(feedName).fileName();
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return QString();
+    return UserFolders::installerDownloadFolder() + QLatin1Char('/') + fileName;
 }

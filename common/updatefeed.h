@@ -12,7 +12,8 @@
 // elements inside it, at any depth. "url" ends the record, and so does the
 // item's end tag: what follows belongs to no record. Only the fields the feed
 // provides are overwritten, and a later item of the same name wins. A
-// malformed document ends the reading where it breaks, keeping what was read.
+// malformed document ends the reading where it breaks, keeping what was read;
+// nothing after the document's element is read.
 class UpdateFeed
 {
 public:
@@ -24,4 +25,11 @@ public:
     static QString url(const QString &host);
 
     static void read(const QByteArray &xml, QHash<QString, UpdateItem> &items);
+
+    // What the programs make of a record: an address they fetch from is
+    // https with a host; an installer is saved in the Downloads folder under
+    // the last component of the name the feed gives (empty when that is no
+    // file name).
+    static bool isAcceptedAddress(const QString &url);
+    static QString installerPath(const QString &feedName);
 };

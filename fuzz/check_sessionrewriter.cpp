@@ -1,11 +1,17 @@
-// The Analyzer's in-place session-file rewriter. The first input byte gives
-// the new-session flag, the rest is the file.
+// The Analyzer's session-file rewriter. Bit 0 of the first input byte gives
+// the new-session flag. When bit 1 is clear the rest is the file and the
+// information stored is fixed; when it is set, a length byte and that many
+// bytes describe the texts to store (pieces between 0xff bytes, each
+// repeated to about the 127 bytes a text can hold), and the rest is the
+// file.
 
 #include "fuzzchecks.h"
 
 #include "buffer.h"
+#include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilelayout.h"
+#include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessiontrailer.h"
 #include "testfiles.h"
@@ -16,7 +22,7 @@ using Suspension = SessionFileLayout::Suspension;
 
 // Texts beyond what the format holds, in and out of ASCII, and lap numbers
 // it cannot store, so that the cuts are exercised on every input.
-SessionTrailer trailerToStore()
+SessionTrailer fixedTrailer()
 {
     SessionTrailer trailer;
     trailer.mapName = QStringLiteral("Circuit");
@@ -29,6 +35,47 @@ SessionTrailer trailerToStore()
     trailer.notes = QString(130, QLatin1Char('n'));
     trailer.invalidLaps = {2, 5, 400};
     return trailer;
+}
+
+// The texts of a trailer from the input's pieces: each piece repeated
+// until the text takes 124 to 130 bytes, around the most one can hold.
+SessionTrailer describedTrailer(const QByteArray &block)
+{
+    const QList<QByteArray> pieces = block.split('\xff');
+    SessionTrailer trailer;
+    QString *texts[] = {&trailer.mapName,        &trailer.event,     &trailer.driver,
+                        &trailer.bestLap,        &trailer.idealTime, &trailer.vehicle,
+                        &trailer.trackCondition, &trailer.tires,     &trailer.notes};
+    for (int i = 0; i < 9 && i < pieces.size(); ++i) {
+        const QString piece = QString::fromUtf8(pieces.at(i));
+        if (piece.isEmpty())
+            continue;
+        const qsizetype wanted = 124 + i % 7;
+        while (texts[i]->toUtf8().size() < wanted)
+            *texts[i] += piece;
+    }
+    trailer.trackTemperature = block.size() - 100;
+    trailer.invalidLaps = {1, int(block.size())};
+    return trailer;
+}
+
+// A stored text is the longest start of the text that fits 127 bytes,
+// without cutting a character and up to the first NUL.
+QString checkStoredText(const QString &text)
+{
+    const QByteArray stored = SessionTrailer::storedText(text);
+    const QString read = QString::fromLocal8Bit(stored);
+    if (stored.size() > SessionTrailer::maxTextBytes || stored.contains('\0')
+        || read.toLocal8Bit() != stored || !text.startsWith(read))
+        return QStringLiteral("\"%1\" stored as \"%2\"").arg(text, read);
+    if (read.size() < text.size()) {
+        const qsizetype next = read.size() + (text.at(read.size()).isHighSurrogate() ? 2 : 1);
+        const QByteArray longer = text.left(next).toLocal8Bit();
+        if (longer.size() <= SessionTrailer::maxTextBytes && !longer.contains('\0')
+            && QString::fromLocal8Bit(longer) == text.left(next))
+            return QStringLiteral("\"%1\" cut short to \"%2\"").arg(text, read);
+    }
+    return {};
 }
 
 bool sameTrailer(const SessionTrailer &a, const SessionTrailer &b)
@@ -50,13 +97,21 @@ QString check(const QByteArray &input)
 {
     if (input.isEmpty())
         return {};
-    const bool flagNew = (input.at(0) & 1) != 0;
-    const QByteArray original = input.mid(1);
+    FuzzInput in(input);
+    const unsigned char flags = in.byte();
+    const bool flagNew = (flags & 1) != 0;
+    const SessionTrailer trailer = (flags & 2) != 0 ? describedTrailer(in.bytes(in.byte()))
+                                                    : fixedTrailer();
+    const QByteArray original = in.rest();
+    for (const QString *text :
+         {&trailer.mapName, &trailer.event, &trailer.driver, &trailer.bestLap, &trailer.idealTime,
+          &trailer.vehicle, &trailer.trackCondition, &trailer.tires, &trailer.notes}) {
+        if (const QString fault = checkStoredText(*text); !fault.isEmpty())
+            return fault;
+    }
     const QString path = fuzzScratchPath(QStringLiteral("rewritten.tq1"));
     if (!writeFileBytes(path, original))
         return QStringLiteral("cannot write the scratch file");
-
-    const SessionTrailer trailer = trailerToStore();
     const bool rewritten = SessionFileRewriter::rewrite(path, flagNew, trailer);
     const QByteArray after = readTestFile(path);
     if (!rewritten)
@@ -94,6 +149,30 @@ QString check(const QByteArray &input)
     if (!sameTrailer(decodeAt(after, layout->trailerOffset), expected))
         return QStringLiteral("the trailer does not read back");
 
+    // The reader finds the same recording and the information stored.
+    const std::unique_ptr<Session> recorded = SessionFileReader::decode(toByteVector(original),
+                                                                        path);
+    const std::unique_ptr<Session> session = SessionFileReader::read(path);
+    if (!session || !recorded)
+        return QStringLiteral("the reader refuses the rewritten file");
+    if (session->getAcquisitionList().size() != recorded->getAcquisitionList().size()
+        || session->getFrontLinearSensorPointList().size()
+               != recorded->getFrontLinearSensorPointList().size()
+        || session->getRearLinearSensorPointList().size()
+               != recorded->getRearLinearSensorPointList().size())
+        return QStringLiteral("the reader finds another recording");
+    if (session->getFlagNew() != flagNew || session->getInfosMapName() != expected.mapName
+        || session->getInfosEvent() != expected.event
+        || session->getInfosDriver() != expected.driver
+        || session->getBestLapStr() != expected.bestLap
+        || session->getIdealTimeStr() != expected.idealTime
+        || session->getInfosVehicle() != expected.vehicle
+        || session->getInfosTrackCondition() != expected.trackCondition
+        || session->getInfosTrackTemp() != expected.trackTemperature
+        || session->getInfosTires() != expected.tires || session->getInfosNotes() != expected.notes
+        || session->getStoredInvalidLaps() != expected.invalidLaps)
+        return QStringLiteral("the reader does not find the information stored");
+
     // Rewriting again changes nothing.
     if (!SessionFileRewriter::rewrite(path, flagNew, trailer))
         return QStringLiteral("the rewritten file is refused");
@@ -116,6 +195,23 @@ QList<QByteArray> seeds()
         '\x00' + Builder::ride(5, false).endAfter(Builder::NewFlag).bytes()
             + Builder::trailerBytes(trailer),
         '\x01' + fresh.left(fresh.size() - 7),
+        QByteArray("\x03") + char(20)
+            + "\xc3\xa9t\xc3\xa9"
+              "\xff"
+              "\xe8\xb5\x9b"
+              "\xff"
+              "\xf0\x9f\x8f\x8d"
+              "\xff"
+              "e\xcc\x81"
+              "\xff"
+              "x"
+            + fresh,
+        QByteArray("\x02") + char(9)
+            + QByteArray("a\xff"
+                         "bc\xff\xff"
+                         "d\0e",
+                         9)
+            + Builder::ride(8, false).trailer(trailer).bytes(),
     };
 }
 

@@ -2,7 +2,7 @@
 
 #include "fuzztarget.h"
 
-// The decoders under fuzzing, one source file each.
+// The decoders of outside input under fuzzing, one source file each.
 FuzzTarget sessionFileTarget();
 FuzzTarget sessionRewriterTarget();
 FuzzTarget mapFileTarget();
@@ -11,3 +11,10 @@ FuzzTarget framesTarget();
 FuzzTarget firmwareFileTarget();
 FuzzTarget updateFeedTarget();
 FuzzTarget sessionAnalysisTarget();
+FuzzTarget deviceFolderTarget();
+FuzzTarget listingEntryTarget();
+FuzzTarget csvExportTarget();
+FuzzTarget mapPageJsonTarget();
+FuzzTarget versionOrderTarget();
+FuzzTarget autostartEntryTarget();
+FuzzTarget mapParametersTarget();

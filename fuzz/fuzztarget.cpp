@@ -10,8 +10,11 @@
 const QList<FuzzTarget> &fuzzTargets()
 {
     static const QList<FuzzTarget> targets{
-        sessionFileTarget(), sessionRewriterTarget(), mapFileTarget(),    rawFilesTarget(),
-        framesTarget(),      firmwareFileTarget(),    updateFeedTarget(), sessionAnalysisTarget(),
+        sessionFileTarget(),  sessionRewriterTarget(), mapFileTarget(),
+        rawFilesTarget(),     framesTarget(),          firmwareFileTarget(),
+        updateFeedTarget(),   sessionAnalysisTarget(), deviceFolderTarget(),
+        listingEntryTarget(), csvExportTarget(),       mapPageJsonTarget(),
+        versionOrderTarget(), autostartEntryTarget(),  mapParametersTarget(),
     };
     return targets;
 }

@@ -224,7 +224,7 @@
         <translation>Fermer</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/detailledchartviewdialog.cpp" line="84"/>
+        <location filename="../analyzer/views/detailledchartviewdialog.cpp" line="86"/>
         <source>Time (min)</source>
         <translation>Temps (min)</translation>
     </message>
@@ -695,6 +695,21 @@
     </message>
 </context>
 <context>
+    <name>OneTimePass</name>
+    <message>
+        <location filename="../analyzer/window/onetimepass.cpp" line="37"/>
+        <source>Adding additionnal infos to sessions - for version 1.4.0.0 </source>
+        <translation>Ajout d&apos;informations supplémentaires aux sessions - pour la version 1.4.0.0 </translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/onetimepass.cpp" line="39"/>
+        <source> sessions to parse 
+In order to have access to all your statistics with this new version of Analyzer, let this analysis finish </source>
+        <translation> sessions à analyser 
+Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Analyzer, laissez cette analyse se terminer </translation>
+    </message>
+</context>
+<context>
     <name>OrvikAnalyzer</name>
     <message>
         <location filename="../analyzer/window/orvikanalyzer.ui" line="20"/>
@@ -856,7 +871,7 @@
         <translation>Vit. susp. arrière du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="243"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="244"/>
         <source>Time (min)</source>
         <translation>Temps (min)</translation>
     </message>
@@ -950,52 +965,52 @@
         <translation>Angle droit : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="44"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="55"/>
         <source>Accel : %1 G</source>
         <translation>Accélération : %1 G</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="54"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="60"/>
         <source>Speed : %1 km/h</source>
         <translation>Vitesse : %1 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="57"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="63"/>
         <source>Front suspension : %1 mm</source>
         <translation>Suspension avant : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="59"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="65"/>
         <source>Rear suspension : %1 mm</source>
         <translation>Suspension arrière : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="66"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="72"/>
         <source>Lap %1	Speed : %2 km/h</source>
         <translation>Tour %1	Vitesse : %2 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="69"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="75"/>
         <source>Lap %1	Delta : %2 km/h</source>
         <translation>Tour %1	Écart : %2 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="74"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="80"/>
         <source>%1 degrees</source>
         <translation>%1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="80"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="86"/>
         <source>Front susp. : %1 mm</source>
         <translation>Susp. avant : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="85"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="91"/>
         <source>Rear susp. : %1 mm</source>
         <translation>Susp. arrière : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="118"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="124"/>
         <source>Lap time diff from %1 : %2 s</source>
         <translation>Écart de temps avec le tour %1 : %2 s</translation>
     </message>
@@ -1041,18 +1056,6 @@
         <location filename="../analyzer/views/yaxisrules.cpp" line="147"/>
         <source>Rear Suspension</source>
         <translation>Suspension arrière</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="109"/>
-        <source>Adding additionnal infos to sessions - for version 1.4.0.0 </source>
-        <translation>Ajout d&apos;informations supplémentaires aux sessions - pour la version 1.4.0.0 </translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="111"/>
-        <source> sessions to parse 
-In order to have access to all your statistics with this new version of Analyzer, let this analysis finish </source>
-        <translation> sessions à analyser 
-Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Analyzer, laissez cette analyse se terminer </translation>
     </message>
     <message>
         <location filename="../analyzer/window/orvikanalyzer_maps.cpp" line="58"/>
@@ -1224,7 +1227,7 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
     </message>
     <message>
         <location filename="../analyzer/window/sessionfileactions.cpp" line="251"/>
-        <location filename="../analyzer/window/sessionfileactions.cpp" line="261"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="262"/>
         <source>Create new folder</source>
         <translation>Créer un nouveau dossier</translation>
     </message>
@@ -1234,17 +1237,17 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <translation>Nom du dossier :</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/sessionfileactions.cpp" line="262"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="263"/>
         <source>The folder &quot;%1&quot; could not be created.</source>
         <translation>Le dossier &quot;%1&quot; n&apos;a pas pu être créé.</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/sessionfileactions.cpp" line="289"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="290"/>
         <source>Move</source>
         <translation>Déplacer</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/sessionfileactions.cpp" line="290"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="291"/>
         <source>These were left where they were: %1 already holds a file or folder of that name, or the move failed.
 %2</source>
         <translation>Ces éléments n&apos;ont pas été déplacés : %1 contient déjà un fichier ou un dossier du même nom, ou le déplacement a échoué.
@@ -1254,12 +1257,12 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
 <context>
     <name>SessionImport</name>
     <message>
-        <location filename="../analyzer/views/sessionimport.cpp" line="17"/>
+        <location filename="../analyzer/views/sessionimport.cpp" line="18"/>
         <source>%1: the folder %2 cannot be created.</source>
         <translation>%1 : le dossier %2 ne peut pas être créé.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionimport.cpp" line="25"/>
+        <location filename="../analyzer/views/sessionimport.cpp" line="26"/>
         <source>%1: a file of that name is already there.</source>
         <translation>%1 : un fichier de ce nom existe déjà.</translation>
     </message>
@@ -1482,35 +1485,35 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
 <context>
     <name>UpdateApp</name>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="101"/>
-        <location filename="../analyzer/window/updateapp.cpp" line="108"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="103"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="110"/>
         <source>Vrin Analyzer update</source>
         <translation>Mise à jour de Vrin Analyzer</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="102"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="104"/>
         <source>A new version of the application is available. 
 Do you want to download it now?</source>
         <translation>Une nouvelle version de l&apos;application est disponible. 
 Voulez-vous la télécharger maintenant ?</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="103"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="105"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="103"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="105"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="109"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="111"/>
         <source>The update could not be verified and was not kept.</source>
         <translation>La mise à jour n&apos;a pas pu être vérifiée et n&apos;a pas été conservée.</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="109"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="111"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

@@ -39,6 +39,19 @@ bool hasSampleColumns(const Session &session)
     return !first.getFrontSensorPoints().isEmpty() || !first.getRearSensorPoints().isEmpty();
 }
 
+// A text on one line: a line break in a file name would start a line of
+// its own in the export.
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            c = u' ';
+    }
+    return text;
+}
+
 // Bytes written at the end of a block that grows as needed.
 class TextBuffer
 {
@@ -198,7 +211,7 @@ bool CsvExport::writeLap(QIODevice &device, const Session &session, const Lap &l
                          const QLocale &locale, const Progress &progress)
 {
     // As in the session export, the session's first point decides.
-    const QString head = u"Session : %1 \n"_s.arg(session.getFileSessionName())
+    const QString head = u"Session : %1 \n"_s.arg(oneLine(session.getFileSessionName()))
                          + u"Lap number : %1 \n"_s.arg(lap.getNumLap())
                          + (hasSampleColumns(session) ? lapLongHeader : shortHeader);
     const QList<PointAcquisition> points = lap.getLapPoints();

@@ -195,7 +195,7 @@ void Lap::computeLocalSpeedExtremes()
             if (speed >= high) {
                 high = speed;
             } else {
-                const int swing = high - low;
+                const qint64 swing = qint64(high) - low; // speeds may span all of int
                 high = speed;
                 if (swing >= localExtremeSwing && i > 0) {
                     minSpeeds.append(lapPoints.at(i - 1));
@@ -206,7 +206,7 @@ void Lap::computeLocalSpeedExtremes()
             if (speed <= low) {
                 low = speed;
             } else {
-                const int swing = high - low;
+                const qint64 swing = qint64(high) - low;
                 low = speed;
                 if (swing >= localExtremeSwing && i > 0) {
                     maxSpeeds.append(lapPoints.at(i - 1));

@@ -185,7 +185,10 @@ QJsonObject PointAcquisition::toJSObject() const
         {QStringLiteral("dataTimeSec"), dataTimeSec},
         {QStringLiteral("dataCoordX"), dataCoordX},
         {QStringLiteral("dataCoordY"), dataCoordY},
-        {QStringLiteral("dataSpeed"), getDataSpeedRounded()},
+        // A speed that is not a number has no rounded value: null, as JSON
+        // writes every other value that is not finite.
+        {QStringLiteral("dataSpeed"),
+         std::isfinite(dataSpeed) ? QJsonValue(getDataSpeedRounded()) : QJsonValue()},
         {QStringLiteral("dataAngle"), dataAngle},
         {QStringLiteral("dataAccelXPH"), dataAccelXPH},
         {QStringLiteral("dataAccelXPHComputed"), dataAccelXPHComputed},

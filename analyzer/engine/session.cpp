@@ -56,12 +56,11 @@ void Session::releaseRecording()
     rearLinearSensorPointList = {};
     invalidLaps = invalidLapsToStore();
     lapList = {};
+    // The best lap is a place in the laps; the best sectors, the ideal time
+    // and the distance are figures of their own, which the multi-session
+    // ideal time and the map labels read.
     numBestLap = -1;
-    idealTime = -1;
-    bestPartielDuration = {};
-    bestPartielNumber = {};
     acquisitionMax = {};
-    traveledDistance = 0;
 }
 
 // Without a best lap the text read from the file stands.

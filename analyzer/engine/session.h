@@ -42,11 +42,13 @@ public:
     QString getSessionDate() const { return sessionDate; }
     QString getSessionHour() const { return sessionHour; }
     bool isValid() const { return !acquisitionList.isEmpty(); }
-    // Frees the points, the suspension samples and the laps (nearly all of a
-    // session's memory) and keeps what a list of sessions shows: the date
-    // and hour, the information, the map, the best-lap and ideal-time texts
-    // and the invalid-lap numbers. The session is then no longer valid;
-    // showing it means reading its file again.
+    // Frees the points, the suspension samples, the laps and the extremes
+    // (nearly all of a session's memory) and keeps what a list of sessions
+    // shows and what the multi-session ideal time reads: the date and hour,
+    // the information, the map, the best-lap and ideal-time texts, the
+    // invalid-lap numbers, the best sectors with the places of their laps,
+    // the ideal time and the travelled distance. The session is then no
+    // longer valid; showing it means reading its file again.
     void releaseRecording();
 
     void addAcquisitionPoint(const PointAcquisition &point) { acquisitionList.append(point); }

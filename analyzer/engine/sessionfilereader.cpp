@@ -1,12 +1,13 @@
 #include "sessionfilereader.h"
 
 #include "buffer.h"
+#include "enginelog.h"
 #include "session.h"
 #include "sessionfilebytes.h"
 #include "sessionfilelayout.h"
+#include "sessionfilelock.h"
 #include "sessiontrailer.h"
 
-#include <QDebug>
 #include <QFile>
 
 namespace {
@@ -85,12 +86,13 @@ std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> by
 {
     const auto layout = SessionFileLayout::scan(bytes);
     if (!layout) {
-        qWarning().noquote() << "(SessionFileReader::read)" << path << "is not a session file";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read)" << path << "is not a session file";
         return nullptr;
     }
     if (layout->isCut())
-        qWarning().noquote() << "(SessionFileReader::read)" << path
-                             << "is cut short; read as far as it goes";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read)" << path << "is cut short; read as far as it goes";
 
     Buffer buffer(std::move(bytes));
     auto session = std::make_unique<Session>(path);
@@ -112,16 +114,49 @@ std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> by
 
 bool SessionFileReader::isNew(const QString &path)
 {
+    const SessionFileLock lock(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "(SessionFileReader::isNew) cannot open" << path << ":"
-                             << file.errorString();
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::isNew) cannot open" << path << ":" << file.errorString();
         return false;
     }
     const auto layout = SessionFileLayout::scanUpToFlag(file);
     if (!layout) {
-        qWarning().noquote() << "(SessionFileReader::isNew)" << path << "is not a session file";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::isNew)" << path << "is not a session file";
         return false;
     }
     return layout->flagNew;
+}
+
+std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const QString &path)
+{
+    const SessionFileLock lock(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::readSummary) cannot open" << path << ":" << file.errorString();
+        return std::nullopt;
+    }
+    const auto layout = SessionFileLayout::scan(file);
+    if (!layout) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read)" << path << "is not a session file";
+        return std::nullopt;
+    }
+    if (layout->isCut())
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read)" << path << "is cut short; read as far as it goes";
+
+    Summary summary{std::make_unique<Session>(path), layout->pointCount};
+    summary.session->setFlagNew(layout->flagNew);
+    summary.session->setHasLinearSensorData(layout->withSamples);
+    if (layout->hasTrailer()) {
+        const QByteArray tail = file.seek(qint64(layout->trailerOffset)) ? file.readAll()
+                                                                         : QByteArray();
+        Buffer buffer(std::vector<unsigned char>(tail.cbegin(), tail.cend()));
+        applyTrailer(*summary.session, SessionTrailer::decode(buffer));
+    }
+    return summary;
 }

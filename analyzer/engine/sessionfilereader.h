@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Session;
@@ -25,4 +26,17 @@ public:
     // a session file or is cut before the flag. Reads only the header and the
     // few bytes of items 4 to 9, seeking over the points.
     static bool isNew(const QString &path);
+
+    // What the file holds besides its recording: a session with the file's
+    // new-session flag, information and stored invalid laps, without points
+    // or samples (as Session::releaseRecording leaves one), and the number of
+    // points the file holds. Reads the header, the few bytes of items 4 to 10
+    // and the trailer, seeking over the records. Nothing when read() gives
+    // null.
+    struct Summary
+    {
+        std::unique_ptr<Session> session;
+        quint32 pointCount = 0;
+    };
+    static std::optional<Summary> readSummary(const QString &path);
 };

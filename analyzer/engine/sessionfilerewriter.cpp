@@ -1,82 +1,128 @@
 #include "sessionfilerewriter.h"
 
-#include "atomicfile.h"
 #include "buffer.h"
+#include "enginelog.h"
+#include "sessionfilejournal.h"
 #include "sessionfilelayout.h"
+#include "sessionfilelock.h"
+#include "sessionfolderjournal.h"
 #include "sessiontrailer.h"
 
-#include <QDebug>
 #include <QFile>
-
-QMutex SessionFileRewriter::s_rewriteLock;
+#include <QFileInfo>
 
 namespace {
 
-QByteArray emptySuspensionBlock()
+QByteArray bytesOf(const Buffer &buffer)
 {
-    Buffer buffer;
-    buffer.writeUInt8(0);
-    buffer.writeUInt32_LE(0);
-    buffer.writeUInt32_LE(0);
     const std::vector<unsigned char> &bytes = buffer.getBuffer();
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
+// The tail a rewrite ends the file with: the trailer, after an empty
+// suspension block when the file has none.
+QByteArray newTail(const SessionFileLayout &layout, const SessionTrailer &trailer)
+{
+    Buffer tail;
+    if (layout.suspension == SessionFileLayout::Suspension::Missing
+        || layout.suspension == SessionFileLayout::Suspension::OldTrailer) {
+        tail.writeUInt8(0);
+        tail.writeUInt32_LE(0);
+        tail.writeUInt32_LE(0);
+    }
+    trailer.encode(tail);
+    return bytesOf(tail);
+}
+
+void warnUnchanged(const QString &path, const QString &error)
+{
+    qCWarning(lcEngine).noquote() << "(SessionFileRewriter::rewrite) writing" << path
+                                  << "failed, the file is left unchanged:" << error;
+}
+
 } // namespace
 
-bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const SessionTrailer &trailer)
+bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const SessionTrailer &trailer,
+                                  SessionFileWrites &writes)
 {
-    QMutexLocker locker(&s_rewriteLock);
+    const SessionFileLock lock(path, writes);
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot open" << path << ":"
-                             << file.errorString();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot open" << path << ":" << file.errorString();
         return false;
     }
     const auto layout = SessionFileLayout::scan(file);
     if (!layout) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite)" << path
-                             << "is not a session file; left unchanged";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite)" << path << "is not a session file; left unchanged";
         return false;
     }
     if (layout->isCut()) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite)" << path
-                             << "is cut short; left unchanged";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite)" << path << "is cut short; left unchanged";
         return false;
     }
 
-    // Everything from the end of the suspension block on is renewed.
-    const bool blockMissing = layout->suspension == SessionFileLayout::Suspension::Missing
-                              || layout->suspension == SessionFileLayout::Suspension::OldTrailer;
-    Buffer encoded;
-    trailer.encode(encoded);
-    const std::vector<unsigned char> &trailerBytes = encoded.getBuffer();
-    const QByteArray tail = (blockMissing ? emptySuspensionBlock() : QByteArray())
-                            + QByteArray(reinterpret_cast<const char *>(trailerBytes.data()),
-                                         qsizetype(trailerBytes.size()));
+    SessionFileJournal journal;
+    journal.flagOffset = *layout->flagOffset;
+    journal.newFlag = flagNew ? 1 : 0;
+    journal.tailOffset = layout->trailerOffset;
+    journal.newTail = newTail(*layout, trailer);
+    if (!file.seek(qint64(journal.flagOffset)) || !file.getChar(&journal.oldFlag)
+        || !file.seek(qint64(journal.tailOffset))) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
+        return false;
+    }
+    journal.oldTail = file.readAll();
+    if (journal.oldSize() != layout->fileSize) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
+        return false;
+    }
 
-    const quint64 flagOffset = *layout->flagOffset;
-    const char flagByte = flagNew ? 1 : 0;
-    char storedFlag = 0;
-    const bool same = file.seek(qint64(flagOffset)) && file.getChar(&storedFlag)
-                      && storedFlag == flagByte && file.seek(qint64(layout->trailerOffset))
-                      && file.readAll() == tail;
-    if (same)
+    const bool sameTail = journal.oldTail == journal.newTail;
+    if (sameTail && journal.oldFlag == journal.newFlag)
         return true;
+    // One byte is written whole or not at all: it needs no journal.
+    if (sameTail) {
+        if (writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
+            && writes.sync(file))
+            return true;
+        const QString error = file.errorString();
+        writes.write(file, journal.flagOffset, QByteArrayView(&journal.oldFlag, 1));
+        warnUnchanged(path, error);
+        return false;
+    }
 
-    QString error;
-    const bool written = AtomicFile::write(
-        path,
-        [&](QIODevice &target) {
-            // The recording is copied in pieces, never held whole.
-            return AtomicFile::copyRange(file, target, 0, flagOffset) && target.putChar(flagByte)
-                   && AtomicFile::copyRange(file, target, flagOffset + 1, layout->trailerOffset)
-                   && target.write(tail) == tail.size();
-        },
-        &error);
-    if (!written)
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) writing" << path
-                             << "failed, the file is left unchanged:" << error;
-    return written;
+    SessionFolderJournal folder(path, SessionFolderJournal::Open::Create);
+    if (!folder.isOpen() || !folder.recover(writes)) {
+        warnUnchanged(path, folder.errorString());
+        return false;
+    }
+    journal.fileName = QFileInfo(path).fileName();
+    if (!folder.write(journal, writes)) {
+        warnUnchanged(path, folder.errorString());
+        // Cut short, it is no journal; whole, it would find the file as before.
+        folder.markSpent(writes);
+        return false;
+    }
+    const bool written = writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
+                         && writes.write(file, journal.tailOffset, journal.newTail)
+                         && (journal.newSize() >= journal.oldSize()
+                             || writes.resize(file, journal.newSize()))
+                         && writes.sync(file);
+    if (!written) {
+        const QString error = file.errorString();
+        // Undone now when the disk lets us, else by the next access to the file.
+        if (journal.undo(file, writes))
+            folder.markSpent(writes);
+        warnUnchanged(path, error);
+        return false;
+    }
+    // When this fails, the next access to the file finds the journal done.
+    folder.markSpent(writes);
+    return true;
 }

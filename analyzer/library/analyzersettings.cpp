@@ -1,6 +1,7 @@
 #include "analyzersettings.h"
 
-#include <QDebug>
+#include "librarylog.h"
+
 #include <QSettings>
 
 namespace {
@@ -18,13 +19,17 @@ bool isUsableKey(const QString &sessionFileName)
 void write(const QString &path, const QString &key, const QVariant &value)
 {
     QSettings settings(path, QSettings::IniFormat);
+    // Removing a key that is not there would still write the whole file
+    // to the disk, once for every session the statistics prepare.
+    if (value.isNull() && !settings.contains(key))
+        return;
     if (value.isNull())
         settings.remove(key);
     else
         settings.setValue(key, value);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qWarning() << "(AnalyzerSettings) Cannot write" << key << "to" << path;
+        qCWarning(lcLibrary) << "(AnalyzerSettings) Cannot write" << key << "to" << path;
 }
 
 } // namespace

@@ -154,6 +154,14 @@ int SessionLibrary::removeBelow(const QString &path)
     return int(dropped.size());
 }
 
+void SessionLibrary::releaseRecording(Session *session)
+{
+    if (!session)
+        return;
+    forgetLapsOf({session});
+    session->releaseRecording();
+}
+
 void SessionLibrary::followRename(const QString &oldPath, const QString &newPath)
 {
     if (oldPath.isEmpty() || oldPath == newPath)

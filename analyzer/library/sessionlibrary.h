@@ -82,6 +82,11 @@ public:
     // that followed it (the last one when none did). Returns how many.
     int removeBelow(const QString &path);
 
+    // The session lets go of its recording (Session::releaseRecording) and
+    // the views of the laps they picked of it; it stays loaded, and showing
+    // it reads its file again.
+    void releaseRecording(Session *session);
+
     // A file or folder got another name or place: the sessions of that file,
     // or of the files below that folder, take the new path. Emits
     // sessionPathChanged for each, then sessionListChanged.

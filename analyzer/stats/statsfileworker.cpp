@@ -5,8 +5,23 @@
 #include "sessionfilereader.h"
 #include "sessionlibrary.h"
 #include "sessiontreemarks.h"
+#include "statsfilepipeline.h"
+#include "statslog.h"
 
-#include <QDebug>
+#include <QThreadPool>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Files prepared ahead of the one committed, per helper: enough to keep the
+// helpers busy while a rewrite waits for the disk. Each holds a session
+// without its recording.
+constexpr int aheadPerHelper = 2;
+
+} // namespace
 
 StatsFileWorker::StatsFileWorker(SessionLibrary *library, const QString &acquisitionFolder,
                                  const QString &settingsPath)
@@ -34,21 +49,12 @@ std::unique_ptr<Session> StatsFileWorker::decodeVrinFile(const QString &path) co
     return SessionFileReader::read(path);
 }
 
-void StatsFileWorker::autoDetectMap(Session *session) const
+QList<MapPtr> StatsFileWorker::autoDetectMap(Session *session)
 {
-    onMapChanged2(MapChooser(MapChooser::Variant::StatisticsWorker)
-                      .detectCandidates(session, m_library->maps()),
-                  session, LoadRoad::AutomaticDetection);
-}
-
-void StatsFileWorker::onMapChanged2(const QList<MapPtr> &maps, Session *session, int mode) const
-{
-    if (maps.isEmpty())
-        qDebug() << "(WORKER) No map near detected or no map selected or no valid aquisition "
-                    "point. "
-                 << session->getFileSessionName();
-    affectMapToSession(session, maps);
-    m_road.rememberChoice(*session, mode);
+    const QList<MapPtr> candidates = MapChooser(MapChooser::Variant::StatisticsWorker)
+                                         .detectCandidates(session, m_library->maps());
+    affectMapToSession(session, candidates);
+    return candidates;
 }
 
 void StatsFileWorker::affectMapToSession(Session *session, const QList<MapPtr> &maps) const
@@ -56,30 +62,49 @@ void StatsFileWorker::affectMapToSession(Session *session, const QList<MapPtr> &
     MapChooser(MapChooser::Variant::StatisticsWorker).assignMap(session, maps);
 }
 
+void StatsFileWorker::onMapChanged2(Session &session, bool noCandidate) const
+{
+    if (noCandidate)
+        qCDebug(lcStats)
+            << "(WORKER) No map near detected or no map selected or no valid aquisition "
+               "point. "
+            << session.getFileSessionName();
+    m_road.rememberChoice(session, LoadRoad::AutomaticDetection);
+}
+
+void StatsFileWorker::setStepHook(StepHook hook)
+{
+    m_stepHook = std::move(hook);
+}
+
 void StatsFileWorker::run()
 {
     setPriority(QThread::HighPriority);
     const QStringList work = workList();
-    qDebug() << "[PWX] THREAD !> STEP 1";
-    const qsizetype n = work.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        if (isInterruptionRequested())
-            break;
-        const int percent = int(double(k) / double(n) * 100.0);
-        report(percent);
-        const QString &path = work.at(k);
-        // The main window may have loaded it meanwhile.
-        const bool loaded = retreiveSessionByItsName(path);
-        qDebug() << "[PWX] THREAD !> STEP 2 : 1";
-        if (!loaded && load(path) == Step::Interrupted)
-            break;
-        report(percent);
+    qCDebug(lcStats) << "[PWX] THREAD !> STEP 1";
+    {
+        const int helpers = StatsFilePipeline::helperCount();
+        StatsFilePipeline pipeline(
+            work, [this](const QString &path) { return prepare(path); }, helpers,
+            helpers * aheadPerHelper);
+        for (qsizetype k = 0; k < work.size(); ++k) {
+            if (m_stepHook)
+                m_stepHook(k);
+            if (isInterruptionRequested() || commit(work.at(k), k, pipeline) == Step::Interrupted)
+                break;
+        }
     }
-    qDebug() << "[PWX] THREAD !> STEP 3";
+    qCDebug(lcStats) << "[PWX] THREAD !> STEP 3";
     if (isInterruptionRequested())
         emit canceled();
     else
         emit resultReady();
+#ifdef __GLIBC__
+    // The recordings read by this thread and its helpers are freed; their
+    // memory goes back to the system rather than waiting in the allocator.
+    // On a pool thread: neither the statistics dialog nor a Cancel waits for it.
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
 }
 
 QStringList StatsFileWorker::workList() const
@@ -96,47 +121,88 @@ QStringList StatsFileWorker::workList() const
 
 void StatsFileWorker::report(int percent)
 {
-    qDebug() << "Progression : " << percent;
+    qCDebug(lcStats) << "Progression : " << percent;
     emit progress(percent);
 }
 
-StatsFileWorker::Step StatsFileWorker::load(const QString &path)
+PreparedSession StatsFileWorker::prepare(const QString &path)
 {
-    std::unique_ptr<Session> session = decodeVrinFile(path);
+    using Outcome = PreparedSession::Outcome;
+    // Picked while the worker was committing the file at which it stops.
     if (isInterruptionRequested())
-        return Step::Interrupted;
-    qDebug() << "[PWX] THREAD !> STEP 2 : 2";
-    if (!session || !session->isValid()) {
-        qDebug() << "(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File : "
-                 << path;
-        return Step::Next;
-    }
+        return {Outcome::Interrupted, nullptr, false};
+    if (retreiveSessionByItsName(path))
+        return {Outcome::Loaded, nullptr, false};
+    std::optional<SessionFileReader::Summary> summary = SessionFileReader::readSummary(path);
+    if (!summary || summary->pointCount == 0)
+        return {};
+    std::unique_ptr<Session> session;
+    Outcome outcome = Outcome::AsRead;
+    bool noCandidate = false;
     // A session seen before, with its best lap, is taken as it was read.
-    if ((session->getFlagNew() || session->getBestLapStr().isEmpty())
-        && prepare(*session) == Step::Interrupted)
-        return Step::Interrupted;
-    qDebug() << "[PWX] THREAD !> STEP 2 : 4";
-    // The statistics show the information only; a library of hundreds of
-    // recordings would not fit in memory. Showing the session reads it again.
-    session->releaseRecording();
-    m_library->add(std::move(session));
-    return Step::Next;
+    if (summary->session->getFlagNew() || summary->session->getBestLapStr().isEmpty()) {
+        session = decodeVrinFile(path);
+        if (!session || !session->isValid())
+            return {};
+        if (isInterruptionRequested())
+            return {Outcome::Interrupted, nullptr, false};
+        session->applyKalmanFilter();
+        if (isInterruptionRequested())
+            return {Outcome::Interrupted, nullptr, false};
+        noCandidate = autoDetectMap(session.get()).isEmpty();
+        // The statistics show the information only; a library of hundreds
+        // of recordings would not fit in memory. Showing the session reads
+        // it again.
+        session->releaseRecording();
+        outcome = Outcome::Prepared;
+    } else {
+        session = std::move(summary->session);
+    }
+    session->moveToThread(this);
+    return {outcome, std::move(session), noCandidate};
 }
 
-StatsFileWorker::Step StatsFileWorker::prepare(Session &session)
+StatsFileWorker::Step StatsFileWorker::commit(const QString &path, qsizetype k,
+                                              StatsFilePipeline &pipeline)
 {
-    qDebug() << "[PWX] THREAD !> STEP 2 : 3 1";
-    session.applyKalmanFilter();
-    if (isInterruptionRequested())
-        return Step::Interrupted;
-    qDebug() << "[PWX] THREAD !> STEP 2 : 3 2";
-    if (isInterruptionRequested())
-        return Step::Interrupted;
-    autoDetectMap(&session);
-    if (isInterruptionRequested())
-        return Step::Interrupted;
-    qDebug() << "[PWX] THREAD !> STEP 2 : 3 2";
-    // The new flag is written as it was read: only showing a session clears it.
-    session.encodeSessionToTQ1();
+    using Outcome = PreparedSession::Outcome;
+    const int percent = int(double(k) / double(pipeline.size()) * 100.0);
+    report(percent);
+    // The main window may have loaded it meanwhile.
+    const bool loaded = retreiveSessionByItsName(path);
+    qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 1";
+    if (!loaded) {
+        std::optional<PreparedSession> prepared = pipeline.take(
+            k, [this] { return isInterruptionRequested(); });
+        // Prepared while the library held the file, which it no longer does.
+        if (prepared && prepared->outcome == Outcome::Loaded)
+            prepared = prepare(path);
+        if (!prepared || prepared->outcome == Outcome::Interrupted || isInterruptionRequested())
+            return Step::Interrupted;
+        qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 2";
+        if (prepared->outcome == Outcome::Unreadable) {
+            qCDebug(lcStats)
+                << "(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File : " << path;
+        } else {
+            if (prepared->outcome == Outcome::Prepared) {
+                qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 1";
+                if (isInterruptionRequested())
+                    return Step::Interrupted;
+                qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 2";
+                if (isInterruptionRequested())
+                    return Step::Interrupted;
+                onMapChanged2(*prepared->session, prepared->noCandidate);
+                if (isInterruptionRequested())
+                    return Step::Interrupted;
+                qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 2";
+                // The new flag is written as it was read: only showing a
+                // session clears it.
+                prepared->session->encodeSessionToTQ1();
+            }
+            qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 4";
+            m_library->add(std::move(prepared->session));
+        }
+    }
+    report(percent);
     return Step::Next;
 }

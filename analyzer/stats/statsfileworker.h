@@ -2,16 +2,19 @@
 
 #include "loadroad.h"
 #include "map.h"
+#include "preparedsession.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 class Session;
 class SessionLibrary;
+class StatsFilePipeline;
 
 // Loads, on a thread of its own, every session file below the acquisition
 // folder that the session library does not hold yet, so that the statistics
@@ -19,13 +22,23 @@ class SessionLibrary;
 // prepared as the main window would show it (Kalman filter, map choice with
 // the worker's rules, file written back); every session with points is then
 // handed to the library without its recording (Session::releaseRecording):
-// the main window reads the file again when it shows the session. Progress is reported in percent
-// of the files; the run ends with resultReady, or canceled once an interruption was requested.
+// the main window reads the file again when it shows the session. A session
+// seen before and with its best lap is read by its layout and trailer only.
+// Progress is reported in percent of the files; the run ends with
+// resultReady, or canceled once an interruption was requested.
 //
-// The worker reaches the library only through its locked members (lookups,
-// the maps, additions) and never touches a widget. Its object lives on the
-// thread that made it, without parent; whoever owns it deletes it only once
-// its thread has finished (the destructor asks it to stop and waits).
+// Helper threads (StatsFilePipeline) read, filter and give a map to the next
+// files while the worker commits one file at a time, in list order: its log
+// lines, progress and interruption checks, the settings key of its map
+// choice, the rewrite of its file and its hand-over to the library. So an
+// interruption ends the run after at most the file being committed; what the
+// helpers prepared beyond it is dropped, its file untouched.
+//
+// The worker and its helpers reach the library only through its locked
+// members (lookups, the maps, additions) and never touch a widget. Its
+// object lives on the thread that made it, without parent; whoever owns it
+// deletes it only once its thread has finished (the destructor asks it to
+// stop and waits).
 class StatsFileWorker : public QThread
 {
     Q_OBJECT
@@ -38,11 +51,17 @@ public:
     // Whether the library holds a session of exactly this file path.
     bool retreiveSessionByItsName(const QString &path) const;
     std::unique_ptr<Session> decodeVrinFile(const QString &path) const;
-    // The worker's map choice: the candidates near the session's first fix,
-    // applied in mode AutomaticDetection.
-    void autoDetectMap(Session *session) const;
-    void onMapChanged2(const QList<MapPtr> &maps, Session *session, int mode) const;
+    // The worker's map choice: the candidates near the session's first fix
+    // among the library's maps, one of them given to the session. Returns
+    // the candidates.
+    QList<MapPtr> autoDetectMap(Session *session);
     void affectMapToSession(Session *session, const QList<MapPtr> &maps) const;
+
+    // Called on the worker's thread before each file of the run is committed,
+    // with its index in the work list; set before the run starts. Tests hold
+    // the run there to choose when an interruption comes.
+    using StepHook = std::function<void(qsizetype index)>;
+    void setStepHook(StepHook hook);
 
 signals:
     // The share of the files handled, 0 to 99.
@@ -58,12 +77,15 @@ private:
 
     QStringList workList() const;
     void report(int percent);
-    // Reads the file, prepares its session when needed and hands it over.
-    Step load(const QString &path);
-    // Filter, map choice and rewrite; Interrupted leaves the file untouched.
-    Step prepare(Session &session);
+    // On a helper thread: the file read and, when it needs it, prepared.
+    PreparedSession prepare(const QString &path);
+    // On the worker's thread: the file of index k committed.
+    Step commit(const QString &path, qsizetype k, StatsFilePipeline &pipeline);
+    // The settings key of the map choice, as the mode AutomaticDetection leaves it.
+    void onMapChanged2(Session &session, bool noCandidate) const;
 
     SessionLibrary *m_library;
     QString m_acquisitionFolder;
     LoadRoad m_road;
+    StepHook m_stepHook;
 };

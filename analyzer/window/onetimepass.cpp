@@ -56,8 +56,13 @@ void OneTimePass::iterateSessions(const QModelIndex &index, const QAbstractItemM
     if (!index.isValid() || m_visited > m_total)
         return;
     if (QFileInfo(path).isFile()) {
+        Session *previous = m_library->currentSession();
         m_tree->clearCurrent();
         m_tree->selectPath(path);
+        // Only the session on show keeps its recording: the pass may go
+        // over hundreds of them. Showing another one again reads its file.
+        if (previous && previous != m_library->currentSession())
+            m_library->releaseRecording(previous);
     }
 
     double percent = 0.0;

@@ -36,6 +36,7 @@ void StatisticsRun::openStats()
                                                  tr("Loading statisitics information"));
     if (!m_worker) {
         m_worker = new StatsFileWorker(m_library, m_acquisitionFolder, m_configAnalyzerPath);
+        m_worker->setStepHook(m_stepHook);
         connect(m_worker, &StatsFileWorker::resultReady, this, &StatisticsRun::onStatLoaded);
         connect(m_worker, &StatsFileWorker::canceled, this, &StatisticsRun::onWorkingTaskCanceled);
     }
@@ -45,6 +46,11 @@ void StatisticsRun::openStats()
     if (!m_worker->isRunning())
         m_worker->start(QThread::InheritPriority);
     dialog->show();
+}
+
+void StatisticsRun::setWorkerStepHook(StatsFileWorker::StepHook hook)
+{
+    m_stepHook = std::move(hook);
 }
 
 void StatisticsRun::onStatLoaded()

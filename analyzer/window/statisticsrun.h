@@ -1,5 +1,7 @@
 #pragma once
 
+#include "statsfileworker.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,7 +10,6 @@ class QWidget;
 class Session;
 class SessionLibrary;
 class SessionsStats;
-class StatsFileWorker;
 
 // The Statistics command: every session file loaded by a worker thread
 // behind the progress dialog, then the statistics dialog over all loaded
@@ -31,6 +32,8 @@ public:
     SessionsStats *sessionsStats() const { return m_sessionsStats; }
 
     void openStats();
+    // Given to each worker this run makes from now on.
+    void setWorkerStepHook(StatsFileWorker::StepHook hook);
     void onStatLoaded();
     void onWorkingTaskCanceled();
     void onStatCanceled();
@@ -57,4 +60,5 @@ private:
     QWidget *m_window;
     StatsFileWorker *m_worker = nullptr;
     SessionsStats *m_sessionsStats = nullptr;
+    StatsFileWorker::StepHook m_stepHook;
 };

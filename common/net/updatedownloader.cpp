@@ -2,7 +2,7 @@
 
 #include "atomicfile.h"
 #include "installerverifier.h"
-#include "userfolders.h"
+#include "updatefeed.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,17 +39,12 @@ UpdateDownloader::~UpdateDownloader()
 
 bool UpdateDownloader::isAcceptedAddress(const QString &url)
 {
-    const QUrl address(url, QUrl::StrictMode);
-    return address.isValid() && address.scheme() == QLatin1String("https")
-           && !address.host().isEmpty();
+    return UpdateFeed::isAcceptedAddress(url);
 }
 
 QString UpdateDownloader::installerPath(const QString &feedName)
 {
-    const QString fileName = QFileInfo(feedName).fileName();
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
-        return QString();
-    return UserFolders::installerDownloadFolder() + QLatin1Char('/') + fileName;
+    return UpdateFeed::installerPath(feedName);
 }
 
 void UpdateDownloader::setTransferTimeout(int milliseconds)

@@ -5,19 +5,33 @@
 // The folder of one logger below the acquisition folder: its name, then its
 // address with dots in parentheses, "Vrin 12 (00.11.22.33.44.55)". The name
 // comes from the logger itself over Bluetooth, so it is made one harmless
-// path component first.
+// path component first: one that is never hidden and always fits a file
+// name, whatever the name's length and script.
 class DeviceFolder
 {
 public:
+    // The longest file name, in bytes, that the file systems the suite
+    // writes to accept.
+    static constexpr int maxNameBytes = 255;
+
     // The name as one path component: "/", "\" and NUL become "_", outer
-    // blanks go, and a name left empty, "." or ".." becomes "Vrin".
+    // blanks go, a name left empty, "." or ".." becomes "Vrin", and a
+    // leading "." becomes "_" so that the folder is not hidden.
     static QString safeName(const QString &deviceName);
+
+    // The folder's name for a logger: the safe name, shortened (in bytes, at
+    // a character boundary) until the whole name fits maxNameBytes, then
+    // " (", the dotted address and ")".
+    static QString folderName(const QString &deviceName, const QString &macForIniFiles);
 
     // The folder of the logger with this name and dotted address. A folder
     // of this address that already exists is reused whatever name it
-    // carries (the first by name when there are several), so a logger
-    // that shows up under another name keeps its sessions and its download
-    // registry. The result always lies directly below the acquisition folder.
+    // carries (the first by name when there are several, a visible one
+    // before a hidden one), so a logger that shows up under another name
+    // keeps its sessions and its download registry. A hidden folder of the
+    // address, left by an earlier version, is renamed into view first (its
+    // leading "." made "_"); it is used where it lies when that fails. The
+    // result always lies directly below the acquisition folder.
     static QString locate(const QString &acquisitionFolder, const QString &deviceName,
                           const QString &macForIniFiles);
 };

@@ -13,6 +13,14 @@ constexpr int timeOffset = 6;
 constexpr int attribOffset = 8;
 constexpr int nameOffset = 9;
 
+// The name's bytes: those before the first NUL, at most the whole field.
+// Reading an entry and writing a name field back both go by it, so the name
+// sent back is the name listed.
+QByteArray nameBytes(const std::array<char, 16> &name)
+{
+    return QByteArray(name.data(), qsizetype(strnlen(name.data(), FileInfo::nameFieldSize)));
+}
+
 } // namespace
 
 FileInfo FileInfo::fromEntry(const std::uint8_t *entry)
@@ -31,14 +39,12 @@ FileInfo FileInfo::fromEntry(const std::uint8_t *entry)
 
 QString FileInfo::nameText() const
 {
-    return QString::fromLatin1(name.data(), qsizetype(strnlen(name.data(), name.size())));
+    return QString::fromLatin1(nameBytes(name));
 }
 
 QByteArray FileInfo::nameField() const
 {
-    QByteArray field = nameText().toLatin1().left(nameFieldSize - 1);
-    field.append(QByteArray(nameFieldSize - field.size(), '\0'));
-    return field;
+    return nameBytes(name).leftJustified(nameFieldSize, '\0');
 }
 
 bool FileInfo::isDotEntry() const
@@ -58,7 +64,11 @@ std::int32_t FileInfo::fileNumber() const
 {
     const QString text = nameText();
     const QString base = text.left(text.indexOf(QLatin1Char('.')));
+    // Hexadecimal digits only: no sign, blank or "0x" makes a number.
+    const bool digitsOnly = std::all_of(base.cbegin(), base.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    });
     bool ok = false;
-    const int number = base.toInt(&ok, 16);
+    const int number = digitsOnly ? base.toInt(&ok, 16) : 0;
     return ok ? number : 0;
 }

@@ -1,7 +1,6 @@
 #include "tgmbuilder.h"
 
 #include "atomicfile.h"
-#include "chronoparamitem.h"
 #include "mapfilereader.h"
 
 #include <QCryptographicHash>
@@ -10,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 TgmBuilder::Content TgmBuilder::build(const QString &mapsFolder)
 {
@@ -26,7 +26,11 @@ TgmBuilder::Content TgmBuilder::build(const QString &mapsFolder)
                                      map.getMarkerMagneticCount(),
                                      map.getMarkerMagneticStartIndex()));
     }
+    return fromItems(std::move(items));
+}
 
+TgmBuilder::Content TgmBuilder::fromItems(QList<ChronoParamItem> items)
+{
     Content content;
     if (items.isEmpty())
         return content;

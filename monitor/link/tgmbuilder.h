@@ -1,6 +1,9 @@
 #pragma once
 
+#include "chronoparamitem.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Builds the map-parameters file Map.tgm from every track map below a maps
@@ -23,6 +26,8 @@ public:
     // Reads every non-hidden file ending ".map" below mapsFolder. A file the
     // reader rejects still gives a record (with an empty name).
     static Content build(const QString &mapsFolder);
+    // The content for these maps' records, in any order.
+    static Content fromItems(QList<ChronoParamItem> items);
 
     // Writes the file through a temporary file and an atomic rename; false,
     // with a diagnostic line, when anything fails (the old file stays).

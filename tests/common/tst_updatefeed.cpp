@@ -146,6 +146,20 @@ void TestUpdateFeed::monitorItems_data()
         << QByteArray("<i><item name=\"Vrin "
                       "Firmware\"><version>1</version><version>2</version><url>u</url></item></i>")
         << QStringList{none, "|2|u", none, none, none};
+    QTest::newRow("nothing after the document is read")
+        << QByteArray(
+               "<i><item name=\"Vrin Firmware\"><version>2</version><url>f</url></item></i>"
+               "<item name=\"BT Firmware\"><version>9</version><url>https://other/b</url></item>"
+               "<item name=\"Vrin Firmware\"><version>9</version><url>https://other/f</url></item>")
+        << QStringList{none, "|2|f", none, none, none};
+    QTest::newRow("bytes of no text after the document")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><i><item name=\"Vrin Firmware\">"
+                      "<version>2</version><url>f</url></item></i>\n\0\xff\xfe junk",
+                      120)
+        << QStringList{none, "|2|f", none, none, none};
+    QTest::newRow("a document that is one item") << QByteArray(
+        "<item name=\"Vrin Firmware\"><version>2</version></item><url>https://other/f</url>")
+                                                 << QStringList{none, "|2|", none, none, none};
     QTest::newRow("an item inside another starts its own record")
         << QByteArray("<i><item name=\"Vrin Firmware\"><name>f</name>"
                       "<item name=\"Ud\"><name>stray</name></item><version>7</version></item></i>")

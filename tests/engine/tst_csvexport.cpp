@@ -449,6 +449,11 @@ void TestCsvExport::lapHeaderFollowsTheSession()
     lap.setLapPoints({point(1.0, 1, 1)});
     QCOMPARE(lapText(session, lap, english()), "Session : s.tq1 \nLap number : 1 \n" + shortHeader
                                                    + "\n1" + pointFields + ";10,5;-250,25;20;1500");
+
+    // A line break in the file's name stays on the first line, as a blank.
+    session.setFileSessionPath(QStringLiteral("/data/two\nlines\r\u2028s.tq1"));
+    QVERIFY(lapText(session, lap, english())
+                .startsWith("Session : two lines  s.tq1 \nLap number : 1 \n" + shortHeader));
 }
 
 void TestCsvExport::sampleRowsStayBeforeTheNextPoint_data()

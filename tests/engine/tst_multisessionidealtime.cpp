@@ -33,6 +33,19 @@ std::unique_ptr<Session> sessionWithBests(const QString &name, LineTrack &track,
     return session;
 }
 
+// Two sessions of eight laps: A holds the best first sector and the best
+// third one (B's third is as fast), B the best second sector.
+std::vector<std::unique_ptr<Session>> twoSessions(LineTrack &track)
+{
+    std::vector<std::unique_ptr<Session>> sessions;
+    sessions.push_back(
+        sessionWithBests("A.tq1", track, 8, {{3, {30000, 41500, slow}}, {5, {slow, slow, 22250}}}));
+    sessions.push_back(sessionWithBests(
+        "B.tq1", track, 8,
+        {{2, {30500, slow, slow}}, {6, {slow, 41000, slow}}, {1, {slow, slow, 22250}}}));
+    return sessions;
+}
+
 QList<Session *> pointers(const std::vector<std::unique_ptr<Session>> &sessions)
 {
     QList<Session *> list;
@@ -54,6 +67,8 @@ private slots:
     void fewerThanTwoSessions();
     void trackNameFromTheFirstSessionWithAMap();
     void sessionWithoutComputedBests();
+    void sessionsWithoutTheirRecordingGiveTheSameResult_data();
+    void sessionsWithoutTheirRecordingGiveTheSameResult();
     void totalText_data();
     void totalText();
     void offered_data();
@@ -63,12 +78,7 @@ private slots:
 void TestMultiSessionIdealTime::bestSectorsOverTwoSessions()
 {
     LineTrack track(3);
-    std::vector<std::unique_ptr<Session>> sessions;
-    sessions.push_back(
-        sessionWithBests("A.tq1", track, 8, {{3, {30000, 41500, slow}}, {5, {slow, slow, 22250}}}));
-    sessions.push_back(sessionWithBests(
-        "B.tq1", track, 8,
-        {{2, {30500, slow, slow}}, {6, {slow, 41000, slow}}, {1, {slow, slow, 22250}}}));
+    const std::vector<std::unique_ptr<Session>> sessions = twoSessions(track);
 
     const auto result = MultiSessionIdealTime::compute(pointers(sessions));
     QVERIFY(result);
@@ -145,6 +155,41 @@ void TestMultiSessionIdealTime::sessionWithoutComputedBests()
     QVERIFY(result);
     QCOMPARE(result->lapNumbers.mid(0, 2), (QList<int>{2, 2}));
     QCOMPARE(result->total(), 90000u);
+}
+
+void TestMultiSessionIdealTime::sessionsWithoutTheirRecordingGiveTheSameResult_data()
+{
+    QTest::addColumn<QList<int>>("released");
+    QTest::newRow("the first") << QList<int>{0};
+    QTest::newRow("the second") << QList<int>{1};
+    QTest::newRow("both") << QList<int>{0, 1};
+}
+
+// The statistics and the first-start pass keep sessions without their
+// recording: each still gives its best sectors, the laps holding them and
+// its ideal time, as when it is shown.
+void TestMultiSessionIdealTime::sessionsWithoutTheirRecordingGiveTheSameResult()
+{
+    QFETCH(QList<int>, released);
+    LineTrack track(3);
+    const std::vector<std::unique_ptr<Session>> sessions = twoSessions(track);
+    const auto whole = MultiSessionIdealTime::compute(pointers(sessions));
+    QVERIFY(whole);
+    QCOMPARE(whole->sessionNames.mid(0, 3), (QList<QString>{"A.tq1", "B.tq1", "A.tq1"}));
+
+    for (const int i : released) {
+        sessions[std::size_t(i)]->releaseRecording();
+        QVERIFY(sessions[std::size_t(i)]->getLapList().isEmpty());
+    }
+    const auto result = MultiSessionIdealTime::compute(pointers(sessions));
+    QVERIFY(result);
+    QCOMPARE(result->trackName, whole->trackName);
+    QCOMPARE(result->bestDurations, whole->bestDurations);
+    QCOMPARE(result->lapNumbers, whole->lapNumbers);
+    QCOMPARE(result->sessionNames, whole->sessionNames);
+    QCOMPARE(result->idealTimes, whole->idealTimes);
+    QCOMPARE(result->totalText(), whole->totalText());
+    QVERIFY(MultiSessionIdealTime::isOffered(pointers(sessions)));
 }
 
 void TestMultiSessionIdealTime::totalText_data()

@@ -231,6 +231,13 @@ void TestPointAcquisition::jsonForm()
     QCOMPARE(json.value("dataAccelYPH").toDouble(), 0.0);
     QCOMPARE(QJsonDocument(json).toJson(QJsonDocument::Compact).contains("\"dataSpeed\":100,"),
              true);
+
+    // Values that are not finite are sent as null, the speed too.
+    p.setDataSpeed(qQNaN());
+    p.setDataAngle(qInf());
+    const QByteArray text = QJsonDocument(p.toJSObject()).toJson(QJsonDocument::Compact);
+    QVERIFY2(text.contains("\"dataSpeed\":null,"), text.constData());
+    QVERIFY2(text.contains("\"dataAngle\":null,"), text.constData());
 }
 
 void TestPointAcquisition::numberTexts()

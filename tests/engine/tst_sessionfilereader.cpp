@@ -1,3 +1,4 @@
+#include "logcapture.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilelayout.h"
@@ -83,6 +84,8 @@ private slots:
     void peekOnFreshAndRewrittenFiles();
     void peekAgreesWithFullReadAtEveryCut();
     void peekSeeksPastThePoints();
+    void summaryAgreesWithFullReadAtEveryCut_data();
+    void summaryAgreesWithFullReadAtEveryCut();
 
 private:
     QString write(const QByteArray &bytes, const QString &name = "2024-05-14 at 09h05.tq1");
@@ -638,6 +641,71 @@ void TestSessionFileReader::peekSeeksPastThePoints()
     QCOMPARE(layout->pointCount, 2000u);
     QCOMPARE(*layout->flagOffset, quint64(16 + 28 * 2000 + 4 + 1 + 1 + 1 + 8));
     QVERIFY2(device.bytesRead < 100, qPrintable(QString::number(device.bytesRead)));
+}
+
+void TestSessionFileReader::summaryAgreesWithFullReadAtEveryCut_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    Builder::Trailer trailer;
+    trailer.mapName.bytes = "Oval";
+    trailer.driver.bytes = "Ann";
+    trailer.bestLap.bytes = "01:12.34";
+    trailer.idealTime.bytes = "01:11.02";
+    trailer.trackCondition.bytes = "Wet";
+    trailer.trackTemperature = -3;
+    trailer.notes.bytes = "Rear shock";
+    trailer.invalidLaps = {2, 4};
+    QTest::newRow("with suspension and trailer") << Builder()
+                                                        .point(pointAt(0))
+                                                        .point(pointAt(100))
+                                                        .chrono(7)
+                                                        .filePath({"ab", std::nullopt})
+                                                        .frontSamples(samples(20, 1))
+                                                        .rearSamples(samples(20, 5))
+                                                        .newFlag(0)
+                                                        .trailer(trailer)
+                                                        .bytes();
+    QTest::newRow("old trailer after the flag")
+        << Builder().point(pointAt(0)).endAfter(Builder::NewFlag).bytes()
+               + Builder::trailerBytes(trailer);
+}
+
+// What the statistics take of a session seen before, read without its
+// recording, is what the full reading gives once the recording is let go,
+// however the file is cut.
+void TestSessionFileReader::summaryAgreesWithFullReadAtEveryCut()
+{
+    QFETCH(QByteArray, bytes);
+    const LogCapture log;
+    for (qsizetype size = 0; size <= bytes.size(); ++size) {
+        const QByteArray where = "cut at " + QByteArray::number(size);
+        const QString path = write(bytes.left(size), QString("cut %1.tq1").arg(size));
+        const auto full = SessionFileReader::read(path);
+        const auto summary = SessionFileReader::readSummary(path);
+        QVERIFY2(bool(full) == bool(summary), where);
+        if (!full)
+            continue;
+        QVERIFY2(summary->pointCount == quint32(full->getAcquisitionList().size()), where);
+        full->releaseRecording();
+        const Session &read = *summary->session;
+        QVERIFY2(!read.isValid(), where);
+        QVERIFY2(read.getFileSessionPath() == path, where);
+        QVERIFY2(read.getFlagNew() == full->getFlagNew(), where);
+        QVERIFY2(read.getHasLinearSensorData() == full->getHasLinearSensorData(), where);
+        QVERIFY2(read.getInfosMapName() == full->getInfosMapName(), where);
+        QVERIFY2(read.getInfosEvent() == full->getInfosEvent(), where);
+        QVERIFY2(read.getInfosDriver() == full->getInfosDriver(), where);
+        QVERIFY2(summary->session->getBestLapStr() == full->getBestLapStr(), where);
+        QVERIFY2(summary->session->getIdealTimeStr() == full->getIdealTimeStr(), where);
+        QVERIFY2(read.getInfosVehicle() == full->getInfosVehicle(), where);
+        QVERIFY2(read.getInfosTrackCondition() == full->getInfosTrackCondition(), where);
+        QVERIFY2(read.getInfosTrackTemp() == full->getInfosTrackTemp(), where);
+        QVERIFY2(read.getInfosTires() == full->getInfosTires(), where);
+        QVERIFY2(read.getInfosNotes() == full->getInfosNotes(), where);
+        QVERIFY2(read.getStoredInvalidLaps() == full->getStoredInvalidLaps(), where);
+    }
+    // The whole file: every field there.
+    QCOMPARE(SessionFileReader::readSummary(write(bytes))->session->getInfosDriver(), "Ann");
 }
 
 QTEST_GUILESS_MAIN(TestSessionFileReader)

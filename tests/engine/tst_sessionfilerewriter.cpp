@@ -1,22 +1,28 @@
+#include "buffer.h"
 #include "filesizelimit.h"
 #include "lap.h"
+#include "logcapture.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
+#include "sessionfilelayout.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
+#include "sessionfilewrites.h"
+#include "sessionfolderjournal.h"
 #include "sessiontrailer.h"
 #include "simulatedsession.h"
 #include "testfiles.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
-
-#include <sys/stat.h>
 
 using Builder = SessionFileBuilder;
 Q_DECLARE_METATYPE(Builder::Item)
@@ -27,11 +33,89 @@ const QByteArray emptyBlock(9, '\0');
 // Six empty texts, "Dry", 20 degrees, empty tires and notes, no invalid lap, end marker.
 const QByteArray defaultTrailer = QByteArray::fromHex("000000000000 03447279 14 0000 00 abcdef");
 
-ino_t inodeOf(const QString &path)
+// The operations of a rewrite on the real files, stopped once a budget of
+// bytes is spent (every operation but a write costs one): the write that
+// exceeds it writes what is left of the budget and fails. After that, as
+// after a crash, nothing more happens; or, as after a write error, the
+// later operations go through. The disk is not waited for.
+class CutWrites : public SessionFileWrites
 {
-    struct stat info
-    {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+public:
+    enum class After { Crash, Error };
+
+    explicit CutWrites(qint64 budget = std::numeric_limits<qint64>::max(),
+                       After after = After::Crash)
+        : m_budget(budget)
+        , m_after(after)
+    {
+    }
+
+    bool write(QFileDevice &file, quint64 offset, QByteArrayView bytes) override
+    {
+        if (m_crashed)
+            return false;
+        const qint64 n = std::min<qint64>(bytes.size(), m_budget);
+        if (n > 0 && !SessionFileWrites::write(file, offset, bytes.first(n)))
+            return false;
+        m_budget -= n;
+        m_used += n;
+        if (n == bytes.size())
+            return true;
+        cut();
+        return false;
+    }
+    bool resize(QFileDevice &file, quint64 size) override
+    {
+        return spend() && SessionFileWrites::resize(file, size);
+    }
+    bool sync(QFileDevice &) override { return spend(); }
+
+    // What the operations cost up to the cut, or in all when none.
+    qint64 used() const { return m_used; }
+    bool wasCut() const { return m_cut; }
+
+private:
+    bool spend()
+    {
+        if (m_crashed)
+            return false;
+        if (m_budget == 0) {
+            cut();
+            return false;
+        }
+        --m_budget;
+        ++m_used;
+        return true;
+    }
+    void cut()
+    {
+        m_cut = true;
+        if (m_after == After::Crash)
+            m_crashed = true;
+        else
+            m_budget = std::numeric_limits<qint64>::max();
+    }
+
+    qint64 m_budget;
+    After m_after;
+    qint64 m_used = 0;
+    bool m_cut = false;
+    bool m_crashed = false;
+};
+
+// A trailer unlike the default one, longer or shorter than a stored one.
+SessionTrailer trailerWith(const QString &notes)
+{
+    SessionTrailer trailer;
+    trailer.mapName = QStringLiteral("Oval");
+    trailer.driver = QStringLiteral("Zo\u00eb");
+    trailer.bestLap = QStringLiteral("01:21.69");
+    trailer.idealTime = QStringLiteral("01:20.02");
+    trailer.trackCondition = QStringLiteral("Wet");
+    trailer.trackTemperature = 14;
+    trailer.notes = notes;
+    trailer.invalidLaps = {2, 5};
+    return trailer;
 }
 
 } // namespace
@@ -64,6 +148,11 @@ private slots:
     void failedWriteLeavesTheOriginal();
     void missingFileIsNotCreated();
     void concurrentRewritesOfOneFile();
+    void cutAtEveryByte_data();
+    void cutAtEveryByte();
+    void fullDiskAtEveryByteOfTheTail();
+    void journalLeftBehind_data();
+    void journalLeftBehind();
 
 private:
     QString write(const QByteArray &bytes, const QString &name = "2024-05-14 at 09h05.tq1");
@@ -89,7 +178,7 @@ void TestSessionFileRewriter::freshFileKeepsTheRecording_data()
 {
     QTest::addColumn<int>("points");
     QTest::newRow("a short ride") << 120;
-    // About 800 kB: the recording is copied in many pieces.
+    // About 800 kB: however long, the recording is left where it is.
     QTest::newRow("a ride of many pieces") << 3000;
 }
 
@@ -138,16 +227,28 @@ void TestSessionFileRewriter::rewriteIsIdempotent()
 
 void TestSessionFileRewriter::unchangedRewriteLeavesTheFileAlone()
 {
-    const QString path = write(Builder::ride(10, false).newFlag(0).trailer({}).bytes());
-    const ino_t before = inodeOf(path);
-    auto session = SessionFileReader::read(path);
-    QVERIFY(session);
-    QVERIFY(session->encodeSessionToTQ1());
-    QCOMPARE(inodeOf(path), before);
+    const Builder builder = Builder::ride(10, false).newFlag(0).trailer({});
+    const QByteArray original = builder.bytes();
+    const QString path = write(original);
+    Buffer trailerBytes(toByteVector(original.mid(builder.offsetOf(Builder::InfoTrailer))));
+    const SessionTrailer stored = SessionTrailer::decode(trailerBytes);
+    CutWrites unchanged;
+    QVERIFY(SessionFileRewriter::rewrite(path, false, stored, unchanged));
+    QCOMPARE(unchanged.used(), 0);
+    QCOMPARE(readTestFile(path), original);
 
-    session->setInfosTires("Rain");
-    QVERIFY(session->encodeSessionToTQ1());
-    QVERIFY(inodeOf(path) != before);
+    // Only the new-session byte: one byte and a wait for the disk, no journal.
+    CutWrites flagOnly;
+    QVERIFY(SessionFileRewriter::rewrite(path, true, stored, flagOnly));
+    QCOMPARE(flagOnly.used(), 2);
+    QVERIFY(SessionFileReader::isNew(path));
+
+    SessionTrailer rain = stored;
+    rain.tires = QStringLiteral("Rain");
+    CutWrites changed;
+    QVERIFY(SessionFileRewriter::rewrite(path, true, rain, changed));
+    QVERIFY(changed.used() > 0);
+    QCOMPARE(SessionFileReader::read(path)->getInfosTires(), QString("Rain"));
 }
 
 void TestSessionFileRewriter::fileEndingAfterFlagGainsEmptyBlock()
@@ -441,6 +542,8 @@ void TestSessionFileRewriter::cutFileIsLeftUnchanged()
     QCOMPARE(readTestFile(path), bytes);
 }
 
+// Every write beyond the limit fails, the flag's too: the rewrite cannot
+// even be undone at once, and the next reading finds the file as it was.
 void TestSessionFileRewriter::failedWriteLeavesTheOriginal()
 {
     const QByteArray original = Builder::ride(200, true).bytes();
@@ -457,9 +560,11 @@ void TestSessionFileRewriter::failedWriteLeavesTheOriginal()
                              QRegularExpression("failed, the file is left unchanged"));
         QVERIFY(!session->encodeSessionToTQ1());
     }
+    QVERIFY(SessionFileReader::read(path));
     QCOMPARE(readTestFile(path), original);
+    QVERIFY(!SessionFolderJournal::isPendingFor(path));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"2024-05-14 at 09h05.tq1"});
+             (QStringList{".sessions.journal", "2024-05-14 at 09h05.tq1"}));
     // With room again the same rewrite succeeds.
     QVERIFY(session->encodeSessionToTQ1());
     QVERIFY(!SessionFileReader::isNew(path));
@@ -480,27 +585,230 @@ void TestSessionFileRewriter::concurrentRewritesOfOneFile()
     auto first = SessionFileReader::read(path);
     auto second = SessionFileReader::read(path);
     QVERIFY(first && second);
+    // Each writes its own new-session byte and driver, so that every
+    // rewrite changes both.
     first->setInfosDriver("Ann");
+    first->setFlagNew(true);
     second->setInfosDriver("Bob");
+    second->setFlagNew(false);
     bool firstOk = true;
     bool secondOk = true;
     auto rewriteMany = [](Session *session, bool *ok) {
-        for (int i = 0; i < 15; ++i) {
-            session->setFlagNew(i % 2 == 0);
+        for (int i = 0; i < 15; ++i)
             *ok = session->encodeSessionToTQ1() && *ok;
-        }
     };
+    // A third owner reads the file meanwhile: it never sees a rewrite half
+    // done, as the rewrites change the file in place.
+    std::atomic<bool> rewriting = true;
+    int readings = 0;
+    int whole = 0;
+    std::thread reader([&] {
+        do {
+            const auto read = SessionFileReader::read(path);
+            ++readings;
+            if (!read || read->getAcquisitionList().size() != 300)
+                continue;
+            const QString driver = read->getInfosDriver();
+            whole += driver.isEmpty() || driver == (read->getFlagNew() ? "Ann" : "Bob") ? 1 : 0;
+        } while (rewriting);
+    });
     std::thread a(rewriteMany, first.get(), &firstOk);
     std::thread b(rewriteMany, second.get(), &secondOk);
     a.join();
     b.join();
+    rewriting = false;
+    reader.join();
     QVERIFY(firstOk);
     QVERIFY(secondOk);
+    QCOMPARE(whole, readings);
     const auto back = SessionFileReader::read(path);
     QVERIFY(back);
     QVERIFY(back->getInfosDriver() == "Ann" || back->getInfosDriver() == "Bob");
     QCOMPARE(back->getAcquisitionList().size(), 300);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(!SessionFolderJournal::isPendingFor(path));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestSessionFileRewriter::cutAtEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("flagNew");
+    QTest::addColumn<QString>("notes");
+
+    Builder::Trailer stored;
+    stored.driver.bytes = "Ann";
+    stored.notes.bytes = QByteArray(60, 'n');
+    stored.invalidLaps = {1, 3};
+    Builder::Trailer old;
+    old.mapName.bytes = "Circuit"; // its length byte is neither 0 nor 1
+    old.event.bytes = "Track day";
+
+    QTest::newRow("fresh file: the flag cleared, a trailer added")
+        << Builder::ride(12, true).bytes() << false << "first notes";
+    QTest::newRow("shorter trailer: the file shrinks")
+        << Builder::ride(12, false).newFlag(0).trailer(stored).bytes() << false << "short";
+    QTest::newRow("longer trailer, flag set")
+        << Builder::ride(12, false).newFlag(0).trailer(stored).bytes() << true << QString(100, 'm');
+    QTest::newRow("file ending after the flag: a block and a trailer added")
+        << Builder::ride(3, false).endAfter(Builder::NewFlag).bytes() << false << "notes";
+    QTest::newRow("old trailer after the flag replaced")
+        << Builder::ride(3, false).newFlag(0).endAfter(Builder::NewFlag).bytes()
+               + Builder::trailerBytes(old)
+        << false << "notes";
+}
+
+// A crash or a write error at any byte of a rewrite: the file read next is
+// byte for byte the one before or the one after, and the recording was never
+// touched meanwhile.
+void TestSessionFileRewriter::cutAtEveryByte()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, flagNew);
+    QFETCH(QString, notes);
+
+    const SessionTrailer trailer = trailerWith(notes);
+    const QString path = write(original);
+    CutWrites whole;
+    QVERIFY(SessionFileRewriter::rewrite(path, flagNew, trailer, whole));
+    QVERIFY(!whole.wasCut());
+    const QByteArray after = readTestFile(path);
+    QVERIFY(after != original);
+    const auto layout = SessionFileLayout::scan(toByteVector(original));
+    QVERIFY(layout && !layout->isCut());
+    const qsizetype flag = qsizetype(*layout->flagOffset);
+    const qsizetype tail = qsizetype(layout->trailerOffset);
+    const QStringList files{".sessions.journal", QFileInfo(path).fileName()};
+
+    for (const CutWrites::After mode : {CutWrites::After::Crash, CutWrites::After::Error}) {
+        const bool crash = mode == CutWrites::After::Crash;
+        for (qint64 budget = 0; budget < whole.used(); ++budget) {
+            const QByteArray where = (crash ? "crash after " : "error after ")
+                                     + QByteArray::number(budget);
+            // A new file each time: truncating one just written would wait
+            // for the disk.
+            QVERIFY(QFile::remove(path) && writeFileBytes(path, original));
+            // The diagnostics of the cut and of the recovery.
+            const LogCapture log;
+            CutWrites cut(budget, mode);
+            const bool done = SessionFileRewriter::rewrite(path, flagNew, trailer, cut);
+            QVERIFY2(cut.wasCut(), where);
+            const QByteArray left = readTestFile(path);
+            QCOMPARE(left.left(flag), original.left(flag));
+            QCOMPARE(left.mid(flag + 1, tail - flag - 1), original.mid(flag + 1, tail - flag - 1));
+            if (!crash) {
+                // A failed write is undone at once; only marking the journal
+                // spent may fail once the file is done.
+                QVERIFY2(left == (done ? after : original), where);
+                QVERIFY2(done || !SessionFolderJournal::isPendingFor(path), where);
+            }
+            {
+                // What the next reading does first, without waiting for the disk.
+                CutWrites recovery;
+                SessionFolderJournal journal(path, SessionFolderJournal::Open::Existing);
+                QVERIFY2(!journal.isOpen() || journal.recover(recovery), where);
+            }
+            QVERIFY2(!SessionFolderJournal::isPendingFor(path), where);
+            QVERIFY2(SessionFileReader::read(path), where);
+            const QByteArray read = readTestFile(path);
+            QVERIFY2(read == original || read == after, where);
+            QVERIFY2(read == after || !done, where);
+            QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), files);
+        }
+    }
+}
+
+// The disk fills up while the tail is written, at each of its bytes: the
+// rewrite fails and the file is as it was, without journal.
+void TestSessionFileRewriter::fullDiskAtEveryByteOfTheTail()
+{
+    const QByteArray original = Builder::ride(40, true).bytes();
+    const QString path = write(original);
+    const SessionTrailer trailer = trailerWith("a full disk");
+    Buffer encoded;
+    trailer.encode(encoded);
+    const qsizetype grows = qsizetype(encoded.getBuffer().size());
+    for (qsizetype room = 0; room < grows; ++room) {
+        QVERIFY(writeFileBytes(path, original));
+        bool done = true;
+        {
+            const FileSizeLimit limit(rlim_t(original.size() + room));
+            if (!limit.isActive())
+                QSKIP("the file size limit cannot be set here");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("failed, the file is left unchanged"));
+            done = SessionFileRewriter::rewrite(path, false, trailer);
+        }
+        QVERIFY(!done);
+        QCOMPARE(readTestFile(path), original);
+        QVERIFY(!SessionFolderJournal::isPendingFor(path));
+    }
+    QVERIFY(SessionFileRewriter::rewrite(path, false, trailer));
+    QCOMPARE(SessionFileReader::read(path)->getInfosNotes(), QString("a full disk"));
+}
+
+void TestSessionFileRewriter::journalLeftBehind_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("diagnostic");
+
+    QTest::newRow("whole, the file half rewritten") << "whole"
+                                                    << "is undone";
+    QTest::newRow("cut short") << "cut short"
+                               << "";
+    QTest::newRow("of a file since replaced") << "replaced"
+                                              << "does not match the journal";
+    QTest::newRow("found by a rewrite of another file") << "other"
+                                                        << "is undone";
+}
+
+// A rewrite cut short by a crash in the middle of the file's tail: the
+// folder's journal is whole and the file half rewritten. At the next
+// reading of the file, or the next rewrite of any file of the folder, the
+// journal puts the file back as it was. One cut short is no journal; one
+// whose file was replaced since leaves that file alone.
+void TestSessionFileRewriter::journalLeftBehind()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, diagnostic);
+
+    const QByteArray original = Builder::ride(12, true).bytes();
+    const QString path = write(original);
+    CutWrites whole;
+    QVERIFY(SessionFileRewriter::rewrite(path, false, trailerWith("one"), whole));
+    const QByteArray after = readTestFile(path);
+    QByteArray half;
+    for (qint64 budget = whole.used() - 1; budget > 0 && half.isEmpty(); --budget) {
+        QVERIFY(QFile::remove(path) && writeFileBytes(path, original));
+        const LogCapture log;
+        CutWrites crash(budget);
+        SessionFileRewriter::rewrite(path, false, trailerWith("one"), crash);
+        const QByteArray bytes = readTestFile(path);
+        if (bytes != original && bytes != after)
+            half = bytes;
+    }
+    QVERIFY(!half.isEmpty());
+    QVERIFY(SessionFolderJournal::isPendingFor(path));
+    const QString journal = SessionFolderJournal::pathFor(path);
+    QByteArray expected = original;
+    if (left == "cut short") {
+        QVERIFY(writeFileBytes(journal, readTestFile(journal).left(40)));
+        expected = half;
+    } else if (left == "replaced") {
+        expected = Builder::ride(30, false).bytes();
+        QVERIFY(writeFileBytes(path, expected));
+    }
+
+    if (!diagnostic.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(diagnostic));
+    if (left == "other") {
+        const QString other = write(Builder::ride(5, true).bytes(), "2024-05-14 at 10h30.tq1");
+        QVERIFY(SessionFileRewriter::rewrite(other, false, trailerWith("two")));
+        QCOMPARE(SessionFileReader::read(other)->getInfosNotes(), QString("two"));
+        QCOMPARE(readTestFile(path), expected);
+    }
+    QVERIFY(SessionFileReader::read(path));
+    QVERIFY(!SessionFolderJournal::isPendingFor(path));
+    QCOMPARE(readTestFile(path), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSessionFileRewriter)

@@ -1,8 +1,20 @@
 #include "devicefolder.h"
+#include "logcapture.h"
+#include "loggernames.h"
+#include "testfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+const QString mac = QStringLiteral("00.11.22.33.44.55");
+const QString suffix = QStringLiteral(" (00.11.22.33.44.55)");
+
+} // namespace
 
 class TestDeviceFolder : public QObject
 {
@@ -15,6 +27,11 @@ private slots:
     void staysInsideTheAcquisitionFolder();
     void existingFolderOfTheAddress_data();
     void existingFolderOfTheAddress();
+    void longNamesFit_data();
+    void longNamesFit();
+    void shortNamesKeptWhole();
+    void hiddenFolderBroughtIntoView();
+    void hiddenFolderThatCannotBeRenamed();
 };
 
 void TestDeviceFolder::safeName_data()
@@ -30,7 +47,7 @@ void TestDeviceFolder::safeName_data()
                                << "Vrin A_B";
     QTest::newRow("NUL") << QStringLiteral("Vrin") + QChar(0) + QStringLiteral("x") << "Vrin_x";
     QTest::newRow("climbing") << "../../etc"
-                              << ".._.._etc";
+                              << "_._.._etc";
     QTest::newRow("blanks around") << "  Vrin 12\t"
                                    << "Vrin 12";
     QTest::newRow("empty") << ""
@@ -44,7 +61,13 @@ void TestDeviceFolder::safeName_data()
     QTest::newRow("dot dot with blanks") << " .. "
                                          << "Vrin";
     QTest::newRow("three dots") << "..."
-                                << "...";
+                                << "_..";
+    QTest::newRow("leading dot") << ".Vrin"
+                                 << "_Vrin";
+    QTest::newRow("leading dot after blanks") << "  .Vrin 12"
+                                              << "_Vrin 12";
+    QTest::newRow("dot inside") << "Vrin.12."
+                                << "Vrin.12.";
 }
 
 void TestDeviceFolder::safeName()
@@ -62,13 +85,13 @@ void TestDeviceFolder::staysInsideTheAcquisitionFolder_data()
     QTest::newRow("plain") << "Vrin 12"
                            << "Vrin 12 (00.11.22.33.44.55)";
     QTest::newRow("climbing") << "../../x"
-                              << ".._.._x (00.11.22.33.44.55)";
+                              << "_._.._x (00.11.22.33.44.55)";
     QTest::newRow("absolute") << "/tmp/x"
                               << "_tmp_x (00.11.22.33.44.55)";
     QTest::newRow("dot dot") << ".."
                              << "Vrin (00.11.22.33.44.55)";
     QTest::newRow("windows path") << "..\\..\\x"
-                                  << ".._.._x (00.11.22.33.44.55)";
+                                  << "_._.._x (00.11.22.33.44.55)";
 }
 
 void TestDeviceFolder::staysInsideTheAcquisitionFolder()
@@ -110,6 +133,13 @@ void TestDeviceFolder::existingFolderOfTheAddress_data()
         << "Vrin 12" + mac;
     QTest::newRow("a file, not a folder") << QStringList{"file:Vrin" + mac} << "Vrin 12"
                                           << "Vrin 12" + mac;
+    // A folder made for a long name before the logger's name changed.
+    const QString cut = DeviceFolder::folderName(LoggerNames::longNames().at(1).text,
+                                                 QStringLiteral("00.11.22.33.44.55"));
+    QTest::newRow("long name, renamed logger") << QStringList{cut} << "Vrin 12" << cut;
+    QTest::newRow("visible before hidden")
+        << QStringList{".Vrin" + mac, "_Vrin 2" + mac} << "Vrin 12"
+        << "_Vrin 2" + mac;
 }
 
 void TestDeviceFolder::existingFolderOfTheAddress()
@@ -129,6 +159,102 @@ void TestDeviceFolder::existingFolderOfTheAddress()
     }
     QCOMPARE(DeviceFolder::locate(acquisition.path(), name, QStringLiteral("00.11.22.33.44.55")),
              acquisition.path() + QLatin1Char('/') + folder);
+}
+
+// Every name a logger may have gives a folder name within the file-name
+// limit: the name shortened at a character boundary, as little as needed,
+// and a folder that can be made, is found again and is not hidden.
+void TestDeviceFolder::longNamesFit_data()
+{
+    LoggerNames::addRows(LoggerNames::longNames());
+}
+
+void TestDeviceFolder::longNamesFit()
+{
+    QFETCH(QString, name);
+    QVERIFY(name.toUtf8().size() > 200 && name.toUtf8().size() <= LoggerNames::maxBytes);
+
+    const QString folder = DeviceFolder::folderName(name, mac);
+    const QByteArray bytes = QFile::encodeName(folder);
+    QVERIFY2(bytes.size() <= DeviceFolder::maxNameBytes, bytes.constData());
+    QVERIFY(folder.endsWith(suffix));
+    QVERIFY(!folder.startsWith(QLatin1Char('.')));
+
+    const QString safe = DeviceFolder::safeName(name);
+    const QString kept = folder.chopped(suffix.size());
+    QVERIFY(safe.startsWith(kept));
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, safe);
+    characters.setPosition(kept.size());
+    QVERIFY(characters.isAtBoundary());
+    // Nothing more would fit: the next character passes the limit.
+    const qsizetype next = characters.toNextBoundary();
+    if (next > 0) {
+        const QString longer = safe.left(next) + suffix;
+        QVERIFY(QFile::encodeName(longer).size() > DeviceFolder::maxNameBytes
+                || safe.left(next).trimmed() == kept);
+    }
+
+    QTemporaryDir acquisition;
+    const QString path = DeviceFolder::locate(acquisition.path(), name, mac);
+    QCOMPARE(path, acquisition.path() + QLatin1Char('/') + folder);
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(writeFileBytes(path + QStringLiteral("/Download"), QByteArray(4, '\1')));
+    QCOMPARE(DeviceFolder::locate(acquisition.path(), name, mac), path);
+    QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), path);
+    QCOMPARE(QDir(acquisition.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{folder});
+}
+
+// Up to the limit a name is kept as it is.
+void TestDeviceFolder::shortNamesKeptWhole()
+{
+    const int room = DeviceFolder::maxNameBytes - int(suffix.size());
+    const QString ascii(room, QLatin1Char('v'));
+    QCOMPARE(DeviceFolder::folderName(ascii, mac), ascii + suffix);
+    QCOMPARE(DeviceFolder::folderName(ascii + QLatin1Char('w'), mac), ascii + suffix);
+    // A blank left at the cut goes with it.
+    QCOMPARE(DeviceFolder::folderName(ascii.left(room - 1) + QStringLiteral(" w"), mac),
+             ascii.left(room - 1) + suffix);
+    const QString accents = QString(room / 3, QLatin1Char('e'))
+                                .replace(QLatin1Char('e'), QStringLiteral("e\u0301"));
+    QCOMPARE(DeviceFolder::folderName(accents, mac), accents + suffix);
+    // One character longer than the whole room: cut between its code points.
+    const QString stacked = QLatin1Char('a') + QString(200, QChar(0x0301));
+    const QString cut = DeviceFolder::folderName(stacked, mac);
+    QVERIFY(QFile::encodeName(cut).size() <= DeviceFolder::maxNameBytes);
+    QVERIFY(QFile::encodeName(cut).size() >= DeviceFolder::maxNameBytes - 1);
+    QVERIFY(stacked.startsWith(cut.chopped(suffix.size())));
+}
+
+// A folder hidden by an earlier version (a logger named ".Vrin") is renamed
+// into view with what it holds, whatever the logger is called now.
+void TestDeviceFolder::hiddenFolderBroughtIntoView()
+{
+    QTemporaryDir acquisition;
+    const QString hidden = acquisition.filePath(".Vrin" + suffix);
+    QVERIFY(QDir().mkpath(hidden));
+    QVERIFY(writeFileBytes(hidden + QStringLiteral("/Download"), QByteArray(8, '\2')));
+
+    LogCapture log;
+    const QString path = DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin 7"), mac);
+    QCOMPARE(path, acquisition.filePath("_Vrin" + suffix));
+    QCOMPARE(readTestFile(path + QStringLiteral("/Download")), QByteArray(8, '\2'));
+    QVERIFY(!QFileInfo::exists(hidden));
+    QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral(".Vrin"), mac), path);
+}
+
+// A hidden folder that cannot be renamed is still the logger's: its
+// registry is not lost.
+void TestDeviceFolder::hiddenFolderThatCannotBeRenamed()
+{
+    QTemporaryDir acquisition;
+    const QString hidden = acquisition.filePath(".Vrin" + suffix);
+    QVERIFY(QDir().mkpath(hidden));
+    QVERIFY(writeFileBytes(acquisition.filePath("_Vrin" + suffix), "a file in the way"));
+
+    LogCapture log;
+    QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), hidden);
+    QVERIFY(QFileInfo(hidden).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestDeviceFolder)

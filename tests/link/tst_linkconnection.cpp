@@ -1102,13 +1102,13 @@ void TestLinkConnection::deviceFolderFromPeerName_data()
     QTest::newRow("plain") << "Vrin 1"
                            << "Vrin 1";
     QTest::newRow("climbing") << "..%2F..%2Fescape"
-                              << ".._.._escape";
+                              << "_._.._escape";
     QTest::newRow("dot dot") << ".."
                              << "Vrin";
     QTest::newRow("absolute") << "%2Ftmp%2Fx"
                               << "_tmp_x";
     QTest::newRow("backslashes") << "..\\..\\x"
-                                 << ".._.._x";
+                                 << "_._.._x";
     QTest::newRow("blanks") << "  Vrin 1  "
                             << "Vrin 1";
 }

@@ -99,6 +99,10 @@ void TestRemoteFiles::directoryEntry()
     QVERIFY(!(named("A.KPW") == parsed(entry(11, 0, 0, 0x20, "A.KPW"))));
     // A name field without its NUL is read to its 13 bytes, never beyond.
     QCOMPARE(named("ABCDEFGHIJKLMNOP").nameText(), QStringLiteral("ABCDEFGHIJKLM"));
+    // The name sent back is the name listed, whatever its length.
+    QCOMPARE(named("ABCDEFGHIJKLM").nameField(), QByteArray("ABCDEFGHIJKLM"));
+    QCOMPARE(named("ABCDEFGHIJKL").nameField(), QByteArray("ABCDEFGHIJKL\0", 13));
+    QCOMPARE(named({}).nameField(), QByteArray(13, '\0'));
 }
 
 void TestRemoteFiles::entryKinds()
@@ -128,6 +132,10 @@ void TestRemoteFiles::fileNumber_data()
     QTest::newRow("up to the first dot") << QByteArray("1F.2.KPW") << 31;
     QTest::newRow("no suffix") << QByteArray("1F") << 31;
     QTest::newRow("no base name") << QByteArray(".KPW") << 0;
+    QTest::newRow("blank in front") << QByteArray(" 6.KPW") << 0;
+    QTest::newRow("sign") << QByteArray("-1.KPW") << 0;
+    QTest::newRow("plus sign") << QByteArray("+7.KPW") << 0;
+    QTest::newRow("0x in front") << QByteArray("0x10.KPW") << 0;
 }
 
 void TestRemoteFiles::fileNumber()

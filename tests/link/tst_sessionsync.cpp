@@ -11,6 +11,7 @@
 #include "kpwfilebuilder.h"
 #include "littleendian.h"
 #include "logcapture.h"
+#include "loggernames.h"
 #include "pairedloggerrig.h"
 #include "processtimezone.h"
 #include "rawsession.h"
@@ -193,6 +194,10 @@ private slots:
     void deleteAll();
     void deleteAllWaitsForTheRunningCycle();
     void deleteAllCancelledByLinkLoss();
+    void loggerNames_data();
+    void loggerNames();
+    void renamedLoggerKeepsItsFolder();
+    void hiddenFolderOfAnEarlierVersion();
 
 private:
     QTemporaryDir acquisitionDir;
@@ -995,6 +1000,91 @@ void TestSessionSync::deleteAllCancelledByLinkLoss()
     QCOMPARE(rig.logger.fileSystem().fileNames(FS::session), QStringList{"0001.TLN"});
     QCOMPARE(rig.sessions(), namesOf({2}));
     QCOMPARE(rig.registry(), QList<quint32>{2});
+}
+
+// Whatever a logger calls itself, its sessions are saved in one visible
+// folder whose name fits the file-name limit, its registry fills, and no
+// recording is fetched twice over several cycles.
+void TestSessionSync::loggerNames_data()
+{
+    LoggerNames::addRows(LoggerNames::longNames() + LoggerNames::awkwardNames());
+}
+
+void TestSessionSync::loggerNames()
+{
+    QFETCH(QString, name);
+    const QList<Recording> recordings = threeRecordings();
+    Rig rig(name);
+    rig.add(recordings.at(0));
+    rig.add(recordings.at(1));
+    QVERIFY(rig.link());
+    QVERIFY(rig.waitCycles(1));
+
+    const QString folder = QFileInfo(rig.folder()).fileName();
+    QVERIFY(folder.endsWith(QStringLiteral(" (00.11.22.33.44.55)")));
+    QVERIFY(!folder.startsWith(QLatin1Char('.')));
+    QVERIFY(QFile::encodeName(folder).size() <= 255);
+    QCOMPARE(rig.sessions(), namesOf({1, 2}));
+    QCOMPARE(rig.registry(), (QList<quint32>{1, 2}));
+
+    rig.add(recordings.at(2));
+    QVERIFY(rig.runCycle());
+    QVERIFY(rig.runCycle());
+    QCOMPARE(rig.requestedFiles(),
+             (QList<QByteArray>{"0:/0001.KPW", "0:/DAQ/0002.TKD", "0:/0003.KPW"}));
+    QCOMPARE(rig.sessions(), namesOf({1, 2, 3}));
+    QCOMPARE(rig.registry(), (QList<quint32>{1, 2, 3}));
+}
+
+// A logger that changes its name, from one that would have hidden its
+// folder to one too long for a file name, keeps its folder and registry.
+void TestSessionSync::renamedLoggerKeepsItsFolder()
+{
+    const QList<Recording> recordings = threeRecordings();
+    QString folder;
+    {
+        Rig rig(QStringLiteral(".Vrin"));
+        rig.add(recordings.at(0));
+        rig.add(recordings.at(1));
+        QVERIFY(rig.link());
+        QVERIFY(rig.waitCycles(1));
+        folder = rig.folder();
+        QCOMPARE(QFileInfo(folder).fileName(), QStringLiteral("_Vrin (00.11.22.33.44.55)"));
+    }
+    Rig renamed(LoggerNames::longNames().at(1).text);
+    for (const Recording &recording : recordings)
+        renamed.add(recording);
+    QVERIFY(renamed.link());
+    QVERIFY(renamed.waitCycles(1));
+    QCOMPARE(renamed.folder(), folder);
+    QCOMPARE(renamed.requestedFiles(), QList<QByteArray>{"0:/0003.KPW"});
+    QCOMPARE(renamed.registry(), (QList<quint32>{1, 2, 3}));
+    QCOMPARE(renamed.sessions(), namesOf({1, 2, 3}));
+}
+
+// The hidden folder an earlier version made for a logger named ".Vrin"
+// comes into view with its sessions and registry at the next link.
+void TestSessionSync::hiddenFolderOfAnEarlierVersion()
+{
+    const QString hidden = acquisitionDir.filePath(QStringLiteral(".Vrin (00.11.22.33.44.55)"));
+    QVERIFY(QDir().mkpath(hidden));
+    QVERIFY(writeFileBytes(hidden + QLatin1Char('/') + nameAt(1), "kept"));
+    QByteArray registry;
+    for (quint32 number : {1u, 2u})
+        appendLittleEndian(registry, number);
+    QVERIFY(writeFileBytes(hidden + QStringLiteral("/Download"), registry));
+
+    Rig rig(QStringLiteral("Vrin 7"));
+    for (const Recording &recording : threeRecordings())
+        rig.add(recording);
+    LogCapture log;
+    QVERIFY(rig.link());
+    QVERIFY(rig.waitCycles(1));
+    QCOMPARE(QFileInfo(rig.folder()).fileName(), QStringLiteral("_Vrin (00.11.22.33.44.55)"));
+    QVERIFY(!QFileInfo::exists(hidden));
+    QCOMPARE(rig.requestedFiles(), QList<QByteArray>{"0:/0003.KPW"});
+    QCOMPARE(rig.registry(), (QList<quint32>{1, 2, 3}));
+    QCOMPARE(rig.session(nameAt(1)), QByteArray("kept"));
 }
 
 QTEST_GUILESS_MAIN(TestSessionSync)

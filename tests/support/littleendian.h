@@ -31,3 +31,11 @@ inline void appendShortText(QByteArray &out, const QByteArray &text,
     out.append(char(lengthByte.value_or(quint8(text.size()))));
     out.append(text);
 }
+
+// A short text's bytes alone.
+inline QByteArray shortText(const QByteArray &text)
+{
+    QByteArray bytes;
+    appendShortText(bytes, text);
+    return bytes;
+}

@@ -1,4 +1,6 @@
 #include "customfilesystemmodeldelegate.h"
+#include "devicefolder.h"
+#include "loggernames.h"
 #include "sessionfilebuilder.h"
 #include "sessiontreemarks.h"
 #include "sessiontreepanel.h"
@@ -43,6 +45,8 @@ private slots:
     void itemTexts();
     void selectPath();
     void secondFolderReplacesTheModel();
+    void loggerFoldersOfEveryName_data();
+    void loggerFoldersOfEveryName();
 
 private:
     QString write(const QString &relativePath, bool isNew);
@@ -224,6 +228,31 @@ void TestSessionTreePanel::secondFolderReplacesTheModel()
     QVERIFY(!first);
     QCOMPARE(m_panel->fileModel()->rootPath(), other);
     QCOMPARE(m_panel->tree()->model(), m_panel->fileModel());
+}
+
+// The folder the Monitor makes for a logger, whatever the logger's name, is
+// shown as that logger's, with its sessions, and the new-session walk finds
+// them.
+void TestSessionTreePanel::loggerFoldersOfEveryName_data()
+{
+    LoggerNames::addRows(LoggerNames::longNames() + LoggerNames::awkwardNames());
+}
+
+void TestSessionTreePanel::loggerFoldersOfEveryName()
+{
+    QFETCH(QString, name);
+    const QString folder = DeviceFolder::locate(m_root, name, "00.11.22.33.44.55");
+    const QString file = write(QFileInfo(folder).fileName() + "/2026-05-01 at 09h05.tq1", true);
+    QVERIFY(!file.isEmpty());
+    QCOMPARE(SessionTreeMarks::sessionFiles(m_root), QStringList{file});
+    QVERIFY(SessionTreeMarks::scan(m_root).value(file));
+
+    showAndLoad();
+    QVERIFY(m_panel->fileModel()->index(file).isValid());
+    DelegateProbe probe;
+    const QStyleOptionViewItem option = probe.optionFor(m_panel->fileModel()->index(folder));
+    QCOMPARE(option.decorationSize, QSize(20, 20));
+    QCOMPARE(SessionTreeMarks::loggerAddress(option.text), "00.11.22.33.44.55");
 }
 
 QTEST_MAIN(TestSessionTreePanel)

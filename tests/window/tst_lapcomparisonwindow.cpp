@@ -384,7 +384,7 @@ void TestLapComparisonWindow::timeGapAtTheFinish()
     QTRY_COMPARE(m_window->width(), 1600);
     clickRow(2);
     clickRow(3, true);
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     box("cb_compareTime")->click();
     const LapPtr reference = library()->referenceLap();
     const LapPtr compared = library()->comparisonOriginalCopy();

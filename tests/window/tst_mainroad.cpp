@@ -178,6 +178,22 @@ void TestMainRoad::firstStartRunsTheOneTimePass()
     const auto windows = QApplication::topLevelWidgets();
     for (const QWidget *each : windows)
         QVERIFY(!qobject_cast<const DownloadInProgress *>(each));
+
+    // Only the displayed session keeps its recording; the others keep their
+    // map and times, and showing one reads its file again.
+    const QString other = files.at(last == files.at(0) ? 1 : 0);
+    Session *passed = window->sessionLibrary()->find(other);
+    QVERIFY(passed);
+    QVERIFY(!passed->isValid());
+    QVERIFY(passed->getMapInfos());
+    QVERIFY(!passed->getBestPartielDuration().isEmpty());
+    QCOMPARE(passed->getIdealTimeStr(), SessionFileReader::read(other)->getIdealTimeStr());
+    QVERIFY(window->sessionLibrary()->find(last)->isValid());
+    clickSessionFile(*window, other);
+    Session *shown = window->sessionLibrary()->currentSession();
+    QCOMPARE(shown->getFileSessionPath(), other);
+    QVERIFY(shown->isValid());
+    QVERIFY(!shown->getLapList().isEmpty());
 }
 
 void TestMainRoad::oneTimePassCancelled()

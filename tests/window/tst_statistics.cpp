@@ -1,12 +1,14 @@
 #include "downloadinprogress.h"
 #include "eventwait.h"
 #include "modaldialog.h"
+#include "multisessionidealtime.h"
 #include "orvikanalyzer.h"
 #include "session.h"
 #include "sessionfilereader.h"
 #include "sessionlibrary.h"
 #include "sessionsstats.h"
 #include "sessiontreepanel.h"
+#include "statisticsrun.h"
 #include "statsfileworker.h"
 #include "temporaryhome.h"
 #include "tracksimulator.h"
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
@@ -79,6 +82,7 @@ private slots:
     void doubleClickShowsTheSessionWithItsPoints();
     void removedFileLeavesTheDialog();
     void quittingDuringALoadingWaitsForTheWorker();
+    void idealTimeIsTheSameShownPassedOverOrLoaded();
 
 private:
     QString acquisition() const { return UserFolders::defaultAcquisitionFolder(); }
@@ -263,10 +267,15 @@ void TestStatistics::escapeInTheProgressDialogCancels()
 
 void TestStatistics::cancelHandlesAtMostOneMoreFile()
 {
-    // Enough files that the loading is still running when the test thread,
-    // slowed down by a loaded machine, gets to the dialog.
-    const QStringList files = writeSessions(60);
+    const QStringList files = writeSessions(6);
     auto window = start();
+    // The loading waits before its third file until the rider has pressed
+    // Cancel, however slow the machine.
+    QSemaphore pressed;
+    window->statisticsRun()->setWorkerStepHook([&pressed](qsizetype index) {
+        if (index == 2)
+            pressed.tryAcquire(1, 60000);
+    });
     qsizetype loadedAtCancel = -1;
     QString title;
     const ModalDialog cancel(
@@ -274,6 +283,7 @@ void TestStatistics::cancelHandlesAtMostOneMoreFile()
             loadedAtCancel = window->sessionLibrary()->count();
             QVERIFY(clickButton(dialog, "Cancel"));
             title = dialog->windowTitle();
+            pressed.release();
         },
         [](const QWidget *modal) { return isProgress(modal) && progressValue(modal) >= 5; });
     clickStatistics(*window);
@@ -358,8 +368,15 @@ void TestStatistics::removedFileLeavesTheDialog()
 // which stops at its next check; no file is left half written.
 void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
 {
-    const QStringList files = writeSessions(60);
+    const QStringList files = writeSessions(6);
     auto window = start();
+    // The loading is held before its third file until the quit has begun:
+    // the window waits for the worker, which then stops at its next check.
+    QSemaphore quitting;
+    window->statisticsRun()->setWorkerStepHook([&quitting](qsizetype index) {
+        if (index == 2)
+            quitting.tryAcquire(1, 60000);
+    });
     QPointer<StatsFileWorker> worker;
     QPointer<DownloadInProgress> progress;
     const ModalDialog quit(
@@ -367,6 +384,7 @@ void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
             worker = window->statsWorker();
             progress = qobject_cast<DownloadInProgress *>(dialog);
             QVERIFY(worker && worker->isRunning());
+            quitting.release();
             window.reset();
         },
         [](const QWidget *modal) { return isProgress(modal) && progressValue(modal) >= 5; });
@@ -378,6 +396,65 @@ void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
     for (const QString &file : files) {
         const auto session = SessionFileReader::read(file);
         QVERIFY2(session && session->isValid(), qPrintable(file));
+    }
+}
+
+// Two sessions of one track, the second faster in some sectors: their
+// multi-session ideal time whether the rider showed both, the first-start
+// pass went over them (and kept only the last one whole), or the statistics
+// loaded them (and kept neither whole).
+void TestStatistics::idealTimeIsTheSameShownPassedOverOrLoaded()
+{
+    TrackSimulator::Ride steady;
+    steady.pace = {1.0, 1.0, 0.97, 1.0, 1.0};
+    TrackSimulator::Ride quick;
+    quick.pace = {1.0, 1.03, 0.98, 1.05, 1.0};
+    const QStringList names{logger + "/2026-05-01 at 09h05.tq1",
+                            logger + "/2026-05-01 at 10h30.tq1"};
+    enum class Road { Shown, PassedOver, Loaded };
+    std::optional<MultiSessionIdealTime> results[3];
+    int wholeSessions[3] = {};
+    for (const Road road : {Road::Shown, Road::PassedOver, Road::Loaded}) {
+        cleanup();
+        init();
+        QStringList files{writeSession(names.at(0), TrackSimulator({}, steady)),
+                          writeSession(names.at(1), TrackSimulator({}, quick))};
+        if (road == Road::PassedOver)
+            QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).remove("v1400");
+        auto window = start();
+        if (road == Road::Shown) {
+            for (const QString &file : files)
+                clickSessionFile(*window, file);
+        } else if (road == Road::Loaded) {
+            loadOnce(*window);
+        }
+        QList<Session *> sessions;
+        for (const QString &file : files) {
+            Session *session = window->sessionLibrary()->find(file);
+            QVERIFY(session);
+            sessions << session;
+            wholeSessions[int(road)] += session->isValid() ? 1 : 0;
+        }
+        QVERIFY(MultiSessionIdealTime::isOffered(sessions));
+        results[int(road)] = MultiSessionIdealTime::compute(sessions);
+        QVERIFY(results[int(road)]);
+    }
+    QCOMPARE(wholeSessions[0], 2);
+    QCOMPARE(wholeSessions[1], 1);
+    QCOMPARE(wholeSessions[2], 0);
+
+    const MultiSessionIdealTime &shown = *results[0];
+    QCOMPARE(shown.trackName, "Oval");
+    // Both sessions give sectors.
+    QVERIFY(shown.sessionNames.contains("2026-05-01 at 09h05.tq1"));
+    QVERIFY(shown.sessionNames.contains("2026-05-01 at 10h30.tq1"));
+    for (const std::optional<MultiSessionIdealTime> &other : {results[1], results[2]}) {
+        QCOMPARE(other->trackName, shown.trackName);
+        QCOMPARE(other->bestDurations, shown.bestDurations);
+        QCOMPARE(other->lapNumbers, shown.lapNumbers);
+        QCOMPARE(other->sessionNames, shown.sessionNames);
+        QCOMPARE(other->idealTimes, shown.idealTimes);
+        QCOMPARE(other->totalText(), shown.totalText());
     }
 }
 

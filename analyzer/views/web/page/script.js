@@ -166,7 +166,8 @@ function speedMarker(point, image) {
     return new google.maps.Marker({
         position: pointPosition(point), map: map,
         icon: { url: image, anchor: new google.maps.Point(16, 32), labelOrigin: new google.maps.Point(16, 11) },
-        label: { text: String(point.dataSpeed), color: 'white' }
+        // A speed that is not a number comes as null.
+        label: { text: typeof point.dataSpeed === 'number' ? String(point.dataSpeed) : '-', color: 'white' }
     });
 }
 
