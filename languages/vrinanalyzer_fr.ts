@@ -196,7 +196,7 @@
 <context>
     <name>CustomChartView</name>
     <message>
-        <location filename="../analyzer/views/customchartview.cpp" line="195"/>
+        <location filename="../analyzer/views/customchartview.cpp" line="198"/>
         <source>Session: %1	Lap: %2</source>
         <translation>Session : %1	Tour : %2</translation>
     </message>
@@ -224,7 +224,7 @@
         <translation>Fermer</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/detailledchartviewdialog.cpp" line="84"/>
+        <location filename="../analyzer/views/detailledchartviewdialog.cpp" line="86"/>
         <source>Time (min)</source>
         <translation>Temps (min)</translation>
     </message>
@@ -695,6 +695,21 @@
     </message>
 </context>
 <context>
+    <name>OneTimePass</name>
+    <message>
+        <location filename="../analyzer/window/onetimepass.cpp" line="37"/>
+        <source>Adding additionnal infos to sessions - for version 1.4.0.0 </source>
+        <translation>Ajout d&apos;informations supplémentaires aux sessions - pour la version 1.4.0.0 </translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/onetimepass.cpp" line="39"/>
+        <source> sessions to parse 
+In order to have access to all your statistics with this new version of Analyzer, let this analysis finish </source>
+        <translation> sessions à analyser 
+Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Analyzer, laissez cette analyse se terminer </translation>
+    </message>
+</context>
+<context>
     <name>OrvikAnalyzer</name>
     <message>
         <location filename="../analyzer/window/orvikanalyzer.ui" line="20"/>
@@ -702,215 +717,215 @@
         <translation>Vrin Analyzer</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="39"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="82"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="42"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="85"/>
         <source>Speed</source>
         <translation>Vitesse</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="39"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="42"/>
         <source>km/h</source>
         <translation>km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="40"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="43"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="85"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="128"/>
         <source>Speed (km/h)</source>
         <translation>Vitesse (km/h)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="42"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="82"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="45"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="85"/>
         <source>Right angle</source>
         <translation>Angle droit</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="42"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="44"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="45"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="47"/>
         <source>°</source>
         <translation>°</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="43"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="45"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="46"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="48"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="89"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="132"/>
         <source>Angle</source>
         <translation>Angle</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="44"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="83"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="47"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="86"/>
         <source>Left angle</source>
         <translation>Angle gauche</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="48"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="83"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="51"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="86"/>
         <source>Accel</source>
         <translation>Accélération</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="48"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="50"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="51"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="53"/>
         <source>g</source>
         <translation>g</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="49"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="51"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="52"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="54"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="94"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="137"/>
         <source>Accel/Decel</source>
         <translation>Accél./Décél.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="50"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="84"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="53"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="87"/>
         <source>Decel</source>
         <translation>Décélération</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="54"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="56"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="84"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="57"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="59"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="87"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="99"/>
         <source>Front suspension</source>
         <translation>Suspension avant</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="55"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="59"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="58"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="62"/>
         <source>mm</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="58"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="60"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="85"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="61"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="63"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="88"/>
         <location filename="../analyzer/views/yaxisrules.cpp" line="104"/>
         <source>Rear suspension</source>
         <translation>Suspension arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="62"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="64"/>
         <location filename="../analyzer/views/lapchart.cpp" line="65"/>
         <location filename="../analyzer/views/lapchart.cpp" line="67"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="85"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="68"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="70"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="88"/>
         <source>Front speed susp.</source>
         <translation>Vit. susp. avant</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="63"/>
         <location filename="../analyzer/views/lapchart.cpp" line="66"/>
         <location filename="../analyzer/views/lapchart.cpp" line="69"/>
         <location filename="../analyzer/views/lapchart.cpp" line="72"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="75"/>
         <source>mm/s</source>
         <translation>mm/s</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="93"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="96"/>
         <source>Speed for Lap %1 (%2 - %3)</source>
         <translation>Vitesse du tour %1 (%2 - %3)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="94"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="97"/>
         <source>Right angle for lap %1 (%2 - %3)</source>
         <translation>Angle droit du tour %1 (%2 - %3)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="95"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="98"/>
         <source>Left angle for lap %1</source>
         <translation>Angle gauche du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="96"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="99"/>
         <source>Accel for lap %1 (%2 - %3)</source>
         <translation>Accélération du tour %1 (%2 - %3)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="97"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="100"/>
         <source>Decel for lap %1</source>
         <translation>Décélération du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="98"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="101"/>
         <source>Front suspension for lap %1</source>
         <translation>Suspension avant du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="99"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="102"/>
         <source>Rear suspension for lap %1</source>
         <translation>Suspension arrière du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="100"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="103"/>
         <source>Front speed susp. for lap %1</source>
         <translation>Vit. susp. avant du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="101"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="104"/>
         <source>Rear speed susp. for lap %1</source>
         <translation>Vit. susp. arrière du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="237"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="244"/>
         <source>Time (min)</source>
         <translation>Temps (min)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="68"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="70"/>
         <location filename="../analyzer/views/lapchart.cpp" line="71"/>
         <location filename="../analyzer/views/lapchart.cpp" line="73"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="86"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="74"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="76"/>
+        <location filename="../analyzer/views/lapchart.cpp" line="89"/>
         <source>Rear speed susp.</source>
         <translation>Vit. susp. arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="197"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="188"/>
         <source>   Import   </source>
         <translation>   Importer   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="198"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="189"/>
         <source>   Settings   </source>
         <translation>   Paramètres   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="199"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="190"/>
         <source>   Maps   </source>
         <translation>   Cartes   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="200"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="191"/>
         <source>   Statistics   </source>
         <translation>   Statistiques   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="201"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="192"/>
         <source>   Help   </source>
         <translation>   Aide   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="235"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="226"/>
         <source>Maps and Laps  </source>
         <translation>Cartes et tours  </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="236"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="227"/>
         <source> Session infos  </source>
         <translation> Infos de la session  </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="289"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="280"/>
         <source>Maps and Laps</source>
         <translation>Cartes et tours</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="290"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="281"/>
         <source>Infos</source>
         <translation>Infos</translation>
     </message>
@@ -950,62 +965,63 @@
         <translation>Angle droit : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="44"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="55"/>
         <source>Accel : %1 G</source>
         <translation>Accélération : %1 G</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="54"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="60"/>
         <source>Speed : %1 km/h</source>
         <translation>Vitesse : %1 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="57"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="63"/>
         <source>Front suspension : %1 mm</source>
         <translation>Suspension avant : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="59"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="65"/>
         <source>Rear suspension : %1 mm</source>
         <translation>Suspension arrière : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="66"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="72"/>
         <source>Lap %1	Speed : %2 km/h</source>
         <translation>Tour %1	Vitesse : %2 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="69"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="75"/>
         <source>Lap %1	Delta : %2 km/h</source>
         <translation>Tour %1	Écart : %2 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="74"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="80"/>
         <source>%1 degrees</source>
         <translation>%1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="80"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="86"/>
         <source>Front susp. : %1 mm</source>
         <translation>Susp. avant : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="85"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="91"/>
         <source>Rear susp. : %1 mm</source>
         <translation>Susp. arrière : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="118"/>
+        <location filename="../analyzer/views/chartreadout.cpp" line="124"/>
         <source>Lap time diff from %1 : %2 s</source>
         <translation>Écart de temps avec le tour %1 : %2 s</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="56"/>
+        <location filename="../analyzer/views/sessionexporter.cpp" line="65"/>
+        <location filename="../analyzer/views/sessionexporter.cpp" line="79"/>
         <source>Export</source>
         <translation>Exporter</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="57"/>
+        <location filename="../analyzer/views/sessionexporter.cpp" line="66"/>
         <source>The file %1 could not be written:
 %2</source>
         <translation>Le fichier %1 n&apos;a pas pu être écrit :
@@ -1017,17 +1033,17 @@
         <translation>Écriture de %1…</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="67"/>
+        <location filename="../analyzer/views/sessionexporter.cpp" line="104"/>
         <source>Export Session file</source>
         <translation>Exporter le fichier de session</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="85"/>
+        <location filename="../analyzer/views/sessionexporter.cpp" line="122"/>
         <source>Export Session Data file</source>
         <translation>Exporter le fichier des données de session</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="110"/>
+        <location filename="../analyzer/views/sessionexporter.cpp" line="141"/>
         <source>Export Lap file</source>
         <translation>Exporter le fichier du tour</translation>
     </message>
@@ -1042,159 +1058,9 @@
         <translation>Suspension arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="84"/>
-        <source>Compute multisession ideal time</source>
-        <translation>Calculer le temps idéal multisession</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="88"/>
-        <source>Rename</source>
-        <translation>Renommer</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="92"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="160"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="178"/>
-        <source>Delete</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="96"/>
-        <source>New folder</source>
-        <translation>Nouveau dossier</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="100"/>
-        <source>Export Session</source>
-        <translation>Exporter la session</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="105"/>
-        <source>Export Session Data (CSV)</source>
-        <translation>Exporter les données de la session (CSV)</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="129"/>
-        <source>Select one or more session files to import</source>
-        <translation>Choisissez un ou plusieurs fichiers de session à importer</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="142"/>
-        <source>Import</source>
-        <translation>Importer</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="143"/>
-        <source>These session files were not imported:
-%1</source>
-        <translation>Ces fichiers de session n&apos;ont pas été importés :
-%1</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="161"/>
-        <source>Are you sure you want to delete the selected files PERMANENTLY (not moved into the trash bin)?</source>
-        <translation>Voulez-vous vraiment supprimer DÉFINITIVEMENT les fichiers sélectionnés (ils ne seront pas placés dans la corbeille) ?</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="164"/>
-        <source>Yes</source>
-        <translation>Oui</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="165"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="199"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="238"/>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="179"/>
-        <source>These could not be deleted:
-%1</source>
-        <translation>Ces éléments n&apos;ont pas pu être supprimés :
-%1</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="196"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="214"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="223"/>
-        <source>Rename File</source>
-        <translation>Renommer le fichier</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="197"/>
-        <source>New name :</source>
-        <translation>Nouveau nom :</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="203"/>
-        <source>Do not use [^\/`~@#$%^&amp;*:?&quot;&lt;&gt;|] characters</source>
-        <translation>N&apos;utilisez pas les caractères [^\/`~@#$%^&amp;*:?&quot;&lt;&gt;|]</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="215"/>
-        <source>&quot;%1&quot; is already there: the name was not changed.</source>
-        <translation>&quot;%1&quot; existe déjà : le nom n&apos;a pas été modifié.</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="223"/>
-        <source>&quot;%1&quot; could not be renamed.</source>
-        <translation>&quot;%1&quot; n&apos;a pas pu être renommé.</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="236"/>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="246"/>
-        <source>Create new folder</source>
-        <translation>Créer un nouveau dossier</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="237"/>
-        <source>Folder name :</source>
-        <translation>Nom du dossier :</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="247"/>
-        <source>The folder &quot;%1&quot; could not be created.</source>
-        <translation>Le dossier &quot;%1&quot; n&apos;a pas pu être créé.</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="269"/>
-        <source>Move</source>
-        <translation>Déplacer</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_files.cpp" line="270"/>
-        <source>These were left where they were: %1 already holds a file or folder of that name, or the move failed.
-%2</source>
-        <translation>Ces éléments n&apos;ont pas été déplacés : %1 contient déjà un fichier ou un dossier du même nom, ou le déplacement a échoué.
-%2</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="112"/>
-        <source>Adding additionnal infos to sessions - for version 1.4.0.0 </source>
-        <translation>Ajout d&apos;informations supplémentaires aux sessions - pour la version 1.4.0.0 </translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_loadroad.cpp" line="115"/>
-        <source> sessions to parse 
-In order to have access to all your statistics with this new version of Analyzer, let this analysis finish </source>
-        <translation> sessions à analyser 
-Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Analyzer, laissez cette analyse se terminer </translation>
-    </message>
-    <message>
         <location filename="../analyzer/window/orvikanalyzer_maps.cpp" line="58"/>
         <source>The map directory is currently empty. Please ensure to install the maps in the following directory: </source>
         <translation>Le dossier des cartes est vide. Veuillez installer les cartes dans le dossier suivant : </translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_stats.cpp" line="17"/>
-        <source>Loading...</source>
-        <translation>Chargement...</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/window/orvikanalyzer_stats.cpp" line="18"/>
-        <source>Loading statisitics information</source>
-        <translation>Chargement des statistiques</translation>
     </message>
     <message>
         <location filename="../analyzer/library/lapsmenu.cpp" line="25"/>
@@ -1258,14 +1124,145 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
     </message>
 </context>
 <context>
+    <name>SessionFileActions</name>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="98"/>
+        <source>Compute multisession ideal time</source>
+        <translation>Calculer le temps idéal multisession</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="102"/>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="106"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="174"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="192"/>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="110"/>
+        <source>New folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="114"/>
+        <source>Export Session</source>
+        <translation>Exporter la session</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="119"/>
+        <source>Export Session Data (CSV)</source>
+        <translation>Exporter les données de la session (CSV)</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="143"/>
+        <source>Select one or more session files to import</source>
+        <translation>Choisissez un ou plusieurs fichiers de session à importer</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="156"/>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="157"/>
+        <source>These session files were not imported:
+%1</source>
+        <translation>Ces fichiers de session n&apos;ont pas été importés :
+%1</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="175"/>
+        <source>Are you sure you want to delete the selected files PERMANENTLY (not moved into the trash bin)?</source>
+        <translation>Voulez-vous vraiment supprimer DÉFINITIVEMENT les fichiers sélectionnés (ils ne seront pas placés dans la corbeille) ?</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="178"/>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="179"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="213"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="253"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="193"/>
+        <source>These could not be deleted:
+%1</source>
+        <translation>Ces éléments n&apos;ont pas pu être supprimés :
+%1</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="210"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="228"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="237"/>
+        <source>Rename File</source>
+        <translation>Renommer le fichier</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="211"/>
+        <source>New name :</source>
+        <translation>Nouveau nom :</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="217"/>
+        <source>Do not use [^\/`~@#$%^&amp;*:?&quot;&lt;&gt;|] characters</source>
+        <translation>N&apos;utilisez pas les caractères [^\/`~@#$%^&amp;*:?&quot;&lt;&gt;|]</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="229"/>
+        <source>&quot;%1&quot; is already there: the name was not changed.</source>
+        <translation>&quot;%1&quot; existe déjà : le nom n&apos;a pas été modifié.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="238"/>
+        <source>&quot;%1&quot; could not be renamed.</source>
+        <translation>&quot;%1&quot; n&apos;a pas pu être renommé.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="251"/>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="262"/>
+        <source>Create new folder</source>
+        <translation>Créer un nouveau dossier</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="252"/>
+        <source>Folder name :</source>
+        <translation>Nom du dossier :</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="263"/>
+        <source>The folder &quot;%1&quot; could not be created.</source>
+        <translation>Le dossier &quot;%1&quot; n&apos;a pas pu être créé.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="290"/>
+        <source>Move</source>
+        <translation>Déplacer</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/sessionfileactions.cpp" line="291"/>
+        <source>These were left where they were: %1 already holds a file or folder of that name, or the move failed.
+%2</source>
+        <translation>Ces éléments n&apos;ont pas été déplacés : %1 contient déjà un fichier ou un dossier du même nom, ou le déplacement a échoué.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>SessionImport</name>
     <message>
-        <location filename="../analyzer/views/sessionimport.cpp" line="17"/>
+        <location filename="../analyzer/views/sessionimport.cpp" line="18"/>
         <source>%1: the folder %2 cannot be created.</source>
         <translation>%1 : le dossier %2 ne peut pas être créé.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionimport.cpp" line="25"/>
+        <location filename="../analyzer/views/sessionimport.cpp" line="26"/>
         <source>%1: a file of that name is already there.</source>
         <translation>%1 : un fichier de ce nom existe déjà.</translation>
     </message>
@@ -1473,37 +1470,50 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
     </message>
 </context>
 <context>
+    <name>StatisticsRun</name>
+    <message>
+        <location filename="../analyzer/window/statisticsrun.cpp" line="35"/>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/window/statisticsrun.cpp" line="36"/>
+        <source>Loading statisitics information</source>
+        <translation>Chargement des statistiques</translation>
+    </message>
+</context>
+<context>
     <name>UpdateApp</name>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="101"/>
-        <location filename="../analyzer/window/updateapp.cpp" line="108"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="103"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="110"/>
         <source>Vrin Analyzer update</source>
         <translation>Mise à jour de Vrin Analyzer</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="102"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="104"/>
         <source>A new version of the application is available. 
 Do you want to download it now?</source>
         <translation>Une nouvelle version de l&apos;application est disponible. 
 Voulez-vous la télécharger maintenant ?</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="103"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="105"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="103"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="105"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="109"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="111"/>
         <source>The update could not be verified and was not kept.</source>
         <translation>La mise à jour n&apos;a pas pu être vérifiée et n&apos;a pas été conservée.</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/updateapp.cpp" line="109"/>
+        <location filename="../analyzer/window/updateapp.cpp" line="111"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

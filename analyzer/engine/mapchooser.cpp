@@ -1,12 +1,11 @@
 #include "mapchooser.h"
 
+#include "enginelog.h"
 #include "lap.h"
 #include "lapcut.h"
 #include "map.h"
 #include "session.h"
 #include "utils.h"
-
-#include <QDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -69,8 +68,8 @@ QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
         if (d > last && d - last > detectionWindow)
             continue;
         if (m_variant == Variant::Analyzer) {
-            qDebug() << "Add MAP NAME: " << map->getMapName() << " distance : " << d
-                     << " min distance : " << last;
+            qCDebug(lcEngine) << "Add MAP NAME: " << map->getMapName() << " distance : " << d
+                              << " min distance : " << last;
             byDistance.append({d, map});
         } else {
             if (d < last - detectionWindow)
@@ -200,7 +199,7 @@ MapPtr MapChooser::closestByLength(const QList<MapPtr> &candidates, double lengt
     for (const MapPtr &map : candidates) {
         const double diff = std::fabs(map->getMapLength() - length);
         if (m_variant == Variant::Analyzer)
-            qDebug() << "PHASE 2 : MAP : " << map->getMapName() << " diff : " << diff;
+            qCDebug(lcEngine) << "PHASE 2 : MAP : " << map->getMapName() << " diff : " << diff;
         if (diff < bound) {
             best = map;
             bound = m_variant == Variant::Analyzer ? diff : std::trunc(diff);

@@ -1,8 +1,8 @@
 #include "sessionfilebytes.h"
 
+#include "enginelog.h"
 #include "sessionfilelock.h"
 
-#include <QDebug>
 #include <QFile>
 
 #include <algorithm>
@@ -13,13 +13,15 @@ std::optional<std::vector<unsigned char>> readSessionFileBytes(const QString &pa
     const SessionFileLock lock(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << caller << "cannot open" << path << ":" << file.errorString();
+        qCWarning(lcEngine).noquote()
+            << caller << "cannot open" << path << ":" << file.errorString();
         return std::nullopt;
     }
     std::vector<unsigned char> bytes(std::size_t(std::max<qint64>(file.size(), 0)));
     const qint64 read = file.read(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size()));
     if (read != qint64(bytes.size())) {
-        qWarning().noquote() << caller << "cannot read" << path << ":" << file.errorString();
+        qCWarning(lcEngine).noquote()
+            << caller << "cannot read" << path << ":" << file.errorString();
         return std::nullopt;
     }
     return bytes;

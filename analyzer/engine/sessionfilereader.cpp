@@ -1,13 +1,13 @@
 #include "sessionfilereader.h"
 
 #include "buffer.h"
+#include "enginelog.h"
 #include "session.h"
 #include "sessionfilebytes.h"
 #include "sessionfilelayout.h"
 #include "sessionfilelock.h"
 #include "sessiontrailer.h"
 
-#include <QDebug>
 #include <QFile>
 
 namespace {
@@ -86,12 +86,13 @@ std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> by
 {
     const auto layout = SessionFileLayout::scan(bytes);
     if (!layout) {
-        qWarning().noquote() << "(SessionFileReader::read)" << path << "is not a session file";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read)" << path << "is not a session file";
         return nullptr;
     }
     if (layout->isCut())
-        qWarning().noquote() << "(SessionFileReader::read)" << path
-                             << "is cut short; read as far as it goes";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read)" << path << "is cut short; read as far as it goes";
 
     Buffer buffer(std::move(bytes));
     auto session = std::make_unique<Session>(path);
@@ -116,13 +117,14 @@ bool SessionFileReader::isNew(const QString &path)
     const SessionFileLock lock(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "(SessionFileReader::isNew) cannot open" << path << ":"
-                             << file.errorString();
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::isNew) cannot open" << path << ":" << file.errorString();
         return false;
     }
     const auto layout = SessionFileLayout::scanUpToFlag(file);
     if (!layout) {
-        qWarning().noquote() << "(SessionFileReader::isNew)" << path << "is not a session file";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::isNew)" << path << "is not a session file";
         return false;
     }
     return layout->flagNew;
@@ -133,18 +135,19 @@ std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const Q
     const SessionFileLock lock(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "(SessionFileReader::readSummary) cannot open" << path << ":"
-                             << file.errorString();
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::readSummary) cannot open" << path << ":" << file.errorString();
         return std::nullopt;
     }
     const auto layout = SessionFileLayout::scan(file);
     if (!layout) {
-        qWarning().noquote() << "(SessionFileReader::read)" << path << "is not a session file";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read)" << path << "is not a session file";
         return std::nullopt;
     }
     if (layout->isCut())
-        qWarning().noquote() << "(SessionFileReader::read)" << path
-                             << "is cut short; read as far as it goes";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read)" << path << "is cut short; read as far as it goes";
 
     Summary summary{std::make_unique<Session>(path), layout->pointCount};
     summary.session->setFlagNew(layout->flagNew);

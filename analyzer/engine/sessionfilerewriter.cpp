@@ -1,13 +1,13 @@
 #include "sessionfilerewriter.h"
 
 #include "buffer.h"
+#include "enginelog.h"
 #include "sessionfilejournal.h"
 #include "sessionfilelayout.h"
 #include "sessionfilelock.h"
 #include "sessionfolderjournal.h"
 #include "sessiontrailer.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,8 +36,8 @@ QByteArray newTail(const SessionFileLayout &layout, const SessionTrailer &traile
 
 void warnUnchanged(const QString &path, const QString &error)
 {
-    qWarning().noquote() << "(SessionFileRewriter::rewrite) writing" << path
-                         << "failed, the file is left unchanged:" << error;
+    qCWarning(lcEngine).noquote() << "(SessionFileRewriter::rewrite) writing" << path
+                                  << "failed, the file is left unchanged:" << error;
 }
 
 } // namespace
@@ -49,19 +49,19 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
 
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot open" << path << ":"
-                             << file.errorString();
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot open" << path << ":" << file.errorString();
         return false;
     }
     const auto layout = SessionFileLayout::scan(file);
     if (!layout) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite)" << path
-                             << "is not a session file; left unchanged";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite)" << path << "is not a session file; left unchanged";
         return false;
     }
     if (layout->isCut()) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite)" << path
-                             << "is cut short; left unchanged";
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite)" << path << "is cut short; left unchanged";
         return false;
     }
 
@@ -72,14 +72,14 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
     journal.newTail = newTail(*layout, trailer);
     if (!file.seek(qint64(journal.flagOffset)) || !file.getChar(&journal.oldFlag)
         || !file.seek(qint64(journal.tailOffset))) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot read" << path << ":"
-                             << file.errorString();
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
         return false;
     }
     journal.oldTail = file.readAll();
     if (journal.oldSize() != layout->fileSize) {
-        qWarning().noquote() << "(SessionFileRewriter::rewrite) cannot read" << path << ":"
-                             << file.errorString();
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
         return false;
     }
 

@@ -1,9 +1,9 @@
 #include "sessionfolderjournal.h"
 
+#include "enginelog.h"
 #include "sessionfilejournal.h"
 #include "sessionfilewrites.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -54,8 +54,9 @@ bool SessionFolderJournal::recover(SessionFileWrites &writes)
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         if (file.exists()) {
-            qWarning().noquote() << "(SessionFolderJournal::recover) the unfinished rewrite of"
-                                 << path << "cannot be undone yet:" << file.errorString();
+            qCWarning(lcEngine).noquote()
+                << "(SessionFolderJournal::recover) the unfinished rewrite of" << path
+                << "cannot be undone yet:" << file.errorString();
             return false;
         }
     } else {
@@ -65,17 +66,20 @@ bool SessionFolderJournal::recover(SessionFileWrites &writes)
             break;
         case SessionFileJournal::State::Between:
             if (!journal->undo(file, writes)) {
-                qWarning().noquote() << "(SessionFolderJournal::recover) the unfinished rewrite of"
-                                     << path << "cannot be undone yet:" << file.errorString();
+                qCWarning(lcEngine).noquote()
+                    << "(SessionFolderJournal::recover) the unfinished rewrite of" << path
+                    << "cannot be undone yet:" << file.errorString();
                 return false;
             }
-            qWarning().noquote() << "(SessionFolderJournal::recover) the unfinished rewrite of"
-                                 << path << "is undone";
+            qCWarning(lcEngine).noquote()
+                << "(SessionFolderJournal::recover) the unfinished rewrite of" << path
+                << "is undone";
             break;
         case SessionFileJournal::State::Foreign:
-            qWarning().noquote() << "(SessionFolderJournal::recover)" << path
-                                 << "does not match the journal left beside it; the file is kept "
-                                    "as it is";
+            qCWarning(lcEngine).noquote()
+                << "(SessionFolderJournal::recover)" << path
+                << "does not match the journal left beside it; the file is kept "
+                   "as it is";
             break;
         }
     }

@@ -1,8 +1,7 @@
 #include "sessiontrailer.h"
 
 #include "buffer.h"
-
-#include <QDebug>
+#include "enginelog.h"
 
 #include <algorithm>
 #include <array>
@@ -58,8 +57,8 @@ QByteArray SessionTrailer::storedText(const QString &text)
         if (character.contains('\0'))
             break;
         if (stored.size() + character.size() > maxTextBytes) {
-            qWarning().noquote() << "(SessionTrailer::storedText) text cut to" << stored.size()
-                                 << "bytes:" << text.left(40);
+            qCWarning(lcEngine).noquote() << "(SessionTrailer::storedText) text cut to"
+                                          << stored.size() << "bytes:" << text.left(40);
             break;
         }
         stored += character;
@@ -107,8 +106,8 @@ void SessionTrailer::encode(Buffer &buffer) const
             laps.append(lap);
     }
     if (laps.size() != invalidLaps.size())
-        qWarning().noquote() << "(SessionTrailer::encode) only" << laps.size() << "of"
-                             << invalidLaps.size() << "invalid laps can be stored";
+        qCWarning(lcEngine).noquote() << "(SessionTrailer::encode) only" << laps.size() << "of"
+                                      << invalidLaps.size() << "invalid laps can be stored";
     buffer.writeInt8(static_cast<char>(laps.size()));
     for (int lap : laps)
         buffer.writeInt8(static_cast<char>(lap));

@@ -1,6 +1,7 @@
 #include "analyzersettings.h"
 
-#include <QDebug>
+#include "librarylog.h"
+
 #include <QSettings>
 
 namespace {
@@ -28,7 +29,7 @@ void write(const QString &path, const QString &key, const QVariant &value)
         settings.setValue(key, value);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qWarning() << "(AnalyzerSettings) Cannot write" << key << "to" << path;
+        qCWarning(lcLibrary) << "(AnalyzerSettings) Cannot write" << key << "to" << path;
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "loadroad.h"
 
+#include "librarylog.h"
 #include "mapchooser.h"
 #include "session.h"
 #include "sessionlibrary.h"
-
-#include <QDebug>
 
 LoadRoad::LoadRoad(SessionLibrary &library, const QString &configAnalyzerPath)
     : m_library(library)
@@ -14,9 +13,9 @@ LoadRoad::LoadRoad(SessionLibrary &library, const QString &configAnalyzerPath)
 
 Session *LoadRoad::adopt(std::unique_ptr<Session> decoded, const QString &path) const
 {
-    qDebug().noquote() << "onSessionDisplayedChange => Load sessions" << path;
+    qCDebug(lcLibrary).noquote() << "onSessionDisplayedChange => Load sessions" << path;
     if (!decoded || !decoded->isValid()) {
-        qDebug().noquote()
+        qCDebug(lcLibrary).noquote()
             << QStringLiteral(
                    "(OrvikAnalyzer::onSessionDisplayedChange) Error in decoding Vrin File : ")
                    + path;

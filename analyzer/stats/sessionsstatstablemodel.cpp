@@ -2,8 +2,7 @@
 
 #include "session.h"
 #include "sessionsstatscolumns.h"
-
-#include <QDebug>
+#include "statslog.h"
 
 namespace {
 
@@ -120,7 +119,7 @@ void SessionsStatsTableModel::updateFilters(const QStringList &dates, const QStr
         if (!session)
             continue;
         if (session->getBestLapStr().isEmpty() && session->getIdealTimeStr().isEmpty()) {
-            qDebug() << "Invalid session : " << session->getFileSessionName();
+            qCDebug(lcStats) << "Invalid session : " << session->getFileSessionName();
             continue;
         }
         if (unfiltered || passes(*session))

@@ -6,8 +6,8 @@
 #include "sessionlibrary.h"
 #include "sessiontreemarks.h"
 #include "statsfilepipeline.h"
+#include "statslog.h"
 
-#include <QDebug>
 #include <QThreadPool>
 
 #ifdef __GLIBC__
@@ -65,28 +65,36 @@ void StatsFileWorker::affectMapToSession(Session *session, const QList<MapPtr> &
 void StatsFileWorker::onMapChanged2(Session &session, bool noCandidate) const
 {
     if (noCandidate)
-        qDebug() << "(WORKER) No map near detected or no map selected or no valid aquisition "
-                    "point. "
-                 << session.getFileSessionName();
+        qCDebug(lcStats)
+            << "(WORKER) No map near detected or no map selected or no valid aquisition "
+               "point. "
+            << session.getFileSessionName();
     m_road.rememberChoice(session, LoadRoad::AutomaticDetection);
+}
+
+void StatsFileWorker::setStepHook(StepHook hook)
+{
+    m_stepHook = std::move(hook);
 }
 
 void StatsFileWorker::run()
 {
     setPriority(QThread::HighPriority);
     const QStringList work = workList();
-    qDebug() << "[PWX] THREAD !> STEP 1";
+    qCDebug(lcStats) << "[PWX] THREAD !> STEP 1";
     {
         const int helpers = StatsFilePipeline::helperCount();
         StatsFilePipeline pipeline(
             work, [this](const QString &path) { return prepare(path); }, helpers,
             helpers * aheadPerHelper);
         for (qsizetype k = 0; k < work.size(); ++k) {
+            if (m_stepHook)
+                m_stepHook(k);
             if (isInterruptionRequested() || commit(work.at(k), k, pipeline) == Step::Interrupted)
                 break;
         }
     }
-    qDebug() << "[PWX] THREAD !> STEP 3";
+    qCDebug(lcStats) << "[PWX] THREAD !> STEP 3";
     if (isInterruptionRequested())
         emit canceled();
     else
@@ -113,7 +121,7 @@ QStringList StatsFileWorker::workList() const
 
 void StatsFileWorker::report(int percent)
 {
-    qDebug() << "Progression : " << percent;
+    qCDebug(lcStats) << "Progression : " << percent;
     emit progress(percent);
 }
 
@@ -162,7 +170,7 @@ StatsFileWorker::Step StatsFileWorker::commit(const QString &path, qsizetype k,
     report(percent);
     // The main window may have loaded it meanwhile.
     const bool loaded = retreiveSessionByItsName(path);
-    qDebug() << "[PWX] THREAD !> STEP 2 : 1";
+    qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 1";
     if (!loaded) {
         std::optional<PreparedSession> prepared = pipeline.take(
             k, [this] { return isInterruptionRequested(); });
@@ -171,27 +179,27 @@ StatsFileWorker::Step StatsFileWorker::commit(const QString &path, qsizetype k,
             prepared = prepare(path);
         if (!prepared || prepared->outcome == Outcome::Interrupted || isInterruptionRequested())
             return Step::Interrupted;
-        qDebug() << "[PWX] THREAD !> STEP 2 : 2";
+        qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 2";
         if (prepared->outcome == Outcome::Unreadable) {
-            qDebug() << "(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File : "
-                     << path;
+            qCDebug(lcStats)
+                << "(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File : " << path;
         } else {
             if (prepared->outcome == Outcome::Prepared) {
-                qDebug() << "[PWX] THREAD !> STEP 2 : 3 1";
+                qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 1";
                 if (isInterruptionRequested())
                     return Step::Interrupted;
-                qDebug() << "[PWX] THREAD !> STEP 2 : 3 2";
+                qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 2";
                 if (isInterruptionRequested())
                     return Step::Interrupted;
                 onMapChanged2(*prepared->session, prepared->noCandidate);
                 if (isInterruptionRequested())
                     return Step::Interrupted;
-                qDebug() << "[PWX] THREAD !> STEP 2 : 3 2";
+                qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 2";
                 // The new flag is written as it was read: only showing a
                 // session clears it.
                 prepared->session->encodeSessionToTQ1();
             }
-            qDebug() << "[PWX] THREAD !> STEP 2 : 4";
+            qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 4";
             m_library->add(std::move(prepared->session));
         }
     }

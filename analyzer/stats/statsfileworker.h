@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 class Session;
@@ -56,6 +57,12 @@ public:
     QList<MapPtr> autoDetectMap(Session *session);
     void affectMapToSession(Session *session, const QList<MapPtr> &maps) const;
 
+    // Called on the worker's thread before each file of the run is committed,
+    // with its index in the work list; set before the run starts. Tests hold
+    // the run there to choose when an interruption comes.
+    using StepHook = std::function<void(qsizetype index)>;
+    void setStepHook(StepHook hook);
+
 signals:
     // The share of the files handled, 0 to 99.
     void progress(int value);
@@ -80,4 +87,5 @@ private:
     SessionLibrary *m_library;
     QString m_acquisitionFolder;
     LoadRoad m_road;
+    StepHook m_stepHook;
 };

@@ -5,6 +5,7 @@
 #include "detailedlineseries.h"
 #include "detailledchartview.h"
 #include "dynamicserieinformationwidget.h"
+#include "viewslog.h"
 
 #include <QChart>
 #include <QDateTimeAxis>
@@ -60,7 +61,7 @@ DetailledChartViewDialog::DetailledChartViewDialog(Lap lap, int start, int end,
     setWindowTitle(title);
     initializeChartData(start, end);
     populateListView();
-    qDebug() << "DetailledChartView Loaded";
+    qCDebug(lcViews) << "DetailledChartView Loaded";
 }
 
 DetailledChartViewDialog::~DetailledChartViewDialog()
@@ -127,7 +128,7 @@ void DetailledChartViewDialog::updateCursorValue(int index)
     if (m_series.isEmpty() || index < 0 || index >= m_series.first()->count() || point < 0
         || point >= points.size()) {
         ui->cursorValue->setText(QStringLiteral(" -- "));
-        qDebug() << "Out of range";
+        qCDebug(lcViews) << "Out of range";
         return;
     }
     const qint64 fromLapStart = qint64(points.at(point).getDataTimeStamp())

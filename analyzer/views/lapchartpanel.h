@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartreadout.h"
 #include "lapchart.h"
 
 #include <QWidget>
@@ -16,8 +17,8 @@ class LapChartPanel;
 // seven quantity boxes (`cb_speed` to `cb_rearSpeedSuspension`); under them
 // `w_compare` with the exclusive boxes `cb_comparePositions2` and
 // `cb_compareTime` (group `compare`), and the read-out grid `gridLayout_2`.
-// The lap chart, the comparison and the read-out plug in here: form()
-// reaches every widget of the area.
+// The lap chart, the comparison and the read-out plug in here through the
+// calls below; the form stays the panel's own.
 class LapChartPanel : public QWidget
 {
     Q_OBJECT
@@ -26,7 +27,6 @@ public:
     explicit LapChartPanel(QWidget *parent = nullptr);
     ~LapChartPanel() override;
 
-    Ui::LapChartPanel *form() const { return ui; }
     QHBoxLayout *chartLayout() const;
     // The seven quantity boxes, for the lap chart.
     LapChart::QuantityBoxes quantityBoxes() const;
@@ -34,10 +34,29 @@ public:
     // 0 and 1), empty until the comparison writes it.
     QLabel *infoLabel() const { return m_infoLabel; }
 
+    // The compare-kind box that is checked.
+    ChartReadout::CompareKind compareKind() const;
+    // The compare-kind boxes are offered while two laps are compared.
+    void showCompareKinds(bool shown);
+    // The lean and acceleration boxes, which a comparison may have hidden.
+    void showLeanAndAccelBoxes();
+    // Every read-out label emptied, each shown or hidden as visibility says.
+    void resetReadout(const ChartReadout::Visibility &visibility);
+    // The read-out labels take the texts (a label without one keeps its own).
+    void showReadout(const ChartReadout::Texts &texts);
+
+signals:
+    // The "Compare time" box was checked or unchecked (checking one box of
+    // the exclusive pair unchecks the other).
+    void compareKindToggled(bool time);
+
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The read-out's labels, in the order of ChartReadout::Label.
+    std::array<QLabel *, ChartReadout::labelCount> readoutLabels() const;
+
     Ui::LapChartPanel *ui;
     QLabel *m_infoLabel;
 };

@@ -39,6 +39,16 @@ void LapsPanel::hideFigures()
     ui->lb_traveledDistance->hide();
 }
 
+void LapsPanel::showFirstPick(const QString &text)
+{
+    ui->lb_firstLapSelected->setText(text);
+}
+
+void LapsPanel::clearFirstPick()
+{
+    ui->lb_firstLapSelected->clear();
+}
+
 void LapsPanel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -12,8 +12,8 @@ class LapsPanel;
 // The laps area of the main window ("tableWidget"): the session's travelled
 // distance and ideal time over the laps table `tw_tours`, and under it the
 // note `lb_firstLapSelected` of the comparison. The laps table's model, its
-// selection handling and its context menu plug in here: form() reaches every
-// widget of the area.
+// selection handling and its context menu plug in here through the calls
+// below; the form stays the panel's own.
 class LapsPanel : public QWidget
 {
     Q_OBJECT
@@ -22,7 +22,6 @@ public:
     explicit LapsPanel(QWidget *parent = nullptr);
     ~LapsPanel() override;
 
-    Ui::LapsPanel *form() const { return ui; }
     QTableView *lapsTable() const;
 
     // The figures of a session that has a map: its ideal time and the
@@ -30,6 +29,10 @@ public:
     void showFigures(Session &session);
     // A session without a map has neither.
     void hideFigures();
+
+    // The note on the lap picked first for a comparison; empty once none is.
+    void showFirstPick(const QString &text);
+    void clearFirstPick();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -11,8 +11,8 @@ class MapPagePanel;
 
 // The map area of the main window ("googleWidget"): the name and length of
 // the session's map, or why it has none, over `webview_layout`, which
-// receives the map page's web view. The map page plugs in here: form()
-// reaches every widget of the area.
+// receives the map page's web view. The map page plugs in here through the
+// calls below; the form stays the panel's own.
 class MapPagePanel : public QWidget
 {
     Q_OBJECT
@@ -21,7 +21,6 @@ public:
     explicit MapPagePanel(QWidget *parent = nullptr);
     ~MapPagePanel() override;
 
-    Ui::MapPagePanel *form() const { return ui; }
     QVBoxLayout *webViewLayout() const;
 
     // The name and length of the session's map; the session has one.

@@ -4,9 +4,9 @@
 #include "csvexport.h"
 #include "lap.h"
 #include "session.h"
+#include "viewslog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMessageBox>
@@ -24,7 +24,7 @@ namespace {
 bool stillLoaded(const QPointer<Session> &session)
 {
     if (!session)
-        qWarning() << "(SessionExporter) The session went while its export was asked for";
+        qCWarning(lcViews) << "(SessionExporter) The session went while its export was asked for";
     return session;
 }
 
@@ -60,7 +60,7 @@ QString SessionExporter::chooseTarget(const QString &caption, const QString &pro
 
 void SessionExporter::reportFailure(const QString &path, const QString &reason) const
 {
-    qWarning().noquote() << "(SessionExporter) Cannot write" << path << ":" << reason;
+    qCWarning(lcViews).noquote() << "(SessionExporter) Cannot write" << path << ":" << reason;
     QMessageBox::warning(
         m_window, QCoreApplication::translate("OrvikAnalyzer", "Export"),
         QCoreApplication::translate("OrvikAnalyzer", "The file %1 could not be written:\n%2")

@@ -1,6 +1,7 @@
 #include "sessionfilesystemmodel.h"
 
-#include <QDebug>
+#include "viewslog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,8 +37,8 @@ bool SessionFileSystemModel::dropMimeData(const QMimeData *data, Qt::DropAction 
         const bool done = action == Qt::MoveAction ? QFile::rename(source, target)
                                                    : QFile::copy(source, target);
         if (!done) {
-            qWarning().noquote() << "(SessionFileSystemModel) Cannot move or copy" << source << "to"
-                                 << target;
+            qCWarning(lcViews).noquote()
+                << "(SessionFileSystemModel) Cannot move or copy" << source << "to" << target;
             refused.append(info.fileName());
             continue;
         }

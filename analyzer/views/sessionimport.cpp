@@ -1,7 +1,8 @@
 #include "sessionimport.h"
 
+#include "viewslog.h"
+
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,7 @@ SessionImport::Result SessionImport::copyInto(const QStringList &files, const QS
     Result result;
     const QFileInfo target(folder);
     if (!target.isDir() && !QDir(target.absolutePath()).mkdir(target.fileName())) {
-        qWarning().noquote() << "(SessionImport) Cannot create" << folder;
+        qCWarning(lcViews).noquote() << "(SessionImport) Cannot create" << folder;
         for (const QString &file : files)
             result.refused.append(
                 QCoreApplication::translate("SessionImport", "%1: the folder %2 cannot be created.")
@@ -31,8 +32,8 @@ SessionImport::Result SessionImport::copyInto(const QStringList &files, const QS
         // without replacing anything.
         QFile source(file);
         if (!source.copy(copy)) {
-            qWarning().noquote() << "(SessionImport) Cannot copy" << file << "to" << copy << ":"
-                                 << source.errorString();
+            qCWarning(lcViews).noquote() << "(SessionImport) Cannot copy" << file << "to" << copy
+                                         << ":" << source.errorString();
             result.refused.append(QStringLiteral("%1: %2").arg(name, source.errorString()));
             continue;
         }

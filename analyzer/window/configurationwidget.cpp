@@ -3,8 +3,8 @@
 
 #include "mappagesettings.h"
 #include "userfolders.h"
+#include "windowlog.h"
 
-#include <QDebug>
 #include <QLineEdit>
 #include <QSettings>
 #include <QUrl>
@@ -72,7 +72,8 @@ void ConfigurationWidget::writeSettings() const
         settings.setValue(key, box->isChecked());
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qWarning() << "(ConfigurationWidget::writeSettings) Cannot write" << m_configAnalyzerPath;
+        qCWarning(lcWindow) << "(ConfigurationWidget::writeSettings) Cannot write"
+                            << m_configAnalyzerPath;
     if (mapServiceChanged())
         MapPageSettings::writeMapService(m_configAnalyzerPath, ui->le_mapScriptAddress->text(),
                                          ui->le_mapsApiKey->text());

@@ -1,6 +1,7 @@
 #include "displaysettings.h"
 
-#include <QDebug>
+#include "windowlog.h"
+
 #include <QSettings>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,5 +48,5 @@ void DisplaySettings::writeDefaultsIfMissing(const QString &iniPath)
         settings.setValue(key.name, key.defaultValue);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qWarning() << "(DisplaySettings::writeDefaultsIfMissing) Cannot write" << iniPath;
+        qCWarning(lcWindow) << "(DisplaySettings::writeDefaultsIfMissing) Cannot write" << iniPath;
 }

@@ -3,8 +3,9 @@
 
 #include "displaysettings.h"
 #include "lapchartpanel.h"
-#include "lapcomparison.h"
+#include "lapcomparisonview.h"
 #include "lapspanel.h"
+#include "lapstable.h"
 #include "mappagefeed.h"
 #include "mappagepanel.h"
 #include "mappagesettings.h"
@@ -14,6 +15,7 @@
 #include "sessioninfos.h"
 #include "sessionlibrary.h"
 #include "sessiontreepanel.h"
+#include "statisticsrun.h"
 #include "suiteconfig.h"
 #include "userfolders.h"
 
@@ -21,7 +23,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QSplitter>
@@ -53,6 +54,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     createPanels();
 
     m_configAnalyzerPath = UserFolders::analyzerConfigPath();
+    createFileActions();
     const SuiteConfig config;
 
     m_languagesFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/languages/");
@@ -77,6 +79,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     // with the laps-table columns these keys choose.
     DisplaySettings::writeDefaultsIfMissing(m_configAnalyzerPath);
     m_acquisitionFolder = QDir::cleanPath(config.prepareAcquisitionFolder());
+    createStatisticsRun();
     loadAcquisitionsFolder(m_acquisitionFolder);
     buildSplitters();
 
@@ -89,7 +92,7 @@ OrvikAnalyzer::~OrvikAnalyzer()
     // Nothing typed is lost, no loading is cut short, and every view lets
     // go of its session before the sessions go.
     m_sessionInfos->flush();
-    stopStatistics();
+    m_statistics->stop();
     m_library->clear();
     delete ui;
 }
@@ -102,13 +105,6 @@ void OrvikAnalyzer::createPanels()
     m_lapChartPanel = new LapChartPanel(this);
     m_infoPanel = new SessionInfoPanel(this);
     m_treePanel->tree()->installEventFilter(this);
-    connect(m_treePanel->tree(), &QWidget::customContextMenuRequested, this,
-            &OrvikAnalyzer::slotCustomTreeViewMenuRequested);
-    connect(this, &OrvikAnalyzer::removeFilesRequested, this, &OrvikAnalyzer::removeFile);
-    m_openFilesDialog = [](QWidget *parent, const QString &caption, const QString &start,
-                           const QString &filter) {
-        return QFileDialog::getOpenFileNames(parent, caption, start, filter);
-    };
 }
 
 // The page loads on its own; once its channel is up it asks for the state
@@ -145,15 +141,10 @@ void OrvikAnalyzer::connectLibrary()
             &SessionInfos::dropSession);
     connect(m_library, &SessionLibrary::sessionsAboutToBeCleared, m_sessionInfos,
             [this] { m_sessionInfos->setSession(nullptr); });
-    // The chart shows the reference lap, whoever chooses it (the load road,
-    // the laps table) and whatever happens to its session.
-    connect(m_library, &SessionLibrary::referenceLapChanged, this, &OrvikAnalyzer::updateLapsChart);
-    connect(m_library, &SessionLibrary::mapApplied, this, [this](Session *session) {
-        if (!session->getMapInfos())
-            clearChart();
-    });
-    connect(m_library, &SessionLibrary::sessionListChanged, this,
-            &OrvikAnalyzer::refreshStatistics);
+    // The chart follows the library before the laps table does.
+    m_lapsTable = new LapsTable(m_lapsPanel->lapsTable(), m_configAnalyzerPath);
+    m_comparisonView = new LapComparisonView(m_library, m_lapsPanel, m_lapsTable, m_lapChartPanel,
+                                             m_lapChart, this);
 }
 
 void OrvikAnalyzer::redisplayAfterLanguageChange()

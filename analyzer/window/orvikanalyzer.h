@@ -1,11 +1,12 @@
 #pragma once
 
-#include "chartreadout.h"
 #include "lap.h"
 #include "loadroad.h"
 #include "map.h"
 #include "mapsfolderwatch.h"
 #include "mapviewhost.h"
+#include "pointacquisition.h"
+#include "progressdialogowner.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -23,11 +24,13 @@ class DownloadInProgress;
 class LapChart;
 class LapChartPanel;
 class LapComparison;
+class LapComparisonView;
 class LapsPanel;
 class LapsTable;
 class MapPageFeed;
 class MapPagePanel;
 class MapViewController;
+class OneTimePass;
 class QAbstractItemModel;
 class QAction;
 class QItemSelection;
@@ -39,9 +42,11 @@ class Session;
 class SessionInfoPanel;
 class SessionInfos;
 class SessionExporter;
+class SessionFileActions;
 class SessionLibrary;
 class SessionTreePanel;
 class SessionsStats;
+class StatisticsRun;
 class StatsFileWorker;
 
 namespace Ui {
@@ -145,28 +150,29 @@ public:
     // boxes offered only for the data the current session has; in compare
     // mode, the comparison of the checked kind, both laps on the map page.
     void updateLapsChart();
+    // The lap chart as the laps table's selection drives it: the reference
+    // lap, two laps compared and the read-out under the pointer.
+    LapComparisonView *lapComparisonView() const { return m_comparisonView; }
 
-    // The statistics: every session file loaded by a worker thread behind
-    // the progress dialog, then the statistics dialog over all sessions.
+    // The statistics: see StatisticsRun.
+    StatisticsRun *statisticsRun() const { return m_statistics; }
     void openStats();
     void onStatLoaded();
     void onWorkingTaskCanceled();
     void onStatCanceled();
     void onDialogFinish(int ret);
     // Null while no loading runs.
-    StatsFileWorker *statsWorker() const { return m_statsWorker; }
+    StatsFileWorker *statsWorker() const;
     // Null until the first loading has ended.
-    SessionsStats *sessionsStats() const { return m_sessionsStats; }
+    SessionsStats *sessionsStats() const;
     // The progress dialog of a loading or of the one-time pass; null when none.
-    DownloadInProgress *progressDialog() const { return m_progressDialog; }
+    DownloadInProgress *progressDialog() const { return m_progress.dialog(); }
 
     // The laps table, over the current session's laps.
     LapsTable *lapsTable() const { return m_lapsTable; }
     void populateLapTableInfo();
     void showHideLapTableColumns();
-    // One selected row makes its lap the reference lap; two compare their
-    // laps (the faster one the reference); none selects the last row again,
-    // a third deselects the first listed.
+    // See LapComparisonView.
     void onRowSelectedchanged(const QItemSelection &selected, const QItemSelection &deselected);
 
     // The exports and the multi-session ideal time. The lap export takes the
@@ -178,14 +184,8 @@ public:
     void exportLapCSV();
     void computeIdealTime();
 
-    // The session tree's menu and file operations.
-    // The import's file dialog: parent, caption, start location and filter
-    // in; the chosen files out (none when cancelled).
-    using OpenFilesDialog
-        = std::function<QStringList(QWidget *, const QString &, const QString &, const QString &)>;
-    void setOpenFilesDialog(OpenFilesDialog dialog);
-    // The loaded sessions of the tree's selected rows, gathered when the
-    // menu opens; those dropped since are left out.
+    // The session tree's menu and file operations: see SessionFileActions.
+    SessionFileActions *sessionFileActions() const { return m_fileActions; }
     QList<Session *> selectedSessions() const;
     void slotCustomTreeViewMenuRequested(const QPoint &pos);
     void importSession();
@@ -193,22 +193,13 @@ public:
     void renameFile();
     void newFolder();
 
-    // Two laps compared.
-    // Makes the shorter of a and b the reference lap and copies the other.
-    // The same pair keeps its copies, alignment and gaps.
+    // Two laps compared, and the read-out: see LapComparisonView.
     void orderLaps(const LapPtr &a, const LapPtr &b);
-    // The compared lap's points aligned to the reference lap's, one each.
     QList<PointAcquisition> recalibrateAcquisitions();
     void compareLapsByTime2();
     void compareLapsByPositions();
     void comparePositionsOrTime(bool);
-    bool compareMode() const { return m_compareMode; }
-    // The comparison under way or last made; null before any.
-    LapComparison *lapComparison() const { return m_comparison.get(); }
-    // The read-out labels a mode shows, all emptied.
     void showOfHideTexts();
-    // The points under the pointer (a position in the chart view) into the
-    // labels, and to the map page's cursors.
     void onHoverGraph(QPoint point);
 
     // The laps table's menu, on the lap of the current row.
@@ -244,37 +235,21 @@ private:
     static constexpr int infoTab = 1;
 
     void createPanels();
+    void createFileActions();
     void createMapPage();
     void connectLibrary();
     void connectLapViews();
-    // The tree's current item; invalid when there is none.
-    QModelIndex currentTreeItem() const;
-    // The menu for the tree's current item; null when there is none.
-    QMenu *treeMenu();
-    // A file or folder of the tree got another name or place: the loaded
-    // sessions and the remembered settings follow it.
-    void followFileMove(const QString &oldPath, const QString &newPath);
-    void warnDropRefused(const QStringList &names, const QString &folder);
     void redisplayAfterLanguageChange();
-    void runOneTimePass();
     void watchMapsFolder(const QString &folder);
     void warnWhenNoMap(const QString &folder);
     void connectComparison();
     void connectLapsMenu();
     // The lap of the laps table's current row; null without one.
     LapPtr clickedLap() const;
-    // Compare mode on or off, the compare-kind boxes shown with it.
-    void setCompareMode(bool on);
-    // No comparison any more: single mode.
-    void endComparison();
-    ChartReadout::CompareKind compareKind() const;
-    void compareByCheckedKind();
     void addMenuActions();
     void retranslateMenuActions();
     void buildSplitters();
-    void refreshStatistics();
-    void stopStatistics();
-    void disposeStatsWorker();
+    void createStatisticsRun();
 
     Ui::OrvikAnalyzer *ui;
     SessionLibrary *m_library = nullptr;
@@ -287,24 +262,16 @@ private:
     SessionInfos *m_sessionInfos = nullptr;
     LapsTable *m_lapsTable = nullptr;
     SessionExporter *m_exporter = nullptr;
-    OpenFilesDialog m_openFilesDialog;
-    QList<QPointer<Session>> m_selectedSessions;
-    // Files just imported: their rows' arrival keeps their new mark.
-    QSet<QString> m_importedFiles;
+    SessionFileActions *m_fileActions = nullptr;
     MapViewController *m_mapViewController = nullptr;
     MapPageFeed *m_mapPageFeed = nullptr;
     std::unique_ptr<LoadRoad> m_road;
-    std::unique_ptr<LapComparison> m_comparison;
-    bool m_compareMode = false;
-    // Set while the library's laps change on the way to one redraw.
-    bool m_holdChart = false;
+    LapComparisonView *m_comparisonView = nullptr;
     std::unique_ptr<MapsFolderWatch> m_mapsWatcher;
-    // One at a time: the one-time pass's, or the statistics loading's.
-    DownloadInProgress *m_progressDialog = nullptr;
-    int m_passVisited = 0;
-    int m_passTotal = 0;
-    StatsFileWorker *m_statsWorker = nullptr;
-    SessionsStats *m_sessionsStats = nullptr;
+    ProgressDialogOwner m_progress;
+    // It runs on a first start only.
+    OneTimePass *m_oneTimePass = nullptr;
+    StatisticsRun *m_statistics = nullptr;
 
     QAction *m_importAction = nullptr;
     QAction *m_settingsAction = nullptr;

@@ -14,15 +14,11 @@
 
 void OrvikAnalyzer::connectLapViews()
 {
-    m_lapsTable = new LapsTable(m_lapsPanel->lapsTable(), m_configAnalyzerPath);
     m_lapsTable->follow(m_library);
     connect(m_library, &SessionLibrary::mapApplied, this, [this](Session *session) {
         if (session == m_library->currentSession())
             populateLapTableInfo();
     });
-    // The table keeps one selection model for the window's life.
-    connect(m_lapsPanel->lapsTable()->selectionModel(), &QItemSelectionModel::selectionChanged,
-            this, &OrvikAnalyzer::onRowSelectedchanged);
     m_exporter = new SessionExporter(this);
 }
 

@@ -2,20 +2,17 @@
 // comparison (possibly of two sessions of one track), the lap export.
 
 #include "orvikanalyzer.h"
-#include "ui_lapchartpanel.h"
-#include "ui_lapspanel.h"
 
-#include "lapchartpanel.h"
+#include "lapcomparisonview.h"
 #include "lapsmenu.h"
 #include "lapspanel.h"
 #include "lapstable.h"
 #include "lapstablemodel.h"
-#include "mappagefeed.h"
 #include "session.h"
 #include "sessionlibrary.h"
 #include "sessionsstats.h"
+#include "windowlog.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -30,7 +27,7 @@ void OrvikAnalyzer::connectLapsMenu()
     // A pick goes when it is compared or its session goes.
     connect(m_library, &SessionLibrary::pickedLapsChanged, this, [this] {
         if (!m_library->firstPickedLap())
-            m_lapsPanel->form()->lb_firstLapSelected->clear();
+            m_lapsPanel->clearFirstPick();
     });
 }
 
@@ -94,19 +91,14 @@ void OrvikAnalyzer::compareTwoLaps()
         if (!clicked)
             return;
         m_library->setPickedLaps(clicked, nullptr);
-        m_lapsPanel->form()->lb_firstLapSelected->setText(LapsMenu::firstPickText(*clicked));
+        m_lapsPanel->showFirstPick(LapsMenu::firstPickText(*clicked));
         return;
     }
     if (!clicked)
         return;
     m_library->setPickedLaps(first, clicked);
 
-    orderLaps(first, clicked);
-    m_compareMode = true;
-    m_lapChartPanel->form()->w_compare->show();
-    showOfHideTexts();
-    compareByCheckedKind();
-    m_mapPageFeed->drawLaps();
+    m_comparisonView->comparePicked(first, clicked);
 
     m_library->setPickedLaps(nullptr, nullptr);
     // The clicked row alone: when it was not already, the selection change
@@ -132,12 +124,13 @@ void OrvikAnalyzer::invalidateLap()
     session->computeBestLap();
     session->computeBestPartiels();
     m_lapsPanel->showFigures(*session);
-    if (m_sessionsStats)
-        m_sessionsStats->updateSessionsList(m_library->sessions());
+    if (SessionsStats *stats = sessionsStats())
+        stats->updateSessionsList(m_library->sessions());
     if (!session->encodeSessionToTQ1()) {
-        qWarning().noquote() << "(OrvikAnalyzer::invalidateLap) The session file could not be "
-                                "rewritten:"
-                             << session->getFileSessionPath();
+        qCWarning(lcWindow).noquote()
+            << "(OrvikAnalyzer::invalidateLap) The session file could not be "
+               "rewritten:"
+            << session->getFileSessionPath();
     }
     m_lapsTable->refresh();
 }

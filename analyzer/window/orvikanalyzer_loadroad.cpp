@@ -1,22 +1,17 @@
 #include "orvikanalyzer.h"
 
-#include "analyzersettings.h"
 #include "customfilesystemmodeldelegate.h"
-#include "downloadinprogress.h"
 #include "lapspanel.h"
 #include "mapchooser.h"
 #include "mappagepanel.h"
+#include "onetimepass.h"
 #include "session.h"
 #include "sessionfilereader.h"
 #include "sessioninfos.h"
 #include "sessionlibrary.h"
 #include "sessiontreemarks.h"
 #include "sessiontreepanel.h"
-
-#include <QCoreApplication>
-#include <QDebug>
-#include <QFileInfo>
-#include <QFileSystemModel>
+#include "windowlog.h"
 
 void OrvikAnalyzer::onSessionDisplayedChange()
 {
@@ -53,8 +48,9 @@ void OrvikAnalyzer::onMapChanged2(const QList<MapPtr> &maps, Session *session, b
     if (!session)
         return;
     if (maps.isEmpty())
-        qDebug().noquote() << "(OrvikAnalyzer::onMapChanged) No map near detected or no map "
-                              "selected or no valid aquisition point.";
+        qCDebug(lcWindow).noquote()
+            << "(OrvikAnalyzer::onMapChanged) No map near detected or no map "
+               "selected or no valid aquisition point.";
     affectMapToSession(session, maps);
     m_road->rememberChoice(*session, mode);
     if (!display)
@@ -96,71 +92,12 @@ void OrvikAnalyzer::affectMapToSession(Session *session, const QList<MapPtr> &ma
     MapChooser().assignMap(session, maps);
 }
 
-// Runs the load road over every session file once, so that each file gets
-// the information trailer (the "v1400" pass), behind a progress dialog.
-void OrvikAnalyzer::runOneTimePass()
-{
-    qDebug().noquote() << "(OrvikAnalyzer::loadAcquisitionsFolder) Parse all session files to add "
-                          "the session information";
-    m_passVisited = 0;
-    m_passTotal = int(SessionTreeMarks::sessionFiles(m_acquisitionFolder).size());
-
-    m_progressDialog = new DownloadInProgress;
-    connect(m_progressDialog, &DownloadInProgress::cancelUpdate, this,
-            &OrvikAnalyzer::parse1400Cancel);
-    m_progressDialog->setWindowTitle(
-        tr("Adding additionnal infos to sessions - for version 1.4.0.0 "));
-    m_progressDialog->setAdditionnelText(
-        QString::number(m_passTotal)
-        + tr(" sessions to parse \nIn order to have access to all your statistics with this new "
-             "version of Analyzer, let this analysis finish "));
-    m_progressDialog->show();
-
-    const QFileSystemModel *model = m_treePanel->fileModel();
-    iterateSessions(model->index(model->rootPath()), model);
-
-    delete m_progressDialog;
-    m_progressDialog = nullptr;
-    AnalyzerSettings(m_configAnalyzerPath).setOneTimePassDone();
-}
-
 void OrvikAnalyzer::iterateSessions(const QModelIndex &index, const QAbstractItemModel *model)
 {
-    const auto *files = qobject_cast<const QFileSystemModel *>(model);
-    const QString path = files ? files->filePath(index) : QString();
-    qDebug().noquote() << "Iterate on sessions : " + path;
-    if (!index.isValid() || m_passVisited > m_passTotal)
-        return;
-    if (QFileInfo(path).isFile()) {
-        Session *previous = m_library->currentSession();
-        m_treePanel->clearCurrent();
-        m_treePanel->selectPath(path);
-        // Only the session on show keeps its recording: the pass may go
-        // over hundreds of them. Showing another one again reads its file.
-        if (previous && previous != m_library->currentSession())
-            m_library->releaseRecording(previous);
-    }
-
-    double percent = 0.0;
-    if (m_passTotal > 0)
-        percent = double(m_passVisited) / m_passTotal * 100.0;
-    ++m_passVisited;
-    QCoreApplication::processEvents();
-    if (m_progressDialog)
-        m_progressDialog->updateProgress(int(percent));
-
-    if (model->hasChildren(index)) {
-        const QStringList children = SessionTreeMarks::sessionFiles(path);
-        for (const QString &child : children)
-            iterateSessions(files->index(child), model);
-    }
+    m_oneTimePass->iterateSessions(index, model);
 }
 
-// The file being handled and the next one are still shown; the rest is
-// left for later (when displayed or loaded by the statistics).
 void OrvikAnalyzer::parse1400Cancel()
 {
-    m_passVisited = m_passTotal;
-    if (m_progressDialog)
-        m_progressDialog->close();
+    m_oneTimePass->parse1400Cancel();
 }

@@ -2,7 +2,9 @@
 
 #include "analyzersettings.h"
 #include "customfilesystemmodeldelegate.h"
+#include "onetimepass.h"
 #include "session.h"
+#include "sessionfileactions.h"
 #include "sessionlibrary.h"
 #include "sessiontreemarks.h"
 #include "sessiontreepanel.h"
@@ -25,13 +27,18 @@ void OrvikAnalyzer::loadAcquisitionsFolder(const QString &folder)
     connect(model, &QFileSystemModel::fileRenamed, this,
             [this](const QString &folderPath, const QString &oldName, const QString &newName) {
                 const QDir parent(folderPath);
-                followFileMove(parent.filePath(oldName), parent.filePath(newName));
+                m_fileActions->followFileMove(parent.filePath(oldName), parent.filePath(newName));
             });
-    connect(model, &SessionFileSystemModel::fileMoved, this, &OrvikAnalyzer::followFileMove);
-    connect(model, &SessionFileSystemModel::dropRefused, this, &OrvikAnalyzer::warnDropRefused);
+    connect(model, &SessionFileSystemModel::fileMoved, m_fileActions,
+            &SessionFileActions::followFileMove);
+    connect(model, &SessionFileSystemModel::dropRefused, m_fileActions,
+            &SessionFileActions::warnDropRefused);
 
+    if (!m_oneTimePass)
+        m_oneTimePass = new OneTimePass(m_treePanel, m_library, m_acquisitionFolder,
+                                        m_configAnalyzerPath, m_progress, this);
     if (!AnalyzerSettings(m_configAnalyzerPath).isOneTimePassDone())
-        runOneTimePass();
+        m_oneTimePass->run();
 }
 
 void OrvikAnalyzer::onLoaded(const QString &path)
@@ -60,7 +67,7 @@ void OrvikAnalyzer::onAddNewFiles(const QModelIndex &parent, int first, int last
     for (int row = first; row <= last; ++row) {
         const QString path = model->filePath(model->index(row, 0, parent));
         // An imported file is new whatever its own byte says.
-        if (m_importedFiles.remove(path))
+        if (m_fileActions->takeImported(path))
             continue;
         if (!path.isEmpty() && QFileInfo(path).isFile())
             m_treePanel->marks()->insertOpenFiles(path, decodeIsNew(path));

@@ -7,17 +7,17 @@
 #include "systeminstalleropener.h"
 #include "updatefeed.h"
 #include "versiontext.h"
+#include "windowlog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 namespace {
 
 void logSslErrors(const char *where, const QList<QSslError> &errors)
 {
     for (qsizetype i = 0; i < errors.size(); ++i)
-        qDebug().nospace() << where << " SSL error " << i
-                           << ", reason: " << errors[i].errorString();
+        qCDebug(lcWindow).nospace()
+            << where << " SSL error " << i << ", reason: " << errors[i].errorString();
 }
 
 } // namespace
@@ -65,13 +65,15 @@ bool UpdateApp::isNewerVersion(const QString &remote, const QString &local)
 void UpdateApp::checkForUpdate()
 {
     if (m_host.isEmpty()) {
-        qInfo() << "(UpdateApp::checkForUpdate) No update server configured, no update check";
+        qCInfo(lcWindow)
+            << "(UpdateApp::checkForUpdate) No update server configured, no update check";
         return;
     }
     if (m_downloader->isRunning() || m_installer->isRunning())
         return;
     if (!m_downloader->start({UpdateFeed::url(m_host), UpdateFeed::maxBytes, {}, {}, nullptr}))
-        qDebug() << "(UpdateApp::checkForUpdate) No update feed:" << m_downloader->errorString();
+        qCDebug(lcWindow) << "(UpdateApp::checkForUpdate) No update feed:"
+                          << m_downloader->errorString();
 }
 
 void UpdateApp::onFeedFinished(UpdateDownloader::Result result)
@@ -83,8 +85,8 @@ void UpdateApp::onFeedFinished(UpdateDownloader::Result result)
 void UpdateApp::downloadConfFileFinished()
 {
     if (m_feedResult != UpdateDownloader::Result::Fetched) {
-        qDebug() << "(UpdateApp::downloadConfFileFinished) No update feed:"
-                 << m_downloader->errorString();
+        qCDebug(lcWindow) << "(UpdateApp::downloadConfFileFinished) No update feed:"
+                          << m_downloader->errorString();
         return;
     }
     QHash<QString, UpdateItem> items{{QLatin1String(feedItemName), m_item}};

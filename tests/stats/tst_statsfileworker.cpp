@@ -98,6 +98,7 @@ private slots:
     void sessionWithoutMapLosesItsRememberedKey();
     void interruptionWhileTheSecondFileIsReadStopsThere();
     void interruptionWhileListingEndsCanceled();
+    void stepHookHoldsTheRunBeforeEachFile();
     void destroyingARunningWorkerWaitsForIt();
     void guiThreadUsesTheLibraryDuringTheRun();
 
@@ -381,6 +382,30 @@ void TestStatsFileWorker::interruptionWhileListingEndsCanceled()
 
     QCOMPARE(report.events(), QStringList({"canceled"}));
     QCOMPARE(m_library->count(), 0);
+}
+
+// The hook runs before each file, on the worker's thread: an interruption
+// asked there stops the run before that file, whatever the machine's pace.
+void TestStatsFileWorker::stepHookHoldsTheRunBeforeEachFile()
+{
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!write(QString("2026-05-0%1 at 09h05.tq1").arg(i + 1)).isEmpty());
+    auto run = worker();
+    Report report(*run);
+    QList<qsizetype> seen;
+    bool onWorkerThread = true;
+    run->setStepHook([&](qsizetype index) {
+        seen << index;
+        onWorkerThread = onWorkerThread && QThread::currentThread() == run.get();
+        if (index == 2)
+            run->requestInterruption();
+    });
+    runToEnd(*run, report);
+
+    QCOMPARE(seen, QList<qsizetype>({0, 1, 2}));
+    QVERIFY(onWorkerThread);
+    QCOMPARE(report.events().constLast(), "canceled");
+    QCOMPARE(m_library->count(), 2);
 }
 
 // Quitting while the worker runs: the owner deletes it, which stops it at

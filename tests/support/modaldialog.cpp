@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -59,6 +60,15 @@ void MessageBoxAnswers::poll()
         return;
     if (m_buttons.isEmpty() || !clickButton(shown, m_buttons.takeFirst()))
         shown->reject();
+}
+
+void answerInput(QWidget *dialog, const QString &text)
+{
+    auto *edit = dialog->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QVERIFY(clickButton(dialog, "OK"));
 }
 
 bool clickButton(QWidget *widget, const QString &text)

@@ -54,6 +54,9 @@ private:
     QPointer<QWidget> m_last;
 };
 
+// Types text into the input dialog's line edit and accepts it.
+void answerInput(QWidget *dialog, const QString &text);
+
 // Clicks the button of widget whose text is text; false when there is none.
 bool clickButton(QWidget *widget, const QString &text);
 

@@ -1,5 +1,4 @@
 #include "lapchartpanel.h"
-#include "ui_lapchartpanel.h"
 #include "windowfixture.h"
 
 #include <QButtonGroup>

@@ -4,7 +4,6 @@
 #include "session.h"
 #include "sessionfilereader.h"
 #include "tracksimulator.h"
-#include "ui_lapspanel.h"
 #include "windowfixture.h"
 
 #include <QHeaderView>
@@ -35,10 +34,10 @@ void TestLapsPanel::widgetsTheLapsTablePlugsInto()
     QVERIFY(!table->verticalHeader()->isVisible());
     QCOMPARE(table->horizontalHeader()->minimumSectionSize(), 40);
     QCOMPARE(table->horizontalHeader()->defaultSectionSize(), 75);
-    QVERIFY(panel.form()->lb_firstLapSelected->wordWrap());
+    QVERIFY(panel.findChild<QLabel *>("lb_firstLapSelected")->wordWrap());
     // Nothing to show before a session.
-    QVERIFY(panel.form()->lb_idealTime->isHidden());
-    QVERIFY(panel.form()->lb_traveledDistance->isHidden());
+    QVERIFY(panel.findChild<QLabel *>("lb_idealTime")->isHidden());
+    QVERIFY(panel.findChild<QLabel *>("lb_traveledDistance")->isHidden());
 }
 
 void TestLapsPanel::figuresOfASessionWithAMap()
@@ -55,15 +54,16 @@ void TestLapsPanel::figuresOfASessionWithAMap()
     LapsPanel panel;
     panel.resize(420, 300);
     panel.showFigures(*session);
-    QCOMPARE(panel.form()->lb_idealTime->text(), "Ideal Time : " + session->getIdealTimeStr());
-    QCOMPARE(panel.form()->lb_traveledDistance->text(),
+    QCOMPARE(panel.findChild<QLabel *>("lb_idealTime")->text(),
+             "Ideal Time : " + session->getIdealTimeStr());
+    QCOMPARE(panel.findChild<QLabel *>("lb_traveledDistance")->text(),
              "Distance : " + QString::number(session->getTraveledDistance() / 1000.0) + " km");
-    QVERIFY(!panel.form()->lb_idealTime->isHidden());
+    QVERIFY(!panel.findChild<QLabel *>("lb_idealTime")->isHidden());
     panel.show();
     QVERIFY(panel.grab().save(screenshotPath("lapspanel")));
     panel.hideFigures();
-    QVERIFY(panel.form()->lb_idealTime->isHidden());
-    QVERIFY(panel.form()->lb_traveledDistance->isHidden());
+    QVERIFY(panel.findChild<QLabel *>("lb_idealTime")->isHidden());
+    QVERIFY(panel.findChild<QLabel *>("lb_traveledDistance")->isHidden());
 }
 
 QTEST_MAIN(TestLapsPanel)

@@ -2,7 +2,6 @@
 #include "mappagepanel.h"
 #include "session.h"
 #include "tracksimulator.h"
-#include "ui_mappagepanel.h"
 #include "windowfixture.h"
 
 #include <QLabel>
@@ -25,10 +24,10 @@ void TestMapPagePanel::widgetsTheMapPagePlugsInto()
     QCOMPARE(panel.objectName(), "googleWidget");
     QCOMPARE(panel.webViewLayout(), panel.findChild<QVBoxLayout *>("webview_layout"));
     QVERIFY(panel.webViewLayout()->isEmpty());
-    QVERIFY(panel.form()->lb_errorMap->wordWrap());
-    QVERIFY(panel.form()->lb_mapSelected->isHidden());
-    QVERIFY(panel.form()->lb_mapLength->isHidden());
-    QVERIFY(panel.form()->lb_errorMap->isHidden());
+    QVERIFY(panel.findChild<QLabel *>("lb_errorMap")->wordWrap());
+    QVERIFY(panel.findChild<QLabel *>("lb_mapSelected")->isHidden());
+    QVERIFY(panel.findChild<QLabel *>("lb_mapLength")->isHidden());
+    QVERIFY(panel.findChild<QLabel *>("lb_errorMap")->isHidden());
 }
 
 void TestMapPagePanel::mapLabels()
@@ -45,24 +44,24 @@ void TestMapPagePanel::mapLabels()
     MapPagePanel panel;
     panel.resize(500, 200);
     panel.showMapOf(session);
-    QCOMPARE(panel.form()->lb_mapSelected->text(), "Map : Oval ");
+    QCOMPARE(panel.findChild<QLabel *>("lb_mapSelected")->text(), "Map : Oval ");
     // Whole metres, cut.
-    QCOMPARE(panel.form()->lb_mapLength->text(),
+    QCOMPARE(panel.findChild<QLabel *>("lb_mapLength")->text(),
              QString("Map length : %1 m").arg(qint64(map->getMapLength())));
-    QVERIFY(!panel.form()->lb_mapSelected->isHidden());
-    QVERIFY(panel.form()->lb_errorMap->isHidden());
+    QVERIFY(!panel.findChild<QLabel *>("lb_mapSelected")->isHidden());
+    QVERIFY(panel.findChild<QLabel *>("lb_errorMap")->isHidden());
     panel.show();
     QVERIFY(panel.grab().save(screenshotPath("mappagepanel")));
 
     panel.showNoMap();
-    QVERIFY(panel.form()->lb_mapSelected->isHidden());
-    QVERIFY(panel.form()->lb_mapLength->isHidden());
-    QVERIFY(!panel.form()->lb_errorMap->isHidden());
-    QCOMPARE(panel.form()->lb_errorMap->text(),
+    QVERIFY(panel.findChild<QLabel *>("lb_mapSelected")->isHidden());
+    QVERIFY(panel.findChild<QLabel *>("lb_mapLength")->isHidden());
+    QVERIFY(!panel.findChild<QLabel *>("lb_errorMap")->isHidden());
+    QCOMPARE(panel.findChild<QLabel *>("lb_errorMap")->text(),
              "No map found, please try to select one from the Map configuraton panel");
     session.setMapInfos(nullptr);
     panel.showMapOf(session);
-    QVERIFY(!panel.form()->lb_errorMap->isHidden());
+    QVERIFY(!panel.findChild<QLabel *>("lb_errorMap")->isHidden());
 }
 
 QTEST_MAIN(TestMapPagePanel)

@@ -9,6 +9,7 @@
 #include "lap.h"
 #include "lapchart.h"
 #include "lapchartpanel.h"
+#include "lapcomparisonview.h"
 #include "lapspanel.h"
 #include "lapstable.h"
 #include "lapstablemodel.h"
@@ -176,7 +177,7 @@ void TestFrenchWindow::readoutInFrench()
 
     // Two laps by position: their rows and the differences.
     clickRow(2, true);
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     hover(0);
     const QRectF plot2 = m_window->lapChart()->lapsChart()->plotArea();
     hover(int(plot2.center().x()));

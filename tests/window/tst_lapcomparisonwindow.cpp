@@ -12,6 +12,7 @@
 #include "lapchart.h"
 #include "lapchartpanel.h"
 #include "lapcomparison.h"
+#include "lapcomparisonview.h"
 #include "lapspanel.h"
 #include "lapstable.h"
 #include "lapstablemodel.h"
@@ -183,11 +184,11 @@ void TestLapComparisonWindow::twoRowsCompareTheLaps()
 {
     show(writeSession("2026-05-01 at 09h05.tq1"));
     clickRow(2);
-    QVERIFY(!m_window->compareMode());
+    QVERIFY(!m_window->lapComparisonView()->compareMode());
     QVERIFY(m_window->findChild<QWidget *>("w_compare")->isHidden());
 
     clickRow(3, true);
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     QVERIFY(!m_window->findChild<QWidget *>("w_compare")->isHidden());
     // The faster lap is the reference; the compared lap is a copy aligned to it.
     QCOMPARE(library()->referenceLap(), lap(3));
@@ -255,7 +256,7 @@ void TestLapComparisonWindow::twoRowsCompareTheLaps()
 
     // One row again: the lap alone.
     clickRow(1);
-    QVERIFY(!m_window->compareMode());
+    QVERIFY(!m_window->lapComparisonView()->compareMode());
     QVERIFY(!library()->comparedLap());
     QCOMPARE(library()->referenceLap(), lap(1));
     QVERIFY(m_window->findChild<QWidget *>("w_compare")->isHidden());
@@ -294,7 +295,7 @@ void TestLapComparisonWindow::selectionRules()
     }
     QCOMPARE(selectedRows(), rows);
     QCOMPARE(library()->referenceLap(), lap(referenceRow));
-    QCOMPARE(m_window->compareMode(), compareMode);
+    QCOMPARE(m_window->lapComparisonView()->compareMode(), compareMode);
     QCOMPARE(bool(library()->comparedLap()), compareMode);
     QCOMPARE(m_window->findChild<QWidget *>("w_compare")->isHidden(), !compareMode);
 }
@@ -326,7 +327,7 @@ void TestLapComparisonWindow::readoutUnderThePointer()
 
     // Two laps by position: both rows of values, both cursors.
     clickRow(2, true);
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     // The selection change empties the labels.
     QVERIFY(label("vitesse")->text().isEmpty());
     const QRectF plot2 = settledPlot();
@@ -383,7 +384,7 @@ void TestLapComparisonWindow::timeGapAtTheFinish()
     QTRY_COMPARE(m_window->width(), 1600);
     clickRow(2);
     clickRow(3, true);
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     box("cb_compareTime")->click();
     const LapPtr reference = library()->referenceLap();
     const LapPtr compared = library()->comparisonOriginalCopy();
@@ -439,7 +440,7 @@ void TestLapComparisonWindow::menuPicksAndCompares()
     QVERIFY(pickLabel->text().startsWith("Infos of first lap selected : Map : "));
     QVERIFY(pickLabel->text().contains(QString("--- Lap num : %1 ---").arg(lap(1)->getNumLap())));
     // Still the one lap of the selected row.
-    QVERIFY(!m_window->compareMode());
+    QVERIFY(!m_window->lapComparisonView()->compareMode());
 
     // On the first pick itself: no comparing with itself.
     QVERIFY(onMenu(1, [](QMenu *menu) {
@@ -454,7 +455,7 @@ void TestLapComparisonWindow::menuPicksAndCompares()
                                                       "Reselect first lap", "Export lap"}));
         PopupMenu::choose(menu, "Compare to this lap");
     }));
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     QCOMPARE(library()->referenceLap(), lap(3));
     QCOMPARE(library()->comparedLap()->getNumLap(), lap(1)->getNumLap());
     QCOMPARE(chart()->detailedViewSeries().size(), 2);
@@ -472,7 +473,7 @@ void TestLapComparisonWindow::menuPicksAndCompares()
     // its lap.
     QVERIFY(onMenu(1, [](QMenu *menu) { PopupMenu::choose(menu, "Compare to this lap"); }));
     QCOMPARE(selectedRows(), QList<int>{1});
-    QVERIFY(!m_window->compareMode());
+    QVERIFY(!m_window->lapComparisonView()->compareMode());
     QCOMPARE(library()->referenceLap(), lap(1));
 }
 
@@ -496,7 +497,7 @@ void TestLapComparisonWindow::comparisonAcrossTwoSessionsOfOneTrack()
         QVERIFY(PopupMenu::texts(menu).contains("Compare to this lap"));
         PopupMenu::choose(menu, "Compare to this lap");
     }));
-    QVERIFY(m_window->compareMode());
+    QVERIFY(m_window->lapComparisonView()->compareMode());
     QCOMPARE(library()->referenceLap(), lap(best));
     QCOMPARE(library()->referenceLap()->getParentSession(), second);
     QCOMPARE(library()->comparedLap()->getParentSession(), first);

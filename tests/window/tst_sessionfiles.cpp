@@ -11,6 +11,7 @@
 #include "popupmenu.h"
 #include "session.h"
 #include "sessionexporter.h"
+#include "sessionfileactions.h"
 #include "sessionlibrary.h"
 #include "sessiontreepanel.h"
 #include "temporaryhome.h"
@@ -43,16 +44,6 @@
 namespace {
 
 const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
-
-// Types text into the input dialog and accepts it.
-void answerInput(QWidget *dialog, const QString &text)
-{
-    auto *edit = dialog->findChild<QLineEdit *>();
-    QVERIFY(edit);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QVERIFY(clickButton(dialog, "OK"));
-}
 
 QString readText(const QString &path)
 {
@@ -241,7 +232,7 @@ void TestSessionFiles::importNeverReplacesAndMarksNew()
         .setValue("acquisitionFolder", elsewhere.path());
 
     QString caption;
-    window->setOpenFilesDialog(
+    window->sessionFileActions()->setOpenFilesDialog(
         [&](QWidget *, const QString &text, const QString &, const QString &filter) {
             caption = text + " " + filter;
             return QStringList{sameName, fresh};

@@ -8,6 +8,7 @@
 #include "sessionlibrary.h"
 #include "sessionsstats.h"
 #include "sessiontreepanel.h"
+#include "statisticsrun.h"
 #include "statsfileworker.h"
 #include "temporaryhome.h"
 #include "tracksimulator.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
@@ -265,10 +267,15 @@ void TestStatistics::escapeInTheProgressDialogCancels()
 
 void TestStatistics::cancelHandlesAtMostOneMoreFile()
 {
-    // Enough files that the loading is still running when the test thread,
-    // slowed down by a loaded machine, gets to the dialog.
-    const QStringList files = writeSessions(60);
+    const QStringList files = writeSessions(6);
     auto window = start();
+    // The loading waits before its third file until the rider has pressed
+    // Cancel, however slow the machine.
+    QSemaphore pressed;
+    window->statisticsRun()->setWorkerStepHook([&pressed](qsizetype index) {
+        if (index == 2)
+            pressed.tryAcquire(1, 60000);
+    });
     qsizetype loadedAtCancel = -1;
     QString title;
     const ModalDialog cancel(
@@ -276,6 +283,7 @@ void TestStatistics::cancelHandlesAtMostOneMoreFile()
             loadedAtCancel = window->sessionLibrary()->count();
             QVERIFY(clickButton(dialog, "Cancel"));
             title = dialog->windowTitle();
+            pressed.release();
         },
         [](const QWidget *modal) { return isProgress(modal) && progressValue(modal) >= 5; });
     clickStatistics(*window);
@@ -360,8 +368,15 @@ void TestStatistics::removedFileLeavesTheDialog()
 // which stops at its next check; no file is left half written.
 void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
 {
-    const QStringList files = writeSessions(60);
+    const QStringList files = writeSessions(6);
     auto window = start();
+    // The loading is held before its third file until the quit has begun:
+    // the window waits for the worker, which then stops at its next check.
+    QSemaphore quitting;
+    window->statisticsRun()->setWorkerStepHook([&quitting](qsizetype index) {
+        if (index == 2)
+            quitting.tryAcquire(1, 60000);
+    });
     QPointer<StatsFileWorker> worker;
     QPointer<DownloadInProgress> progress;
     const ModalDialog quit(
@@ -369,6 +384,7 @@ void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
             worker = window->statsWorker();
             progress = qobject_cast<DownloadInProgress *>(dialog);
             QVERIFY(worker && worker->isRunning());
+            quitting.release();
             window.reset();
         },
         [](const QWidget *modal) { return isProgress(modal) && progressValue(modal) >= 5; });

@@ -1,9 +1,9 @@
 #include "jsconnector.h"
 
 #include "mappagechannel.h"
+#include "mappagelog.h"
 #include "mappagerequestfilter.h"
 
-#include <QDebug>
 #include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -71,7 +71,7 @@ void JSConnector::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
 {
     Q_UNUSED(level)
     // The map script's own address, which holds the key, names its messages.
-    qDebug().noquote() << m_settings.withoutKey(
+    qCDebug(lcMapPage).noquote() << m_settings.withoutKey(
         QStringLiteral("Javascript Console: Line: %1, Source: %2, %3")
             .arg(lineNumber)
             .arg(sourceId, message));
@@ -82,8 +82,8 @@ bool JSConnector::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     Q_UNUSED(type)
     if (!isMainFrame || url.adjusted(QUrl::RemoveFragment) == pageUrl)
         return true;
-    qWarning().noquote() << "(JSConnector) The map page may not go to"
-                         << url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
-                                         | QUrl::RemoveFragment);
+    qCWarning(lcMapPage).noquote() << "(JSConnector) The map page may not go to"
+                                   << url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath
+                                                   | QUrl::RemoveQuery | QUrl::RemoveFragment);
     return false;
 }

@@ -1,6 +1,6 @@
 #include "mappagechannel.h"
 
-#include <QDebug>
+#include "mappagelog.h"
 
 MapPageChannel::MapPageChannel(std::function<void()> onConnected, QObject *parent)
     : QObject(parent)
@@ -17,5 +17,5 @@ void MapPageChannel::connected()
 void MapPageChannel::receiveData(const QString &textFromJs)
 {
     emit sendTextToJS(textFromJs);
-    qDebug().noquote() << "(MapPageChannel::receiveData)" << textFromJs;
+    qCDebug(lcMapPage).noquote() << "(MapPageChannel::receiveData)" << textFromJs;
 }

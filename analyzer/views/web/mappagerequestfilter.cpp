@@ -1,8 +1,7 @@
 #include "mappagerequestfilter.h"
 
+#include "mappagelog.h"
 #include "mappagesettings.h"
-
-#include <QDebug>
 
 bool MapPageRequestFilter::isAllowed(const QUrl &url)
 {
@@ -18,7 +17,8 @@ void MapPageRequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
         return;
     info.block(true);
     // Scheme and host only: a query may hold the maps API key.
-    qWarning().noquote() << "(MapPageRequestFilter) Blocked a request of the map page to"
-                         << info.requestUrl().toString(QUrl::RemoveUserInfo | QUrl::RemovePath
-                                                       | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    qCWarning(lcMapPage).noquote()
+        << "(MapPageRequestFilter) Blocked a request of the map page to"
+        << info.requestUrl().toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                      | QUrl::RemoveFragment);
 }

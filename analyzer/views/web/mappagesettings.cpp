@@ -1,6 +1,7 @@
 #include "mappagesettings.h"
 
-#include <QDebug>
+#include "mappagelog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +23,9 @@ QString cursorAddress(const QString &setting, QLatin1StringView key)
     const QUrl url(setting);
     if (MapPageSettings::isAllowedAddress(url))
         return url.toString(QUrl::FullyEncoded);
-    qWarning().noquote() << "(MapPageSettings) The address of" << key
-                         << "is neither HTTPS nor a resource: the page uses its own cursor image";
+    qCWarning(lcMapPage).noquote()
+        << "(MapPageSettings) The address of" << key
+        << "is neither HTTPS nor a resource: the page uses its own cursor image";
     return {};
 }
 
@@ -56,7 +58,7 @@ void MapPageSettings::writeDefaultsIfMissing(const QString &iniPath)
         return;
     ini.sync();
     if (ini.status() != QSettings::NoError)
-        qWarning() << "(MapPageSettings::writeDefaultsIfMissing) Cannot write" << iniPath;
+        qCWarning(lcMapPage) << "(MapPageSettings::writeDefaultsIfMissing) Cannot write" << iniPath;
 }
 
 bool MapPageSettings::writeMapService(const QString &iniPath, const QString &scriptAddress,
@@ -70,8 +72,8 @@ bool MapPageSettings::writeMapService(const QString &iniPath, const QString &scr
                             && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     file.close();
     if (!restricted) {
-        qWarning() << "(MapPageSettings::writeMapService) Cannot keep" << iniPath
-                   << "to its owner: the map service is not stored";
+        qCWarning(lcMapPage) << "(MapPageSettings::writeMapService) Cannot keep" << iniPath
+                             << "to its owner: the map service is not stored";
         return false;
     }
     QSettings ini(iniPath, QSettings::IniFormat);
@@ -80,7 +82,8 @@ bool MapPageSettings::writeMapService(const QString &iniPath, const QString &scr
     ini.sync();
     if (ini.status() == QSettings::NoError)
         return true;
-    qWarning() << "(MapPageSettings::writeMapService) Cannot write the map service to" << iniPath;
+    qCWarning(lcMapPage) << "(MapPageSettings::writeMapService) Cannot write the map service to"
+                         << iniPath;
     return false;
 }
 
@@ -109,11 +112,13 @@ QUrl MapPageSettings::mapScriptUrl() const
 QString MapPageSettings::pageScript() const
 {
     if (m_scriptAddress.isEmpty() || m_apiKey.isEmpty())
-        qInfo() << "(MapPageSettings) No map script address or maps API key is set: the map page"
-                   " shows no map";
+        qCInfo(lcMapPage)
+            << "(MapPageSettings) No map script address or maps API key is set: the map page"
+               " shows no map";
     else if (!isAllowedAddress(QUrl(m_scriptAddress)))
-        qWarning() << "(MapPageSettings) The map script address is neither HTTPS nor a resource:"
-                      " the map page shows no map";
+        qCWarning(lcMapPage)
+            << "(MapPageSettings) The map script address is neither HTTPS nor a resource:"
+               " the map page shows no map";
     const QJsonObject values{
         {QStringLiteral("mapScript"), mapScriptUrl().toString(QUrl::FullyEncoded)},
         {QStringLiteral("cursorTarget"), cursorAddress(m_cursorTarget, cursorTargetKey)},

@@ -4,12 +4,12 @@
 #include "lap.h"
 #include "map.h"
 #include "mappagechannel.h"
+#include "mappagelog.h"
 #include "mappagemessages.h"
 #include "mapviewhost.h"
 #include "session.h"
 #include "userfolders.h"
 
-#include <QDebug>
 #include <QGeoCoordinate>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -48,7 +48,7 @@ void MapViewController::attachPage(JSConnector *page)
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok)
             return;
-        qWarning() << "(MapViewController) The map page did not load";
+        qCWarning(lcMapPage) << "(MapViewController) The map page did not load";
         setMapAvailable(false);
     });
 }
@@ -98,7 +98,8 @@ void MapViewController::runCoordinateScript(const QString &function, const Sessi
     // degree signs only, so it needs no escaping inside the quotes.
     const QString script = QStringLiteral("%1(\"%2\");").arg(function, coordinateText(session));
     m_page->runScript(script, [self = QPointer(this), function](const QVariant &result) {
-        qDebug().noquote() << "(MapViewController)" << function << "gave" << result.toString();
+        qCDebug(lcMapPage).noquote()
+            << "(MapViewController)" << function << "gave" << result.toString();
         if (self)
             self->setMapAvailable(result.toBool());
     });

@@ -1,0 +1,3 @@
+#include "mappagelog.h"
+
+Q_LOGGING_CATEGORY(lcMapPage, "vrin.analyzer.mappage")
