@@ -1,5 +1,6 @@
 #include "chartdrawingcache.h"
 
+#include <QGraphicsItem>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -15,8 +16,8 @@ constexpr qint64 bytesPerPixel = 4;
 
 } // namespace
 
-ChartDrawingCache::ChartDrawingCache(QObject *parent)
-    : QGraphicsEffect(parent)
+ChartDrawingCache::ChartDrawingCache(const QGraphicsItem *source)
+    : m_source(source)
 {
 }
 
@@ -25,6 +26,16 @@ void ChartDrawingCache::draw(QPainter *painter)
     const QRectF bounds = sourceBoundingRect(Qt::DeviceCoordinates);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
     reserveRoom((bounds.size() * ratio).toSize() + QSize(2, 2));
+
+    QList<const QGraphicsItem *> items;
+    collectItems(m_source, items);
+    if (items != m_drawnItems) {
+        m_drawnItems = items;
+        // Turning the effect off and on is what drops its kept pixmap.
+        const QSignalBlocker quiet(this);
+        setEnabled(false);
+        setEnabled(true);
+    }
 
     // The source's pixmap in device coordinates is kept until the source
     // changes.
@@ -36,6 +47,16 @@ void ChartDrawingCache::draw(QPainter *painter)
     painter->setWorldTransform(QTransform());
     painter->drawPixmap(offset, drawing);
     painter->setWorldTransform(itemTransform);
+}
+
+void ChartDrawingCache::collectItems(const QGraphicsItem *item, QList<const QGraphicsItem *> &items)
+{
+    for (const QGraphicsItem *child : item->childItems()) {
+        if (child->isVisible()) {
+            items.append(child);
+            collectItems(child, items);
+        }
+    }
 }
 
 void ChartDrawingCache::reserveRoom(const QSize &pixels)

@@ -122,7 +122,7 @@ LapChart::LapChart(QBoxLayout *layout, QWidget *viewParent, QObject *parent)
     m_chart->setPlotAreaBackgroundVisible(true);
     m_chart->setMargins(QMargins(1, 1, 1, 1));
     m_chart->setTheme(QChart::ChartThemeBlueCerulean);
-    m_chart->setGraphicsEffect(new ChartDrawingCache);
+    m_chart->setGraphicsEffect(new ChartDrawingCache(m_chart));
 
     m_view = new CustomChartView(m_chart, m_detailedViewSeries, viewParent);
     m_view->setRenderHint(QPainter::Antialiasing);

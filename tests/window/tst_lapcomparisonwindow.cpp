@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QFile>
+#include <QGraphicsEffect>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -354,6 +355,23 @@ void TestLapComparisonWindow::readoutUnderThePointer()
     // redrawn.
     QTRY_VERIFY(!sceneShows(QStringLiteral("Time (min)")));
     QVERIFY(m_window->lapChartPanel()->grab().save(screenshotPath("lap_comparison")));
+    // The drawing the chart keeps shows what the chart holds now: drawn
+    // again without it, no pixel lies more than one step apart.
+    const QImage kept = chart()->lapsChartView()->grab().toImage();
+    chart()->lapsChart()->graphicsEffect()->setEnabled(false);
+    const QImage drawn = chart()->lapsChartView()->grab().toImage();
+    chart()->lapsChart()->graphicsEffect()->setEnabled(true);
+    QCOMPARE(kept.size(), drawn.size());
+    int apart = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+        for (int x = 0; x < kept.width(); ++x) {
+            const QRgb p = kept.pixel(x, y);
+            const QRgb q = drawn.pixel(x, y);
+            apart += std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1
+                     || std::abs(qBlue(p) - qBlue(q)) > 1;
+        }
+    }
+    QCOMPARE(apart, 0);
 
     // The right edge, where the index is one past the last point: nothing.
     const QString before = label("infoLabel")->text();
