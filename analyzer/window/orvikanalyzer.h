@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QTranslator>
 
-#include <array>
 #include <functional>
 #include <memory>
 
