@@ -9,6 +9,7 @@
 #include "multisessionidealtime.h"
 #include "session.h"
 #include "sessionexporter.h"
+#include "sessionfileactions.h"
 #include "sessionlibrary.h"
 
 #include <QItemSelectionModel>
@@ -53,7 +54,8 @@ void OrvikAnalyzer::exportLapCSV()
 
 void OrvikAnalyzer::computeIdealTime()
 {
-    const IdealTimeSessions sessions(selectedSessions(), *m_road, m_library->maps());
+    const IdealTimeSessions sessions(m_fileActions->selectedSessions(), *m_road,
+                                     m_library->maps());
     const std::optional<MultiSessionIdealTime> result = MultiSessionIdealTime::compute(
         sessions.sessions());
     if (!result)
