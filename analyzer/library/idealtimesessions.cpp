@@ -41,9 +41,8 @@ IdealTimeSessions::IdealTimeSessions(const QList<Session *> &selected, const Loa
         if (track.isEmpty())
             track = againTrack;
         if (!againTrack.isEmpty() && againTrack != track) {
-            qCDebug(lcLibrary).noquote()
-                << "(IdealTimeSessions) " << session->getFileSessionPath()
-                << " lies on another track: left out of the ideal time";
+            qCDebug(lcLibrary).noquote() << "(IdealTimeSessions) " << session->getFileSessionPath()
+                                         << " lies on another track: left out of the ideal time";
             continue;
         }
         m_sessions.append(again.get());

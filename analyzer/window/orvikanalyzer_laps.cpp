@@ -54,8 +54,7 @@ void OrvikAnalyzer::exportLapCSV()
 
 void OrvikAnalyzer::computeIdealTime()
 {
-    const IdealTimeSessions sessions(m_fileActions->selectedSessions(), *m_road,
-                                     m_library->maps());
+    const IdealTimeSessions sessions(m_fileActions->selectedSessions(), *m_road, m_library->maps());
     const std::optional<MultiSessionIdealTime> result = MultiSessionIdealTime::compute(
         sessions.sessions());
     if (!result)

@@ -469,9 +469,11 @@ void TestStatistics::idealTimeIsTheSameShownPassedOverOrLoaded()
             wholeSessions[int(road)] += session->isValid() ? 1 : 0;
         }
         QVERIFY(MultiSessionIdealTime::isOffered(sessions));
-        const LoadRoad loadRoad(*window->sessionLibrary(), UserFolders::analyzerConfigPath());
+        const LoadRoad loadRoad(*partOf<SessionLibrary>(*window),
+                                UserFolders::analyzerConfigPath());
         const QByteArray before = readAll(files);
-        const IdealTimeSessions complete(sessions, loadRoad, window->sessionLibrary()->maps());
+        const IdealTimeSessions complete(sessions, loadRoad,
+                                         partOf<SessionLibrary>(*window)->maps());
         QCOMPARE(readAll(files), before);
         results[int(road)] = MultiSessionIdealTime::compute(complete.sessions());
         QVERIFY(results[int(road)]);

@@ -4,8 +4,8 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -145,7 +145,7 @@ QString DeviceFolder::locate(const QString &acquisitionFolder, const QString &de
         }
         const QString path = broughtIntoView(acquisitionFolder, folder);
         QString &found = QFileInfo(path).fileName().startsWith(QLatin1Char('.')) ? hidden
-                                                                               : broughtIn;
+                                                                                 : broughtIn;
         if (found.isEmpty())
             found = path;
     }

@@ -259,8 +259,8 @@ void TestDeviceFolder::hiddenFolderBesideAVisibleOne()
     LogCapture log;
     QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), visible);
     QVERIFY(!QFileInfo::exists(hidden));
-    QCOMPARE(readTestFile(acquisition.filePath("_Vrin" + suffix) +
-                          QStringLiteral("/2026-05-01 at 09h05.tq1")),
+    QCOMPARE(readTestFile(acquisition.filePath("_Vrin" + suffix)
+                          + QStringLiteral("/2026-05-01 at 09h05.tq1")),
              QByteArray("old session"));
     QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), visible);
 }
