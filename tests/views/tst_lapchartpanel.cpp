@@ -1,5 +1,5 @@
 #include "lapchartpanel.h"
-#include "windowfixture.h"
+#include "screenshots.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -10,11 +10,11 @@
 #include "lapspanel.h"
 #include "lapstable.h"
 #include "lapstablemodel.h"
+#include "screenshots.h"
 #include "session.h"
 #include "sessionlibrary.h"
 #include "simulatedsession.h"
 #include "tracksimulator.h"
-#include "windowfixture.h"
 
 #include <QChart>
 #include <QCheckBox>

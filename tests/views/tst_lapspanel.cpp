@@ -1,10 +1,10 @@
 #include "lapspanel.h"
 #include "mapchooser.h"
 #include "mapfilereader.h"
+#include "screenshots.h"
 #include "session.h"
 #include "sessionfilereader.h"
 #include "tracksimulator.h"
-#include "windowfixture.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "mapfilereader.h"
 #include "mappagepanel.h"
+#include "screenshots.h"
 #include "session.h"
 #include "tracksimulator.h"
-#include "windowfixture.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

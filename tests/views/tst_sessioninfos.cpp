@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilereader.h"
@@ -5,7 +6,6 @@
 #include "sessioninfos.h"
 #include "testfiles.h"
 #include "ui_sessioninfopanel.h"
-#include "windowfixture.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "customfilesystemmodeldelegate.h"
 #include "devicefolder.h"
 #include "loggernames.h"
+#include "screenshots.h"
 #include "sessionfilebuilder.h"
 #include "sessiontreemarks.h"
 #include "sessiontreepanel.h"
 #include "temporaryhome.h"
 #include "userfolders.h"
-#include "windowfixture.h"
 
 #include <QDir>
 #include <QFileSystemModel>

@@ -43,13 +43,6 @@ void clickSessionFile(OrvikAnalyzer &window, const QString &path)
     QVERIFY(clickTreeItem(window, path));
 }
 
-QString screenshotPath(const QString &name)
-{
-    const QString folder = QStringLiteral(VRIN_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name + QStringLiteral(".png");
-}
-
 QString writeSessionFile(const QString &path, const TrackSimulator &simulator, bool isNew)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screenshots.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,9 +23,6 @@ QString installMap(const TrackSimulator &simulator, const QString &fileName);
 // Clicks the file's item in the session tree, as the rider does, once the
 // tree shows it; a test failure when it does not.
 void clickSessionFile(OrvikAnalyzer &window, const QString &path);
-
-// Where a test saves the screenshot named name (CMake gives the folder).
-QString screenshotPath(const QString &name);
 
 // The simulated ride written as a session file at path (its folders made),
 // marked new or not. The path; empty when it could not be written.
