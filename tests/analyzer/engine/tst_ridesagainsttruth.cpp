@@ -1,9 +1,9 @@
-#include "cutride.h"
 #include "lap.h"
 #include "mapchooser.h"
 #include "mapfilereader.h"
 #include "session.h"
 #include "sessionfilereader.h"
+#include "simulatedride.h"
 #include "tracksimulator.h"
 
 #include <QTemporaryDir>

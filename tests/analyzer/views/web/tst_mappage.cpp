@@ -12,7 +12,7 @@
 #include "mappagesettings.h"
 #include "mappagetestsupport.h"
 #include "mapviewcontroller.h"
-#include "simulatedlaps.h"
+#include "simulatedride.h"
 #include "temporaryhome.h"
 #include "tracksimulator.h"
 #include "userfolders.h"
@@ -144,7 +144,7 @@ private:
     void saveScreenshot(const QColor &colour, const QString &name);
 
     std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<SimulatedLaps> m_laps;
+    std::unique_ptr<SimulatedRide> m_laps;
     std::unique_ptr<LogCapture> m_log;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<MapViewController> m_controller;
@@ -155,8 +155,10 @@ private:
 
 void TestMapPage::initTestCase()
 {
-    m_laps = std::make_unique<SimulatedLaps>();
-    QVERIFY(m_laps->isValid());
+    m_laps = std::make_unique<SimulatedRide>(SimulatedRide::smallTrack(),
+                                             SimulatedRide::smallRide(), SimulatedRide::Shown);
+    // Laps 2 and 3 are the complete ones.
+    QVERIFY(m_laps->isValid() && m_laps->lap(3));
     QVERIFY(QDir().mkpath(QStringLiteral(VRIN_SCREENSHOT_DIR)));
 }
 
@@ -176,7 +178,7 @@ void TestMapPage::init()
     m_host.onReady = [this] {
         m_controller->initOnlineMap({m_laps->session()}, 0);
         m_controller->sendConfToJS(m_ini);
-        m_controller->drawLapOnMap(m_laps->lap());
+        m_controller->drawLapOnMap(m_laps->lap(2).get());
     };
 }
 
@@ -259,7 +261,7 @@ void TestMapPage::handshakeCreatesTheMap()
     QCOMPARE(state.value(QStringLiteral("callback")).toString(),
              QStringLiteral("vrinMapScriptLoaded"));
     // Centred on the start landmark, to the five decimals of the text.
-    const QGeoCoordinate start = m_laps->map().getStartLandmark();
+    const QGeoCoordinate start = m_laps->map()->getStartLandmark();
     const QVariantMap centre = state.value(QStringLiteral("centre")).toMap();
     QVERIFY(std::fabs(centre.value(QStringLiteral("lat")).toDouble() - start.latitude()) < 6e-6);
     QVERIFY(std::fabs(centre.value(QStringLiteral("lng")).toDouble() - start.longitude()) < 6e-6);
@@ -276,7 +278,7 @@ void TestMapPage::handshakeCreatesTheMap()
 void TestMapPage::lapDrawnInAccelerationColours()
 {
     startPage();
-    const Lap *lap = m_laps->lap();
+    const Lap *lap = m_laps->lap(2).get();
     const QList<PointAcquisition> points = lap->getLapPoints();
     const int k = int(points.size());
     // Stops at the lap's own last point: one line fewer than points.
@@ -335,7 +337,7 @@ void TestMapPage::lapDrawnInAccelerationColours()
     QCOMPARE(start.value(QStringLiteral("label")).toString(), QStringLiteral("Start"));
     QCOMPARE(start.value(QStringLiteral("anchor")).toList(), (QVariantList{16, 48}));
     QCOMPARE(start.value(QStringLiteral("labelOrigin")).toList(), (QVariantList{25, 18}));
-    const QGeoCoordinate landmark = m_laps->map().getStartLandmark();
+    const QGeoCoordinate landmark = m_laps->map()->getStartLandmark();
     QVERIFY(samePosition(start.value(QStringLiteral("position")),
                          {{QStringLiteral("lat"), landmark.latitude()},
                           {QStringLiteral("lng"), landmark.longitude()}}));
@@ -358,7 +360,7 @@ void TestMapPage::comparison()
     QFETCH(bool, coloured);
 
     startPage();
-    const Lap *lap = m_laps->lap();
+    const Lap *lap = m_laps->lap(2).get();
     waitForLines(int(lap->getLapPoints().size()) - 1);
 
     if (gradient.isValid())
@@ -368,7 +370,7 @@ void TestMapPage::comparison()
     m_controller->sendConfToJS(m_ini);
     // Comparison copies; the compared one holds its deceleration extreme as
     // a magnitude, as a copy may, and is coloured all the same.
-    const Lap reference(m_laps->nextLap());
+    const Lap reference(m_laps->lap(3).get());
     Lap compared(lap);
     compared.setDecelMax(lap->getDecelMax());
     m_controller->drawTwoLapsOnMap(&reference, &compared);
@@ -419,7 +421,7 @@ void TestMapPage::comparison()
 void TestMapPage::cursorsFollowTheLaps()
 {
     startPage();
-    const Lap *lap = m_laps->lap();
+    const Lap *lap = m_laps->lap(2).get();
     const QList<PointAcquisition> points = lap->getLapPoints();
     waitForLines(int(points.size()) - 1);
 
@@ -437,7 +439,7 @@ void TestMapPage::cursorsFollowTheLaps()
     QVERIFY(samePosition(summary().value(QStringLiteral("centre")), position(points.at(10))));
 
     // A comparison: the rabbit races the turtle.
-    m_controller->drawTwoLapsOnMap(m_laps->nextLap(), lap);
+    m_controller->drawTwoLapsOnMap(m_laps->lap(3).get(), lap);
     QTRY_VERIFY(cursors(QStringLiteral("cursor_rabbit.png"))
                     .at(0)
                     .toMap()
@@ -488,7 +490,7 @@ void TestMapPage::cursorsFollowTheLaps()
 void TestMapPage::optionsSwitched()
 {
     startPage();
-    const Lap *lap = m_laps->lap();
+    const Lap *lap = m_laps->lap(2).get();
     waitForLines(int(lap->getLapPoints().size()) - 1);
 
     const auto visibleKinds = [this] {
@@ -579,12 +581,12 @@ void TestMapPage::withoutMapScript()
 
     // Hovering, comparing and switching options throw nothing; the laps are
     // kept for a map to come.
-    const QList<PointAcquisition> points = m_laps->lap()->getLapPoints();
-    m_controller->drawTwoLapsOnMap(m_laps->nextLap(), m_laps->lap());
+    const QList<PointAcquisition> points = m_laps->lap(2)->getLapPoints();
+    m_controller->drawTwoLapsOnMap(m_laps->lap(3).get(), m_laps->lap(2).get());
     m_controller->drawCursor(PointJsObject::text(points.at(5)));
     m_controller->drawSecondCursor(PointJsObject::text(points.at(6)));
     m_controller->sendConfToJS(m_ini);
-    m_controller->drawLapOnMap(m_laps->lap());
+    m_controller->drawLapOnMap(m_laps->lap(2).get());
     m_controller->centerMap(m_laps->session());
     QTRY_COMPARE(js(QStringLiteral("firstLapData !== null && secondLapData === null")).toBool(),
                  true);
@@ -613,10 +615,10 @@ void TestMapPage::mapCreatedByCenterMapWithTheLapsReceivedBefore()
 
     // Script calls and channel messages travel apart: a lap may come before
     // the map exists. It is drawn once centerMap creates the map.
-    emit page()->channelObject()->drawOneLap(LapJsObject::text(*m_laps->lap()));
+    emit page()->channelObject()->drawOneLap(LapJsObject::text(*m_laps->lap(2)));
     QTRY_COMPARE(js(QStringLiteral("firstLapData !== null")).toBool(), true);
     QCOMPARE(js(QStringLiteral("centerMap(\"47.25000°, 2.07000°\")")).toBool(), true);
-    waitForLines(int(m_laps->lap()->getLapPoints().size()) - 1);
+    waitForLines(int(m_laps->lap(2)->getLapPoints().size()) - 1);
     QCOMPARE(summary().value(QStringLiteral("maps")).toInt(), 1);
     QCOMPARE(js(QStringLiteral("centerMap(\"0.00000°, 0.00000°\")")).toBool(), true);
     QCOMPARE(summary().value(QStringLiteral("maps")).toInt(), 1);
@@ -625,7 +627,7 @@ void TestMapPage::mapCreatedByCenterMapWithTheLapsReceivedBefore()
 void TestMapPage::messagesAreParsedNeverRun()
 {
     startPage();
-    const int drawn = int(m_laps->lap()->getLapPoints().size()) - 1;
+    const int drawn = int(m_laps->lap(2)->getLapPoints().size()) - 1;
     waitForLines(drawn);
 
     MapPageChannel *channel = page()->channelObject();
@@ -652,7 +654,7 @@ void TestMapPage::messagesAreParsedNeverRun()
 void TestMapPage::pointsWithoutFixNotDrawn()
 {
     startPage();
-    const auto lap = withoutFixAtStart(m_laps->lap(), 3);
+    const auto lap = withoutFixAtStart(m_laps->lap(2).get(), 3);
     const QList<PointAcquisition> points = lap->getLapPoints();
     m_controller->drawLapOnMap(lap.get());
     // The three lines that reach a point without a fix are left out.
@@ -748,7 +750,7 @@ void TestMapPage::saveScreenshot(const QColor &colour, const QString &name)
 void TestMapPage::screenshots()
 {
     startPage();
-    const Lap *lap = m_laps->lap();
+    const Lap *lap = m_laps->lap(2).get();
     const QList<PointAcquisition> points = lap->getLapPoints();
     waitForLines(int(points.size()) - 1);
     m_controller->drawCursor(PointJsObject::text(points.at(40)));
@@ -756,15 +758,15 @@ void TestMapPage::screenshots()
     m_controller->centerMap(m_laps->session());
     QTRY_VERIFY(
         samePosition(summary().value(QStringLiteral("centre")),
-                     {{QStringLiteral("lat"), m_laps->map().getStartLandmark().latitude()},
-                      {QStringLiteral("lng"), m_laps->map().getStartLandmark().longitude()}}));
+                     {{QStringLiteral("lat"), m_laps->map()->getStartLandmark().latitude()},
+                      {QStringLiteral("lng"), m_laps->map()->getStartLandmark().longitude()}}));
     // The strongest acceleration's pure green.
     saveScreenshot(QColor(0, 255, 0), QStringLiteral("map_page.png"));
     if (QTest::currentTestFailed())
         return;
 
-    m_controller->drawTwoLapsOnMap(m_laps->nextLap(), lap);
-    m_controller->drawCursor(PointJsObject::text(m_laps->nextLap()->getLapPoints().at(90)));
+    m_controller->drawTwoLapsOnMap(m_laps->lap(3).get(), lap);
+    m_controller->drawCursor(PointJsObject::text(m_laps->lap(3)->getLapPoints().at(90)));
     m_controller->drawSecondCursor(PointJsObject::text(points.at(70)));
     QTRY_COMPARE(filtered(markers(), QStringLiteral("cursor_turtle.png")).size(), 1);
     // The turtle's own colour.

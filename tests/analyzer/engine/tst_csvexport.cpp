@@ -1,9 +1,9 @@
 #include "csvexport.h"
 #include "csvnumberformat.h"
-#include "cutride.h"
 #include "lap.h"
 #include "session.h"
 #include "sessionfilereader.h"
+#include "simulatedride.h"
 #include "tracksimulator.h"
 
 #include <QBuffer>
@@ -512,14 +512,14 @@ void TestCsvExport::lapTimesNeverGoBack()
     ride.stampJitter = 8;
     ride.dropouts = {{2, 0.999, 4}};
     ride.suspension = suspension;
-    const CutRide cut({}, ride, true);
+    const SimulatedRide cut({}, ride, SimulatedRide::Cut, true);
     QVERIFY(cut.isValid());
     const QList<LapPtr> laps = cut.laps();
     QCOMPARE(laps.size(), 5);
     for (const LapPtr &lap : laps) {
         // Byte for byte the plain way's, crossings and their rows included.
-        const QString text = lapText(*cut.session, *lap, english());
-        QCOMPARE(text.toUtf8(), plainLapText(*cut.session, *lap, english()));
+        const QString text = lapText(*cut.session(), *lap, english());
+        QCOMPARE(text.toUtf8(), plainLapText(*cut.session(), *lap, english()));
         const QStringList lines = text.split('\n');
         QList<double> times;
         for (const QString &line : lines.mid(3))

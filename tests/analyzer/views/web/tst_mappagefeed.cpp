@@ -10,7 +10,7 @@
 #include "mapviewcontroller.h"
 #include "session.h"
 #include "sessionlibrary.h"
-#include "simulatedlaps.h"
+#include "simulatedride.h"
 #include "temporaryhome.h"
 
 #include <QTest>
@@ -43,7 +43,7 @@ private:
     LapPtr lapAt(int index) const { return m_laps->session()->getLapList().at(index); }
 
     std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<SimulatedLaps> m_laps;
+    std::unique_ptr<SimulatedRide> m_laps;
     std::unique_ptr<SessionLibrary> m_library;
     std::unique_ptr<RecordingPage> m_page;
     std::unique_ptr<MapViewController> m_controller;
@@ -60,8 +60,10 @@ void TestMapPageFeed::init()
                            {{QStringLiteral("showLocalMinMax"), true},
                             {QStringLiteral("showPartielsPoints"), true},
                             {QStringLiteral("useGradientCompare"), false}});
-    m_laps = std::make_unique<SimulatedLaps>();
-    QVERIFY(m_laps->isValid());
+    m_laps = std::make_unique<SimulatedRide>(SimulatedRide::smallTrack(),
+                                             SimulatedRide::smallRide(), SimulatedRide::Shown);
+    // Laps 2 and 3 are the complete ones.
+    QVERIFY(m_laps->isValid() && m_laps->lap(3));
     m_library = std::make_unique<SessionLibrary>();
     m_page = std::make_unique<RecordingPage>();
     m_controller = std::make_unique<MapViewController>();

@@ -1,6 +1,6 @@
-#include "cutride.h"
 #include "geopoint.h"
 #include "lap.h"
+#include "simulatedride.h"
 #include "utils.h"
 
 #include <QTest>
@@ -86,15 +86,15 @@ private slots:
 
 void TestLapCutting::lapsAndTheirBoundaries()
 {
-    const CutRide ride({}, threeLaps());
+    const SimulatedRide ride({}, threeLaps());
     QVERIFY(ride.isValid());
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
-    const QList<double> crossings = ride.simulator.lineCrossings();
+    const QList<double> crossings = ride.simulator().lineCrossings();
     for (qsizetype i = 0; i < laps.size(); ++i) {
         const LapPtr &lap = laps.at(i);
         QCOMPARE(lap->getNumLap(), unsigned(i + 1));
-        QCOMPARE(lap->getParentSession(), ride.session.get());
+        QCOMPARE(lap->getParentSession(), ride.session());
         QVERIFY(lap->isValid());
         QCOMPARE(lap->isComplete(), i >= 1 && i <= 3);
         if (i + 1 == laps.size())
@@ -104,12 +104,12 @@ void TestLapCutting::lapsAndTheirBoundaries()
         QCOMPARE(laps.at(i + 1)->getLapPoints().constFirst(), boundary);
         QVERIFY(std::abs(boundary.getDataTimeStamp() - crossings.at(i)) < 1.0);
         QVERIFY(boundary.getDataTimeStamp() % 100 != 0);
-        QVERIFY(Utils::coordinateOf(boundary).distanceTo(ride.map->getStartLandmark()) < 0.05);
+        QVERIFY(Utils::coordinateOf(boundary).distanceTo(ride.map()->getStartLandmark()) < 0.05);
     }
     QCOMPARE(laps.constFirst()->getLapPoints().constFirst(),
-             ride.session->getAcquisitionList().constFirst());
+             ride.session()->getAcquisitionList().constFirst());
     QCOMPARE(laps.constLast()->getLapPoints().constLast(),
-             ride.session->getAcquisitionList().constLast());
+             ride.session()->getAcquisitionList().constLast());
 }
 
 // A lap is complete when its length is within 10 % of the map's (the map's
@@ -132,9 +132,9 @@ void TestLapCutting::completeness()
     QFETCH(bool, complete);
     TrackSimulator::Track track;
     track.mapLengthFactor = mapLengthFactor;
-    const CutRide ride(track, threeLaps());
+    const SimulatedRide ride(track, threeLaps());
     QVERIFY(ride.isValid());
-    QVERIFY(std::abs(ride.map->getMapLength() - mapLengthFactor * ride.simulator.trackLength())
+    QVERIFY(std::abs(ride.map()->getMapLength() - mapLengthFactor * ride.simulator().trackLength())
             < 1.0);
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
@@ -142,7 +142,7 @@ void TestLapCutting::completeness()
     QVERIFY(!laps.constLast()->isComplete());
     for (int i = 1; i <= 3; ++i)
         QCOMPARE(laps.at(i)->isComplete(), complete);
-    QCOMPARE(ride.session->getNumBestLap(), complete ? 2 : -1);
+    QCOMPARE(ride.session()->getNumBestLap(), complete ? 2 : -1);
 }
 
 void TestLapCutting::timesMatchTheTruth_data()
@@ -168,13 +168,13 @@ void TestLapCutting::timesMatchTheTruth()
     rideSettings.pace = {1.0, 1.0, 0.97, 1.01, 1.03, 0.99, 1.02, 0.96, 1.015, 1.0};
     rideSettings.pointsWithoutFix = pointsWithoutFix;
     rideSettings.suspension = suspension;
-    const CutRide ride({}, rideSettings, throughFiles);
+    const SimulatedRide ride({}, rideSettings, SimulatedRide::Cut, throughFiles);
     QVERIFY(ride.isValid());
 
     // Leading points without a fix cut nothing: they open the out lap.
     const QList<LapPtr> laps = ride.laps();
-    const QList<QList<double>> sectors = ride.simulator.sectorTimes();
-    const QList<double> lapTimes = ride.simulator.lapTimes();
+    const QList<QList<double>> sectors = ride.simulator().sectorTimes();
+    const QList<double> lapTimes = ride.simulator().lapTimes();
     QCOMPARE(laps.size(), sectors.size());
 
     for (qsizetype r = 0; r < sectors.size(); ++r) {
@@ -204,18 +204,18 @@ void TestLapCutting::timesMatchTheTruth()
 
     const auto fastest = std::min_element(lapTimes.cbegin(), lapTimes.cend());
     const int bestLap = 1 + int(fastest - lapTimes.cbegin());
-    QCOMPARE(ride.session->getNumBestLap(), bestLap);
+    QCOMPARE(ride.session()->getNumBestLap(), bestLap);
     QVERIFY(laps.at(bestLap)->isBestLap());
-    QCOMPARE(ride.session->getBestLapStr(), laps.at(bestLap)->getDurationLapStr());
+    QCOMPARE(ride.session()->getBestLapStr(), laps.at(bestLap)->getDurationLapStr());
 
-    const QList<uint> best = ride.session->getBestPartielDuration();
+    const QList<uint> best = ride.session()->getBestPartielDuration();
     double ideal = 0.0;
     for (int k = 0; k < 3; ++k) {
         QVERIFY(std::abs(best.at(k) - bestOf(sectors, k)) < sectorTolerance);
         ideal += best.at(k);
     }
-    QVERIFY(std::abs(ideal - ride.simulator.idealTime()) < 3 * sectorTolerance);
-    QCOMPARE(ride.session->getIdealTimeStr(), Lap::getStrValue(unsigned(ideal)));
+    QVERIFY(std::abs(ideal - ride.simulator().idealTime()) < 3 * sectorTolerance);
+    QCOMPARE(ride.session()->getIdealTimeStr(), Lap::getStrValue(unsigned(ideal)));
 }
 
 void TestLapCutting::sectorNumbering_data()
@@ -239,11 +239,11 @@ void TestLapCutting::sectorNumbering()
     TrackSimulator::Track track;
     track.sectorCount = sectorCount;
     track.firstSectorNumber = firstNumber;
-    const CutRide ride(track, threeLaps());
+    const SimulatedRide ride(track, threeLaps());
     QVERIFY(ride.isValid());
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
-    const QList<QList<double>> truth = ride.simulator.sectorTimes();
+    const QList<QList<double>> truth = ride.simulator().sectorTimes();
     for (int i = 1; i <= 3; ++i) {
         const LapPtr &lap = laps.at(i);
         QCOMPARE(lap->getPartiels().size(), sectorCount);
@@ -252,27 +252,27 @@ void TestLapCutting::sectorNumbering()
     }
     unsigned int ideal = 0;
     for (int k = 0; k < sectorCount; ++k)
-        ideal += ride.session->getBestPartielDuration().at(k);
-    QVERIFY(std::abs(ideal - ride.simulator.idealTime()) < sectorCount * sectorTolerance);
+        ideal += ride.session()->getBestPartielDuration().at(k);
+    QVERIFY(std::abs(ideal - ride.simulator().idealTime()) < sectorCount * sectorTolerance);
 }
 
 void TestLapCutting::invalidLapsFromTheFile()
 {
     SessionFileBuilder::Trailer trailer;
     trailer.invalidLaps = {2, 5};
-    const CutRide ride({}, threeLaps(), true, &trailer);
+    const SimulatedRide ride({}, threeLaps(), SimulatedRide::Cut, true, &trailer);
     QVERIFY(ride.isValid());
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
-    QCOMPARE(ride.session->getInvalidLaps(), (QList<int>{2, 5}));
+    QCOMPARE(ride.session()->getInvalidLaps(), (QList<int>{2, 5}));
     QVERIFY(!laps.at(1)->isValid());
     QVERIFY(!laps.at(4)->isValid());
     // Lap 3 is the fastest; lap 2 would come next but is invalid.
-    QCOMPARE(ride.session->getNumBestLap(), 2);
+    QCOMPARE(ride.session()->getNumBestLap(), 2);
     laps.at(2)->setValidity(false);
-    ride.session->computeBestLap();
-    QCOMPARE(ride.session->getNumBestLap(), 3);
-    QCOMPARE(ride.session->getInvalidLaps(), (QList<int>{2, 3, 5}));
+    ride.session()->computeBestLap();
+    QCOMPARE(ride.session()->getNumBestLap(), 3);
+    QCOMPARE(ride.session()->getInvalidLaps(), (QList<int>{2, 3, 5}));
 }
 
 // The ride ends on the line: its last point is the nearest to the start
@@ -281,14 +281,14 @@ void TestLapCutting::lastPointNeverCuts()
 {
     TrackSimulator::Ride settings = threeLaps();
     settings.endArc = 0.0;
-    const CutRide ride({}, settings);
+    const SimulatedRide ride({}, settings);
     QVERIFY(ride.isValid());
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 4);
     const LapPtr &last = laps.constLast();
     QVERIFY(!last->isComplete());
-    QVERIFY(last->getDuration() < ride.simulator.lapTimes().constLast());
-    QVERIFY(last->getDuration() + 100 > ride.simulator.lapTimes().constLast());
+    QVERIFY(last->getDuration() < ride.simulator().lapTimes().constLast());
+    QVERIFY(last->getDuration() + 100 > ride.simulator().lapTimes().constLast());
 }
 
 void TestLapCutting::travelledDistanceRoundedOnce_data()
@@ -378,9 +378,9 @@ void TestLapCutting::lapsLeftAsTheyWere_data()
 void TestLapCutting::lapsLeftAsTheyWere()
 {
     QFETCH(QString, change);
-    CutRide ride({}, threeLaps());
+    SimulatedRide ride({}, threeLaps());
     QVERIFY(ride.isValid());
-    Session &session = *ride.session;
+    Session &session = *ride.session();
     const QList<LapPtr> laps = session.getLapList();
     const int distance = session.getTraveledDistance();
     if (change == "no map")
@@ -407,16 +407,16 @@ void TestLapCutting::noLaps_data()
 void TestLapCutting::noLaps()
 {
     QFETCH(QString, map);
-    CutRide ride({}, threeLaps());
+    SimulatedRide ride({}, threeLaps());
     QVERIFY(ride.isValid());
-    QCOMPARE(ride.session->getNumBestLap(), 2);
-    const QGeoCoordinate start = ride.simulator.positionAt(0.0);
+    QCOMPARE(ride.session()->getNumBestLap(), 2);
+    const QGeoCoordinate start = ride.simulator().positionAt(0.0);
     const MapPtr hand = map == "no start" ? mapWith(QGeoCoordinate(), 12.0)
                         : map == "no width"
                             ? mapWith(start, 0.0)
                             : mapWith(start.atDistanceAndAzimuth(3000.0, 0.0), 12.0);
-    Session *session = ride.session.get();
-    const TrackSimulator &simulator = ride.simulator;
+    Session *session = ride.session();
+    const TrackSimulator &simulator = ride.simulator();
     session->setMapInfos(hand);
     session->computeLaps();
     QVERIFY(session->getLapList().isEmpty());
@@ -467,25 +467,25 @@ void TestLapCutting::leadingPointsWithoutFix()
 {
     TrackSimulator::Ride settings = threeLaps();
     settings.pointsWithoutFix = 30;
-    const CutRide ride({}, settings);
+    const SimulatedRide ride({}, settings);
     QVERIFY(ride.isValid());
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
-    const QList<PointAcquisition> points = ride.session->getAcquisitionList();
+    const QList<PointAcquisition> points = ride.session()->getAcquisitionList();
     QCOMPARE(laps.at(0)->getLapPoints().mid(0, 31), points.mid(0, 31));
     QCOMPARE(laps.at(0)->getDurationPartiel(0), Lap::noDuration);
-    const QList<QList<double>> truth = ride.simulator.sectorTimes();
+    const QList<QList<double>> truth = ride.simulator().sectorTimes();
     QVERIFY(std::abs(laps.at(0)->getDurationPartiel(1) - truth.at(0).at(1)) < sectorTolerance);
-    const QList<double> crossings = ride.simulator.lineCrossings();
+    const QList<double> crossings = ride.simulator().lineCrossings();
     for (int i = 1; i < laps.size(); ++i) {
         QVERIFY(laps.at(i)->getLapPoints().constFirst().hasFix());
         QVERIFY(std::abs(laps.at(i)->getLapPoints().constFirst().getDataTimeStamp()
                          - crossings.at(i - 1))
                 < lapTolerance);
     }
-    QVERIFY(std::abs(ride.session->getBestPartielDuration().at(0) - bestOf(truth, 0))
+    QVERIFY(std::abs(ride.session()->getBestPartielDuration().at(0) - bestOf(truth, 0))
             < sectorTolerance);
-    QCOMPARE(ride.session->getNumBestLap(), 2);
+    QCOMPARE(ride.session()->getNumBestLap(), 2);
 }
 
 // The best-sector lists hold eight sectors; the ninth and tenth are cut but
@@ -496,21 +496,21 @@ void TestLapCutting::moreThanEightSectors()
     track.sectorCount = 10;
     TrackSimulator::Ride settings = threeLaps();
     settings.endArc = 0.45; // not on a landmark
-    const CutRide ride(track, settings);
+    const SimulatedRide ride(track, settings);
     QVERIFY(ride.isValid());
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
-    const QList<QList<double>> truth = ride.simulator.sectorTimes();
+    const QList<QList<double>> truth = ride.simulator().sectorTimes();
     QCOMPARE(laps.at(2)->getPartiels().size(), 10);
     QVERIFY(std::abs(laps.at(2)->getDurationPartiel(9) - truth.at(2).at(9)) < sectorTolerance);
-    const QList<uint> best = ride.session->getBestPartielDuration();
+    const QList<uint> best = ride.session()->getBestPartielDuration();
     QCOMPARE(best.size(), 8);
     unsigned int ideal = 0;
     for (int k = 0; k < 8; ++k) {
         QVERIFY(std::abs(best.at(k) - bestOf(truth, k)) < sectorTolerance);
         ideal += best.at(k);
     }
-    QCOMPARE(ride.session->getIdealTimeStr(), Lap::getStrValue(ideal));
+    QCOMPARE(ride.session()->getIdealTimeStr(), Lap::getStrValue(ideal));
     QVERIFY(!laps.at(2)->isBestPartiel(8));
 }
 

@@ -1,6 +1,6 @@
-#include "cutride.h"
 #include "lap.h"
 #include "lapcut.h"
+#include "simulatedride.h"
 
 #include <QTest>
 
@@ -129,13 +129,13 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth()
 {
     QFETCH(bool, throughFiles);
     const TrackSimulator::Ride settings = fetchedRide();
-    const CutRide ride({}, settings, throughFiles);
+    const SimulatedRide ride({}, settings, SimulatedRide::Cut, throughFiles);
     QVERIFY(ride.isValid());
     const Tolerance tolerance = toleranceOf(settings);
 
-    const QList<double> crossings = ride.simulator.lineCrossings();
-    const QList<double> lapTimes = ride.simulator.lapTimes();
-    const QList<QList<double>> sectors = ride.simulator.sectorTimes();
+    const QList<double> crossings = ride.simulator().lineCrossings();
+    const QList<double> lapTimes = ride.simulator().lapTimes();
+    const QList<QList<double>> sectors = ride.simulator().sectorTimes();
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), settings.laps + 2);
 
@@ -174,12 +174,12 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth()
     QCOMPARE(complete, settings.laps);
 
     // The fastest lap is the second one ridden, which no dropout touched.
-    const int bestLap = ride.session->getNumBestLap();
+    const int bestLap = ride.session()->getNumBestLap();
     QVERIFY(bestLap >= 0);
     QVERIFY(std::abs(laps.at(bestLap)->getDuration() - lapTimes.at(1)) < tolerance.lap);
-    QCOMPARE(ride.session->getBestLapStr(), laps.at(bestLap)->getDurationLapStr());
+    QCOMPARE(ride.session()->getBestLapStr(), laps.at(bestLap)->getDurationLapStr());
 
-    const QList<uint> best = ride.session->getBestPartielDuration();
+    const QList<uint> best = ride.session()->getBestPartielDuration();
     unsigned int ideal = 0;
     for (int k = 0; k < 3; ++k) {
         QVERIFY2(std::abs(best.at(k) - bestOf(sectors, k)) < tolerance.sector,
@@ -189,8 +189,8 @@ void TestRealRides::lapsAndBestValuesMatchTheTruth()
                                 .arg(bestOf(sectors, k))));
         ideal += best.at(k);
     }
-    QVERIFY(std::abs(ideal - ride.simulator.idealTime()) < 3 * tolerance.sector);
-    QCOMPARE(ride.session->getIdealTimeStr(), Lap::getStrValue(ideal));
+    QVERIFY(std::abs(ideal - ride.simulator().idealTime()) < 3 * tolerance.sector);
+    QCOMPARE(ride.session()->getIdealTimeStr(), Lap::getStrValue(ideal));
 }
 
 void TestRealRides::openStretchIsNoSectorTime_data()
@@ -227,7 +227,7 @@ void TestRealRides::openStretchIsNoSectorTime()
     settings.pace = {1.0, 1.0, 1.02, 0.98, 1.0};
     settings.endSeconds = endSeconds;
     settings.endArc = endArc;
-    const CutRide ride(track, settings, true);
+    const SimulatedRide ride(track, settings, SimulatedRide::Cut, true);
     QVERIFY(ride.isValid());
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(laps.size(), 5);
@@ -236,21 +236,21 @@ void TestRealRides::openStretchIsNoSectorTime()
     const LapPtr &final = laps.constLast();
     QCOMPARE(final->getDurationPartiel(openSector), Lap::noDuration);
     QVERIFY(final->getDurationPartielStr(openSector).isEmpty());
-    const QList<QList<double>> truth = ride.simulator.sectorTimes();
+    const QList<QList<double>> truth = ride.simulator().sectorTimes();
     for (int k = 0; k < openSector; ++k)
         QVERIFY(std::abs(final->getDurationPartiel(k) - truth.constLast().at(k)) < 3.0);
 
-    const QList<double> lapTimes = ride.simulator.lapTimes();
+    const QList<double> lapTimes = ride.simulator().lapTimes();
     const double expected = sectorCount == 1 ? *std::min_element(lapTimes.cbegin(), lapTimes.cend())
-                                             : ride.simulator.idealTime();
+                                             : ride.simulator().idealTime();
     unsigned int ideal = 0;
-    for (uint time : ride.session->getBestPartielDuration()) {
+    for (uint time : ride.session()->getBestPartielDuration()) {
         if (time != 10000000)
             ideal += time;
     }
     QVERIFY2(std::abs(ideal - expected) < 9.0,
              qPrintable(QString("ideal %1 ms, truly %2 ms").arg(ideal).arg(expected)));
-    QCOMPARE(ride.session->getIdealTimeStr(), Lap::getStrValue(ideal));
+    QCOMPARE(ride.session()->getIdealTimeStr(), Lap::getStrValue(ideal));
 }
 
 void TestRealRides::lapCutMeasuresTheLapsItMakes_data()
@@ -264,10 +264,11 @@ void TestRealRides::lapCutMeasuresTheLapsItMakes()
 {
     QFETCH(bool, throughFiles);
     const TrackSimulator::Ride settings = fetchedRide();
-    const CutRide ride({}, settings, throughFiles);
+    const SimulatedRide ride({}, settings, SimulatedRide::Cut, throughFiles);
     QVERIFY(ride.isValid());
 
-    const std::optional<LapCut> cut = LapCut::find(ride.session->getAcquisitionList(), *ride.map);
+    const std::optional<LapCut> cut = LapCut::find(ride.session()->getAcquisitionList(),
+                                                   *ride.map());
     QVERIFY(cut);
     const QList<LapPtr> laps = ride.laps();
     QCOMPARE(cut->lengths.size(), laps.size());
@@ -278,7 +279,7 @@ void TestRealRides::lapCutMeasuresTheLapsItMakes()
         if (i + 1 < laps.size())
             QCOMPARE(cut->crossings.at(i).point, laps.at(i)->getLapPoints().constLast());
     }
-    QCOMPARE(cut->traveledDistance, ride.session->getTraveledDistance());
+    QCOMPARE(cut->traveledDistance, ride.session()->getTraveledDistance());
 }
 
 QTEST_GUILESS_MAIN(TestRealRides)

@@ -11,7 +11,7 @@
 #include "mappagesettings.h"
 #include "mappagetestsupport.h"
 #include "mapviewcontroller.h"
-#include "simulatedlaps.h"
+#include "simulatedride.h"
 #include "temporaryhome.h"
 
 #include <QJsonArray>
@@ -81,7 +81,7 @@ private slots:
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<SimulatedLaps> m_laps;
+    std::unique_ptr<SimulatedRide> m_laps;
     std::unique_ptr<RecordingPage> m_page;
     std::unique_ptr<MapViewController> m_controller;
     ReadyHost m_host;
@@ -89,8 +89,10 @@ private:
 
 void TestMapViewController::initTestCase()
 {
-    m_laps = std::make_unique<SimulatedLaps>();
-    QVERIFY(m_laps->isValid());
+    m_laps = std::make_unique<SimulatedRide>(SimulatedRide::smallTrack(),
+                                             SimulatedRide::smallRide(), SimulatedRide::Shown);
+    // Laps 2 and 3 are the complete ones.
+    QVERIFY(m_laps->isValid() && m_laps->lap(3));
 }
 
 void TestMapViewController::init()
@@ -190,7 +192,7 @@ void TestMapViewController::handshakeSendsTheStateInOrder()
     m_host.onReady = [&] {
         m_controller->initOnlineMap(sessions, 0);
         m_controller->sendConfToJS(ini);
-        m_controller->drawLapOnMap(m_laps->lap());
+        m_controller->drawLapOnMap(m_laps->lap(2).get());
     };
 
     // The page reports its channel up once per load.
@@ -203,7 +205,7 @@ void TestMapViewController::handshakeSendsTheStateInOrder()
                  .arg(MapViewController::coordinateText(m_laps->session())));
     QCOMPARE(m_page->messages.at(1).args.at(0),
              QStringLiteral(R"({"compareGradient":"true","landmarks":"false","minMax":"true"})"));
-    QCOMPARE(m_page->messages.at(2).args.at(0), LapJsObject::text(*m_laps->lap()));
+    QCOMPARE(m_page->messages.at(2).args.at(0), LapJsObject::text(*m_laps->lap(2)));
 
     m_page->messages.clear();
     m_page->channelObject()->connected();
@@ -228,10 +230,10 @@ void TestMapViewController::handshakeWithoutLap()
 
 void TestMapViewController::nothingBeforeThePageIsReady()
 {
-    const Lap *lap = m_laps->lap();
+    const Lap *lap = m_laps->lap(2).get();
     const QString point = PointJsObject::text(lap->getLapPoints().first());
     m_controller->drawLapOnMap(lap);
-    m_controller->drawTwoLapsOnMap(lap, m_laps->nextLap());
+    m_controller->drawTwoLapsOnMap(lap, m_laps->lap(3).get());
     m_controller->drawCursor(point);
     m_controller->drawSecondCursor(point);
     m_controller->sendConfToJS(m_home->path() + QStringLiteral("/ConfigAnalyzer.ini"));
@@ -288,7 +290,7 @@ void TestMapViewController::optionsFromTheSettings()
 
 void TestMapViewController::oneLap()
 {
-    const Lap *lap = m_laps->lap();
+    const Lap *lap = m_laps->lap(2).get();
     m_controller->initOnlineMap({}, 0);
     m_page->messages.clear();
     m_controller->drawLapOnMap(nullptr);
@@ -311,8 +313,8 @@ void TestMapViewController::oneLap()
 
 void TestMapViewController::twoLapsReferenceFirst()
 {
-    const Lap *reference = m_laps->nextLap();
-    const Lap *compared = m_laps->lap();
+    const Lap *reference = m_laps->lap(3).get();
+    const Lap *compared = m_laps->lap(2).get();
     m_controller->initOnlineMap({}, 0);
     m_page->messages.clear();
     m_controller->drawTwoLapsOnMap(reference, compared);
@@ -331,15 +333,15 @@ void TestMapViewController::twoLapsNeedBoth()
 {
     m_controller->initOnlineMap({}, 0);
     m_page->messages.clear();
-    m_controller->drawTwoLapsOnMap(m_laps->lap(), nullptr);
-    m_controller->drawTwoLapsOnMap(nullptr, m_laps->lap());
+    m_controller->drawTwoLapsOnMap(m_laps->lap(2).get(), nullptr);
+    m_controller->drawTwoLapsOnMap(nullptr, m_laps->lap(2).get());
     m_controller->drawTwoLapsOnMap(nullptr, nullptr);
     QCOMPARE(m_page->messages.size(), 0);
 }
 
 void TestMapViewController::cursors()
 {
-    const QList<PointAcquisition> points = m_laps->lap()->getLapPoints();
+    const QList<PointAcquisition> points = m_laps->lap(2)->getLapPoints();
     const QString first = PointJsObject::text(points.at(10));
     const QString second = PointJsObject::text(points.at(20));
     m_controller->initOnlineMap({}, 0);

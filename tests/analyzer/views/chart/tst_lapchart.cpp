@@ -186,8 +186,10 @@ private:
 
 void TestLapChart::initTestCase()
 {
-    m_withSuspension = std::make_unique<SimulatedRide>(shortRide(true));
-    m_plain = std::make_unique<SimulatedRide>(shortRide(false));
+    m_withSuspension = std::make_unique<SimulatedRide>(TrackSimulator::Track{}, shortRide(true),
+                                                       SimulatedRide::Shown);
+    m_plain = std::make_unique<SimulatedRide>(TrackSimulator::Track{}, shortRide(false),
+                                              SimulatedRide::Shown);
     QVERIFY(m_withSuspension->isValid());
     QVERIFY(m_plain->isValid());
     QVERIFY(m_withSuspension->session()->getHasFrontSensorData());
@@ -513,7 +515,7 @@ void TestLapChart::timeAxisWithHours()
 {
     TrackSimulator::Ride late = shortRide(false);
     late.firstTimeStamp = 6540000;
-    const SimulatedRide ride(late);
+    const SimulatedRide ride({}, late, SimulatedRide::Shown);
     QVERIFY(ride.isValid());
     const LapPtr lap = ride.lap(2);
     m_chart->populateLapsChart(lap.get(), Q::Speed);
