@@ -72,7 +72,7 @@ public:
     // Selects the file in the tree, which shows it.
     void select(const QString &path) const
     {
-        SessionTreePanel *tree = m_window->sessionTreePanel();
+        SessionTreePanel *tree = m_window->findChild<SessionTreePanel *>();
         tree->clearCurrent();
         tree->selectPath(path);
     }
@@ -98,7 +98,7 @@ const Analyzer &analyzer()
 
 bool shownWithMap(const Analyzer &a)
 {
-    const Session *session = a.window().sessionLibrary()->currentSession();
+    const Session *session = a.window().findChild<SessionLibrary *>()->currentSession();
     return session && session->getFileSessionPath() == a.shown() && session->getMapInfos();
 }
 

@@ -29,6 +29,7 @@
 #include "sessionfilereader.h"
 #include "sessionlibrary.h"
 #include "sessionsstats.h"
+#include "statisticsrun.h"
 #include "statsfileworker.h"
 #include "temporaryhome.h"
 #include "tracksimulator.h"
@@ -304,14 +305,17 @@ void BM_CancelToClosed(benchmark::State &state)
         DownloadInProgress *progress = window.progressDialog();
         auto *cancel = progress ? progress->findChild<QAbstractButton *>("pb_cancel") : nullptr;
         // Cancelled while the worker reads the second file.
-        if (!cancel || !processUntil([&] { return window.sessionLibrary()->count() >= 1; })) {
+        if (!cancel
+            || !processUntil([&] { return window.findChild<SessionLibrary *>()->count() >= 1; })) {
             state.SkipWithError("the loading did not start");
             break;
         }
         QElapsedTimer timer;
         timer.start();
         cancel->click();
-        if (!processUntil([&] { return !window.progressDialog() && !window.statsWorker(); })) {
+        if (!processUntil([&] {
+                return !window.progressDialog() && !window.findChild<StatisticsRun *>()->worker();
+            })) {
             state.SkipWithError("the loading did not end");
             break;
         }
@@ -386,7 +390,7 @@ void BM_FirstStartPass(benchmark::State &state)
 
         state.PauseTiming();
         peak = std::max(peak, peakResidentMegabytes());
-        if (window->sessionLibrary()->count() != count) {
+        if (window->findChild<SessionLibrary *>()->count() != count) {
             state.SkipWithError("not every session was shown");
             break;
         }

@@ -10,6 +10,7 @@
 #include "mappagepanel.h"
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
+#include "menubaractions.h"
 #include "session.h"
 #include "sessioninfopanel.h"
 #include "sessioninfos.h"
@@ -17,37 +18,23 @@
 #include "sessiontreepanel.h"
 #include "statisticsrun.h"
 #include "suiteconfig.h"
+#include "trackmaps.h"
 #include "userfolders.h"
+#include "windowsplitters.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QSettings>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
-
-namespace {
-
-const QString splitterKey = QStringLiteral("splitter%1Sizes");
-
-const QString verticalHandleSheet = QStringLiteral(
-    "QSplitter::handle { image: url(:/Resources/split_v.png); }"
-    "QSplitter::handle:vertical { height: 8px;}");
-const QString horizontalHandleSheet = QStringLiteral(
-    "QSplitter::handle { image: url(:/Resources/split_h.png); }"
-    "QSplitter::handle:vertical { height: 8px;}QSplitter::handle:horizontal{ height: 8px; }");
-const QString tabsHandleSheet = QStringLiteral(
-    "QSplitter::handle { image: url(:/Resources/split_v.png); }"
-    "QSplitter::handle:vertical { height: 8px;}QSplitter::handle:horizontal{ height: 8px; }");
-
-} // namespace
 
 OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::OrvikAnalyzer)
+    , m_language(QCoreApplication::applicationDirPath() + QStringLiteral("/languages/"),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/translations/"))
 {
     ui->setupUi(this);
     m_library = new SessionLibrary(this);
@@ -57,23 +44,23 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     createFileActions();
     const SuiteConfig config;
 
-    m_languagesFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/languages/");
     loadLanguage(config.language());
     initLapsChart();
 
-    addMenuActions();
+    createMenuActions();
     m_sessionInfos = new SessionInfos(m_infoPanel, this);
     m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
     connectLibrary();
     connectLapViews();
     createMapPage();
     connectComparison();
-    connectLapsMenu();
+    createLapsMenu();
 
+    createTrackMaps();
     const QString mapsFolder = config.prepareMapsFolder();
     if (QDir(mapsFolder).exists())
         loadMapFiles(mapsFolder);
-    watchMapsFolder(mapsFolder);
+    m_maps->watch(mapsFolder);
 
     // Before the tree: a first start's one-time pass already shows sessions
     // with the laps-table columns these keys choose.
@@ -84,7 +71,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     buildSplitters();
 
     showMaximized();
-    warnWhenNoMap(mapsFolder);
+    m_maps->warnWhenNoMap(mapsFolder);
 }
 
 OrvikAnalyzer::~OrvikAnalyzer()
@@ -160,97 +147,34 @@ void OrvikAnalyzer::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-QString OrvikAnalyzer::languageCode() const
+void OrvikAnalyzer::createMenuActions()
 {
-    return m_languageCode;
-}
-
-void OrvikAnalyzer::addMenuActions()
-{
-    m_importAction = ui->menuBar->addAction(QString());
-    m_settingsAction = ui->menuBar->addAction(QString());
-    m_mapsAction = ui->menuBar->addAction(QString());
-    m_statisticsAction = ui->menuBar->addAction(QString());
-    m_helpAction = ui->menuBar->addAction(QString());
-    m_aboutAction = ui->menuBar->addAction(QStringLiteral("   ?   "));
-    retranslateMenuActions();
-
-    connect(m_importAction, &QAction::triggered, this, &OrvikAnalyzer::importSession);
-    connect(m_settingsAction, &QAction::triggered, this, &OrvikAnalyzer::openConfiguration);
-    connect(m_mapsAction, &QAction::triggered, this, &OrvikAnalyzer::openMaps);
-    connect(m_helpAction, &QAction::triggered, this, &OrvikAnalyzer::openHelp);
-    connect(m_aboutAction, &QAction::triggered, this, &OrvikAnalyzer::openContact);
-    connect(m_statisticsAction, &QAction::triggered, this, &OrvikAnalyzer::openStats);
-}
-
-void OrvikAnalyzer::retranslateMenuActions()
-{
-    m_importAction->setText(tr("   Import   "));
-    m_settingsAction->setText(tr("   Settings   "));
-    m_mapsAction->setText(tr("   Maps   "));
-    m_statisticsAction->setText(tr("   Statistics   "));
-    m_helpAction->setText(tr("   Help   "));
+    m_menuActions = new MenuBarActions(ui->menuBar);
+    connect(m_menuActions, &MenuBarActions::importRequested, this, &OrvikAnalyzer::importSession);
+    connect(m_menuActions, &MenuBarActions::settingsRequested, this,
+            &OrvikAnalyzer::openConfiguration);
+    connect(m_menuActions, &MenuBarActions::mapsRequested, this, &OrvikAnalyzer::openMaps);
+    connect(m_menuActions, &MenuBarActions::statisticsRequested, this, &OrvikAnalyzer::openStats);
+    connect(m_menuActions, &MenuBarActions::helpRequested, this, &OrvikAnalyzer::openHelp);
+    connect(m_menuActions, &MenuBarActions::aboutRequested, this, &OrvikAnalyzer::openContact);
 }
 
 void OrvikAnalyzer::buildSplitters()
 {
-    const QSettings settings(m_configAnalyzerPath, QSettings::IniFormat);
-    const auto makeSplitter = [&](int index, Qt::Orientation orientation) {
-        auto *splitter = new QSplitter(orientation);
-        splitter->setObjectName(QStringLiteral("splitter%1").arg(index));
-        m_splitters[index] = splitter;
-        return splitter;
-    };
-    const auto restore = [&](int index) {
-        const QVariant state = settings.value(splitterKey.arg(index));
-        if (state.isValid())
-            m_splitters[index]->restoreState(state.toByteArray());
-    };
-
-    QSplitter *laps = makeSplitter(0, Qt::Horizontal);
-    laps->addWidget(m_lapsPanel);
-    laps->addWidget(m_mapPagePanel);
-    laps->setStretchFactor(0, 1);
-    restore(0);
-    laps->setStyleSheet(verticalHandleSheet);
-
-    QSplitter *chart = makeSplitter(1, Qt::Vertical);
-    chart->addWidget(laps);
-    chart->addWidget(m_lapChartPanel);
-    restore(1);
-    chart->setStyleSheet(horizontalHandleSheet);
-
-    QSplitter *tabs = makeSplitter(2, Qt::Horizontal);
-    tabs->addWidget(ui->tabWidget);
-    ui->tabWidget->clear();
-    ui->tabWidget->insertTab(0, chart, tr("Maps and Laps  "));
-    ui->tabWidget->insertTab(1, m_infoPanel, tr(" Session infos  "));
-    ui->tabWidget->setCurrentIndex(0);
+    m_splitters = new WindowSplitters(
+        {m_lapsPanel, m_mapPagePanel, m_lapChartPanel, ui->tabWidget, m_infoPanel, m_treePanel},
+        m_configAnalyzerPath, this);
+    connect(m_splitters, &WindowSplitters::moved, this, &OrvikAnalyzer::onSplitterMoved);
     // Leaving the information page saves it.
     connect(ui->tabWidget, &QTabWidget::currentChanged, m_sessionInfos, [this](int index) {
         if (index != infoTab)
             m_sessionInfos->onValueChanged();
     });
-    restore(2);
-    tabs->setStyleSheet(tabsHandleSheet);
-
-    QSplitter *window = makeSplitter(3, Qt::Horizontal);
-    window->addWidget(m_treePanel);
-    window->addWidget(tabs);
-    window->setStretchFactor(1, 1);
-    restore(3);
-    setCentralWidget(window);
-    window->setStyleSheet(verticalHandleSheet);
-
-    for (QSplitter *splitter : m_splitters)
-        connect(splitter, &QSplitter::splitterMoved, this, &OrvikAnalyzer::onSplitterMoved);
 }
 
 void OrvikAnalyzer::onSplitterMoved()
 {
-    QSettings settings(m_configAnalyzerPath, QSettings::IniFormat);
-    for (int i = 0; i < splitterCount; ++i)
-        settings.setValue(splitterKey.arg(i), m_splitters[i]->saveState());
+    m_splitters->save();
     updatePartiels();
 }
 
@@ -268,15 +192,12 @@ bool OrvikAnalyzer::eventFilter(QObject *watched, QEvent *event)
 void OrvikAnalyzer::changeEvent(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::LocaleChange: {
-        const QString name = QLocale::system().name();
-        const qsizetype underscore = name.lastIndexOf(QLatin1Char('_'));
-        loadLanguage(underscore < 0 ? QString() : name.left(underscore));
+    case QEvent::LocaleChange:
+        loadLanguage(InterfaceLanguage::codeOfLocale(QLocale::system().name()));
         break;
-    }
     case QEvent::LanguageChange:
         ui->retranslateUi(this);
-        retranslateMenuActions();
+        m_menuActions->retranslate();
         ui->tabWidget->setTabText(0, tr("Maps and Laps"));
         ui->tabWidget->setTabText(infoTab, tr("Infos"));
         // The panels retranslate after the window and reset the texts a

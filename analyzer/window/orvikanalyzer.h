@@ -1,9 +1,9 @@
 #pragma once
 
+#include "interfacelanguage.h"
 #include "lap.h"
 #include "loadroad.h"
 #include "map.h"
-#include "mapsfolderwatch.h"
 #include "mapviewhost.h"
 #include "pointacquisition.h"
 #include "progressdialogowner.h"
@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QTranslator>
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -27,17 +26,16 @@ class LapComparison;
 class LapComparisonView;
 class LapsPanel;
 class LapsTable;
+class LapsTableMenu;
 class MapPageFeed;
 class MapPagePanel;
 class MapViewController;
+class MenuBarActions;
 class OneTimePass;
 class QAbstractItemModel;
-class QAction;
 class QItemSelection;
-class QMenu;
 class QModelIndex;
 class QPoint;
-class QSplitter;
 class Session;
 class SessionInfoPanel;
 class SessionInfos;
@@ -45,9 +43,9 @@ class SessionExporter;
 class SessionFileActions;
 class SessionLibrary;
 class SessionTreePanel;
-class SessionsStats;
 class StatisticsRun;
-class StatsFileWorker;
+class TrackMaps;
+class WindowSplitters;
 
 namespace Ui {
 class OrvikAnalyzer;
@@ -70,7 +68,8 @@ class OrvikAnalyzer;
 // menu and file operations), orvikanalyzer_stats.cpp (the statistics: their
 // loading on a worker thread and their dialog), orvikanalyzer_comparison.cpp
 // (the lap selection, two laps compared and the read-out under the pointer),
-// orvikanalyzer_lapsmenu.cpp (the laps table's menu).
+// orvikanalyzer_lapsmenu.cpp (the laps table's menu). The panels and the
+// flows are children of the window, each the one of its type.
 class OrvikAnalyzer : public QMainWindow, public MapViewHost
 {
     Q_OBJECT
@@ -79,20 +78,7 @@ public:
     explicit OrvikAnalyzer(QWidget *parent = nullptr);
     ~OrvikAnalyzer() override;
 
-    SessionLibrary *sessionLibrary() const { return m_library; }
-    SessionTreePanel *sessionTreePanel() const { return m_treePanel; }
-    LapsPanel *lapsPanel() const { return m_lapsPanel; }
-    MapPagePanel *mapPagePanel() const { return m_mapPagePanel; }
-    LapChartPanel *lapChartPanel() const { return m_lapChartPanel; }
-    // The lap chart: its view, series and axes; built by initLapsChart.
-    LapChart *lapChart() const { return m_lapChart; }
-    SessionInfoPanel *sessionInfoPanel() const { return m_infoPanel; }
-    SessionInfos *sessionInfos() const { return m_sessionInfos; }
-    MapViewController *mapViewController() const { return m_mapViewController; }
-    QString configAnalyzerPath() const { return m_configAnalyzerPath; }
-    QString acquisitionFolder() const { return m_acquisitionFolder; }
-
-    QString languageCode() const;
+    QString languageCode() const { return m_language.code(); }
 
     void loadLanguage(const QString &code);
     void switchTranslator(QTranslator &translator, const QString &path);
@@ -140,7 +126,6 @@ public:
     void clearLoadedSessions();
     void openMaps();
     void onMapChanged(const QList<MapPtr> &maps, int mode);
-    MapsFolderWatch *mapsWatcher() const { return m_mapsWatcher.get(); }
 
     // The lap chart.
     void initLapsChart();
@@ -150,26 +135,17 @@ public:
     // boxes offered only for the data the current session has; in compare
     // mode, the comparison of the checked kind, both laps on the map page.
     void updateLapsChart();
-    // The lap chart as the laps table's selection drives it: the reference
-    // lap, two laps compared and the read-out under the pointer.
-    LapComparisonView *lapComparisonView() const { return m_comparisonView; }
 
     // The statistics: see StatisticsRun.
-    StatisticsRun *statisticsRun() const { return m_statistics; }
     void openStats();
     void onStatLoaded();
     void onWorkingTaskCanceled();
     void onStatCanceled();
     void onDialogFinish(int ret);
-    // Null while no loading runs.
-    StatsFileWorker *statsWorker() const;
-    // Null until the first loading has ended.
-    SessionsStats *sessionsStats() const;
     // The progress dialog of a loading or of the one-time pass; null when none.
     DownloadInProgress *progressDialog() const { return m_progress.dialog(); }
 
     // The laps table, over the current session's laps.
-    LapsTable *lapsTable() const { return m_lapsTable; }
     void populateLapTableInfo();
     void showHideLapTableColumns();
     // See LapComparisonView.
@@ -178,15 +154,12 @@ public:
     // The exports and the multi-session ideal time. The lap export takes the
     // lap of the laps table's current row, the one its menu was opened on;
     // nothing without one.
-    SessionExporter *sessionExporter() const { return m_exporter; }
     void exportSessionTQ1();
     void exportSessionCSV();
     void exportLapCSV();
     void computeIdealTime();
 
     // The session tree's menu and file operations: see SessionFileActions.
-    SessionFileActions *sessionFileActions() const { return m_fileActions; }
-    QList<Session *> selectedSessions() const;
     void slotCustomTreeViewMenuRequested(const QPoint &pos);
     void importSession();
     void removeFile();
@@ -202,16 +175,12 @@ public:
     void showOfHideTexts();
     void onHoverGraph(QPoint point);
 
-    // The laps table's menu, on the lap of the current row.
+    // The laps table's menu, on the lap of the current row: see
+    // LapsTableMenu.
     void slotCustomMenuRequested(const QPoint &pos);
-    // The menu for the current row; null without a lap there.
-    QMenu *lapsMenu();
-    // Whether the first pick lies on the current session's track.
     bool isSameTrack();
-    // The first pick, or the second one, which is compared with the first.
     void compareTwoLaps();
     void reselectFirstLap();
-    // Toggles the lap's validity; the best values and the file follow.
     void invalidateLap();
 
 public slots:
@@ -231,7 +200,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    static constexpr int splitterCount = 4;
     static constexpr int infoTab = 1;
 
     void createPanels();
@@ -240,14 +208,10 @@ private:
     void connectLibrary();
     void connectLapViews();
     void redisplayAfterLanguageChange();
-    void watchMapsFolder(const QString &folder);
-    void warnWhenNoMap(const QString &folder);
+    void createTrackMaps();
     void connectComparison();
-    void connectLapsMenu();
-    // The lap of the laps table's current row; null without one.
-    LapPtr clickedLap() const;
-    void addMenuActions();
-    void retranslateMenuActions();
+    void createLapsMenu();
+    void createMenuActions();
     void buildSplitters();
     void createStatisticsRun();
 
@@ -267,25 +231,18 @@ private:
     MapPageFeed *m_mapPageFeed = nullptr;
     std::unique_ptr<LoadRoad> m_road;
     LapComparisonView *m_comparisonView = nullptr;
-    std::unique_ptr<MapsFolderWatch> m_mapsWatcher;
+    LapsTableMenu *m_lapsMenu = nullptr;
+    TrackMaps *m_maps = nullptr;
     ProgressDialogOwner m_progress;
     // It runs on a first start only.
     OneTimePass *m_oneTimePass = nullptr;
     StatisticsRun *m_statistics = nullptr;
 
-    QAction *m_importAction = nullptr;
-    QAction *m_settingsAction = nullptr;
-    QAction *m_mapsAction = nullptr;
-    QAction *m_statisticsAction = nullptr;
-    QAction *m_helpAction = nullptr;
-    QAction *m_aboutAction = nullptr;
+    MenuBarActions *m_menuActions = nullptr;
 
-    std::array<QSplitter *, splitterCount> m_splitters{};
+    WindowSplitters *m_splitters = nullptr;
 
-    QTranslator m_translator;
-    QTranslator m_qtTranslator;
-    QString m_languageCode;
-    QString m_languagesFolder;
+    InterfaceLanguage m_language;
     QString m_configAnalyzerPath;
     QString m_acquisitionFolder;
 };

@@ -23,11 +23,6 @@ void OrvikAnalyzer::createFileActions()
             &OrvikAnalyzer::exportSessionCSV);
 }
 
-QList<Session *> OrvikAnalyzer::selectedSessions() const
-{
-    return m_fileActions->selectedSessions();
-}
-
 void OrvikAnalyzer::slotCustomTreeViewMenuRequested(const QPoint &pos)
 {
     m_fileActions->slotCustomTreeViewMenuRequested(pos);

@@ -1,40 +1,29 @@
+// The language, help and the small dialogs: the window's names for
+// InterfaceLanguage, and the settings and About dialogs.
+
 #include "orvikanalyzer.h"
 
 #include "aboutwidget.h"
 #include "configurationwidget.h"
 #include "mappagefeed.h"
 #include "mapviewcontroller.h"
-#include "usermanual.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QLocale>
 #include <QUrl>
 
 void OrvikAnalyzer::loadLanguage(const QString &code)
 {
-    m_languageCode = code;
-    QLocale::setDefault(QLocale(code));
-    switchTranslator(m_translator,
-                     m_languagesFolder + QStringLiteral("vrinanalyzer_%1.qm").arg(code));
-    switchTranslator(m_qtTranslator, QCoreApplication::applicationDirPath()
-                                         + QStringLiteral("/translations/")
-                                         + QStringLiteral("qt_%1.qm").arg(code));
+    m_language.load(code);
 }
 
 void OrvikAnalyzer::switchTranslator(QTranslator &translator, const QString &path)
 {
-    QCoreApplication::removeTranslator(&translator);
-    if (translator.load(path))
-        QCoreApplication::installTranslator(&translator);
+    InterfaceLanguage::switchTranslator(translator, path);
 }
 
 void OrvikAnalyzer::openHelp()
 {
-    // A language without a manual of its own, or none chosen in the Monitor,
-    // opens the English one.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(
-        UserManual::path(m_languagesFolder, QStringLiteral("VrinAnalyzerMUL"), m_languageCode)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_language.manualPath()));
 }
 
 void OrvikAnalyzer::openContact()

@@ -7,6 +7,7 @@
 #include "multisessionidealtime.h"
 #include "session.h"
 #include "sessionexporter.h"
+#include "sessionfileactions.h"
 #include "sessionlibrary.h"
 
 #include <QItemSelectionModel>
@@ -52,7 +53,7 @@ void OrvikAnalyzer::exportLapCSV()
 void OrvikAnalyzer::computeIdealTime()
 {
     const std::optional<MultiSessionIdealTime> result = MultiSessionIdealTime::compute(
-        selectedSessions());
+        m_fileActions->selectedSessions());
     if (!result)
         return;
     IdealTimeMultiSession dialog(result->trackName, result->totalText(), result->bestDurations,

@@ -36,13 +36,3 @@ void OrvikAnalyzer::onDialogFinish(int ret)
 {
     m_statistics->onDialogFinish(ret);
 }
-
-StatsFileWorker *OrvikAnalyzer::statsWorker() const
-{
-    return m_statistics->worker();
-}
-
-SessionsStats *OrvikAnalyzer::sessionsStats() const
-{
-    return m_statistics->sessionsStats();
-}

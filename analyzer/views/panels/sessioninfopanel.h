@@ -2,13 +2,19 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+
 namespace Ui {
 class SessionInfoPanel;
 }
 
 // The session information page of the main window ("infos"): date, track,
 // best lap and ideal time of the displayed session, and the texts the user
-// keeps with it. SessionInfos fills and saves it.
+// keeps with it. SessionInfos fills and saves it through the calls below;
+// the form stays the panel's own.
 class SessionInfoPanel : public QWidget
 {
     Q_OBJECT
@@ -17,7 +23,20 @@ public:
     explicit SessionInfoPanel(QWidget *parent = nullptr);
     ~SessionInfoPanel() override;
 
-    Ui::SessionInfoPanel *form() const { return ui; }
+    // Every field empty, no track condition chosen, the temperature 0.
+    void clear();
+    // What the session file says of the ride: when, where and how fast.
+    void showFacts(const QString &date, const QString &track, const QString &bestLap,
+                   const QString &idealTime);
+
+    // The fields the user fills.
+    QLineEdit *eventEdit() const;
+    QLineEdit *driverEdit() const;
+    QLineEdit *vehicleEdit() const;
+    QLineEdit *tiresEdit() const;
+    QComboBox *trackConditionBox() const;
+    QSpinBox *trackTemperatureBox() const;
+    QPlainTextEdit *notesEdit() const;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -1,5 +1,4 @@
 #include "sessioninfos.h"
-#include "ui_sessioninfopanel.h"
 
 #include "map.h"
 #include "session.h"
@@ -7,6 +6,10 @@
 #include "sessiontrailer.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QValidator>
 
 namespace {
@@ -46,36 +49,33 @@ SessionInfos::SessionInfos(SessionInfoPanel *panel, QObject *parent)
     : QObject(parent)
     , m_panel(panel)
 {
-    Ui::SessionInfoPanel *ui = m_panel->form();
+    m_panel->clear();
     for (QLineEdit *edit : lineEdits()) {
-        edit->clear();
         edit->setValidator(new StoredTextValidator(edit));
         connect(edit, &QLineEdit::editingFinished, this, &SessionInfos::onValueChanged);
     }
-    for (QLabel *label : {ui->lb_date, ui->lb_circuit, ui->lb_bestLap, ui->lb_idealTime_2})
-        label->clear();
-    ui->te_infos->clear();
-    ui->cb_weather->setCurrentIndex(-1);
-    ui->sb_trackTemp->setValue(0);
 
     m_notesTimer.setSingleShot(true);
     m_notesTimer.setInterval(notesSettleDelay);
     connect(&m_notesTimer, &QTimer::timeout, this, &SessionInfos::onValueChanged);
 
-    connect(ui->sb_trackTemp, &QSpinBox::editingFinished, this, &SessionInfos::onValueChanged);
-    connect(ui->cb_weather, &QComboBox::activated, this, &SessionInfos::onValueChanged);
-    connect(ui->te_infos, &QPlainTextEdit::textChanged, this, &SessionInfos::onNotesChanged);
+    connect(m_panel->trackTemperatureBox(), &QSpinBox::editingFinished, this,
+            &SessionInfos::onValueChanged);
+    connect(m_panel->trackConditionBox(), &QComboBox::activated, this,
+            &SessionInfos::onValueChanged);
+    connect(m_panel->notesEdit(), &QPlainTextEdit::textChanged, this,
+            &SessionInfos::onNotesChanged);
     // Leaving the notes is a natural moment to save; it also covers a
     // drag in the session tree that moves the file right after typing.
-    ui->te_infos->installEventFilter(this);
+    m_panel->notesEdit()->installEventFilter(this);
 }
 
 SessionInfos::~SessionInfos() = default;
 
 QList<QLineEdit *> SessionInfos::lineEdits() const
 {
-    const Ui::SessionInfoPanel *ui = m_panel->form();
-    return {ui->le_event, ui->le_driver, ui->le_vehicle, ui->le_tires};
+    return {m_panel->eventEdit(), m_panel->driverEdit(), m_panel->vehicleEdit(),
+            m_panel->tiresEdit()};
 }
 
 void SessionInfos::setSession(Session *session)
@@ -97,31 +97,31 @@ void SessionInfos::dropSession(const Session *session)
 
 void SessionInfos::fill()
 {
-    Ui::SessionInfoPanel *ui = m_panel->form();
-    ui->lb_date->setText(m_session->getSessionDate() + QStringLiteral(" - ")
-                         + m_session->getSessionHour());
     const MapPtr map = m_session->getMapInfos();
-    ui->lb_circuit->setText(map ? map->getMapName() : m_session->getInfosMapName());
-    ui->lb_bestLap->setText(m_session->getBestLapStr());
-    ui->lb_idealTime_2->setText(m_session->getIdealTimeStr());
-    ui->le_event->setText(m_session->getInfosEvent());
-    ui->le_driver->setText(m_session->getInfosDriver());
-    ui->le_vehicle->setText(m_session->getInfosVehicle());
+    m_panel->showFacts(m_session->getSessionDate() + QStringLiteral(" - ")
+                           + m_session->getSessionHour(),
+                       map ? map->getMapName() : m_session->getInfosMapName(),
+                       m_session->getBestLapStr(), m_session->getIdealTimeStr());
+    m_panel->eventEdit()->setText(m_session->getInfosEvent());
+    m_panel->driverEdit()->setText(m_session->getInfosDriver());
+    m_panel->vehicleEdit()->setText(m_session->getInfosVehicle());
     // A stored condition that matches no item shows none, so that the
     // previous session's item is neither shown nor saved into this one.
-    ui->cb_weather->setCurrentIndex(
-        ui->cb_weather->findText(m_session->getInfosTrackCondition(), Qt::MatchExactly));
-    ui->sb_trackTemp->setValue(m_session->getInfosTrackTemp());
-    ui->le_tires->setText(m_session->getInfosTires());
+    QComboBox *condition = m_panel->trackConditionBox();
+    condition->setCurrentIndex(
+        condition->findText(m_session->getInfosTrackCondition(), Qt::MatchExactly));
+    m_panel->trackTemperatureBox()->setValue(m_session->getInfosTrackTemp());
+    m_panel->tiresEdit()->setText(m_session->getInfosTires());
 
-    const QSignalBlocker blocker(ui->te_infos);
+    QPlainTextEdit *notes = m_panel->notesEdit();
+    const QSignalBlocker blocker(notes);
     m_acceptedNotes = m_session->getInfosNotes();
-    ui->te_infos->setPlainText(m_acceptedNotes);
+    notes->setPlainText(m_acceptedNotes);
 }
 
 void SessionInfos::onNotesChanged()
 {
-    QPlainTextEdit *notes = m_panel->form()->te_infos;
+    QPlainTextEdit *notes = m_panel->notesEdit();
     const QString text = notes->toPlainText();
     if (!fitsInFile(text)) {
         // Refused as a line edit refuses a keystroke past its limit.
@@ -173,17 +173,18 @@ void SessionInfos::onValueChanged()
     m_notesTimer.stop();
     if (!m_session)
         return;
-    Ui::SessionInfoPanel *ui = m_panel->form();
-    m_session->setInfosEvent(trimSpaces(ui->le_event->text()));
-    m_session->setInfosDriver(trimSpaces(ui->le_driver->text()));
-    m_session->setInfosVehicle(trimSpaces(ui->le_vehicle->text()));
+    m_session->setInfosEvent(trimSpaces(m_panel->eventEdit()->text()));
+    m_session->setInfosDriver(trimSpaces(m_panel->driverEdit()->text()));
+    m_session->setInfosVehicle(trimSpaces(m_panel->vehicleEdit()->text()));
     // No item shown: the stored condition matched none and stays.
-    if (ui->cb_weather->currentIndex() >= 0)
-        m_session->setInfosTrackCondition(ui->cb_weather->currentText());
-    m_session->setInfosTrackTemp(ui->sb_trackTemp->value());
-    if (!ui->le_tires->text().isEmpty())
-        m_session->setInfosTires(ui->le_tires->text());
-    const QString notes = ui->te_infos->toPlainText();
+    const QComboBox *condition = m_panel->trackConditionBox();
+    if (condition->currentIndex() >= 0)
+        m_session->setInfosTrackCondition(condition->currentText());
+    m_session->setInfosTrackTemp(m_panel->trackTemperatureBox()->value());
+    const QString tires = m_panel->tiresEdit()->text();
+    if (!tires.isEmpty())
+        m_session->setInfosTires(tires);
+    const QString notes = m_panel->notesEdit()->toPlainText();
     if (!notes.isEmpty())
         m_session->setInfosNotes(notes);
     for (QLineEdit *edit : lineEdits())

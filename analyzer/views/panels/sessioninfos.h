@@ -22,6 +22,8 @@ class SessionInfoPanel;
 // pass the limit is refused, never cut later.
 class SessionInfos : public QObject
 {
+    Q_OBJECT
+
 public:
     static constexpr int notesSettleDelay = 500; // ms after the last change of the notes
 

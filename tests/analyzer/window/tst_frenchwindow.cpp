@@ -18,6 +18,7 @@
 #include "popupmenu.h"
 #include "sessionlibrary.h"
 #include "sessionsstats.h"
+#include "statisticsrun.h"
 #include "temporaryhome.h"
 #include "tracksimulator.h"
 #include "userfolders.h"
@@ -107,7 +108,7 @@ void TestFrenchWindow::showSession()
     m_window->resize(1600, 900);
     QTRY_COMPARE(m_window->width(), 1600);
     QVERIFY(clickTreeItem(*m_window, path));
-    QTRY_COMPARE(m_window->lapsTable()->model()->rowCount(), 5);
+    QTRY_COMPARE(partOf<LapsTable>(*m_window)->model()->rowCount(), 5);
 }
 
 void TestFrenchWindow::panelsInFrench()
@@ -121,11 +122,12 @@ void TestFrenchWindow::panelsInFrench()
     auto *tabs = m_window->findChild<QTabWidget *>("tabWidget");
     QTRY_COMPARE(tabs->tabText(0), "Cartes et tours");
     QCOMPARE(m_window->findChild<QCheckBox *>("cb_compareTime")->text(), "Comparer les temps");
-    QCOMPARE(m_window->lapsTable()->model()->headerData(0, Qt::Horizontal).toString(), "Tour");
+    QCOMPARE(partOf<LapsTable>(*m_window)->model()->headerData(0, Qt::Horizontal).toString(),
+             "Tour");
     QVERIFY(label("lb_idealTime")->text().startsWith("Temps idéal : "));
     // The single lap's chart: its series and its time axis.
-    QCOMPARE(m_window->lapChart()->lapSeries(1)->name(), "Vitesse");
-    QCOMPARE(m_window->lapChart()->lapsAxisX()->titleText(), "Temps (min)");
+    QCOMPARE(partOf<LapChart>(*m_window)->lapSeries(1)->name(), "Vitesse");
+    QCOMPARE(partOf<LapChart>(*m_window)->lapsAxisX()->titleText(), "Temps (min)");
 }
 
 void TestFrenchWindow::lapsMenuInFrench()
@@ -163,9 +165,9 @@ void TestFrenchWindow::readoutInFrench()
 {
     showSession();
     clickRow(3);
-    CustomChartView *view = m_window->lapChart()->lapsChartView();
+    CustomChartView *view = partOf<LapChart>(*m_window)->lapsChartView();
     hover(0);
-    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    const QRectF plot = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     hover(int(plot.center().x()));
     QVERIFY(label("infoLabel")->text().startsWith("Temps depuis le début du tour : "));
     QVERIFY(label("vitesse")->text().startsWith("Vitesse : "));
@@ -173,39 +175,39 @@ void TestFrenchWindow::readoutInFrench()
     QVERIFY(label("accel")->text().startsWith("Accélération : "));
     QVERIFY(label("frontSusp")->text().startsWith("Suspension avant : "));
     QVERIFY(label("rearSusp")->text().startsWith("Suspension arrière : "));
-    QVERIFY(m_window->lapChartPanel()->grab().save(screenshotPath("chart_readout_french")));
+    QVERIFY(partOf<LapChartPanel>(*m_window)->grab().save(screenshotPath("chart_readout_french")));
 
     // Two laps by position: their rows and the differences.
     clickRow(2, true);
-    QVERIFY(m_window->lapComparisonView()->compareMode());
+    QVERIFY(partOf<LapComparisonView>(*m_window)->compareMode());
     hover(0);
-    const QRectF plot2 = m_window->lapChart()->lapsChart()->plotArea();
+    const QRectF plot2 = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     hover(int(plot2.center().x()));
-    const unsigned int reference = m_window->lapsTable()->model()->lapAt(3)->getNumLap();
+    const unsigned int reference = partOf<LapsTable>(*m_window)->model()->lapAt(3)->getNumLap();
     QVERIFY(label("vitesse")->text().startsWith(QString("Tour %1\tVitesse : ").arg(reference)));
     QVERIFY(label("diffSpeed")->text().startsWith(QString("Tour %1\tÉcart : ").arg(reference)));
-    QCOMPARE(m_window->lapChart()->lapsAxisX()->titleText(), "Distance du tour (m)");
+    QCOMPARE(partOf<LapChart>(*m_window)->lapsAxisX()->titleText(), "Distance du tour (m)");
     // The single lap's time axis leaves the scene once the chart has redrawn.
     QTRY_VERIFY(!sceneShows(QStringLiteral("Temps (min)")));
     QVERIFY(sceneShows(QStringLiteral("Distance du tour (m)")));
-    QVERIFY(
-        m_window->lapChartPanel()->grab().save(screenshotPath("chart_readout_comparison_french")));
+    QVERIFY(partOf<LapChartPanel>(*m_window)->grab().save(
+        screenshotPath("chart_readout_comparison_french")));
 
     // By time: the gap and its curves.
     m_window->findChild<QCheckBox *>("cb_compareTime")->click();
     hover(0);
-    const QRectF plot3 = m_window->lapChart()->lapsChart()->plotArea();
+    const QRectF plot3 = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     hover(int(plot3.center().x()));
     QVERIFY(label("diffTime")
                 ->text()
                 .startsWith(QString("Écart de temps avec le tour %1 : ").arg(reference)));
-    QVERIFY(m_window->lapChart()->lapSeries(1)->name().startsWith(
+    QVERIFY(partOf<LapChart>(*m_window)->lapSeries(1)->name().startsWith(
         QString("Avance sur le tour %1 (").arg(reference)));
-    QCOMPARE(m_window->lapChart()->lapsAxisY()->titleText(), "Écart de temps (s)");
-    QCOMPARE(m_window->lapChart()->lapsAxisX()->titleText(), "Temps au tour (min)");
+    QCOMPARE(partOf<LapChart>(*m_window)->lapsAxisY()->titleText(), "Écart de temps (s)");
+    QCOMPARE(partOf<LapChart>(*m_window)->lapsAxisX()->titleText(), "Temps au tour (min)");
     QTRY_VERIFY(!sceneShows(QStringLiteral("Distance du tour (m)")));
     QVERIFY(view->isVisible());
-    QVERIFY(m_window->lapChartPanel()->grab().save(screenshotPath("chart_gap_french")));
+    QVERIFY(partOf<LapChartPanel>(*m_window)->grab().save(screenshotPath("chart_gap_french")));
 }
 
 void TestFrenchWindow::statisticsInFrench()
@@ -230,7 +232,7 @@ void TestFrenchWindow::statisticsInFrench()
     QVERIFY(found != actions.cend());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(*found).center());
     QTRY_VERIFY_WITH_TIMEOUT(stats.handled(), 60000);
-    QTRY_VERIFY(!m_window->statsWorker());
+    QTRY_VERIFY(!partOf<StatisticsRun>(*m_window)->worker());
     QCOMPARE(headers, (QStringList{"Date", "Circuit", "Meilleur tour", "Temps idéal", "Véhicule",
                                    "Pilote", "Événement", "État de la piste",
                                    "Température de la piste", "Pneus", "Notes"}));

@@ -97,9 +97,9 @@ private:
     static void hover(QWidget *widget, QPoint position);
     // The cursor read-out of a series' block in the dialog.
     static QLabel *readOut(DetailledChartViewDialog *dialog, int row);
-    CustomChartView *view() const { return m_window->lapChart()->lapsChartView(); }
+    CustomChartView *view() const { return partOf<LapChart>(*m_window)->lapsChartView(); }
     QCheckBox *box(const char *name) const { return m_window->findChild<QCheckBox *>(name); }
-    SessionLibrary *library() const { return m_window->sessionLibrary(); }
+    SessionLibrary *library() const { return partOf<SessionLibrary>(*m_window); }
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<OrvikAnalyzer> m_window;
@@ -132,7 +132,7 @@ void TestLapChartWindow::show(const QString &path)
         m_window = std::make_unique<OrvikAnalyzer>();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
-    QVERIFY(waitUntil([&] { return m_window->sessionTreePanel()->selectPath(path); }));
+    QVERIFY(waitUntil([&] { return partOf<SessionTreePanel>(*m_window)->selectPath(path); }));
     QTRY_VERIFY(library()->currentSession()
                 && library()->currentSession()->getFileSessionPath() == path);
 }
@@ -141,7 +141,7 @@ void TestLapChartWindow::checkMarksOnThePlot()
 {
     const LapPtr lap = library()->referenceLap();
     QVERIFY(lap);
-    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    const QRectF plot = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     const QList<int> columns = SectorMarks::columns(
         lap->getParentSession()->getMapInfos()->getPartialsLandmarks(), lap->getLapPoints(),
         int(plot.width()));
@@ -157,7 +157,7 @@ void TestLapChartWindow::showsTheReferenceLap()
     show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
     const LapPtr best = library()->referenceLap();
     QVERIFY(best && best->isBestLap());
-    LapChart *chart = m_window->lapChart();
+    LapChart *chart = partOf<LapChart>(*m_window);
     // Speed only, as the form checks it.
     QCOMPARE(chart->lapsChart()->series().size(), 1);
     QCOMPARE(chart->lapSeries(1)->count(), best->getLapPoints().size());
@@ -172,7 +172,7 @@ void TestLapChartWindow::showsTheReferenceLap()
 void TestLapChartWindow::quantityBoxesRefillTheChart()
 {
     show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
-    LapChart *chart = m_window->lapChart();
+    LapChart *chart = partOf<LapChart>(*m_window);
     box("cb_angleLandR")->click();
     QCOMPARE(chart->detailedViewSeries(),
              (QList<DetailedLineSeries *>{chart->lapSeries(1), chart->lapSeries(3),
@@ -196,9 +196,9 @@ void TestLapChartWindow::sessionWithoutSuspension()
                                          "cb_frontSpeedSuspension", "cb_rearSpeedSuspension"};
     for (const char *name : suspension)
         box(name)->click();
-    QCOMPARE(m_window->lapChart()->detailedViewSeries().size(), 5);
+    QCOMPARE(partOf<LapChart>(*m_window)->detailedViewSeries().size(), 5);
 
-    QSignalSpy fills(m_window->lapChart()->lapSeries(1), &QXYSeries::pointsReplaced);
+    QSignalSpy fills(partOf<LapChart>(*m_window)->lapSeries(1), &QXYSeries::pointsReplaced);
     show(plain);
     for (const char *name : suspension) {
         QVERIFY2(box(name)->isHidden(), name);
@@ -206,8 +206,8 @@ void TestLapChartWindow::sessionWithoutSuspension()
     }
     // One fill, though four boxes were unchecked on the way.
     QCOMPARE(fills.size(), 1);
-    QCOMPARE(m_window->lapChart()->detailedViewSeries(),
-             QList<DetailedLineSeries *>{m_window->lapChart()->lapSeries(1)});
+    QCOMPARE(partOf<LapChart>(*m_window)->detailedViewSeries(),
+             QList<DetailedLineSeries *>{partOf<LapChart>(*m_window)->lapSeries(1)});
 }
 
 void TestLapChartWindow::referenceLapFromTheLibrary()
@@ -215,7 +215,7 @@ void TestLapChartWindow::referenceLapFromTheLibrary()
     show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
     const LapPtr outLap = library()->currentSession()->getLapList().first();
     library()->setReferenceLap(outLap);
-    QCOMPARE(m_window->lapChart()->lapSeries(1)->count(), outLap->getLapPoints().size());
+    QCOMPARE(partOf<LapChart>(*m_window)->lapSeries(1)->count(), outLap->getLapPoints().size());
     QTRY_COMPARE(view()->currentLap(), outLap);
 }
 
@@ -225,8 +225,8 @@ void TestLapChartWindow::removedSessionLeavesTheChart()
     show(path);
     QTRY_VERIFY(view()->currentLap());
     QVERIFY(QFile::remove(path));
-    QTRY_VERIFY(m_window->lapChart()->lapsChart()->series().isEmpty());
-    QVERIFY(m_window->lapChart()->lapsChart()->axes().isEmpty());
+    QTRY_VERIFY(partOf<LapChart>(*m_window)->lapsChart()->series().isEmpty());
+    QVERIFY(partOf<LapChart>(*m_window)->lapsChart()->axes().isEmpty());
     QVERIFY(!view()->currentLap());
     QVERIFY(view()->markLines().isEmpty());
 }
@@ -244,17 +244,17 @@ void TestLapChartWindow::removingAnotherSessionKeepsTheChart()
     QVERIFY(QFile::remove(other));
     QTRY_COMPARE(library()->count(), 1);
     QCOMPARE(view()->currentLap(), shown);
-    QCOMPARE(m_window->lapChart()->lapsChart()->series().size(), 1);
+    QCOMPARE(partOf<LapChart>(*m_window)->lapsChart()->series().size(), 1);
 }
 
 void TestLapChartWindow::sessionWithoutMap()
 {
     show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
-    QVERIFY(!m_window->lapChart()->lapsChart()->series().isEmpty());
+    QVERIFY(!partOf<LapChart>(*m_window)->lapsChart()->series().isEmpty());
     show(writeSession("2026-05-01 at 10h30.tq1", farRide()));
     QVERIFY(!library()->currentSession()->getMapInfos());
-    QVERIFY(m_window->lapChart()->lapsChart()->series().isEmpty());
-    QVERIFY(!m_window->lapChart()->lapsAxisX());
+    QVERIFY(partOf<LapChart>(*m_window)->lapsChart()->series().isEmpty());
+    QVERIFY(!partOf<LapChart>(*m_window)->lapsAxisX());
     QVERIFY(!view()->currentLap());
 }
 
@@ -263,14 +263,14 @@ void TestLapChartWindow::marksFollowTheSplitters()
     show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
     QTRY_VERIFY(view()->currentLap());
     auto *splitter = m_window->findChild<QSplitter *>("splitter3");
-    const QRectF before = m_window->lapChart()->lapsChart()->plotArea();
+    const QRectF before = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     view()->updatePartiels(nullptr);
     QSplitterHandle *handle = splitter->handle(1);
     const QPoint start = handle->rect().center();
     QTest::mousePress(handle, Qt::LeftButton, {}, start);
     QTest::mouseMove(handle, start + QPoint(150, 0));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(150, 0));
-    QVERIFY(m_window->lapChart()->lapsChart()->plotArea().width() < before.width() - 10);
+    QVERIFY(partOf<LapChart>(*m_window)->lapsChart()->plotArea().width() < before.width() - 10);
     QCOMPARE(view()->currentLap(), library()->referenceLap());
     checkMarksOnThePlot();
 
@@ -299,7 +299,7 @@ void TestLapChartWindow::showFourCurvesAtDesktopSize()
         SectorMarks::columns(
             library()->referenceLap()->getParentSession()->getMapInfos()->getPartialsLandmarks(),
             library()->referenceLap()->getLapPoints(),
-            int(m_window->lapChart()->lapsChart()->plotArea().width())));
+            int(partOf<LapChart>(*m_window)->lapsChart()->plotArea().width())));
 }
 
 void TestLapChartWindow::hover(QWidget *widget, QPoint position)
@@ -319,7 +319,7 @@ QLabel *TestLapChartWindow::readOut(DetailledChartViewDialog *dialog, int row)
 void TestLapChartWindow::cursorLineFollowsThePointer()
 {
     showFourCurvesAtDesktopSize();
-    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    const QRectF plot = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     QVERIFY2(plot.width() > 800, "the chart takes the window's width");
 
     QSignalSpy moved(view(), &CustomChartView::mouseMovedOnGraph);
@@ -343,7 +343,7 @@ void TestLapChartWindow::dragOpensTheStretchAtFullRate()
     const LapPtr lap = library()->referenceLap();
     const int count = int(lap->getLapPoints().size());
 
-    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    const QRectF plot = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     const int y = int(plot.center().y());
     const int fromX = int(plot.left()) + 200;
     const int toX = int(plot.left()) + 400;
@@ -394,7 +394,7 @@ void TestLapChartWindow::doubleClickOpensTheWholeLap()
 {
     show(writeSession("2026-05-01 at 09h05.tq1", ride(true)));
     QTRY_VERIFY(view()->currentLap());
-    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    const QRectF plot = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, plot.center().toPoint());
     QPointer<DetailledChartViewDialog> dialog = view()->detailedDialog();
     QVERIFY(dialog);
@@ -434,7 +434,7 @@ void TestLapChartWindow::plotTallEnoughOnALaptop()
     QTRY_COMPARE(m_window->size(), size);
     QTRY_VERIFY(view()->currentLap());
 
-    const QRectF plot = m_window->lapChart()->lapsChart()->plotArea();
+    const QRectF plot = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     QVERIFY2(plot.height() >= 200, qPrintable(QString::number(plot.height())));
     const auto top = [this](const QWidget *widget) {
         return widget->mapTo(m_window.get(), QPoint(0, 0)).y();
@@ -465,7 +465,7 @@ void TestLapChartWindow::handleMovedByAnEarlierVersion()
     m_window->resize(1366, 768);
     QTRY_COMPARE(m_window->size(), QSize(1366, 768));
     QTRY_VERIFY(view()->currentLap());
-    QVERIFY(m_window->lapChart()->lapsChart()->plotArea().height() >= 200);
+    QVERIFY(partOf<LapChart>(*m_window)->lapsChart()->plotArea().height() >= 200);
 }
 
 QTEST_MAIN(TestLapChartWindow)

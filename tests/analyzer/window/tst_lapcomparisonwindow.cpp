@@ -87,12 +87,12 @@ private:
     // and acts on the menu that opens.
     bool onMenu(int row, const std::function<void(QMenu *)> &action);
     QList<int> selectedRows() const;
-    LapPtr lap(int row) const { return m_window->lapsTable()->model()->lapAt(row); }
-    QTableView *table() const { return m_window->lapsPanel()->lapsTable(); }
+    LapPtr lap(int row) const { return partOf<LapsTable>(*m_window)->model()->lapAt(row); }
+    QTableView *table() const { return partOf<LapsPanel>(*m_window)->lapsTable(); }
     QCheckBox *box(const char *name) const { return m_window->findChild<QCheckBox *>(name); }
     QLabel *label(const char *name) const { return m_window->findChild<QLabel *>(name); }
-    SessionLibrary *library() const { return m_window->sessionLibrary(); }
-    LapChart *chart() const { return m_window->lapChart(); }
+    SessionLibrary *library() const { return partOf<SessionLibrary>(*m_window); }
+    LapChart *chart() const { return partOf<LapChart>(*m_window); }
     MapPageChannel *channel() const;
     // Moves the pointer over the chart to pixel column x of the view.
     void hover(int x);
@@ -137,7 +137,7 @@ void TestLapComparisonWindow::show(const QString &path)
     QVERIFY(clickTreeItem(*m_window, path));
     QTRY_VERIFY(library()->currentSession()
                 && library()->currentSession()->getFileSessionPath() == path);
-    QTRY_COMPARE(m_window->lapsTable()->model()->rowCount(), 5);
+    QTRY_COMPARE(partOf<LapsTable>(*m_window)->model()->rowCount(), 5);
 }
 
 void TestLapComparisonWindow::clickRow(int row, bool ctrl)
@@ -161,7 +161,8 @@ QList<int> TestLapComparisonWindow::selectedRows() const
 
 MapPageChannel *TestLapComparisonWindow::channel() const
 {
-    auto *page = qobject_cast<JSConnector *>(m_window->mapViewController()->getWebView()->page());
+    auto *page = qobject_cast<JSConnector *>(
+        partOf<MapViewController>(*m_window)->getWebView()->page());
     return page ? page->channelObject() : nullptr;
 }
 
@@ -185,11 +186,11 @@ void TestLapComparisonWindow::twoRowsCompareTheLaps()
 {
     show(writeSession("2026-05-01 at 09h05.tq1"));
     clickRow(2);
-    QVERIFY(!m_window->lapComparisonView()->compareMode());
+    QVERIFY(!partOf<LapComparisonView>(*m_window)->compareMode());
     QVERIFY(m_window->findChild<QWidget *>("w_compare")->isHidden());
 
     clickRow(3, true);
-    QVERIFY(m_window->lapComparisonView()->compareMode());
+    QVERIFY(partOf<LapComparisonView>(*m_window)->compareMode());
     QVERIFY(!m_window->findChild<QWidget *>("w_compare")->isHidden());
     // The faster lap is the reference; the compared lap is a copy aligned to it.
     QCOMPARE(library()->referenceLap(), lap(3));
@@ -257,7 +258,7 @@ void TestLapComparisonWindow::twoRowsCompareTheLaps()
 
     // One row again: the lap alone.
     clickRow(1);
-    QVERIFY(!m_window->lapComparisonView()->compareMode());
+    QVERIFY(!partOf<LapComparisonView>(*m_window)->compareMode());
     QVERIFY(!library()->comparedLap());
     QCOMPARE(library()->referenceLap(), lap(1));
     QVERIFY(m_window->findChild<QWidget *>("w_compare")->isHidden());
@@ -296,7 +297,7 @@ void TestLapComparisonWindow::selectionRules()
     }
     QCOMPARE(selectedRows(), rows);
     QCOMPARE(library()->referenceLap(), lap(referenceRow));
-    QCOMPARE(m_window->lapComparisonView()->compareMode(), compareMode);
+    QCOMPARE(partOf<LapComparisonView>(*m_window)->compareMode(), compareMode);
     QCOMPARE(bool(library()->comparedLap()), compareMode);
     QCOMPARE(m_window->findChild<QWidget *>("w_compare")->isHidden(), !compareMode);
 }
@@ -309,7 +310,8 @@ void TestLapComparisonWindow::readoutUnderThePointer()
     m_window->showNormal();
     m_window->resize(1600, 900);
     QTRY_COMPARE(m_window->width(), 1600);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->mapViewController()->getWebViewLoaded(), pageTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(partOf<MapViewController>(*m_window)->getWebViewLoaded(),
+                             pageTimeoutMs);
     QVERIFY(channel());
     QSignalSpy cursors(channel(), &MapPageChannel::drawCursor);
     QSignalSpy secondCursors(channel(), &MapPageChannel::drawSecondCursor);
@@ -328,7 +330,7 @@ void TestLapComparisonWindow::readoutUnderThePointer()
 
     // Two laps by position: both rows of values, both cursors.
     clickRow(2, true);
-    QVERIFY(m_window->lapComparisonView()->compareMode());
+    QVERIFY(partOf<LapComparisonView>(*m_window)->compareMode());
     // The selection change empties the labels.
     QVERIFY(label("vitesse")->text().isEmpty());
     const QRectF plot2 = settledPlot();
@@ -354,7 +356,7 @@ void TestLapComparisonWindow::readoutUnderThePointer()
     // The single lap's time axis leaves the scene once the chart has
     // redrawn.
     QTRY_VERIFY(!sceneShows(QStringLiteral("Time (min)")));
-    QVERIFY(m_window->lapChartPanel()->grab().save(screenshotPath("lap_comparison")));
+    QVERIFY(partOf<LapChartPanel>(*m_window)->grab().save(screenshotPath("lap_comparison")));
     // The drawing the chart keeps shows what the chart holds now: drawn
     // again without it, no pixel lies more than one step apart.
     const QImage kept = chart()->lapsChartView()->grab().toImage();
@@ -402,7 +404,7 @@ void TestLapComparisonWindow::timeGapAtTheFinish()
     QTRY_COMPARE(m_window->width(), 1600);
     clickRow(2);
     clickRow(3, true);
-    QVERIFY(m_window->lapComparisonView()->compareMode());
+    QVERIFY(partOf<LapComparisonView>(*m_window)->compareMode());
     box("cb_compareTime")->click();
     const LapPtr reference = library()->referenceLap();
     const LapPtr compared = library()->comparisonOriginalCopy();
@@ -458,7 +460,7 @@ void TestLapComparisonWindow::menuPicksAndCompares()
     QVERIFY(pickLabel->text().startsWith("Infos of first lap selected : Map : "));
     QVERIFY(pickLabel->text().contains(QString("--- Lap num : %1 ---").arg(lap(1)->getNumLap())));
     // Still the one lap of the selected row.
-    QVERIFY(!m_window->lapComparisonView()->compareMode());
+    QVERIFY(!partOf<LapComparisonView>(*m_window)->compareMode());
 
     // On the first pick itself: no comparing with itself.
     QVERIFY(onMenu(1, [](QMenu *menu) {
@@ -473,7 +475,7 @@ void TestLapComparisonWindow::menuPicksAndCompares()
                                                       "Reselect first lap", "Export lap"}));
         PopupMenu::choose(menu, "Compare to this lap");
     }));
-    QVERIFY(m_window->lapComparisonView()->compareMode());
+    QVERIFY(partOf<LapComparisonView>(*m_window)->compareMode());
     QCOMPARE(library()->referenceLap(), lap(3));
     QCOMPARE(library()->comparedLap()->getNumLap(), lap(1)->getNumLap());
     QCOMPARE(chart()->detailedViewSeries().size(), 2);
@@ -491,7 +493,7 @@ void TestLapComparisonWindow::menuPicksAndCompares()
     // its lap.
     QVERIFY(onMenu(1, [](QMenu *menu) { PopupMenu::choose(menu, "Compare to this lap"); }));
     QCOMPARE(selectedRows(), QList<int>{1});
-    QVERIFY(!m_window->lapComparisonView()->compareMode());
+    QVERIFY(!partOf<LapComparisonView>(*m_window)->compareMode());
     QCOMPARE(library()->referenceLap(), lap(1));
 }
 
@@ -515,7 +517,7 @@ void TestLapComparisonWindow::comparisonAcrossTwoSessionsOfOneTrack()
         QVERIFY(PopupMenu::texts(menu).contains("Compare to this lap"));
         PopupMenu::choose(menu, "Compare to this lap");
     }));
-    QVERIFY(m_window->lapComparisonView()->compareMode());
+    QVERIFY(partOf<LapComparisonView>(*m_window)->compareMode());
     QCOMPARE(library()->referenceLap(), lap(best));
     QCOMPARE(library()->referenceLap()->getParentSession(), second);
     QCOMPARE(library()->comparedLap()->getParentSession(), first);

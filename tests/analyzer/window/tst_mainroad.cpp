@@ -3,6 +3,7 @@
 #include "downloadinprogress.h"
 #include "eventwait.h"
 #include "lap.h"
+#include "mapsfolderwatch.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
 #include "session.h"
@@ -12,6 +13,7 @@
 #include "sessiontreepanel.h"
 #include "temporaryhome.h"
 #include "testfiles.h"
+#include "trackmaps.h"
 #include "tracksimulator.h"
 #include "userfolders.h"
 #include "windowfixture.h"
@@ -165,7 +167,7 @@ void TestMainRoad::firstStartRunsTheOneTimePass()
     auto window = start();
 
     QCOMPARE(analyzerKey("v1400").toString(), "true");
-    QCOMPARE(window->sessionLibrary()->count(), 3);
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 3);
     for (const QString &file : files) {
         QVERIFY(!SessionFileReader::isNew(file));
         // Every file holds its trailer: it was written back.
@@ -174,7 +176,7 @@ void TestMainRoad::firstStartRunsTheOneTimePass()
     // The last file visited is the displayed one.
     const QString last = analyzerKey("lastFileSelected").toString();
     QVERIFY(files.contains(last));
-    QCOMPARE(window->sessionLibrary()->currentSession()->getFileSessionPath(), last);
+    QCOMPARE(partOf<SessionLibrary>(*window)->currentSession()->getFileSessionPath(), last);
     const auto windows = QApplication::topLevelWidgets();
     for (const QWidget *each : windows)
         QVERIFY(!qobject_cast<const DownloadInProgress *>(each));
@@ -182,15 +184,15 @@ void TestMainRoad::firstStartRunsTheOneTimePass()
     // Only the displayed session keeps its recording; the others keep their
     // map and times, and showing one reads its file again.
     const QString other = files.at(last == files.at(0) ? 1 : 0);
-    Session *passed = window->sessionLibrary()->find(other);
+    Session *passed = partOf<SessionLibrary>(*window)->find(other);
     QVERIFY(passed);
     QVERIFY(!passed->isValid());
     QVERIFY(passed->getMapInfos());
     QVERIFY(!passed->getBestPartielDuration().isEmpty());
     QCOMPARE(passed->getIdealTimeStr(), SessionFileReader::read(other)->getIdealTimeStr());
-    QVERIFY(window->sessionLibrary()->find(last)->isValid());
+    QVERIFY(partOf<SessionLibrary>(*window)->find(last)->isValid());
     clickSessionFile(*window, other);
-    Session *shown = window->sessionLibrary()->currentSession();
+    Session *shown = partOf<SessionLibrary>(*window)->currentSession();
     QCOMPARE(shown->getFileSessionPath(), other);
     QVERIFY(shown->isValid());
     QVERIFY(!shown->getLapList().isEmpty());
@@ -239,11 +241,11 @@ void TestMainRoad::treeMarksAndLoggerNames()
     auto window = start();
     clickSessionFile(*window, seen);
 
-    const CustomFileSystemModelDelegate *marks = window->sessionTreePanel()->marks();
+    const CustomFileSystemModelDelegate *marks = partOf<SessionTreePanel>(*window)->marks();
     QVERIFY(marks->isOpenFileNew(fresh));
     QVERIFY(!marks->isOpenFileNew(seen));
-    QTreeView *tree = window->sessionTreePanel()->tree();
-    const QFileSystemModel *model = window->sessionTreePanel()->fileModel();
+    QTreeView *tree = partOf<SessionTreePanel>(*window)->tree();
+    const QFileSystemModel *model = partOf<SessionTreePanel>(*window)->fileModel();
     QStyleOptionViewItem option;
     option.initFrom(tree);
     // What the tree draws: the sizes differ with the weight of the text.
@@ -260,12 +262,12 @@ void TestMainRoad::selectingANewSessionShowsAndWritesIt()
 {
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
-    QSignalSpy displayed(window->sessionLibrary(), &SessionLibrary::sessionDisplayed);
-    QSignalSpy applied(window->sessionLibrary(), &SessionLibrary::mapApplied);
-    QSignalSpy reference(window->sessionLibrary(), &SessionLibrary::referenceLapChanged);
+    QSignalSpy displayed(partOf<SessionLibrary>(*window), &SessionLibrary::sessionDisplayed);
+    QSignalSpy applied(partOf<SessionLibrary>(*window), &SessionLibrary::mapApplied);
+    QSignalSpy reference(partOf<SessionLibrary>(*window), &SessionLibrary::referenceLapChanged);
     clickSessionFile(*window, path);
 
-    Session *session = window->sessionLibrary()->currentSession();
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
     QVERIFY(session);
     QCOMPARE(session->getFileSessionPath(), path);
     QVERIFY(session->isKalmanFiltered());
@@ -273,7 +275,7 @@ void TestMainRoad::selectingANewSessionShowsAndWritesIt()
     QCOMPARE(displayed.size(), 1);
     QCOMPARE(applied.size(), 1);
     QCOMPARE(reference.size(), 1);
-    const LapPtr best = window->sessionLibrary()->referenceLap();
+    const LapPtr best = partOf<SessionLibrary>(*window)->referenceLap();
     QVERIFY(best && best->isBestLap());
     QCOMPARE(best->getParentSession(), session);
 
@@ -294,7 +296,7 @@ void TestMainRoad::selectingANewSessionShowsAndWritesIt()
     QCOMPARE(read->getBestLapStr(), best->getDurationLapStr());
     QCOMPARE(read->getIdealTimeStr(), session->getIdealTimeStr());
     QCOMPARE(analyzerKey("lastFileSelected").toString(), path);
-    QVERIFY(!window->sessionTreePanel()->marks()->isOpenFileNew(path));
+    QVERIFY(!partOf<SessionTreePanel>(*window)->marks()->isOpenFileNew(path));
     // Detection remembers nothing.
     QVERIFY(!analyzerKey("2026-05-01 at 09h05.tq1").isValid());
 }
@@ -305,14 +307,14 @@ void TestMainRoad::selectingAgainNeitherFiltersNorWrites()
     const QString second = writeSession(logger + "/2026-05-01 at 10h30.tq1");
     auto window = start();
     clickSessionFile(*window, first);
-    Session *session = window->sessionLibrary()->currentSession();
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
     const QList<PointAcquisition> filtered = session->getAcquisitionList();
     const QByteArray written = readTestFile(first);
     clickSessionFile(*window, second);
     clickSessionFile(*window, first);
 
-    QCOMPARE(window->sessionLibrary()->currentSession(), session);
-    QCOMPARE(window->sessionLibrary()->count(), 2);
+    QCOMPARE(partOf<SessionLibrary>(*window)->currentSession(), session);
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 2);
     const QList<PointAcquisition> again = session->getAcquisitionList();
     for (qsizetype i = 0; i < filtered.size(); i += 97)
         QCOMPARE(again.at(i).getDataSpeed(), filtered.at(i).getDataSpeed());
@@ -354,7 +356,7 @@ void TestMainRoad::mapModes()
         setAnalyzerKey("2026-05-01 at 09h05.tq1", remembered);
     auto window = start();
     clickSessionFile(*window, path);
-    Session *session = window->sessionLibrary()->currentSession();
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
     QVERIFY(session->getMapInfos());
     QCOMPARE(session->getMapInfos()->getMapFileName(), mapFile);
     QCOMPARE(analyzerKey("2026-05-01 at 09h05.tq1").toString(), keyAfter);
@@ -376,10 +378,10 @@ void TestMainRoad::noMapFound()
     auto window = start();
     clickSessionFile(*window, path);
 
-    Session *session = window->sessionLibrary()->currentSession();
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
     QCOMPARE(session->getFileSessionPath(), path);
     QVERIFY(!session->getMapInfos());
-    QVERIFY(!window->sessionLibrary()->referenceLap());
+    QVERIFY(!partOf<SessionLibrary>(*window)->referenceLap());
     auto *error = widget<QLabel>(*window, "lb_errorMap");
     QVERIFY(error->isVisible());
     QCOMPARE(error->text(),
@@ -424,7 +426,7 @@ void TestMainRoad::notesTypedBeforeClosingAreKept()
     auto *notes = widget<QPlainTextEdit>(*window, "te_infos");
     notes->setFocus();
     QTest::keyClicks(notes, "2.1 bar front");
-    QVERIFY(window->sessionInfos()->hasPendingSave());
+    QVERIFY(partOf<SessionInfos>(*window)->hasPendingSave());
     window->close();
     QCOMPARE(SessionFileReader::read(path)->getInfosNotes(), "2.1 bar front");
 }
@@ -434,7 +436,7 @@ void TestMainRoad::fileAddedInAWatchedFolderAppears()
     const QString first = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
     clickSessionFile(*window, first);
-    const QFileSystemModel *model = window->sessionTreePanel()->fileModel();
+    const QFileSystemModel *model = partOf<SessionTreePanel>(*window)->fileModel();
 
     // As the Monitor saves a download: a whole file renamed into place.
     const QString added = acquisition() + "/" + logger + "/2026-05-02 at 11h15.tq1";
@@ -442,7 +444,7 @@ void TestMainRoad::fileAddedInAWatchedFolderAppears()
     QVERIFY(QFile::rename(acquisition() + "/" + logger + "/download.part", added));
     QTRY_VERIFY(model->index(added).isValid()
                 && model->rowCount(model->index(acquisition() + "/" + logger)) == 2);
-    QTRY_VERIFY(window->sessionTreePanel()->marks()->isOpenFileNew(added));
+    QTRY_VERIFY(partOf<SessionTreePanel>(*window)->marks()->isOpenFileNew(added));
 }
 
 void TestMainRoad::mapDialog()
@@ -451,7 +453,7 @@ void TestMainRoad::mapDialog()
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
     clickSessionFile(*window, path);
-    Session *session = window->sessionLibrary()->currentSession();
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
     QCOMPARE(session->getMapInfos()->getMapFileName(), "/Oval.map");
 
     QStringList entries;
@@ -521,7 +523,7 @@ void TestMainRoad::removingAnEarlierSessionKeepsTheDisplay()
     auto window = start();
     for (const QString &path : {first, second, third})
         clickSessionFile(*window, path);
-    SessionLibrary *library = window->sessionLibrary();
+    SessionLibrary *library = partOf<SessionLibrary>(*window);
     Session *shown = library->currentSession();
     const LapPtr reference = library->referenceLap();
     library->setPickedLaps(library->find(first)->getLapList().at(1), reference);
@@ -531,14 +533,14 @@ void TestMainRoad::removingAnEarlierSessionKeepsTheDisplay()
     QTRY_COMPARE(library->count(), 2);
     QCOMPARE(library->currentSession(), shown);
     QCOMPARE(library->currentIndex(), 1);
-    QCOMPARE(window->sessionInfos()->session(), shown);
+    QCOMPARE(partOf<SessionInfos>(*window)->session(), shown);
     QCOMPARE(library->referenceLap(), reference);
     QVERIFY(!library->firstPickedLap());
     QCOMPARE(library->secondPickedLap(), reference);
 
     auto *driver = widget<QLineEdit>(*window, "le_driver");
     driver->setText("Sam");
-    window->sessionInfos()->onValueChanged();
+    partOf<SessionInfos>(*window)->onValueChanged();
     QCOMPARE(SessionFileReader::read(third)->getInfosDriver(), "Sam");
 }
 
@@ -550,11 +552,11 @@ void TestMainRoad::removingAFolderDropsEverySessionBelow()
     auto window = start();
     for (const QString &path : {first, second, kept})
         clickSessionFile(*window, path);
-    QCOMPARE(window->sessionLibrary()->count(), 3);
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 3);
 
     QVERIFY(QDir(acquisition() + "/Track days").removeRecursively());
-    QTRY_COMPARE(window->sessionLibrary()->count(), 1);
-    QCOMPARE(window->sessionLibrary()->currentSession()->getFileSessionPath(), kept);
+    QTRY_COMPARE(partOf<SessionLibrary>(*window)->count(), 1);
+    QCOMPARE(partOf<SessionLibrary>(*window)->currentSession()->getFileSessionPath(), kept);
 }
 
 void TestMainRoad::renamedFolderIsFollowed()
@@ -562,16 +564,16 @@ void TestMainRoad::renamedFolderIsFollowed()
     const QString path = writeSession("Track days/2026-04-01 at 09h05.tq1");
     auto window = start();
     clickSessionFile(*window, path);
-    Session *session = window->sessionLibrary()->currentSession();
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
 
-    QFileSystemModel *model = window->sessionTreePanel()->fileModel();
+    QFileSystemModel *model = partOf<SessionTreePanel>(*window)->fileModel();
     QVERIFY(model->setData(model->index(acquisition() + "/Track days"), "Spring 2026"));
     const QString moved = acquisition() + "/Spring 2026/2026-04-01 at 09h05.tq1";
     QCOMPARE(session->getFileSessionPath(), moved);
-    QCOMPARE(window->sessionLibrary()->count(), 1);
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 1);
 
     widget<QLineEdit>(*window, "le_event")->setText("Spring cup");
-    window->sessionInfos()->onValueChanged();
+    partOf<SessionInfos>(*window)->onValueChanged();
     QCOMPARE(SessionFileReader::read(moved)->getInfosEvent(), "Spring cup");
 }
 
@@ -583,12 +585,12 @@ void TestMainRoad::goToSessionFindsItsOwnFile()
     auto window = start();
     clickSessionFile(*window, second);
     clickSessionFile(*window, first);
-    Session *secondSession = window->sessionLibrary()->find(second);
+    Session *secondSession = partOf<SessionLibrary>(*window)->find(second);
 
     window->goToSession(secondSession);
-    QCOMPARE(window->sessionTreePanel()->currentFilePath(), second);
-    QCOMPARE(window->sessionLibrary()->currentSession(), secondSession);
-    QCOMPARE(window->sessionInfos()->session(), secondSession);
+    QCOMPARE(partOf<SessionTreePanel>(*window)->currentFilePath(), second);
+    QCOMPARE(partOf<SessionLibrary>(*window)->currentSession(), secondSession);
+    QCOMPARE(partOf<SessionInfos>(*window)->session(), secondSession);
 }
 
 // Copying maps into the folder is one reload, after the last of them.
@@ -597,12 +599,12 @@ void TestMainRoad::burstOfMapChangesReloadsOnce()
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = start();
     clickSessionFile(*window, path);
-    SessionLibrary *library = window->sessionLibrary();
+    SessionLibrary *library = partOf<SessionLibrary>(*window);
     const qsizetype before = library->maps().size();
     QSignalSpy cleared(library, &SessionLibrary::sessionsAboutToBeCleared);
     QSignalSpy displayed(library, &SessionLibrary::sessionDisplayed);
     // Room for a loaded machine between the copies.
-    window->mapsWatcher()->setSettleDelay(1000);
+    partOf<TrackMaps>(*window)->watcher()->setSettleDelay(1000);
 
     for (int i = 0; i < 4; ++i)
         QVERIFY(!installDefaultMap(QString("Copy%1.map").arg(i)).isEmpty());
@@ -631,9 +633,9 @@ void TestMainRoad::mapsCopiedInAfterAnEmptyStart()
         QVERIFY(warning.texts.constFirst().endsWith(folder));
     }
     QVERIFY(QDir(folder).exists());
-    QVERIFY(window->mapsWatcher()->watchedPaths().contains(folder));
+    QVERIFY(partOf<TrackMaps>(*window)->watcher()->watchedPaths().contains(folder));
     clickSessionFile(*window, path);
-    SessionLibrary *library = window->sessionLibrary();
+    SessionLibrary *library = partOf<SessionLibrary>(*window);
     QVERIFY(!library->currentSession()->getMapInfos());
     QVERIFY(widget<QLabel>(*window, "lb_errorMap")->isVisible());
 
@@ -679,8 +681,8 @@ void TestMainRoad::screenshotOfASession()
                                  "[00.11.22.33.44.55]\nCustomVrinName=Red bike\n"));
     auto window = start();
     clickSessionFile(*window, path);
-    QTreeView *tree = window->sessionTreePanel()->tree();
-    const QFileSystemModel *model = window->sessionTreePanel()->fileModel();
+    QTreeView *tree = partOf<SessionTreePanel>(*window)->tree();
+    const QFileSystemModel *model = partOf<SessionTreePanel>(*window)->fileModel();
     tree->expandAll();
     QTRY_COMPARE(model->rowCount(model->index(acquisition() + "/" + logger)), 2);
     tree->expand(model->index(acquisition() + "/" + otherLogger));

@@ -110,7 +110,7 @@ QString TestMapPageWindow::writeSession() const
 
 QVariant TestMapPageWindow::js(OrvikAnalyzer &window, const QString &script) const
 {
-    return WebPageProbe::evaluate(window.mapViewController()->getWebView()->page(), script);
+    return WebPageProbe::evaluate(partOf<MapViewController>(window)->getWebView()->page(), script);
 }
 
 QVariantMap TestMapPageWindow::summary(OrvikAnalyzer &window) const
@@ -125,7 +125,7 @@ void TestMapPageWindow::followsTheDisplayedSession()
     const QString path = writeSession();
     QVERIFY(!path.isEmpty());
     auto window = start();
-    MapViewController *controller = window->mapViewController();
+    MapViewController *controller = partOf<MapViewController>(*window);
     QTRY_VERIFY_WITH_TIMEOUT(controller->getWebViewLoaded(), startTimeoutMs);
     QTRY_VERIFY(controller->isMapAvailable());
     QVERIFY(!window->findChild<QLabel *>("lb_mapUnavailable")->isVisible());
@@ -133,7 +133,7 @@ void TestMapPageWindow::followsTheDisplayedSession()
     QCOMPARE(summary(*window).value("centre").toMap().value("lat").toDouble(), 0.0);
 
     clickSessionFile(*window, path);
-    const LapPtr reference = window->sessionLibrary()->referenceLap();
+    const LapPtr reference = partOf<SessionLibrary>(*window)->referenceLap();
     QVERIFY(reference);
     const QGeoCoordinate start = m_simulator.track().start;
     QTRY_VERIFY(std::fabs(summary(*window).value("centre").toMap().value("lat").toDouble()
@@ -161,8 +161,9 @@ void TestMapPageWindow::sessionShownBeforeThePageIsReady()
     const QString path = writeSession();
     setAnalyzerKey(QStringLiteral("lastFileSelected"), path);
     auto window = start();
-    QTRY_VERIFY_WITH_TIMEOUT(window->mapViewController()->getWebViewLoaded(), startTimeoutMs);
-    const LapPtr reference = window->sessionLibrary()->referenceLap();
+    QTRY_VERIFY_WITH_TIMEOUT(partOf<MapViewController>(*window)->getWebViewLoaded(),
+                             startTimeoutMs);
+    const LapPtr reference = partOf<SessionLibrary>(*window)->referenceLap();
     QVERIFY(reference);
     QTRY_COMPARE(summary(*window).value("lines").toInt(),
                  int(reference->getLapPoints().size()) - 1);
@@ -178,9 +179,10 @@ void TestMapPageWindow::settingsDialogSendsTheOptions()
 {
     const QString path = writeSession();
     auto window = start();
-    QTRY_VERIFY_WITH_TIMEOUT(window->mapViewController()->getWebViewLoaded(), startTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(partOf<MapViewController>(*window)->getWebViewLoaded(),
+                             startTimeoutMs);
     clickSessionFile(*window, path);
-    const LapPtr reference = window->sessionLibrary()->referenceLap();
+    const LapPtr reference = partOf<SessionLibrary>(*window)->referenceLap();
     QTRY_COMPARE(summary(*window).value("lines").toInt(),
                  int(reference->getLapPoints().size()) - 1);
     const int shown = summary(*window).value("visibleMarkers").toInt();
@@ -208,11 +210,11 @@ void TestMapPageWindow::mapUnavailableSaysSoInOneLine()
     QCOMPARE(line->text(),
              "Map unavailable: the map service is not set up or cannot be reached. Set its script "
              "address (HTTPS) and key in Settings, under \"Map service\".");
-    QVERIFY(!window->mapViewController()->isMapAvailable());
+    QVERIFY(!partOf<MapViewController>(*window)->isMapAvailable());
 
     // The rest of the window works as usual, and the page throws nothing.
     clickSessionFile(*window, path);
-    QTRY_VERIFY(window->sessionLibrary()->referenceLap());
+    QTRY_VERIFY(partOf<SessionLibrary>(*window)->referenceLap());
     QTRY_COMPARE(js(*window, QStringLiteral("firstLapData !== null")).toBool(), true);
     QCOMPARE(js(*window, QStringLiteral("map === null")).toBool(), true);
     QVERIFY(line->isVisible());
@@ -241,11 +243,11 @@ void TestMapPageWindow::mapServiceSetUpFromSettings()
     window->menuBar()->actions().at(1)->trigger();
     QVERIFY(settings.handled());
 
-    MapViewController *controller = window->mapViewController();
+    MapViewController *controller = partOf<MapViewController>(*window);
     QTRY_VERIFY_WITH_TIMEOUT(controller->isMapAvailable(), startTimeoutMs);
     QVERIFY(!line->isVisible());
     QTRY_COMPARE(summary(*window).value("maps").toInt(), 1);
-    const LapPtr reference = window->sessionLibrary()->referenceLap();
+    const LapPtr reference = partOf<SessionLibrary>(*window)->referenceLap();
     QTRY_COMPARE(summary(*window).value("lines").toInt(),
                  int(reference->getLapPoints().size()) - 1);
 }

@@ -211,8 +211,8 @@ void TestOrvikAnalyzer::layout()
     auto *window3 = qobject_cast<QSplitter *>(window.centralWidget());
     QVERIFY(window3);
     QCOMPARE(window3->objectName(), "splitter3");
-    QCOMPARE(window3->widget(0), window.sessionTreePanel());
-    QCOMPARE(window.sessionTreePanel()->tree(), window.findChild<QTreeView *>("tw_arbo"));
+    QCOMPARE(window3->widget(0), partOf<SessionTreePanel>(window));
+    QCOMPARE(partOf<SessionTreePanel>(window)->tree(), window.findChild<QTreeView *>("tw_arbo"));
 
     auto *tabs = window.findChild<QTabWidget *>("tabWidget");
     QVERIFY(tabs);
@@ -230,10 +230,10 @@ void TestOrvikAnalyzer::layout()
     QCOMPARE(window.findChild<QSplitter *>("splitter1")->orientation(), Qt::Vertical);
     QTRY_VERIFY(!window.findChild<QWidget *>("line_2"));
 
-    QCOMPARE(window.findChild<QLabel *>("infoLabel"), window.lapChartPanel()->infoLabel());
+    QCOMPARE(window.findChild<QLabel *>("infoLabel"), partOf<LapChartPanel>(window)->infoLabel());
     auto *grid = window.findChild<QGridLayout *>("gridLayout_2");
     int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-    grid->getItemPosition(grid->indexOf(window.lapChartPanel()->infoLabel()), &row, &column,
+    grid->getItemPosition(grid->indexOf(partOf<LapChartPanel>(window)->infoLabel()), &row, &column,
                           &rowSpan, &columnSpan);
     QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({0, 0, 1, 2}));
 
@@ -284,14 +284,14 @@ void TestOrvikAnalyzer::layout()
     QCOMPARE(lapsModel->rowCount(), 0);
     QLayout *chartLayout = window.findChild<QLayout *>("layout_chartLaps");
     QCOMPARE(chartLayout->count(), 1);
-    QCOMPARE(chartLayout->itemAt(0)->widget(), window.lapChart()->lapsChartView());
-    QVERIFY(window.lapChart()->lapsChart()->series().isEmpty());
-    QVERIFY(window.lapChart()->lapsChart()->axes().isEmpty());
+    QCOMPARE(chartLayout->itemAt(0)->widget(), partOf<LapChart>(window)->lapsChartView());
+    QVERIFY(partOf<LapChart>(window)->lapsChart()->series().isEmpty());
+    QVERIFY(partOf<LapChart>(window)->lapsChart()->axes().isEmpty());
     // The map page is in its place.
     QLayout *webView = window.findChild<QLayout *>("webview_layout");
     QCOMPARE(webView->count(), 1);
-    QCOMPARE(webView->itemAt(0)->widget(), window.mapViewController()->getWebView());
-    QCOMPARE(window.mapViewController()->getWebView()->minimumWidth(), 500);
+    QCOMPARE(webView->itemAt(0)->widget(), partOf<MapViewController>(window)->getWebView());
+    QCOMPARE(partOf<MapViewController>(window)->getWebView()->minimumWidth(), 500);
 }
 
 void TestOrvikAnalyzer::splittersSavedAndRestored()

@@ -108,7 +108,7 @@ bool TestSessionFiles::openTreeMenu(OrvikAnalyzer &window,
                                     const std::function<void(QMenu *)> &action)
 {
     PopupMenu menu(action);
-    QTreeView *tree = window.sessionTreePanel()->tree();
+    QTreeView *tree = partOf<SessionTreePanel>(window)->tree();
     const QRect item = tree->visualRect(tree->currentIndex());
     emit tree->customContextMenuRequested(item.center());
     return menu.handled();
@@ -120,9 +120,9 @@ void TestSessionFiles::lapsTableShowsTheDisplayedSession()
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, path));
 
-    Session *session = window->sessionLibrary()->currentSession();
-    QTableView *table = window->lapsPanel()->lapsTable();
-    const LapsTableModel *model = window->lapsTable()->model();
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
+    QTableView *table = partOf<LapsPanel>(*window)->lapsTable();
+    const LapsTableModel *model = partOf<LapsTable>(*window)->model();
     QCOMPARE(table->model(), model);
     QCOMPARE(model->rowCount(), session->getLapList().size());
     // Start, two sector landmarks: three section columns.
@@ -130,7 +130,7 @@ void TestSessionFiles::lapsTableShowsTheDisplayedSession()
     // The best lap is the reference lap, its row selected.
     const int best = session->getNumBestLap();
     QVERIFY(best > 0);
-    QCOMPARE(window->sessionLibrary()->referenceLap(), session->getLapList().at(best));
+    QCOMPARE(partOf<SessionLibrary>(*window)->referenceLap(), session->getLapList().at(best));
     QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(table->selectionModel()->selectedRows().first().row(), best);
     QVERIFY(model->index(best, 3).data(LapsTableModel::ExtremeHighlightRole).toBool());
@@ -139,7 +139,7 @@ void TestSessionFiles::lapsTableShowsTheDisplayedSession()
     const int other = best == 1 ? 2 : 1;
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                       table->visualRect(model->index(other, 0)).center());
-    QCOMPARE(window->sessionLibrary()->referenceLap(), session->getLapList().at(other));
+    QCOMPARE(partOf<SessionLibrary>(*window)->referenceLap(), session->getLapList().at(other));
     QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
 
     // Two rows: the comparison takes the shorter lap as its reference, the
@@ -147,7 +147,7 @@ void TestSessionFiles::lapsTableShowsTheDisplayedSession()
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       table->visualRect(model->index(best, 0)).center());
     QCOMPARE(table->selectionModel()->selectedRows().size(), 2);
-    QCOMPARE(window->sessionLibrary()->referenceLap(),
+    QCOMPARE(partOf<SessionLibrary>(*window)->referenceLap(),
              LapComparison::order(session->getLapList().at(other), session->getLapList().at(best))
                  .first);
 }
@@ -157,7 +157,7 @@ void TestSessionFiles::columnsFollowTheSettingsDialog()
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, path));
-    QTableView *table = window->lapsPanel()->lapsTable();
+    QTableView *table = partOf<LapsPanel>(*window)->lapsTable();
     QVERIFY(!table->isColumnHidden(4));
     QVERIFY(table->isColumnHidden(10));
 
@@ -177,11 +177,11 @@ void TestSessionFiles::lapsTableLetsGoOfARemovedSession()
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, path));
-    QVERIFY(window->lapsTable()->model()->rowCount() > 0);
+    QVERIFY(partOf<LapsTable>(*window)->model()->rowCount() > 0);
 
     QVERIFY(QFile::remove(path));
-    QTRY_COMPARE(window->sessionLibrary()->count(), 0);
-    QCOMPARE(window->lapsTable()->model()->rowCount(), 0);
+    QTRY_COMPARE(partOf<SessionLibrary>(*window)->count(), 0);
+    QCOMPARE(partOf<LapsTable>(*window)->model()->rowCount(), 0);
 }
 
 void TestSessionFiles::menuEntries()
@@ -206,12 +206,12 @@ void TestSessionFiles::menuEntries()
     QVERIFY(clickTreeItem(*window, acquisition() + "/Imported Sessions"));
     QVERIFY(openTreeMenu(*window, record));
     QVERIFY(clickTreeItem(*window, unloaded));
-    window->sessionLibrary()->removeBelow(unloaded); // a file whose session is not loaded
+    partOf<SessionLibrary>(*window)->removeBelow(unloaded); // a file whose session is not loaded
     QVERIFY(openTreeMenu(*window, record));
     QCOMPARE(shown, (QStringList{fileEntries, "Compute multisession ideal time", "New folder",
                                  "Rename|Delete|New folder", "Rename|Delete"}));
     // The menu's selected sessions: none of the last file.
-    QVERIFY(window->selectedSessions().isEmpty());
+    QVERIFY(partOf<SessionFileActions>(*window)->selectedSessions().isEmpty());
 }
 
 void TestSessionFiles::importNeverReplacesAndMarksNew()
@@ -232,7 +232,7 @@ void TestSessionFiles::importNeverReplacesAndMarksNew()
         .setValue("acquisitionFolder", elsewhere.path());
 
     QString caption;
-    window->sessionFileActions()->setOpenFilesDialog(
+    partOf<SessionFileActions>(*window)->setOpenFilesDialog(
         [&](QWidget *, const QString &text, const QString &, const QString &filter) {
             caption = text + " " + filter;
             return QStringList{sameName, fresh};
@@ -256,13 +256,13 @@ void TestSessionFiles::importNeverReplacesAndMarksNew()
     // Bold although its own byte says it was shown, also once the tree has
     // its row.
     QVERIFY(clickTreeItem(*window, acquisition() + "/Imported Sessions"));
-    QTreeView *tree = window->sessionTreePanel()->tree();
-    tree->expand(
-        window->sessionTreePanel()->fileModel()->index(acquisition() + "/Imported Sessions"));
+    QTreeView *tree = partOf<SessionTreePanel>(*window)->tree();
+    tree->expand(partOf<SessionTreePanel>(*window)->fileModel()->index(acquisition()
+                                                                       + "/Imported Sessions"));
     // Once the tree has the row, its arrival has been handled.
-    QTRY_VERIFY(window->sessionTreePanel()->fileModel()->index(imported).isValid());
-    QVERIFY(window->sessionTreePanel()->marks()->isOpenFileNew(imported));
-    QVERIFY(!window->sessionTreePanel()->marks()->isOpenFileNew(already));
+    QTRY_VERIFY(partOf<SessionTreePanel>(*window)->fileModel()->index(imported).isValid());
+    QVERIFY(partOf<SessionTreePanel>(*window)->marks()->isOpenFileNew(imported));
+    QVERIFY(!partOf<SessionTreePanel>(*window)->marks()->isOpenFileNew(already));
 }
 
 void TestSessionFiles::renameKeepsTheSessionAndItsSettings()
@@ -270,7 +270,7 @@ void TestSessionFiles::renameKeepsTheSessionAndItsSettings()
     const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1");
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, path));
-    Session *session = window->sessionLibrary()->currentSession();
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
     const AnalyzerSettings settings(UserFolders::analyzerConfigPath());
     settings.rememberMap("2026-05-01 at 09h05.tq1", "Oval.map");
 
@@ -287,7 +287,7 @@ void TestSessionFiles::renameKeepsTheSessionAndItsSettings()
     const QString renamed = acquisition() + "/" + logger + "/Morningrace.tq1";
     QVERIFY(QFileInfo::exists(renamed));
     QVERIFY(!QFileInfo::exists(path));
-    QCOMPARE(window->sessionLibrary()->count(), 1);
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 1);
     QCOMPARE(session->getFileSessionPath(), renamed);
     QCOMPARE(settings.lastFileSelected(), renamed);
     QCOMPARE(settings.rememberedMap("Morningrace.tq1"), "Oval.map");
@@ -321,7 +321,7 @@ void TestSessionFiles::renameOntoAnExistingName()
     QVERIFY(message.contains("2026-05-01 at 10h30.tq1"));
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(readTestFile(other), otherBytes);
-    QCOMPARE(window->sessionLibrary()->currentSession()->getFileSessionPath(), path);
+    QCOMPARE(partOf<SessionLibrary>(*window)->currentSession()->getFileSessionPath(), path);
 }
 
 // Files come and go while a dialog waits for the rider: the model's rows
@@ -333,7 +333,7 @@ void TestSessionFiles::folderChangesWhileADialogIsOpen()
     const QString gone = writeSession(logger + "/2026-04-02 at 08h00.tq1", false);
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, path));
-    const QFileSystemModel *model = window->sessionTreePanel()->fileModel();
+    const QFileSystemModel *model = partOf<SessionTreePanel>(*window)->fileModel();
     const auto changeTheFolder = [&](const QString &added, const QString &removed) {
         QVERIFY(!writeSession(logger + "/" + added, false).isEmpty());
         QVERIFY(QFile::remove(removed));
@@ -351,7 +351,7 @@ void TestSessionFiles::folderChangesWhileADialogIsOpen()
     QVERIFY(rename.handled());
     const QString renamed = acquisition() + "/" + logger + "/Morning.tq1";
     QVERIFY(QFileInfo::exists(renamed));
-    QCOMPARE(window->sessionLibrary()->currentSession()->getFileSessionPath(), renamed);
+    QCOMPARE(partOf<SessionLibrary>(*window)->currentSession()->getFileSessionPath(), renamed);
 
     QVERIFY(clickTreeItem(*window, renamed));
     const ModalDialog remove([&](QWidget *box) {
@@ -394,11 +394,11 @@ void TestSessionFiles::deleteAsksAndRemoves()
 
     // The Delete key asks the same.
     const ModalDialog yes([](QWidget *box) { QVERIFY(clickButton(box, "Yes")); });
-    QTest::keyClick(window->sessionTreePanel()->tree(), Qt::Key_Delete);
+    QTest::keyClick(partOf<SessionTreePanel>(*window)->tree(), Qt::Key_Delete);
     QVERIFY(yes.handled());
     QVERIFY(!QFileInfo::exists(path));
-    QTRY_COMPARE(window->sessionLibrary()->count(), 0);
-    QCOMPARE(window->lapsTable()->model()->rowCount(), 0);
+    QTRY_COMPARE(partOf<SessionLibrary>(*window)->count(), 0);
+    QCOMPARE(partOf<LapsTable>(*window)->model()->rowCount(), 0);
 }
 
 void TestSessionFiles::dragMoveIsFollowedOrRefused()
@@ -409,8 +409,8 @@ void TestSessionFiles::dragMoveIsFollowedOrRefused()
     QDir(acquisition()).mkdir("Spring");
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, path));
-    Session *session = window->sessionLibrary()->currentSession();
-    SessionFileSystemModel *model = window->sessionTreePanel()->fileModel();
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
+    SessionFileSystemModel *model = partOf<SessionTreePanel>(*window)->fileModel();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
 
@@ -434,7 +434,7 @@ void TestSessionFiles::dragMoveIsFollowedOrRefused()
     QCOMPARE(AnalyzerSettings(UserFolders::analyzerConfigPath()).lastFileSelected(), moved);
     // The tree's own notice of the file gone drops nothing.
     QTRY_VERIFY(!model->index(path).isValid());
-    QCOMPARE(window->sessionLibrary()->count(), 1);
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 1);
 }
 
 void TestSessionFiles::newFolder()
@@ -458,8 +458,9 @@ void TestSessionFiles::exportsActOnTheCurrentSessionAndRow()
     QVERIFY(clickTreeItem(*window, path));
     QStringList proposed;
     QString answer;
-    window->sessionExporter()->setSaveDialog([&](QWidget *, const QString &, const QString &name,
-                                                 const QString &, QFileDialog::Options) {
+    partOf<SessionExporter>(*window)->setSaveDialog([&](QWidget *, const QString &,
+                                                        const QString &name, const QString &,
+                                                        QFileDialog::Options) {
         proposed.append(name);
         return answer;
     });
@@ -473,7 +474,7 @@ void TestSessionFiles::exportsActOnTheCurrentSessionAndRow()
     QCOMPARE(readTestFile(answer), readTestFile(path));
 
     // The lap of the current row, not of the first selected one.
-    QTableView *table = window->lapsPanel()->lapsTable();
+    QTableView *table = partOf<LapsPanel>(*window)->lapsTable();
     table->selectionModel()->select(table->model()->index(1, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     table->selectionModel()->setCurrentIndex(table->model()->index(3, 0),
@@ -500,8 +501,8 @@ void TestSessionFiles::multiSessionIdealTime()
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, first));
     QVERIFY(clickTreeItem(*window, second, Qt::ControlModifier));
-    Session *slow = window->sessionLibrary()->find(first);
-    Session *fast = window->sessionLibrary()->find(second);
+    Session *slow = partOf<SessionLibrary>(*window)->find(first);
+    Session *fast = partOf<SessionLibrary>(*window)->find(second);
     QVERIFY(slow && fast);
 
     QString shown;
@@ -527,7 +528,7 @@ void TestSessionFiles::screenshotOfTheLapsArea()
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, path));
     QVERIFY(window->grab().save(screenshotPath("mainwindow_laps")));
-    QVERIFY(window->lapsPanel()->grab().save(screenshotPath("laps_panel")));
+    QVERIFY(partOf<LapsPanel>(*window)->grab().save(screenshotPath("laps_panel")));
 }
 
 QTEST_MAIN(TestSessionFiles)

@@ -161,7 +161,8 @@ void TestStatistics::loadOnce(OrvikAnalyzer &window)
     const ModalDialog close([](QWidget *dialog) { QVERIFY(clickButton(dialog, "Close")); },
                             isStatistics);
     clickStatistics(window);
-    QVERIFY(waitUntil([&] { return close.handled() && !window.statsWorker(); }, 60000));
+    QVERIFY(waitUntil([&] { return close.handled() && !partOf<StatisticsRun>(window)->worker(); },
+                      60000));
 }
 
 void TestStatistics::firstLoadingShowsTheDialogModally()
@@ -194,7 +195,7 @@ void TestStatistics::firstLoadingShowsTheDialogModally()
     QStringList tracks;
     const ModalDialog stats(
         [&](QWidget *dialog) {
-            workerKept = window->statsWorker() != nullptr;
+            workerKept = partOf<StatisticsRun>(*window)->worker() != nullptr;
             progressGone = !window->progressDialog();
             QTableView *table = statsTable(dialog);
             rows = table->model()->rowCount();
@@ -211,18 +212,18 @@ void TestStatistics::firstLoadingShowsTheDialogModally()
     QCOMPARE(progress->windowTitle(), "Loading...");
     QCOMPARE(progress->findChild<QLabel *>("lb_nbToConvert")->text(),
              "Loading statisitics information");
-    QVERIFY(window->statsWorker());
+    QVERIFY(partOf<StatisticsRun>(*window)->worker());
     QVERIFY(waitUntil([&] { return stats.handled(); }, 60000));
 
     // The worker and the progress dialog went only once the dialog was closed.
     QVERIFY(workerKept);
     QVERIFY(progressGone);
-    QVERIFY(waitUntil([&] { return !window->statsWorker(); }));
-    QCOMPARE(window->sessionLibrary()->count(), 5);
+    QVERIFY(waitUntil([&] { return !partOf<StatisticsRun>(*window)->worker(); }));
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 5);
     // The session without a map has no time to show.
     QCOMPARE(rows, 4);
     QCOMPARE(tracks, QStringList({"Oval", "Oval", "Oval", "Oval"}));
-    QVERIFY(window->sessionsStats()->isHidden());
+    QVERIFY(partOf<StatisticsRun>(*window)->sessionsStats()->isHidden());
     for (const QString &file : fresh)
         QVERIFY(SessionFileReader::isNew(file));
 }
@@ -235,12 +236,13 @@ void TestStatistics::statisticsTwiceQuicklyIsOneLoading()
                             isStatistics);
     clickStatistics(*window);
     const QPointer<DownloadInProgress> progress = window->progressDialog();
-    const QPointer<StatsFileWorker> worker = window->statsWorker();
+    const QPointer<StatsFileWorker> worker = partOf<StatisticsRun>(*window)->worker();
     window->openStats();
     QCOMPARE(window->progressDialog(), progress.data());
-    QCOMPARE(window->statsWorker(), worker.data());
-    QVERIFY(waitUntil([&] { return close.handled() && !window->statsWorker(); }, 60000));
-    QCOMPARE(window->sessionLibrary()->count(), 4);
+    QCOMPARE(partOf<StatisticsRun>(*window)->worker(), worker.data());
+    QVERIFY(waitUntil([&] { return close.handled() && !partOf<StatisticsRun>(*window)->worker(); },
+                      60000));
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 4);
     QVERIFY(!progress);
 }
 
@@ -251,18 +253,20 @@ void TestStatistics::escapeInTheProgressDialogCancels()
     const ModalDialog escape([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },
                              isProgress);
     clickStatistics(*window);
-    QVERIFY(waitUntil([&] { return escape.handled() && !window->statsWorker(); }, 60000));
+    QVERIFY(waitUntil([&] { return escape.handled() && !partOf<StatisticsRun>(*window)->worker(); },
+                      60000));
 
     QVERIFY(!window->progressDialog());
-    QVERIFY(!window->sessionsStats());
-    QVERIFY(window->sessionLibrary()->count() < files.size());
+    QVERIFY(!partOf<StatisticsRun>(*window)->sessionsStats());
+    QVERIFY(partOf<SessionLibrary>(*window)->count() < files.size());
     // A new loading may start, and loads the rest.
     const ModalDialog close([](QWidget *dialog) { QVERIFY(clickButton(dialog, "Close")); },
                             isStatistics);
     clickStatistics(*window);
-    QVERIFY(window->statsWorker());
-    QVERIFY(waitUntil([&] { return close.handled() && !window->statsWorker(); }, 60000));
-    QCOMPARE(window->sessionLibrary()->count(), files.size());
+    QVERIFY(partOf<StatisticsRun>(*window)->worker());
+    QVERIFY(waitUntil([&] { return close.handled() && !partOf<StatisticsRun>(*window)->worker(); },
+                      60000));
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), files.size());
 }
 
 void TestStatistics::cancelHandlesAtMostOneMoreFile()
@@ -272,7 +276,7 @@ void TestStatistics::cancelHandlesAtMostOneMoreFile()
     // The loading waits before its third file until the rider has pressed
     // Cancel, however slow the machine.
     QSemaphore pressed;
-    window->statisticsRun()->setWorkerStepHook([&pressed](qsizetype index) {
+    partOf<StatisticsRun>(*window)->setWorkerStepHook([&pressed](qsizetype index) {
         if (index == 2)
             pressed.tryAcquire(1, 60000);
     });
@@ -280,20 +284,21 @@ void TestStatistics::cancelHandlesAtMostOneMoreFile()
     QString title;
     const ModalDialog cancel(
         [&](QWidget *dialog) {
-            loadedAtCancel = window->sessionLibrary()->count();
+            loadedAtCancel = partOf<SessionLibrary>(*window)->count();
             QVERIFY(clickButton(dialog, "Cancel"));
             title = dialog->windowTitle();
             pressed.release();
         },
         [](const QWidget *modal) { return isProgress(modal) && progressValue(modal) >= 5; });
     clickStatistics(*window);
-    QVERIFY(waitUntil([&] { return cancel.handled() && !window->statsWorker(); }, 60000));
+    QVERIFY(waitUntil([&] { return cancel.handled() && !partOf<StatisticsRun>(*window)->worker(); },
+                      60000));
 
     QCOMPARE(title, "Cancellation...");
     QVERIFY(loadedAtCancel >= 1);
-    QVERIFY(window->sessionLibrary()->count() <= loadedAtCancel + 1);
+    QVERIFY(partOf<SessionLibrary>(*window)->count() <= loadedAtCancel + 1);
     QVERIFY(!window->progressDialog());
-    QVERIFY(!window->sessionsStats());
+    QVERIFY(!partOf<StatisticsRun>(*window)->sessionsStats());
 }
 
 void TestStatistics::laterLoadingsRefreshTheDialog()
@@ -301,13 +306,14 @@ void TestStatistics::laterLoadingsRefreshTheDialog()
     writeSessions(2);
     auto window = start();
     loadOnce(*window);
-    SessionsStats *dialog = window->sessionsStats();
+    SessionsStats *dialog = partOf<StatisticsRun>(*window)->sessionsStats();
     QCOMPARE(statsTable(dialog)->model()->rowCount(), 2);
 
     writeSession("Track days/2026-06-01 at 09h05.tq1", m_simulator);
     clickStatistics(*window);
-    QVERIFY(waitUntil([&] { return !window->statsWorker() && dialog->isVisible(); }, 60000));
-    QCOMPARE(window->sessionsStats(), dialog);
+    QVERIFY(waitUntil(
+        [&] { return !partOf<StatisticsRun>(*window)->worker() && dialog->isVisible(); }, 60000));
+    QCOMPARE(partOf<StatisticsRun>(*window)->sessionsStats(), dialog);
     QVERIFY(!window->progressDialog());
     QCOMPARE(statsTable(dialog)->model()->rowCount(), 3);
     QVERIFY(clickButton(dialog, "Close"));
@@ -330,19 +336,20 @@ void TestStatistics::doubleClickShowsTheSessionWithItsPoints()
         },
         isStatistics);
     clickStatistics(*window);
-    QVERIFY(waitUntil([&] { return stats.handled() && !window->statsWorker(); }, 60000));
+    QVERIFY(waitUntil([&] { return stats.handled() && !partOf<StatisticsRun>(*window)->worker(); },
+                      60000));
 
-    QVERIFY(window->sessionsStats()->isHidden());
-    Session *session = window->sessionLibrary()->currentSession();
+    QVERIFY(partOf<StatisticsRun>(*window)->sessionsStats()->isHidden());
+    Session *session = partOf<SessionLibrary>(*window)->currentSession();
     QVERIFY(session);
     QVERIFY(session->getFileSessionName().startsWith(chosen));
-    QCOMPARE(window->sessionTreePanel()->currentFilePath(), session->getFileSessionPath());
+    QCOMPARE(partOf<SessionTreePanel>(*window)->currentFilePath(), session->getFileSessionPath());
     QVERIFY(session->isValid());
     QVERIFY(session->isKalmanFiltered());
     QVERIFY(session->getMapInfos());
     QVERIFY(!session->getLapList().isEmpty());
-    QCOMPARE(window->sessionLibrary()->count(), 3);
-    QVERIFY(window->sessionLibrary()->referenceLap());
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 3);
+    QVERIFY(partOf<SessionLibrary>(*window)->referenceLap());
 }
 
 void TestStatistics::removedFileLeavesTheDialog()
@@ -350,17 +357,18 @@ void TestStatistics::removedFileLeavesTheDialog()
     const QStringList files = writeSessions(3);
     auto window = start();
     loadOnce(*window);
-    const QAbstractItemModel *rows = statsTable(window->sessionsStats())->model();
+    const QAbstractItemModel *rows = statsTable(partOf<StatisticsRun>(*window)->sessionsStats())
+                                         ->model();
     QCOMPARE(rows->rowCount(), 3);
     // The tree follows the folders it has shown.
-    QTreeView *tree = window->sessionTreePanel()->tree();
-    QFileSystemModel *model = window->sessionTreePanel()->fileModel();
+    QTreeView *tree = partOf<SessionTreePanel>(*window)->tree();
+    QFileSystemModel *model = partOf<SessionTreePanel>(*window)->fileModel();
     const QModelIndex folder = model->index(acquisition() + "/" + logger);
     tree->expand(folder);
     QVERIFY(waitUntil([&] { return model->rowCount(folder) == 3; }));
 
     QVERIFY(QFile::remove(files.at(1)));
-    QVERIFY(waitUntil([&] { return window->sessionLibrary()->count() == 2; }));
+    QVERIFY(waitUntil([&] { return partOf<SessionLibrary>(*window)->count() == 2; }));
     QCOMPARE(rows->rowCount(), 2);
 }
 
@@ -373,7 +381,7 @@ void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
     // The loading is held before its third file until the quit has begun:
     // the window waits for the worker, which then stops at its next check.
     QSemaphore quitting;
-    window->statisticsRun()->setWorkerStepHook([&quitting](qsizetype index) {
+    partOf<StatisticsRun>(*window)->setWorkerStepHook([&quitting](qsizetype index) {
         if (index == 2)
             quitting.tryAcquire(1, 60000);
     });
@@ -381,7 +389,7 @@ void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
     QPointer<DownloadInProgress> progress;
     const ModalDialog quit(
         [&](QWidget *dialog) {
-            worker = window->statsWorker();
+            worker = partOf<StatisticsRun>(*window)->worker();
             progress = qobject_cast<DownloadInProgress *>(dialog);
             QVERIFY(worker && worker->isRunning());
             quitting.release();
@@ -430,7 +438,7 @@ void TestStatistics::idealTimeIsTheSameShownPassedOverOrLoaded()
         }
         QList<Session *> sessions;
         for (const QString &file : files) {
-            Session *session = window->sessionLibrary()->find(file);
+            Session *session = partOf<SessionLibrary>(*window)->find(file);
             QVERIFY(session);
             sessions << session;
             wholeSessions[int(road)] += session->isValid() ? 1 : 0;

@@ -70,8 +70,8 @@ std::unique_ptr<OrvikAnalyzer> startWindow()
 
 bool clickTreeItem(OrvikAnalyzer &window, const QString &path, Qt::KeyboardModifiers modifiers)
 {
-    QTreeView *tree = window.sessionTreePanel()->tree();
-    QFileSystemModel *model = window.sessionTreePanel()->fileModel();
+    QTreeView *tree = partOf<SessionTreePanel>(window)->tree();
+    QFileSystemModel *model = partOf<SessionTreePanel>(window)->fileModel();
     QModelIndex index;
     const bool shown = waitUntil([&] {
         index = model->index(path);
@@ -86,13 +86,13 @@ bool clickTreeItem(OrvikAnalyzer &window, const QString &path, Qt::KeyboardModif
         return false;
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers,
                       tree->visualRect(index).center());
-    return window.sessionTreePanel()->currentFilePath() == path;
+    return partOf<SessionTreePanel>(window)->currentFilePath() == path;
 }
 
 void clickLapsRow(OrvikAnalyzer &window, int row, bool ctrl)
 {
-    QTableView *table = window.lapsPanel()->lapsTable();
-    const QModelIndex index = window.lapsTable()->model()->index(row, 0);
+    QTableView *table = partOf<LapsPanel>(window)->lapsTable();
+    const QModelIndex index = partOf<LapsTable>(window)->model()->index(row, 0);
     QTest::mouseClick(table->viewport(), Qt::LeftButton,
                       ctrl ? Qt::ControlModifier : Qt::NoModifier,
                       table->visualRect(index).center());
@@ -100,8 +100,12 @@ void clickLapsRow(OrvikAnalyzer &window, int row, bool ctrl)
 
 bool onLapsMenu(OrvikAnalyzer &window, int row, const std::function<void(QMenu *)> &action)
 {
-    QTableView *table = window.lapsPanel()->lapsTable();
-    const QModelIndex index = window.lapsTable()->model()->index(row, 0);
+    return onRowMenu(partOf<LapsPanel>(window)->lapsTable(), row, action);
+}
+
+bool onRowMenu(QTableView *table, int row, const std::function<void(QMenu *)> &action)
+{
+    const QModelIndex index = table->model()->index(row, 0);
     table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     PopupMenu menu(action);
     emit table->customContextMenuRequested(table->visualRect(index).center());
@@ -110,13 +114,14 @@ bool onLapsMenu(OrvikAnalyzer &window, int row, const std::function<void(QMenu *
 
 void hoverLapChart(OrvikAnalyzer &window, int x)
 {
-    CustomChartView *view = window.lapChart()->lapsChartView();
+    CustomChartView *view = partOf<LapChart>(window)->lapsChartView();
     QTest::mouseMove(view->viewport(), QPoint(x, view->height() / 2));
 }
 
 bool lapChartShows(const OrvikAnalyzer &window, const QString &text)
 {
-    const QList<QGraphicsItem *> items = window.lapChart()->lapsChartView()->scene()->items();
+    const QList<QGraphicsItem *> items
+        = partOf<LapChart>(window)->lapsChartView()->scene()->items();
     return std::any_of(items.begin(), items.end(), [&text](const QGraphicsItem *item) {
         const auto *shown = dynamic_cast<const QGraphicsTextItem *>(item);
         return shown && shown->isVisible() && shown->toPlainText() == text;

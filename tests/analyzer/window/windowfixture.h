@@ -2,6 +2,7 @@
 
 #include "screenshots.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -9,9 +10,18 @@
 
 class OrvikAnalyzer;
 class QMenu;
+class QTableView;
 class TrackSimulator;
 
 // What the window tests share.
+
+// The window's part of type T (its session library, a panel, a flow), found
+// among the objects the window made; null when it has none.
+template<typename T>
+T *partOf(const QObject &window)
+{
+    return window.findChild<T *>();
+}
 
 // The simulator's oval track (or the given one) written as a map of the
 // default maps folder ("Map" in the documents folder), so that the main
@@ -49,6 +59,8 @@ void clickLapsRow(OrvikAnalyzer &window, int row, bool ctrl = false);
 // Right-clicks the row (it becomes the current row, the selection stays)
 // and acts on the menu that opens; false when none opened.
 bool onLapsMenu(OrvikAnalyzer &window, int row, const std::function<void(QMenu *)> &action);
+// The same on a row of any table.
+bool onRowMenu(QTableView *table, int row, const std::function<void(QMenu *)> &action);
 // Moves the pointer over the lap chart to pixel column x of its view.
 void hoverLapChart(OrvikAnalyzer &window, int x);
 // Whether a text item of the lap chart's scene shows the text.

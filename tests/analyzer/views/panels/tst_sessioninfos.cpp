@@ -5,9 +5,13 @@
 #include "sessioninfopanel.h"
 #include "sessioninfos.h"
 #include "testfiles.h"
-#include "ui_sessioninfopanel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +30,38 @@ void type(QWidget *widget, const QString &text)
                             Qt::NoModifier);
 }
 
+// The page's widgets: the fields as the panel hands them out, the facts by
+// their object names.
+struct Page
+{
+    explicit Page(const SessionInfoPanel &panel)
+        : lb_date(panel.findChild<QLabel *>("lb_date"))
+        , lb_circuit(panel.findChild<QLabel *>("lb_circuit"))
+        , lb_bestLap(panel.findChild<QLabel *>("lb_bestLap"))
+        , lb_idealTime_2(panel.findChild<QLabel *>("lb_idealTime_2"))
+        , le_event(panel.eventEdit())
+        , le_driver(panel.driverEdit())
+        , le_vehicle(panel.vehicleEdit())
+        , le_tires(panel.tiresEdit())
+        , cb_weather(panel.trackConditionBox())
+        , sb_trackTemp(panel.trackTemperatureBox())
+        , te_infos(panel.notesEdit())
+    {
+    }
+
+    QLabel *lb_date;
+    QLabel *lb_circuit;
+    QLabel *lb_bestLap;
+    QLabel *lb_idealTime_2;
+    QLineEdit *le_event;
+    QLineEdit *le_driver;
+    QLineEdit *le_vehicle;
+    QLineEdit *le_tires;
+    QComboBox *cb_weather;
+    QSpinBox *sb_trackTemp;
+    QPlainTextEdit *te_infos;
+};
+
 } // namespace
 
 // The information page bound to sessions read from files, as the load road
@@ -38,6 +74,7 @@ private slots:
     void init();
     void cleanup();
 
+    void pageStartsEmpty();
     void fillShowsAndSavesNothing();
     void lineEditsSaveWhenLeft_data();
     void lineEditsSaveWhenLeft();
@@ -62,14 +99,14 @@ private:
     std::vector<std::unique_ptr<Session>> m_sessions;
     std::unique_ptr<SessionInfoPanel> m_panel;
     std::unique_ptr<SessionInfos> m_infos;
-    Ui::SessionInfoPanel *ui = nullptr;
+    std::unique_ptr<Page> ui;
 };
 
 void TestSessionInfos::init()
 {
     m_panel = std::make_unique<SessionInfoPanel>();
     m_infos = std::make_unique<SessionInfos>(m_panel.get());
-    ui = m_panel->form();
+    ui = std::make_unique<Page>(*m_panel);
     m_panel->resize(640, 520);
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -78,6 +115,7 @@ void TestSessionInfos::init()
 void TestSessionInfos::cleanup()
 {
     m_infos.reset();
+    ui.reset();
     m_panel.reset();
     m_sessions.clear();
 }
@@ -94,6 +132,19 @@ Session *TestSessionInfos::load(const QString &name, const SessionFileBuilder::T
 std::unique_ptr<Session> TestSessionInfos::readBack(const Session *session) const
 {
     return SessionFileReader::read(session->getFileSessionPath());
+}
+
+// The form's place-holders never show before a session does.
+void TestSessionInfos::pageStartsEmpty()
+{
+    for (const QLabel *label : {ui->lb_date, ui->lb_circuit, ui->lb_bestLap, ui->lb_idealTime_2})
+        QVERIFY2(label->text().isEmpty(), qPrintable(label->objectName()));
+    for (const QLineEdit *edit : {ui->le_event, ui->le_driver, ui->le_vehicle, ui->le_tires})
+        QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+    QVERIFY(ui->te_infos->toPlainText().isEmpty());
+    QCOMPARE(ui->cb_weather->currentIndex(), -1);
+    QCOMPARE(ui->sb_trackTemp->value(), 0);
+    QVERIFY(!m_infos->hasPendingSave());
 }
 
 void TestSessionInfos::fillShowsAndSavesNothing()
