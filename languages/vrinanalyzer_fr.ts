@@ -885,47 +885,47 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <translation>Vit. susp. arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="188"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="29"/>
         <source>   Import   </source>
         <translation>   Importer   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="189"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="30"/>
         <source>   Settings   </source>
         <translation>   Paramètres   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="190"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="31"/>
         <source>   Maps   </source>
         <translation>   Cartes   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="191"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="32"/>
         <source>   Statistics   </source>
         <translation>   Statistiques   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="192"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="33"/>
         <source>   Help   </source>
         <translation>   Aide   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="226"/>
+        <location filename="../analyzer/window/windowsplitters.cpp" line="60"/>
         <source>Maps and Laps  </source>
         <translation>Cartes et tours  </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="227"/>
+        <location filename="../analyzer/window/windowsplitters.cpp" line="61"/>
         <source> Session infos  </source>
         <translation> Infos de la session  </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="280"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="201"/>
         <source>Maps and Laps</source>
         <translation>Cartes et tours</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="281"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="202"/>
         <source>Infos</source>
         <translation>Infos</translation>
     </message>
@@ -1058,7 +1058,7 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <translation>Suspension arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_maps.cpp" line="58"/>
+        <location filename="../analyzer/window/trackmaps.cpp" line="56"/>
         <source>The map directory is currently empty. Please ensure to install the maps in the following directory: </source>
         <translation>Le dossier des cartes est vide. Veuillez installer les cartes dans le dossier suivant : </translation>
     </message>
