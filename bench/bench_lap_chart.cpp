@@ -37,7 +37,7 @@ class ChartRig
 {
 public:
     ChartRig()
-        : m_ride(TrackSimulator::oneHourRide(true))
+        : m_ride({}, TrackSimulator::oneHourRide(true), SimulatedRide::Shown)
     {
         m_host.resize(1400, 420);
         auto *layout = new QHBoxLayout(&m_host);

@@ -12,7 +12,7 @@
 #include "mappagetestsupport.h"
 #include "mapviewcontroller.h"
 #include "offscreenbenchmarks.h"
-#include "simulatedlaps.h"
+#include "simulatedride.h"
 #include "temporaryhome.h"
 #include "userfolders.h"
 #include "webpageprobe.h"
@@ -32,14 +32,17 @@ namespace {
 constexpr int lapPointCount = 1500;
 
 // A 3 km track ridden slowly enough that a lap holds more than 1,500 points.
-SimulatedLaps &rides()
+SimulatedRide &rides()
 {
-    static SimulatedLaps laps({}, [] {
-        TrackSimulator::Ride ride = SimulatedLaps::smallRide();
-        ride.topSpeed = 90.0;
-        ride.turnSpeed = 45.0;
-        return ride;
-    }());
+    static SimulatedRide laps(
+        {},
+        [] {
+            TrackSimulator::Ride ride = SimulatedRide::smallRide();
+            ride.topSpeed = 90.0;
+            ride.turnSpeed = 45.0;
+            return ride;
+        }(),
+        SimulatedRide::Shown);
     return laps;
 }
 
@@ -115,7 +118,7 @@ MapPage *mapPage()
 
 std::unique_ptr<Lap> benchmarkLap()
 {
-    const Lap *ridden = rides().lap();
+    const Lap *ridden = rides().lap(2).get();
     if (!ridden || ridden->getLapPoints().size() < lapPointCount)
         return {};
     auto lap = std::make_unique<Lap>(ridden);

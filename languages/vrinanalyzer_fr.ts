@@ -196,7 +196,7 @@
 <context>
     <name>CustomChartView</name>
     <message>
-        <location filename="../analyzer/views/customchartview.cpp" line="198"/>
+        <location filename="../analyzer/views/chart/customchartview.cpp" line="198"/>
         <source>Session: %1	Lap: %2</source>
         <translation>Session : %1	Tour : %2</translation>
     </message>
@@ -204,27 +204,27 @@
 <context>
     <name>DetailledChartViewDialog</name>
     <message>
-        <location filename="../analyzer/views/detailledchartviewdialog.ui" line="14"/>
+        <location filename="../analyzer/views/chart/detailledchartviewdialog.ui" line="14"/>
         <source>DetailledChartViewDialog</source>
         <translation>Graphique détaillé</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/detailledchartviewdialog.ui" line="29"/>
+        <location filename="../analyzer/views/chart/detailledchartviewdialog.ui" line="29"/>
         <source>Cursor pos : </source>
         <translation>Position du curseur : </translation>
     </message>
     <message>
-        <location filename="../analyzer/views/detailledchartviewdialog.ui" line="36"/>
+        <location filename="../analyzer/views/chart/detailledchartviewdialog.ui" line="36"/>
         <source>--</source>
         <translation>--</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/detailledchartviewdialog.ui" line="77"/>
+        <location filename="../analyzer/views/chart/detailledchartviewdialog.ui" line="77"/>
         <source>Fermer</source>
         <translation>Fermer</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/detailledchartviewdialog.cpp" line="86"/>
+        <location filename="../analyzer/views/chart/detailledchartviewdialog.cpp" line="86"/>
         <source>Time (min)</source>
         <translation>Temps (min)</translation>
     </message>
@@ -258,52 +258,52 @@
 <context>
     <name>DynamicSerieInformationWidget</name>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="20"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="20"/>
         <source>Form</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="32"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="32"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="73"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="73"/>
         <source>Min :</source>
         <translation>Min :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="80"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="80"/>
         <source>MinVal</source>
         <translation>MinVal</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="92"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="92"/>
         <source>Max :</source>
         <translation>Max :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="99"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="99"/>
         <source>Max val</source>
         <translation>Max val</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="111"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="111"/>
         <source>Average :</source>
         <translation>Moyenne :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="118"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="118"/>
         <source>AvValue</source>
         <translation>AvValue</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="130"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="130"/>
         <source>Cureseur :</source>
         <translation>Curseur :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/dynamicserieinformationwidget.ui" line="137"/>
+        <location filename="../analyzer/views/chart/dynamicserieinformationwidget.ui" line="137"/>
         <source>__</source>
         <translation>__</translation>
     </message>
@@ -311,37 +311,37 @@
 <context>
     <name>IdealTimeMultiSession</name>
     <message>
-        <location filename="../analyzer/views/idealtimemultisession.ui" line="23"/>
+        <location filename="../analyzer/views/lapstable/idealtimemultisession.ui" line="23"/>
         <source>Multi sessions ideal time</source>
         <translation>Temps idéal multisession</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimemultisession.ui" line="38"/>
+        <location filename="../analyzer/views/lapstable/idealtimemultisession.ui" line="38"/>
         <source>Track :</source>
         <translation>Circuit :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimemultisession.ui" line="45"/>
+        <location filename="../analyzer/views/lapstable/idealtimemultisession.ui" line="45"/>
         <source>mapname</source>
         <translation>mapname</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimemultisession.ui" line="75"/>
+        <location filename="../analyzer/views/lapstable/idealtimemultisession.ui" line="75"/>
         <source>Super ideal time :</source>
         <translation>Super temps idéal :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimemultisession.ui" line="88"/>
+        <location filename="../analyzer/views/lapstable/idealtimemultisession.ui" line="88"/>
         <source>idealTime</source>
         <translation>idealTime</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimemultisession.ui" line="110"/>
+        <location filename="../analyzer/views/lapstable/idealtimemultisession.ui" line="110"/>
         <source>Details</source>
         <translation>Détails</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimemultisession.ui" line="178"/>
+        <location filename="../analyzer/views/lapstable/idealtimemultisession.ui" line="178"/>
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
@@ -349,57 +349,57 @@
 <context>
     <name>IdealTimeTableModel</name>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="66"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="66"/>
         <source>Session</source>
         <translation>Session</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="68"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="68"/>
         <source>IdealTime</source>
         <translation>Temps idéal</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="70"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="70"/>
         <source>Lap number</source>
         <translation>N° de tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="72"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="72"/>
         <source>Best section 1</source>
         <translation>Meilleur partiel 1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="74"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="74"/>
         <source>Best section 2</source>
         <translation>Meilleur partiel 2</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="76"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="76"/>
         <source>Best section 3</source>
         <translation>Meilleur partiel 3</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="78"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="78"/>
         <source>Best section 4</source>
         <translation>Meilleur partiel 4</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="80"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="80"/>
         <source>Best section 5</source>
         <translation>Meilleur partiel 5</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="82"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="82"/>
         <source>Best section 6</source>
         <translation>Meilleur partiel 6</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="84"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="84"/>
         <source>Best section 7</source>
         <translation>Meilleur partiel 7</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/idealtimetablemodel.cpp" line="86"/>
+        <location filename="../analyzer/views/lapstable/idealtimetablemodel.cpp" line="86"/>
         <source>Best section 8</source>
         <translation>Meilleur partiel 8</translation>
     </message>
@@ -407,47 +407,47 @@
 <context>
     <name>LapChartPanel</name>
     <message>
-        <location filename="../analyzer/views/lapchartpanel.ui" line="29"/>
+        <location filename="../analyzer/views/panels/lapchartpanel.ui" line="29"/>
         <source>Speed</source>
         <translation>Vitesse</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchartpanel.ui" line="39"/>
+        <location filename="../analyzer/views/panels/lapchartpanel.ui" line="39"/>
         <source>Angle</source>
         <translation>Angle</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchartpanel.ui" line="46"/>
+        <location filename="../analyzer/views/panels/lapchartpanel.ui" line="46"/>
         <source>Accel/Decel</source>
         <translation>Accél./Décél.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchartpanel.ui" line="53"/>
+        <location filename="../analyzer/views/panels/lapchartpanel.ui" line="53"/>
         <source>Front susp.</source>
         <translation>Susp. avant</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchartpanel.ui" line="60"/>
+        <location filename="../analyzer/views/panels/lapchartpanel.ui" line="60"/>
         <source>Rear susp.</source>
         <translation>Susp. arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchartpanel.ui" line="67"/>
+        <location filename="../analyzer/views/panels/lapchartpanel.ui" line="67"/>
         <source>Front speed.susp.</source>
         <translation>Vit. susp. avant</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchartpanel.ui" line="74"/>
+        <location filename="../analyzer/views/panels/lapchartpanel.ui" line="74"/>
         <source>Rear speed susp.</source>
         <translation>Vit. susp. arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchartpanel.ui" line="103"/>
+        <location filename="../analyzer/views/panels/lapchartpanel.ui" line="103"/>
         <source>Compare positions</source>
         <translation>Comparer les positions</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchartpanel.ui" line="116"/>
+        <location filename="../analyzer/views/panels/lapchartpanel.ui" line="116"/>
         <source>Compare time</source>
         <translation>Comparer les temps</translation>
     </message>
@@ -455,17 +455,17 @@
 <context>
     <name>LapsPanel</name>
     <message>
-        <location filename="../analyzer/views/lapspanel.ui" line="30"/>
+        <location filename="../analyzer/views/panels/lapspanel.ui" line="30"/>
         <source>IdealTime</source>
         <translation>Temps idéal</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapspanel.cpp" line="29"/>
+        <location filename="../analyzer/views/panels/lapspanel.cpp" line="29"/>
         <source>Ideal Time : %1</source>
         <translation>Temps idéal : %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapspanel.cpp" line="31"/>
+        <location filename="../analyzer/views/panels/lapspanel.cpp" line="31"/>
         <source>Distance : %1 km</source>
         <translation>Distance : %1 km</translation>
     </message>
@@ -473,152 +473,152 @@
 <context>
     <name>LapsTableModel</name>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="119"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="119"/>
         <source>Lap</source>
         <translation>Tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="121"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="121"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="123"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="123"/>
         <source>Cumulated time</source>
         <translation>Temps cumulé</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="125"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="125"/>
         <source>Lap time</source>
         <translation>Temps au tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="127"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="127"/>
         <source>Max speed</source>
         <translation>Vitesse max</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="129"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="129"/>
         <source>Min speed</source>
         <translation>Vitesse min</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="131"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="131"/>
         <source>Left Angle</source>
         <translation>Angle gauche</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="133"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="133"/>
         <source>Right Angle</source>
         <translation>Angle droit</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="135"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="135"/>
         <source>Accel</source>
         <translation>Accélération</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="137"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="137"/>
         <source>Decel</source>
         <translation>Décélération</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="139"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="139"/>
         <source>Min front susp.</source>
         <translation>Susp. avant min</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="141"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="141"/>
         <source>Avg front susp.</source>
         <translation>Susp. avant moy.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="143"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="143"/>
         <source>Max front susp.</source>
         <translation>Susp. avant max</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="145"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="145"/>
         <source>Min rear susp.</source>
         <translation>Susp. arrière min</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="147"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="147"/>
         <source>Avg rear susp.</source>
         <translation>Susp. arrière moy.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="149"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="149"/>
         <source>Max rear susp.</source>
         <translation>Susp. arrière max</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="151"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="151"/>
         <source>Min front speed susp.</source>
         <translation>Vit. susp. avant min</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="153"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="153"/>
         <source>Avg front speed susp.</source>
         <translation>Vit. susp. avant moy.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="155"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="155"/>
         <source>Max front speed susp.</source>
         <translation>Vit. susp. avant max</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="157"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="157"/>
         <source>Min rear speed susp.</source>
         <translation>Vit. susp. arrière min</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="159"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="159"/>
         <source>Avg rear speed susp.</source>
         <translation>Vit. susp. arrière moy.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="161"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="161"/>
         <source>Max rear speed susp.</source>
         <translation>Vit. susp. arrière max</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="163"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="163"/>
         <source>Section 1</source>
         <translation>Partiel 1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="165"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="165"/>
         <source>Section 2</source>
         <translation>Partiel 2</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="167"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="167"/>
         <source>Section 3</source>
         <translation>Partiel 3</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="169"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="169"/>
         <source>Section 4</source>
         <translation>Partiel 4</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="171"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="171"/>
         <source>Section 5</source>
         <translation>Partiel 5</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="173"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="173"/>
         <source>Section 6</source>
         <translation>Partiel 6</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="185"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="185"/>
         <source>Complete</source>
         <translation>Complet</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapstablemodel.cpp" line="185"/>
+        <location filename="../analyzer/views/lapstable/lapstablemodel.cpp" line="185"/>
         <source>Incomplete</source>
         <translation>Incomplet</translation>
     </message>
@@ -626,37 +626,37 @@
 <context>
     <name>MapPagePanel</name>
     <message>
-        <location filename="../analyzer/views/mappagepanel.ui" line="29"/>
+        <location filename="../analyzer/views/panels/mappagepanel.ui" line="29"/>
         <source>Map :</source>
         <translation>Carte :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/mappagepanel.ui" line="36"/>
+        <location filename="../analyzer/views/panels/mappagepanel.ui" line="36"/>
         <source>errorMap</source>
         <translation>erreurCarte</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/mappagepanel.ui" line="46"/>
+        <location filename="../analyzer/views/panels/mappagepanel.ui" line="46"/>
         <source>Map Length :</source>
         <translation>Longueur de la carte :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/mappagepanel.cpp" line="36"/>
+        <location filename="../analyzer/views/panels/mappagepanel.cpp" line="36"/>
         <source>Map : %1 </source>
         <translation>Carte : %1 </translation>
     </message>
     <message>
-        <location filename="../analyzer/views/mappagepanel.cpp" line="38"/>
+        <location filename="../analyzer/views/panels/mappagepanel.cpp" line="38"/>
         <source>Map length : %1 m</source>
         <translation>Longueur de la carte : %1 m</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/mappagepanel.cpp" line="49"/>
+        <location filename="../analyzer/views/panels/mappagepanel.cpp" line="49"/>
         <source>No map found, please try to select one from the Map configuraton panel</source>
         <translation>Aucune carte trouvée, choisissez-en une dans le panneau de configuration des cartes</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/mappagepanel.ui" line="55"/>
+        <location filename="../analyzer/views/panels/mappagepanel.ui" line="55"/>
         <source>Map unavailable: the map service is not set up or cannot be reached. Set its script address (HTTPS) and key in Settings, under &quot;Map service&quot;.</source>
         <translation>Carte indisponible : le service de cartographie n&apos;est pas configuré ou ne répond pas. Indiquez l&apos;adresse (HTTPS) de son script et sa clé dans Paramètres, sous « Service de cartographie ».</translation>
     </message>
@@ -717,408 +717,408 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <translation>Vrin Analyzer</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="42"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="85"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="42"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="85"/>
         <source>Speed</source>
         <translation>Vitesse</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="42"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="42"/>
         <source>km/h</source>
         <translation>km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="43"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="85"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="128"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="43"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="85"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="128"/>
         <source>Speed (km/h)</source>
         <translation>Vitesse (km/h)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="45"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="85"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="45"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="85"/>
         <source>Right angle</source>
         <translation>Angle droit</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="45"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="47"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="45"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="47"/>
         <source>°</source>
         <translation>°</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="46"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="48"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="89"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="132"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="46"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="48"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="89"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="132"/>
         <source>Angle</source>
         <translation>Angle</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="47"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="86"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="47"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="86"/>
         <source>Left angle</source>
         <translation>Angle gauche</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="51"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="86"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="51"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="86"/>
         <source>Accel</source>
         <translation>Accélération</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="51"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="53"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="51"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="53"/>
         <source>g</source>
         <translation>g</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="52"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="54"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="94"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="137"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="52"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="54"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="94"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="137"/>
         <source>Accel/Decel</source>
         <translation>Accél./Décél.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="53"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="87"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="53"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="87"/>
         <source>Decel</source>
         <translation>Décélération</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="57"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="59"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="87"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="99"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="57"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="59"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="87"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="99"/>
         <source>Front suspension</source>
         <translation>Suspension avant</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="58"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="62"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="58"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="62"/>
         <source>mm</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="61"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="63"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="88"/>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="104"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="61"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="63"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="88"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="104"/>
         <source>Rear suspension</source>
         <translation>Suspension arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="65"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="67"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="68"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="70"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="88"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="65"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="67"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="68"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="70"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="88"/>
         <source>Front speed susp.</source>
         <translation>Vit. susp. avant</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="66"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="69"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="72"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="75"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="66"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="69"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="72"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="75"/>
         <source>mm/s</source>
         <translation>mm/s</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="96"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="96"/>
         <source>Speed for Lap %1 (%2 - %3)</source>
         <translation>Vitesse du tour %1 (%2 - %3)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="97"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="97"/>
         <source>Right angle for lap %1 (%2 - %3)</source>
         <translation>Angle droit du tour %1 (%2 - %3)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="98"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="98"/>
         <source>Left angle for lap %1</source>
         <translation>Angle gauche du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="99"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="99"/>
         <source>Accel for lap %1 (%2 - %3)</source>
         <translation>Accélération du tour %1 (%2 - %3)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="100"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="100"/>
         <source>Decel for lap %1</source>
         <translation>Décélération du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="101"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="101"/>
         <source>Front suspension for lap %1</source>
         <translation>Suspension avant du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="102"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="102"/>
         <source>Rear suspension for lap %1</source>
         <translation>Suspension arrière du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="103"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="103"/>
         <source>Front speed susp. for lap %1</source>
         <translation>Vit. susp. avant du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="104"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="104"/>
         <source>Rear speed susp. for lap %1</source>
         <translation>Vit. susp. arrière du tour %1</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="244"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="244"/>
         <source>Time (min)</source>
         <translation>Temps (min)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart.cpp" line="71"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="73"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="74"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="76"/>
-        <location filename="../analyzer/views/lapchart.cpp" line="89"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="71"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="73"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="74"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="76"/>
+        <location filename="../analyzer/views/chart/lapchart.cpp" line="89"/>
         <source>Rear speed susp.</source>
         <translation>Vit. susp. arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="188"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="29"/>
         <source>   Import   </source>
         <translation>   Importer   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="189"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="30"/>
         <source>   Settings   </source>
         <translation>   Paramètres   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="190"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="31"/>
         <source>   Maps   </source>
         <translation>   Cartes   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="191"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="32"/>
         <source>   Statistics   </source>
         <translation>   Statistiques   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="192"/>
+        <location filename="../analyzer/window/menubaractions.cpp" line="33"/>
         <source>   Help   </source>
         <translation>   Aide   </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="226"/>
+        <location filename="../analyzer/window/windowsplitters.cpp" line="60"/>
         <source>Maps and Laps  </source>
         <translation>Cartes et tours  </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="227"/>
+        <location filename="../analyzer/window/windowsplitters.cpp" line="61"/>
         <source> Session infos  </source>
         <translation> Infos de la session  </translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="280"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="201"/>
         <source>Maps and Laps</source>
         <translation>Cartes et tours</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer.cpp" line="281"/>
+        <location filename="../analyzer/window/orvikanalyzer.cpp" line="202"/>
         <source>Infos</source>
         <translation>Infos</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="23"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="23"/>
         <source>Time from lap start : %1 min</source>
         <translation>Temps depuis le début du tour : %1 min</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="31"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="31"/>
         <source>Left angle : %1 degres</source>
         <translation>Angle gauche : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="32"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="32"/>
         <source>Angle : %1 degres</source>
         <translation>Angle : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="33"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="33"/>
         <source>Right angle : %1 degres</source>
         <translation>Angle droit : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="34"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="34"/>
         <source>Left angle : %1 degrees</source>
         <translation>Angle gauche : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="35"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="35"/>
         <source>Angle : %1 degrees</source>
         <translation>Angle : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="36"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="36"/>
         <source>Right angle : %1 degrees</source>
         <translation>Angle droit : %1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="55"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="55"/>
         <source>Accel : %1 G</source>
         <translation>Accélération : %1 G</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="60"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="60"/>
         <source>Speed : %1 km/h</source>
         <translation>Vitesse : %1 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="63"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="63"/>
         <source>Front suspension : %1 mm</source>
         <translation>Suspension avant : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="65"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="65"/>
         <source>Rear suspension : %1 mm</source>
         <translation>Suspension arrière : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="72"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="72"/>
         <source>Lap %1	Speed : %2 km/h</source>
         <translation>Tour %1	Vitesse : %2 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="75"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="75"/>
         <source>Lap %1	Delta : %2 km/h</source>
         <translation>Tour %1	Écart : %2 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="80"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="80"/>
         <source>%1 degrees</source>
         <translation>%1 degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="86"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="86"/>
         <source>Front susp. : %1 mm</source>
         <translation>Susp. avant : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="91"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="91"/>
         <source>Rear susp. : %1 mm</source>
         <translation>Susp. arrière : %1 mm</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/chartreadout.cpp" line="124"/>
+        <location filename="../analyzer/views/chart/chartreadout.cpp" line="124"/>
         <source>Lap time diff from %1 : %2 s</source>
         <translation>Écart de temps avec le tour %1 : %2 s</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="65"/>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="79"/>
+        <location filename="../analyzer/views/sessiontree/sessionexporter.cpp" line="65"/>
+        <location filename="../analyzer/views/sessiontree/sessionexporter.cpp" line="79"/>
         <source>Export</source>
         <translation>Exporter</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="66"/>
+        <location filename="../analyzer/views/sessiontree/sessionexporter.cpp" line="66"/>
         <source>The file %1 could not be written:
 %2</source>
         <translation>Le fichier %1 n&apos;a pas pu être écrit :
 %2</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="76"/>
+        <location filename="../analyzer/views/sessiontree/sessionexporter.cpp" line="76"/>
         <source>Writing %1…</source>
         <translation>Écriture de %1…</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="104"/>
+        <location filename="../analyzer/views/sessiontree/sessionexporter.cpp" line="104"/>
         <source>Export Session file</source>
         <translation>Exporter le fichier de session</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="122"/>
+        <location filename="../analyzer/views/sessiontree/sessionexporter.cpp" line="122"/>
         <source>Export Session Data file</source>
         <translation>Exporter le fichier des données de session</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionexporter.cpp" line="141"/>
+        <location filename="../analyzer/views/sessiontree/sessionexporter.cpp" line="141"/>
         <source>Export Lap file</source>
         <translation>Exporter le fichier du tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="142"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="142"/>
         <source>Front Suspension</source>
         <translation>Suspension avant</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/yaxisrules.cpp" line="147"/>
+        <location filename="../analyzer/views/chart/yaxisrules.cpp" line="147"/>
         <source>Rear Suspension</source>
         <translation>Suspension arrière</translation>
     </message>
     <message>
-        <location filename="../analyzer/window/orvikanalyzer_maps.cpp" line="58"/>
+        <location filename="../analyzer/window/trackmaps.cpp" line="56"/>
         <source>The map directory is currently empty. Please ensure to install the maps in the following directory: </source>
         <translation>Le dossier des cartes est vide. Veuillez installer les cartes dans le dossier suivant : </translation>
     </message>
     <message>
-        <location filename="../analyzer/library/lapsmenu.cpp" line="25"/>
+        <location filename="../analyzer/views/lapstable/lapsmenu.cpp" line="25"/>
         <source>Invalidate lap</source>
         <translation>Invalider le tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/library/lapsmenu.cpp" line="27"/>
+        <location filename="../analyzer/views/lapstable/lapsmenu.cpp" line="27"/>
         <source>Validate lap</source>
         <translation>Valider le tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/library/lapsmenu.cpp" line="31"/>
+        <location filename="../analyzer/views/lapstable/lapsmenu.cpp" line="31"/>
         <source>Compare this lap with...</source>
         <translation>Comparer ce tour avec...</translation>
     </message>
     <message>
-        <location filename="../analyzer/library/lapsmenu.cpp" line="33"/>
+        <location filename="../analyzer/views/lapstable/lapsmenu.cpp" line="33"/>
         <source>Compare to this lap</source>
         <translation>Comparer à ce tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/library/lapsmenu.cpp" line="35"/>
+        <location filename="../analyzer/views/lapstable/lapsmenu.cpp" line="35"/>
         <source>Reselect first lap</source>
         <translation>Choisir à nouveau le premier tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/library/lapsmenu.cpp" line="36"/>
+        <location filename="../analyzer/views/lapstable/lapsmenu.cpp" line="36"/>
         <source>Export lap</source>
         <translation>Exporter le tour</translation>
     </message>
     <message>
-        <location filename="../analyzer/library/lapsmenu.cpp" line="54"/>
+        <location filename="../analyzer/views/lapstable/lapsmenu.cpp" line="54"/>
         <source>Infos of first lap selected : Map : %1 --- Session : %2 --- Lap num : %3 --- Lap time : %4 --- max speed : %5 km/h</source>
         <translation>Premier tour choisi : Carte : %1 --- Session : %2 --- Tour n° : %3 --- Temps au tour : %4 --- Vitesse max : %5 km/h</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart_comparison.cpp" line="67"/>
+        <location filename="../analyzer/views/chart/lapchart_comparison.cpp" line="67"/>
         <source>Ahead on the lap %1 (%2 - %3)</source>
         <translation>Avance sur le tour %1 (%2 - %3)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart_comparison.cpp" line="71"/>
+        <location filename="../analyzer/views/chart/lapchart_comparison.cpp" line="71"/>
         <source>Delay on the lap %1 </source>
         <translation>Retard sur le tour %1 </translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart_comparison.cpp" line="81"/>
+        <location filename="../analyzer/views/chart/lapchart_comparison.cpp" line="81"/>
         <source>Lap time (min)</source>
         <translation>Temps au tour (min)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart_comparison.cpp" line="88"/>
+        <location filename="../analyzer/views/chart/lapchart_comparison.cpp" line="88"/>
         <source>Time Gap (s)</source>
         <translation>Écart de temps (s)</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/lapchart_comparison.cpp" line="120"/>
+        <location filename="../analyzer/views/chart/lapchart_comparison.cpp" line="120"/>
         <source>Lap distance (m)</source>
         <translation>Distance du tour (m)</translation>
     </message>
@@ -1257,12 +1257,12 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
 <context>
     <name>SessionImport</name>
     <message>
-        <location filename="../analyzer/views/sessionimport.cpp" line="18"/>
+        <location filename="../analyzer/views/sessiontree/sessionimport.cpp" line="18"/>
         <source>%1: the folder %2 cannot be created.</source>
         <translation>%1 : le dossier %2 ne peut pas être créé.</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessionimport.cpp" line="26"/>
+        <location filename="../analyzer/views/sessiontree/sessionimport.cpp" line="26"/>
         <source>%1: a file of that name is already there.</source>
         <translation>%1 : un fichier de ce nom existe déjà.</translation>
     </message>
@@ -1270,90 +1270,90 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
 <context>
     <name>SessionInfoPanel</name>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="9"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="9"/>
         <source>Date :</source>
         <translation>Date :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="16"/>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="30"/>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="90"/>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="104"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="16"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="30"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="90"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="104"/>
         <source>TextLabel</source>
         <translation>TextLabel</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="23"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="23"/>
         <source>Track :</source>
         <translation>Circuit :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="37"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="37"/>
         <source>Event :</source>
         <translation>Événement :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="60"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="60"/>
         <source>Driver :</source>
         <translation>Pilote :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="83"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="83"/>
         <source>Best lap :</source>
         <translation>Meilleur tour :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="97"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="97"/>
         <source>Ideal time :</source>
         <translation>Temps idéal :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="111"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="111"/>
         <source>Vehicle :</source>
         <translation>Véhicule :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="134"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="134"/>
         <source>Track condition :</source>
         <translation>État de la piste :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="142"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="142"/>
         <source>Dry</source>
         <translation>Sèche</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="147"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="147"/>
         <source>Wet</source>
         <translation>Mouillée</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="152"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="152"/>
         <source>Mixte</source>
         <translation>Mixte</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="160"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="160"/>
         <source>Track temp :</source>
         <translation>Temp. de la piste :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="179"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="179"/>
         <source>degres</source>
         <translation>degrés</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="201"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="201"/>
         <source>Tires : </source>
         <translation>Pneus : </translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="224"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="224"/>
         <source>Notes :</source>
         <translation>Notes :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/sessioninfopanel.ui" line="231"/>
+        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="231"/>
         <source>Enter here, for example, your tyre pressures, your suspension settings...</source>
         <translation>Saisissez ici, par exemple, vos pressions de pneus, vos réglages de suspension...</translation>
     </message>

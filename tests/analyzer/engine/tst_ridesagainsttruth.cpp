@@ -1,0 +1,261 @@
+#include "lap.h"
+#include "mapchooser.h"
+#include "mapfilereader.h"
+#include "session.h"
+#include "sessionfilereader.h"
+#include "simulatedride.h"
+#include "tracksimulator.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+// Simulated rides opened as the Analyzer opens a session file (read, speed
+// filter, map choice among a maps folder, laps, sectors, best values) and
+// held against the simulator's truth. The maps folder holds four layouts of
+// one track that share the start line, their sector landmarks named from
+// Time0 or from Time1; the rides bring GPS noise, dropouts (mid-lap, on a
+// sector landmark, across the line), an out lap from the pits and an in lap
+// that stops.
+
+Q_DECLARE_METATYPE(MapChooser::Variant)
+Q_DECLARE_METATYPE(TrackSimulator::Ride)
+
+namespace {
+
+// The layouts, in the maps folder's order: a shorter main straight makes a
+// shorter lap, the start landmark staying where it is.
+struct Layout
+{
+    const char *name;
+    double straightLength; // metres
+    double turnRadius;     // metres
+    int sectorCount;
+    int firstSectorNumber;
+};
+
+const QList<Layout> layouts{
+    {"Club", 300.0, 60.0, 3, 1},
+    {"East", 600.0, 130.0, 4, 0},
+    {"Grand Prix", 1100.0, 130.0, 3, 0},
+    {"National", 850.0, 130.0, 4, 1},
+};
+
+TrackSimulator::Track trackOf(const Layout &layout)
+{
+    TrackSimulator::Track track;
+    track.straightLength = layout.straightLength;
+    track.turnRadius = layout.turnRadius;
+    track.sectorCount = layout.sectorCount;
+    track.firstSectorNumber = layout.firstSectorNumber;
+    return track;
+}
+
+// How far the analysis may lie from the truth. On a clean ride a crossing
+// is off by the truncation of its stamp, the linear interpolation between
+// 10 Hz points and the session file's single-precision latitude, a step of
+// 0.3 m here: up to 14 ms where a sector landmark lies in a turn ridden at
+// 80 km/h, under a millisecond at the line, which the main straight crosses
+// along the longitude (steps of a centimetre) at top speed. GPS noise of
+// 0.5 m, drifting over seconds, moves a crossing by its error along the
+// track: under 25 ms at the line's speed and under 45 ms at the slowest
+// landmark, three times the spread of one.
+struct Tolerance
+{
+    double lap;    // ms
+    double sector; // ms
+};
+
+Tolerance toleranceOf(double gpsNoise)
+{
+    return gpsNoise > 0.0 ? Tolerance{50.0, 100.0} : Tolerance{2.0, 30.0};
+}
+
+// The speed filter follows the recorded speed a few tenths of a second late:
+// it runs 2 to 3 km/h past the top speed, up to 6 km/h below the turns'
+// speed after the harder braking, and a hundredth or three of a g past the
+// hardest acceleration and braking.
+constexpr double topSpeedLag = 3.5;      // km/h
+constexpr double turnSpeedLag = 7.5;     // km/h
+constexpr double accelerationLag = 0.05; // g
+constexpr double leanMargin = 0.5;       // degrees
+constexpr double distanceShare = 0.01;
+
+} // namespace
+
+class TestRidesAgainstTruth : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sessionMatchesTheTruth_data();
+    void sessionMatchesTheTruth();
+
+private:
+    QTemporaryDir m_folder;
+    QList<MapPtr> m_maps; // in the maps folder's order
+};
+
+void TestRidesAgainstTruth::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    const TrackSimulator::Ride none;
+    for (const Layout &layout : layouts) {
+        const QString path = m_folder.filePath(QString::fromLatin1(layout.name) + ".map");
+        QVERIFY(TrackSimulator(trackOf(layout), none).mapFile().writeTo(path));
+        std::optional<Map> map = MapFileReader(MapForm::Analyzer).read(path, m_folder.path());
+        QVERIFY(map);
+        m_maps.append(std::make_shared<const Map>(std::move(*map)));
+    }
+}
+
+void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
+{
+    QTest::addColumn<int>("layout"); // the one ridden
+    QTest::addColumn<TrackSimulator::Ride>("ride");
+    QTest::addColumn<MapChooser::Variant>("variant");
+
+    TrackSimulator::Ride clean;
+    clean.laps = 4;
+    clean.startArc = 0.1; // off every layout's landmarks
+    clean.pace = {1.0, 1.0, 0.97, 1.02, 0.99, 1.0};
+
+    // What a track day brings, all at once.
+    TrackSimulator::Ride day = clean;
+    day.fromPits = true;
+    day.startArc = 0.02;
+    day.pointsWithoutFix = 20;
+    day.endSeconds = 12.0;
+    day.gpsNoise = 0.5;
+    day.stampJitter = 5;
+    day.suspension = true;
+    day.seed = 20260701;
+
+    // Six points (0.6 s) mid-lap, three on the first sector landmark, five
+    // across the line at the end of a lap.
+    const auto withDropouts = [&](TrackSimulator::Ride ride, int sectorCount) {
+        ride.dropouts = {{1, 0.55, 6}, {2, 1.0 / sectorCount, 3}, {3, 0.995, 5}};
+        return ride;
+    };
+
+    for (const auto variant :
+         {MapChooser::Variant::Analyzer, MapChooser::Variant::StatisticsWorker}) {
+        const char *by = variant == MapChooser::Variant::Analyzer ? "analyzer"
+                                                                  : "statistics worker";
+        for (int l = 0; l < layouts.size(); ++l) {
+            const Layout &layout = layouts.at(l);
+            QTest::addRow("%s, clean, %s", by, layout.name) << l << clean << variant;
+            QTest::addRow("%s, track day, %s", by, layout.name)
+                << l << withDropouts(day, layout.sectorCount) << variant;
+        }
+    }
+}
+
+void TestRidesAgainstTruth::sessionMatchesTheTruth()
+{
+    QFETCH(int, layout);
+    QFETCH(TrackSimulator::Ride, ride);
+    QFETCH(MapChooser::Variant, variant);
+
+    const TrackSimulator simulator(trackOf(layouts.at(layout)), ride);
+    const QString path = m_folder.filePath(QStringLiteral("2026-07-01 at 10h15.tq1"));
+    QVERIFY(simulator.sessionFile().writeTo(path));
+    const std::unique_ptr<Session> session = SessionFileReader::read(path);
+    QVERIFY(session);
+    session->applyKalmanFilter();
+    const MapChooser chooser(variant);
+    chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), m_maps));
+
+    // The layout ridden, whatever the folder's order.
+    QVERIFY(session->getMapInfos());
+    QCOMPARE(session->getMapInfos()->getMapName(), QString::fromLatin1(layouts.at(layout).name));
+
+    // Every lap ridden, none lost to a dropout: the out lap, the whole laps,
+    // the in lap.
+    const Tolerance tolerance = toleranceOf(ride.gpsNoise);
+    const QList<LapPtr> laps = session->getLapList();
+    QCOMPARE(laps.size(), ride.laps + 2);
+    const QList<double> lapTimes = simulator.lapTimes();
+    const QList<QList<double>> sectorTimes = simulator.sectorTimes();
+    const int sectorCount = layouts.at(layout).sectorCount;
+    for (int r = 0; r < laps.size(); ++r) {
+        const Lap &lap = *laps.at(r);
+        const bool whole = r >= 1 && r <= ride.laps;
+        QCOMPARE(lap.isComplete(), whole);
+        if (whole) {
+            QVERIFY2(std::abs(lap.getDuration() - lapTimes.at(r - 1)) < tolerance.lap,
+                     qPrintable(QString("lap %1: %2 ms, truly %3 ms")
+                                    .arg(r + 1)
+                                    .arg(lap.getDuration())
+                                    .arg(lapTimes.at(r - 1))));
+        }
+        for (int k = 0; k < sectorCount; ++k) {
+            const double truth = sectorTimes.at(r).at(k);
+            const unsigned int measured = lap.getDurationPartiel(k);
+            // A sector ridden in full within a whole lap always has its time.
+            if (measured == Lap::noDuration) {
+                QVERIFY2(!whole || truth < 0.0,
+                         qPrintable(QString("lap %1 lost sector %2").arg(r + 1).arg(k)));
+                continue;
+            }
+            QVERIFY2(truth >= 0.0 && std::abs(measured - truth) < tolerance.sector,
+                     qPrintable(QString("lap %1 sector %2: %3 ms, truly %4 ms")
+                                    .arg(r + 1)
+                                    .arg(k)
+                                    .arg(measured)
+                                    .arg(truth)));
+        }
+    }
+
+    // The best lap, and an ideal time no faster than the truth allows.
+    const auto fastest = std::min_element(lapTimes.cbegin(), lapTimes.cend());
+    QCOMPARE(session->getNumBestLap(), 1 + int(fastest - lapTimes.cbegin()));
+    const QList<uint> bestSectors = session->getBestPartielDuration();
+    double ideal = 0.0;
+    double trueIdeal = 0.0;
+    for (int k = 0; k < sectorCount; ++k) {
+        ideal += bestSectors.at(k);
+        trueIdeal += bestOf(sectorTimes, k);
+    }
+    QVERIFY2(ideal > trueIdeal - sectorCount * tolerance.sector,
+             qPrintable(QString("ideal %1 ms, truly %2 ms").arg(ideal).arg(trueIdeal)));
+
+    // The distance, and no extreme beyond what the rider did.
+    const double distance = session->getTraveledDistance();
+    QVERIFY2(std::abs(distance - simulator.rideDistance())
+                 < distanceShare * simulator.rideDistance(),
+             qPrintable(QString("%1 m, truly %2 m").arg(distance).arg(simulator.rideDistance())));
+    const TrackSimulator::Extremes truth = simulator.extremes();
+    const maxAcquisition extremes = session->getAcquisitionMax();
+    QVERIFY2(extremes.maxSpeedPoint.getDataSpeed() < truth.topSpeed + topSpeedLag,
+             qPrintable(QString("top speed %1 km/h, truly %2 km/h")
+                            .arg(extremes.maxSpeedPoint.getDataSpeed())
+                            .arg(truth.topSpeed)));
+    // A whole lap is ridden no slower than the turns' speed: a dropout must
+    // not drag it down (the filter starts from standing, in the out lap).
+    for (int r = 1; r <= ride.laps; ++r) {
+        const double turnSpeed = ride.turnSpeed * ride.pace.value(r, 1.0);
+        QVERIFY2(laps.at(r)->getVitesseMin() > turnSpeed - turnSpeedLag,
+                 qPrintable(QString("lap %1 down to %2 km/h, truly %3 km/h")
+                                .arg(r + 1)
+                                .arg(laps.at(r)->getVitesseMin())
+                                .arg(turnSpeed)));
+    }
+    QVERIFY2(extremes.maxAccelPoint.getDataAccelXPHComputed()
+                 < truth.acceleration + accelerationLag,
+             qPrintable(QString("acceleration %1 g, truly %2 g")
+                            .arg(extremes.maxAccelPoint.getDataAccelXPHComputed())
+                            .arg(truth.acceleration)));
+    QVERIFY2(-extremes.maxDecelPoint.getDataAccelXPHComputed() < truth.braking + accelerationLag,
+             qPrintable(QString("braking %1 g, truly %2 g")
+                            .arg(-extremes.maxDecelPoint.getDataAccelXPHComputed())
+                            .arg(truth.braking)));
+    QVERIFY(extremes.maxAngleRightPoint.getDataAngle() < truth.lean + leanMargin);
+}
+
+QTEST_GUILESS_MAIN(TestRidesAgainstTruth)
+#include "tst_ridesagainsttruth.moc"
