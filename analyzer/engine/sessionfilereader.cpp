@@ -15,9 +15,9 @@ namespace {
 // The logger's time-stamp counter wraps to 0 after this many milliseconds.
 constexpr quint32 timeStampWrap = 6553500;
 
-QList<PointAcquisition> readPoints(Buffer &buffer, const SessionFileLayout &layout)
+SessionRecording readPoints(Buffer &buffer, const SessionFileLayout &layout)
 {
-    QList<PointAcquisition> points;
+    SessionRecording points;
     points.reserve(layout.pointCount);
     buffer.setReadOffset(layout.pointsOffset);
     quint16 wraps = 0;
@@ -27,18 +27,19 @@ QList<PointAcquisition> readPoints(Buffer &buffer, const SessionFileLayout &layo
         if (raw < previous)
             ++wraps;
         previous = raw;
-        PointAcquisition &point = points.emplaceBack();
-        point.setAcquisitionNumber(i + 1);
-        point.setDataTimeStamp(raw + quint32(wraps) * timeStampWrap);
+        PointValues point;
+        point.acquisitionNumber = i + 1;
+        point.dataTimeStamp = raw + quint32(wraps) * timeStampWrap;
         // In seconds from the same corrected stamp: the raw one would start
         // again from 0 after an hour and 49 minutes.
-        point.setDataTimeSec(point.getDataTimeStamp() / 1000.0);
-        point.setDataCoordX(buffer.readFloat_LE());
-        point.setDataCoordY(buffer.readFloat_LE());
-        point.setDataSpeed(buffer.readFloat_LE());
-        point.setDataAngle(buffer.readFloat_LE());
-        point.setDataAccelXPH(buffer.readFloat_LE());
-        point.setDataAccelYPH(buffer.readFloat_LE());
+        point.dataTimeSec = point.dataTimeStamp / 1000.0;
+        point.dataCoordX = buffer.readFloat_LE();
+        point.dataCoordY = buffer.readFloat_LE();
+        point.dataSpeed = buffer.readFloat_LE();
+        point.dataAngle = buffer.readFloat_LE();
+        point.dataAccelXPH = buffer.readFloat_LE();
+        point.dataAccelYPH = buffer.readFloat_LE();
+        points.append(point);
     }
     return points;
 }
@@ -96,7 +97,7 @@ std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> by
 
     Buffer buffer(std::move(bytes));
     auto session = std::make_unique<Session>(path);
-    session->setAcquisitionList(readPoints(buffer, *layout));
+    session->setRecording(readPoints(buffer, *layout));
     session->setFlagNew(layout->flagNew);
     if (layout->withSamples) {
         session->setHasLinearSensorData(true);
