@@ -13,16 +13,6 @@ PointRun PointRun::of(const QList<PointAcquisition> &points)
     return PointRun(std::make_shared<const SessionRecording>(points));
 }
 
-PointView PointRun::at(qsizetype i) const
-{
-    return isEdge(i) ? edge(i).point.view() : m_recording->at(recorded(i));
-}
-
-const GeoPoint &PointRun::position(qsizetype i) const
-{
-    return isEdge(i) ? edge(i).position : m_recording->position(recorded(i));
-}
-
 double PointRun::stepBefore(qsizetype i) const
 {
     if (isEdge(i - 1) || isEdge(i))

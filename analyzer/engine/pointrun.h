@@ -25,8 +25,14 @@ public:
 
     qsizetype size() const { return m_to - m_from + (m_first ? 1 : 0) + (m_last ? 1 : 0); }
     bool isEmpty() const { return size() == 0; }
-    PointView at(qsizetype i) const;
-    const GeoPoint &position(qsizetype i) const;
+    PointView at(qsizetype i) const
+    {
+        return isEdge(i) ? edge(i).point.view() : m_recording->at(recorded(i));
+    }
+    const GeoPoint &position(qsizetype i) const
+    {
+        return isEdge(i) ? edge(i).position : m_recording->position(recorded(i));
+    }
     // The distance from point i - 1 to point i.
     double stepBefore(qsizetype i) const;
     PointAcquisition point(qsizetype i) const { return at(i).toPoint(); }

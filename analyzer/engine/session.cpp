@@ -185,11 +185,6 @@ void Session::setLinearSensorPointLists(QList<LinearSensorPoint> front,
     changed.sampleListToChange(SessionRecording::Side::Rear) = std::move(rear);
 }
 
-float Session::computeSpeedInMmS(float firstPosition, float secondPosition, int timeMs)
-{
-    return float((secondPosition - firstPosition) / (timeMs / 1000.0));
-}
-
 void Session::computeSuspensionSpeed(QList<LinearSensorPoint> &samples)
 {
     if (samples.isEmpty())

@@ -149,7 +149,10 @@ public:
     void comptuteFrontSuspensionSpeed();
     void comptuteRearSuspensionSpeed();
     void setLinearSensorDataToAcquisitionPoints();
-    static float computeSpeedInMmS(float firstPosition, float secondPosition, int timeMs);
+    static float computeSpeedInMmS(float firstPosition, float secondPosition, int timeMs)
+    {
+        return float((secondPosition - firstPosition) / (timeMs / 1000.0));
+    }
 
     bool getFlagNew() const { return flagNew; }
     void setFlagNew(bool value) { flagNew = value; }
@@ -185,7 +188,10 @@ private:
     SessionRecording &changeRecording();
     QList<int> invalidLapsToStore() const;
     void markStoredInvalidLaps();
-    void makeLaps(const LapCut &cut);
+    // Cuts the laps as computeLaps does; the best values are left to the
+    // caller when it computes them again anyway.
+    void cutLaps(bool withBestValues);
+    void makeLaps(const LapCut &cut, bool withBestValues);
 
     QString fileSessionPath;
     QString sessionDate;

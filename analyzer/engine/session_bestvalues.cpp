@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -26,12 +27,16 @@ struct PointFigures
 {
     explicit PointFigures(const PointView &point)
         : values(point.values())
+        , speed(values.speedRounded())
+        , angle(values.angleRounded())
         , front(point.frontStatistics())
         , rear(point.rearStatistics())
     {
     }
 
     const PointValues &values;
+    double speed;
+    double angle;
     SampleStatistics front;
     SampleStatistics rear;
 };
@@ -44,12 +49,12 @@ struct Extreme
 };
 
 const std::array<Extreme, 14> extremes{{
-    {&maxAcquisition::maxSpeedPoint, [](const PointFigures &p) { return double(p.values.speedRounded()); }, true},
-    {&maxAcquisition::minSpeedPoint, [](const PointFigures &p) { return double(p.values.speedRounded()); }, false},
+    {&maxAcquisition::maxSpeedPoint, [](const PointFigures &p) { return p.speed; }, true},
+    {&maxAcquisition::minSpeedPoint, [](const PointFigures &p) { return p.speed; }, false},
     {&maxAcquisition::maxAccelPoint, [](const PointFigures &p) { return p.values.dataAccelXPHComputed; }, true},
     {&maxAcquisition::maxDecelPoint, [](const PointFigures &p) { return p.values.dataAccelXPHComputed; }, false},
-    {&maxAcquisition::maxAngleRightPoint, [](const PointFigures &p) { return double(p.values.angleRounded()); }, true},
-    {&maxAcquisition::maxAngleLeftPoint, [](const PointFigures &p) { return double(p.values.angleRounded()); }, false},
+    {&maxAcquisition::maxAngleRightPoint, [](const PointFigures &p) { return p.angle; }, true},
+    {&maxAcquisition::maxAngleLeftPoint, [](const PointFigures &p) { return p.angle; }, false},
     {&maxAcquisition::minFrontSuspensionPoint, [](const PointFigures &p) { return double(p.front.min); }, false},
     {&maxAcquisition::maxFrontSuspensionPoint, [](const PointFigures &p) { return double(p.front.max); }, true},
     {&maxAcquisition::minRearSuspensionPoint, [](const PointFigures &p) { return double(p.rear.min); }, false},
@@ -123,22 +128,34 @@ void Session::computeBestValues()
     if (lapList.isEmpty())
         return;
     std::array<bool, attachments.size()> attached{};
+    std::vector<PointView> wanted;
+    wanted.reserve(attachments.size());
+    for (const Attachment &attachment : attachments)
+        wanted.push_back((acquisitionMax.*attachment.slot).view());
     for (const LapPtr &lap : std::as_const(lapList)) {
         lap->clearMaxValueList();
         if (!lap->isValid())
             continue;
+        // The extremes not attached yet, sought in one walk over the lap's
+        // points and attached in their order.
+        std::array<bool, attachments.size()> found{};
+        std::size_t sought = 0;
+        for (std::size_t a = 0; a < attachments.size(); ++a)
+            sought += attached[a] ? 0 : 1;
         const PointRun &points = lap->pointRun();
-        for (std::size_t a = 0; a < attachments.size(); ++a) {
-            if (attached[a])
-                continue;
-            const PointAcquisition &extreme = acquisitionMax.*attachments[a].slot;
-            const PointView wanted = extreme.view();
-            for (qsizetype i = 0; i < points.size(); ++i) {
-                if (points.at(i) == wanted) {
-                    lap->addMaxValue({attachments[a].kind, extreme});
-                    attached[a] = true;
-                    break;
+        for (qsizetype i = 0; i < points.size() && sought > 0; ++i) {
+            const PointView point = points.at(i);
+            for (std::size_t a = 0; a < attachments.size(); ++a) {
+                if (!attached[a] && !found[a] && point == wanted[a]) {
+                    found[a] = true;
+                    --sought;
                 }
+            }
+        }
+        for (std::size_t a = 0; a < attachments.size(); ++a) {
+            if (found[a]) {
+                lap->addMaxValue({attachments[a].kind, acquisitionMax.*attachments[a].slot});
+                attached[a] = true;
             }
         }
     }

@@ -7,16 +7,21 @@
 
 void Session::computeLaps()
 {
+    cutLaps(true);
+}
+
+void Session::cutLaps(bool withBestValues)
+{
     if (!mapInfos)
         return;
     if (const std::optional<LapCut> cut = LapCut::find(getPoints(), *mapInfos))
-        makeLaps(*cut);
+        makeLaps(*cut, withBestValues);
 }
 
 // Each lap holds its run of the recording, shared with the session, and
 // its two crossings. The laps' sectors are cut against the session's map
 // as it stands.
-void Session::makeLaps(const LapCut &cut)
+void Session::makeLaps(const LapCut &cut, bool withBestValues)
 {
     // The best lap found before is no index of the new list.
     numBestLap = -1;
@@ -38,7 +43,8 @@ void Session::makeLaps(const LapCut &cut)
     }
     lapList = std::move(laps);
 
-    computeBestValues();
+    if (withBestValues)
+        computeBestValues();
     computeBestLap();
     computeBestPartiels();
 }
@@ -46,9 +52,11 @@ void Session::makeLaps(const LapCut &cut)
 void Session::applyMapChoice(const MapChoice &choice)
 {
     const MapPtr before = mapInfos;
+    // The best values are computed once, at the end, from the extremes
+    // as they then stand.
     if (choice.lapsFrom) {
         mapInfos = choice.lapsFrom;
-        computeLaps();
+        cutLaps(false);
     }
     mapInfos = choice.map;
     if (choice.assigned) {

@@ -11,11 +11,6 @@ SessionRecording::SessionRecording(const QList<PointAcquisition> &points)
         append(point);
 }
 
-PointView SessionRecording::at(qsizetype i) const
-{
-    return PointView(values(i), m_front.of(i), m_rear.of(i));
-}
-
 QList<PointAcquisition> SessionRecording::points(qsizetype from, qsizetype to) const
 {
     QList<PointAcquisition> list;
@@ -74,15 +69,6 @@ void SessionRecording::distributeSamples()
 {
     m_front.distribute(size());
     m_rear.distribute(size());
-}
-
-SampleSpan SessionRecording::Samples::of(qsizetype point) const
-{
-    if (bounds.empty())
-        return {};
-    const quint32 first = bounds[std::size_t(point)];
-    const quint32 end = bounds[std::size_t(point) + 1];
-    return SampleSpan((inList ? list : own).constData() + first, end - first);
 }
 
 void SessionRecording::Samples::append(SampleSpan samples, qsizetype pointsBefore)

@@ -33,7 +33,7 @@ public:
 
     qsizetype size() const { return qsizetype(m_points.size()); }
     bool isEmpty() const { return m_points.empty(); }
-    PointView at(qsizetype i) const;
+    PointView at(qsizetype i) const { return PointView(values(i), m_front.of(i), m_rear.of(i)); }
     const PointValues &values(qsizetype i) const { return m_points[std::size_t(i)]; }
     const GeoPoint &position(qsizetype i) const { return m_positions[std::size_t(i)]; }
     // The distance from point i to point i + 1.
@@ -66,7 +66,14 @@ private:
         std::vector<quint32> bounds;
         bool inList = false;
 
-        SampleSpan of(qsizetype point) const;
+        SampleSpan of(qsizetype point) const
+        {
+            if (bounds.empty())
+                return {};
+            const quint32 first = bounds[std::size_t(point)];
+            const quint32 end = bounds[std::size_t(point) + 1];
+            return SampleSpan((inList ? list : own).constData() + first, end - first);
+        }
         void append(SampleSpan samples, qsizetype pointsBefore);
         // The points' samples copied apart from the list.
         void keepApart();
