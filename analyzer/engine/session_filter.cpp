@@ -6,6 +6,7 @@
 #include "utils.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace {
@@ -92,9 +93,9 @@ void Session::applyKalmanFilter()
             if (before >= 0 && after < count)
                 measured = bridgedSpeed(point, beforeStamp, beforeSpeed, points.values(after));
         }
-        const CMatrix &x = filter.Update({{measured}, {float(point.dataAccelXPH)}});
-        const float speed = Utils::Min(Utils::Max(x(0, 0), lowestSpeed), highestSpeed);
-        const float accel = Utils::Min(Utils::Max(x(1, 0), lowestAccel), highestAccel);
+        const std::array<float, 2> x = filter.Update(measured, float(point.dataAccelXPH));
+        const float speed = Utils::Min(Utils::Max(x[0], lowestSpeed), highestSpeed);
+        const float accel = Utils::Min(Utils::Max(x[1], lowestAccel), highestAccel);
         points.setFiltered(i, speed, accel);
     }
 }

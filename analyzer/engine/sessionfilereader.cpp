@@ -88,13 +88,14 @@ std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileL
 std::optional<QList<LinearSensorPoint>> readSamples(QIODevice &device, quint64 offset,
                                                     quint32 count)
 {
-    QList<LinearSensorPoint> samples;
-    samples.reserve(count);
+    QList<LinearSensorPoint> samples(count);
+    LinearSensorPoint *sample = samples.data();
     const bool read = readRecords(device, offset, count, SessionFileLayout::sampleRecordSize,
                                   [&](const char *record) {
-                                      samples.append({littleEndianAt<quint32>(record),
-                                                      float(littleEndianAt<double>(record + 4)),
-                                                      0.0f});
+                                      sample->timeStamp = littleEndianAt<quint32>(record);
+                                      sample->position = float(
+                                          littleEndianAt<double>(record + 4));
+                                      ++sample;
                                   });
     return read ? std::optional(std::move(samples)) : std::nullopt;
 }
