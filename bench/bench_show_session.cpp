@@ -1,8 +1,8 @@
 // A session shown in VrinAnalyzer's main window, from its selection in the
 // session tree to the labels filled and, the first time, its file written
-// back: a new one-hour session with suspension (9.6 MB), among 100 maps.
-// Shown again, it is neither read nor written. Offscreen, in a home of its
-// own.
+// back: a new session with suspension of one hour (9.6 MB) or three
+// (argument hours), among 100 maps. Shown again, it is neither read nor
+// written. Offscreen, in a home of its own.
 
 #include "offscreenbenchmarks.h"
 #include "orvikanalyzer.h"
@@ -24,12 +24,24 @@ namespace {
 
 constexpr int farMaps = 99;
 
+// The one-hour ride with suspension, its laps and paces repeated.
+TrackSimulator::Ride rideOf(int hours)
+{
+    const TrackSimulator::Ride hour = TrackSimulator::oneHourRide(true);
+    TrackSimulator::Ride ride = hour;
+    ride.laps = hour.laps * hours;
+    ride.pace.clear();
+    for (int r = 0; r < ride.laps + 2; ++r)
+        ride.pace.append(hour.pace.at(r % hour.pace.size()));
+    return ride;
+}
+
 class Analyzer
 {
 public:
-    Analyzer()
+    explicit Analyzer(int hours)
     {
-        const TrackSimulator simulator({}, TrackSimulator::oneHourRide(true));
+        const TrackSimulator simulator({}, rideOf(hours));
         const QString maps = UserFolders::defaultMapsFolder();
         QDir().mkpath(maps);
         for (int i = 0; i < farMaps + 1; ++i) {
@@ -86,13 +98,18 @@ private:
     bool m_ready = false;
 };
 
-// Made at the first use and gone before the application object.
+// Made at the first use, one at a time, and gone before the application
+// object.
 std::unique_ptr<Analyzer> g_analyzer;
+int g_hours = 0;
 
-const Analyzer &analyzer()
+const Analyzer &analyzer(int hours)
 {
-    if (!g_analyzer)
-        g_analyzer = std::make_unique<Analyzer>();
+    if (!g_analyzer || g_hours != hours) {
+        g_analyzer.reset();
+        g_analyzer = std::make_unique<Analyzer>(hours);
+        g_hours = hours;
+    }
     return *g_analyzer;
 }
 
@@ -104,7 +121,7 @@ bool shownWithMap(const Analyzer &a)
 
 void BM_ShowNewSession(benchmark::State &state)
 {
-    const Analyzer &a = analyzer();
+    const Analyzer &a = analyzer(int(state.range(0)));
     if (!a.ready()) {
         state.SkipWithError("the window was not made");
         return;
@@ -122,11 +139,16 @@ void BM_ShowNewSession(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_ShowNewSession)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowNewSession)
+    ->ArgNames({"hours"})
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ShowSessionAgain(benchmark::State &state)
 {
-    const Analyzer &a = analyzer();
+    const Analyzer &a = analyzer(int(state.range(0)));
     if (!a.ready()) {
         state.SkipWithError("the window was not made");
         return;
@@ -143,7 +165,12 @@ void BM_ShowSessionAgain(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_ShowSessionAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowSessionAgain)
+    ->ArgNames({"hours"})
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

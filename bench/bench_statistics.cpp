@@ -14,7 +14,8 @@
 //   and the worker gone.
 // - BM_OneLoadedHour: the heap a one-hour session takes once loaded as the
 //   main window shows it (statistics:0), and as the statistics keep it,
-//   without its recording (statistics:1) (counter heap_mb).
+//   without its recording (statistics:1) (counter heap_mb), and the most the
+//   process's resident memory grew by over a load (counter rss_mb).
 // - BM_FirstStartPass: the main window's first start over a library of
 //   one-hour sessions fresh from the logger, from its construction to its
 //   end: the one-time pass shows every session and writes it back. With the
@@ -47,6 +48,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -92,16 +94,22 @@ void resetPeak()
         file.write("5");
 }
 
-double peakResidentMegabytes()
+// A figure of /proc/self/status in megabytes ("VmHWM:", "VmRSS:").
+double statusMegabytes(const QByteArray &field)
 {
     QFile file(QStringLiteral("/proc/self/status"));
     if (!file.open(QIODevice::ReadOnly))
         return 0.0;
     for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').constFirst().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').constFirst().toDouble() / 1024.0;
     }
     return 0.0;
+}
+
+double peakResidentMegabytes()
+{
+    return statusMegabytes("VmHWM:");
 }
 
 double heapMegabytes()
@@ -339,8 +347,10 @@ void BM_OneLoadedHour(benchmark::State &state)
         return;
     }
     double heap = 0.0;
+    double resident = 0.0;
     for (auto _ : state) {
         const double before = heapMegabytes();
+        const double residentBefore = statusMegabytes("VmRSS:");
         std::unique_ptr<Session> session = SessionFileReader::read(path);
         session->applyKalmanFilter();
         const MapChooser chooser;
@@ -348,12 +358,14 @@ void BM_OneLoadedHour(benchmark::State &state)
         if (state.range(0) != 0)
             session->releaseRecording();
         heap = heapMegabytes() - before;
+        resident = std::max(resident, statusMegabytes("VmRSS:") - residentBefore);
         if (!session->getMapInfos()) {
             state.SkipWithError("no map was found");
             break;
         }
     }
     state.counters["heap_mb"] = heap;
+    state.counters["rss_mb"] = resident;
 }
 BENCHMARK(BM_OneLoadedHour)
     ->ArgNames({"statistics"})

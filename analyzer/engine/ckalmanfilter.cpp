@@ -154,18 +154,17 @@ void store(const Vec &from, CMatrix &to)
 
 } // namespace
 
-bool CKalmanFilter::hasTwoStateShape(const CMatrix &z) const
+bool CKalmanFilter::hasTwoStateShape() const
 {
     using twostate::hasShape;
     return hasShape(P, 2, 2) && hasShape(x, 2, 1) && hasShape(A, 2, 2) && hasShape(B, 2, 1)
-           && hasShape(u, 1, 1) && hasShape(H, 2, 2) && hasShape(R, 2, 2) && hasShape(Q, 2, 2)
-           && hasShape(z, 2, 1);
+           && hasShape(u, 1, 1) && hasShape(H, 2, 2) && hasShape(R, 2, 2) && hasShape(Q, 2, 2);
 }
 
 CMatrix &CKalmanFilter::Update(const CMatrix &z)
 {
-    if (hasTwoStateShape(z))
-        return updateTwoState(z);
+    if (hasTwoStateShape() && twostate::hasShape(z, 2, 1))
+        return updateTwoState(twostate::vec(z));
 
     x = A * x + B * u;
     P = A * P * A.Transpose() + Q;
@@ -181,8 +180,15 @@ CMatrix &CKalmanFilter::Update(const CMatrix &z)
     return x;
 }
 
+std::array<float, 2> CKalmanFilter::Update(float z0, float z1)
+{
+    const CMatrix &state = hasTwoStateShape() ? updateTwoState({z0, z1})
+                                              : Update(CMatrix{{z0}, {z1}});
+    return {state(0, 0), state(1, 0)};
+}
+
 // The steps of Update above, in the same order.
-CMatrix &CKalmanFilter::updateTwoState(const CMatrix &z)
+CMatrix &CKalmanFilter::updateTwoState(const std::array<float, 2> &z)
 {
     using namespace twostate;
     const Mat a = mat(A);
@@ -191,13 +197,13 @@ CMatrix &CKalmanFilter::updateTwoState(const CMatrix &z)
     Mat p = a * mat(P) * transposed(a) + mat(Q);
     store(state, x);
     store(p, P);
-    if (!isFinite(z))
+    if (!std::isfinite(z[0]) || !std::isfinite(z[1]))
         return x;
 
     const Mat hT = transposed(h);
     const Mat s = h * p * hT + mat(R);
     const Mat k = p * hT * inverse(s);
-    const Vec y = vec(z) - h * state;
+    const Vec y = z - h * state;
     state = state + k * y;
     p = (identity - k * h) * p;
     store(state, x);

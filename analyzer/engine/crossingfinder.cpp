@@ -18,15 +18,24 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const QList<PointAcquisitio
                                                      const QList<Landmark> &landmarks,
                                                      const Rules &rules)
 {
+    if (positions.size() != points.size())
+        return {};
+    return find(PointRun::of(points), landmarks, rules);
+}
+
+QList<CrossingFinder::Crossing> CrossingFinder::find(const PointRun &points,
+                                                     const QList<Landmark> &landmarks,
+                                                     const Rules &rules)
+{
     QList<Crossing> crossings;
     const qsizetype count = points.size();
-    if (count == 0 || positions.size() != count || landmarks.isEmpty())
+    if (count == 0 || landmarks.isEmpty())
         return crossings;
 
     // The next point with a fix after each point (count when there is none).
     QList<qsizetype> nextFix(count, count);
     for (qsizetype i = count - 1; i > 0; --i)
-        nextFix[i - 1] = positions.at(i).isValid() ? i : nextFix.at(i);
+        nextFix[i - 1] = points.position(i).isValid() ? i : nextFix.at(i);
 
     // The landmark the next crossing must meet; none once each was met.
     qsizetype targetIndex = 0;
@@ -40,32 +49,33 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const QList<PointAcquisitio
     qsizetype previousFix = -1;
     for (qsizetype i = 0; i < count && targetIndex < landmarks.size(); ++i) {
         holdOff = std::max(holdOff - 1, 0);
-        const GeoPoint &position = positions.at(i);
+        const GeoPoint &position = points.position(i);
         if (!position.isValid())
             continue;
         const qsizetype next = nextFix.at(i);
         const bool hasNext = next < count;
         const double distance = i == measured ? measuredDistance : position.distanceTo(target);
         measured = next;
-        measuredDistance = hasNext ? positions.at(next).distanceTo(target) : noSuccessorDistance;
+        measuredDistance = hasNext ? points.position(next).distanceTo(target)
+                                   : noSuccessorDistance;
 
         if (distance < rules.radius && distance < measuredDistance && holdOff == 0
             && (hasNext || (rules.lastPointCloses && i + 1 == count))) {
             const Landmark &landmark = landmarks.at(targetIndex);
-            Crossing crossing{i, points.at(i)};
-            if (hasNext && landmark.interpolated && position.distanceTo(positions.at(next)) > 0.0) {
+            Crossing crossing{i, points.point(i)};
+            if (hasNext && landmark.interpolated
+                && position.distanceTo(points.position(next)) > 0.0) {
                 const qsizetype runStart = crossings.isEmpty() ? 0 : crossings.constLast().index;
                 // Just after a gap the landmark may lie in the gap, behind
                 // this point: the crossing is then found across the gap.
                 const bool behind = i - 1 > previousFix && previousFix > runStart
                                     && Utils::crossingFraction(position.coordinate(),
-                                                               positions.at(next).coordinate(),
+                                                               points.position(next).coordinate(),
                                                                landmark.position)
                                            < 0.0;
-                crossing = behind ? crossingBetween(points, positions, previousFix, i,
-                                                    landmark.position,
-                                                    points.at(previousFix).getDataTimeStamp())
-                                  : crossingBetween(points, positions, i, next, landmark.position,
+                crossing = behind ? crossingBetween(points, previousFix, i, landmark.position,
+                                                    points.at(previousFix).timeStamp())
+                                  : crossingBetween(points, i, next, landmark.position,
                                                     earliestStamp(points, i, crossings));
             }
             crossings.append(crossing);
@@ -75,7 +85,7 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const QList<PointAcquisitio
                 if (targetIndex < landmarks.size()) {
                     target = GeoPoint(landmarks.at(targetIndex).position);
                     if (hasNext)
-                        measuredDistance = positions.at(next).distanceTo(target);
+                        measuredDistance = points.position(next).distanceTo(target);
                 }
             }
         }
@@ -84,23 +94,22 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const QList<PointAcquisitio
     return crossings;
 }
 
-CrossingFinder::Crossing CrossingFinder::crossingBetween(const QList<PointAcquisition> &points,
-                                                         const QList<GeoPoint> &positions,
-                                                         qsizetype from, qsizetype to,
+CrossingFinder::Crossing CrossingFinder::crossingBetween(const PointRun &points, qsizetype from,
+                                                         qsizetype to,
                                                          const QGeoCoordinate &landmark,
                                                          unsigned int earliest)
 {
     const PointAcquisition interpolated = Utils::triangulate(
-        points.at(from), points.at(to), positions.at(from).coordinate(),
-        positions.at(to).coordinate(), landmark, earliest);
+        points.point(from), points.point(to), points.position(from).coordinate(),
+        points.position(to).coordinate(), landmark, earliest);
     const unsigned int stamp = interpolated.getDataTimeStamp();
     qsizetype index = from;
-    while (index + 1 < to && points.at(index + 1).getDataTimeStamp() <= stamp)
+    while (index + 1 < to && points.at(index + 1).timeStamp() <= stamp)
         ++index;
     if (index == from)
         return {index, interpolated};
     // In the place of a point without a fix: its measured values stay.
-    PointAcquisition crossing = points.at(index);
+    PointAcquisition crossing = points.point(index);
     crossing.setDataTimeStamp(stamp);
     crossing.setDataTimeSec(interpolated.getDataTimeSec());
     crossing.setDataCoordX(interpolated.getDataCoordX());
@@ -111,39 +120,43 @@ CrossingFinder::Crossing CrossingFinder::crossingBetween(const QList<PointAcquis
 // The stamp before which a crossing taking the place of points[i] may not
 // lie: that of the point before it in its run, which is the previous
 // crossing right after it; i itself when it opens its run.
-unsigned int CrossingFinder::earliestStamp(const QList<PointAcquisition> &points, qsizetype i,
+unsigned int CrossingFinder::earliestStamp(const PointRun &points, qsizetype i,
                                            const QList<Crossing> &crossings)
 {
     const qsizetype runStart = crossings.isEmpty() ? 0 : crossings.constLast().index;
     if (i == runStart)
-        return points.at(i).getDataTimeStamp();
+        return points.at(i).timeStamp();
     if (!crossings.isEmpty() && i - 1 == runStart)
         return crossings.constLast().point.getDataTimeStamp();
-    return points.at(i - 1).getDataTimeStamp();
+    return points.at(i - 1).timeStamp();
+}
+
+// The tail from the last crossing on is the rest of the points, the last
+// one included.
+QList<PointRun> CrossingFinder::runs(const PointRun &points, const QList<Crossing> &crossings,
+                                     bool tail)
+{
+    QList<PointRun> cut;
+    cut.reserve(crossings.size() + (tail ? 1 : 0));
+    const PointAcquisition *first = nullptr;
+    qsizetype from = 0;
+    for (const Crossing &crossing : crossings) {
+        cut.append(points.slice(from, crossing.index, first, &crossing.point));
+        first = &crossing.point;
+        from = crossing.index + 1;
+    }
+    if (tail && !points.isEmpty())
+        cut.append(points.slice(std::min(from, points.size() - 1), points.size(), first, nullptr));
+    return cut;
 }
 
 QList<QList<PointAcquisition>> CrossingFinder::runs(const QList<PointAcquisition> &points,
                                                     const QList<Crossing> &crossings, bool tail)
 {
-    QList<QList<PointAcquisition>> cut;
-    cut.reserve(crossings.size() + (tail ? 1 : 0));
-    const PointAcquisition *first = nullptr;
-    qsizetype from = 0;
-    const auto append = [&](qsizetype to, const PointAcquisition &last) {
-        QList<PointAcquisition> &run = cut.emplaceBack();
-        run.reserve((first ? 1 : 0) + std::max<qsizetype>(to - from, 0) + 1);
-        if (first)
-            run.append(*first);
-        for (qsizetype i = from; i < to; ++i)
-            run.append(points.at(i));
-        run.append(last);
-    };
-    for (const Crossing &crossing : crossings) {
-        append(crossing.index, crossing.point);
-        first = &crossing.point;
-        from = crossing.index + 1;
-    }
-    if (tail && !points.isEmpty())
-        append(points.size() - 1, points.constLast());
-    return cut;
+    const QList<PointRun> cut = runs(PointRun::of(points), crossings, tail);
+    QList<QList<PointAcquisition>> lists;
+    lists.reserve(cut.size());
+    for (const PointRun &run : cut)
+        lists.append(run.toList());
+    return lists;
 }

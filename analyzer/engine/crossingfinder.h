@@ -2,6 +2,7 @@
 
 #include "geopoint.h"
 #include "pointacquisition.h"
+#include "pointrun.h"
 
 #include <QGeoCoordinate>
 #include <QList>
@@ -70,9 +71,12 @@ public:
     // taken from it.
     static QList<GeoPoint> positionsOf(const QList<PointAcquisition> &points);
 
-    // The crossings of the points (at their positions) with the landmarks:
-    // crossing k meets landmark k (the only one again and again when they
-    // repeat).
+    // The crossings of the points with the landmarks: crossing k meets
+    // landmark k (the only one again and again when they repeat).
+    static QList<Crossing> find(const PointRun &points, const QList<Landmark> &landmarks,
+                                const Rules &rules);
+    // The same for a list of points at the given positions (those of
+    // positionsOf).
     static QList<Crossing> find(const QList<PointAcquisition> &points,
                                 const QList<GeoPoint> &positions, const QList<Landmark> &landmarks,
                                 const Rules &rules);
@@ -80,18 +84,19 @@ public:
     // The runs of points the crossings cut off: each from the previous
     // crossing (the first from the first point) to its own crossing, which
     // ends it and begins the next; with `tail`, one more from the last
-    // crossing to the last point. Each run is reserved at its exact size: a
-    // point is a QObject, and a growing list would copy every point again.
+    // crossing to the last point. Each run keeps to the points' recording.
+    static QList<PointRun> runs(const PointRun &points, const QList<Crossing> &crossings,
+                                bool tail);
+    // The same as lists of points.
     static QList<QList<PointAcquisition>> runs(const QList<PointAcquisition> &points,
                                                const QList<Crossing> &crossings, bool tail);
 
 private:
-    static unsigned int earliestStamp(const QList<PointAcquisition> &points, qsizetype i,
+    static unsigned int earliestStamp(const PointRun &points, qsizetype i,
                                       const QList<Crossing> &crossings);
     // The crossing with the landmark on the way from point `from` to point
     // `to` (both with a fix), no earlier than `earliest`, in the place of
     // the point between them it falls on in time.
-    static Crossing crossingBetween(const QList<PointAcquisition> &points,
-                                    const QList<GeoPoint> &positions, qsizetype from, qsizetype to,
+    static Crossing crossingBetween(const PointRun &points, qsizetype from, qsizetype to,
                                     const QGeoCoordinate &landmark, unsigned int earliest);
 };

@@ -1,6 +1,5 @@
 #include "lap.h"
 
-#include "crossingfinder.h"
 #include "map.h"
 #include "session.h"
 
@@ -32,14 +31,6 @@ QString positionText(float value, int decimals, bool available, float startValue
 QString speedText(float value, int decimals, bool available, float startValue)
 {
     return valueText(value, decimals, " mm/s", available && value != startValue && value != 0.0f);
-}
-
-QJsonArray pointArray(const QList<PointAcquisition> &points)
-{
-    QJsonArray array;
-    for (const PointAcquisition &point : points)
-        array.append(point.toJSObject());
-    return array;
 }
 
 QString twoDigits(unsigned int value)
@@ -80,18 +71,41 @@ double Lap::getDecelMax() const
     return std::fabs(decelMax);
 }
 
-void Lap::setLapPoints(QList<PointAcquisition> points)
+void Lap::setLapPoints(const QList<PointAcquisition> &points)
+{
+    setPointRun(PointRun::of(points));
+}
+
+void Lap::setPointRun(PointRun points)
 {
     lapPoints = std::move(points);
-    const QList<GeoPoint> positions = CrossingFinder::positionsOf(lapPoints);
-    computeLapInfos(positions);
-    computeLapLength(positions);
+    computeLapInfos();
+    computeLapLength();
 }
 
 void Lap::addLapPoint(const PointAcquisition &point)
 {
-    lapPoints.append(point);
+    QList<PointAcquisition> points = lapPoints.toList();
+    points.append(point);
+    lapPoints = PointRun::of(points);
     computeLapInfos();
+}
+
+QMap<int, QList<PointAcquisition>> Lap::getPartiels() const
+{
+    QMap<int, QList<PointAcquisition>> sectors;
+    for (auto it = partiels.cbegin(); it != partiels.cend(); ++it)
+        sectors.insert(it.key(), it->toList());
+    return sectors;
+}
+
+QList<PointAcquisition> Lap::pointsAt(const QList<qsizetype> &places) const
+{
+    QList<PointAcquisition> points;
+    points.reserve(places.size());
+    for (const qsizetype i : places)
+        points.append(lapPoints.point(i));
+    return points;
 }
 
 unsigned int Lap::getDurationPartiel(int j) const
@@ -101,7 +115,7 @@ unsigned int Lap::getDurationPartiel(int j) const
     const auto sector = partiels.constFind(j);
     if (sector == partiels.cend() || sector->isEmpty())
         return noDuration;
-    return sector->constLast().getDataTimeStamp() - sector->constFirst().getDataTimeStamp();
+    return sector->at(sector->size() - 1).timeStamp() - sector->at(0).timeStamp();
 }
 
 QString Lap::getDurationPartielStr(int j) const
@@ -197,9 +211,17 @@ QString Lap::getRearSpeedSuspensionMaxToString(int decimals) const
 
 QJsonObject Lap::toJSObject() const
 {
-    QJsonArray points = pointArray(lapPoints);
+    QJsonArray points;
+    for (qsizetype i = 0; i < lapPoints.size(); ++i)
+        points.append(lapPoints.at(i).values().toJSObject());
     if (!lapPoints.isEmpty())
-        points.append(lapPoints.constFirst().toJSObject());
+        points.append(lapPoints.at(0).values().toJSObject());
+    const auto pointArray = [this](const QList<qsizetype> &places) {
+        QJsonArray array;
+        for (const qsizetype i : places)
+            array.append(lapPoints.at(i).values().toJSObject());
+        return array;
+    };
 
     QJsonArray landmarks;
     if (const MapPtr map = parentSession ? parentSession->getMapInfos() : nullptr) {

@@ -2,6 +2,7 @@
 
 #include "maxvaluetype.h"
 #include "pointacquisition.h"
+#include "pointrun.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -88,10 +89,17 @@ public:
     // never as a plain pointer.
     Session *getParentSession() const;
 
-    QList<PointAcquisition> getLapPoints() const { return lapPoints; }
+    // The points as values of their own, made on each call.
+    QList<PointAcquisition> getLapPoints() const { return lapPoints.toList(); }
     // Replaces the points, then computes the figures, sectors, local speed
     // extremes and the length.
-    void setLapPoints(QList<PointAcquisition> points);
+    void setLapPoints(const QList<PointAcquisition> &points);
+    // The same with points as the lap holds them: a run of its session's
+    // recording between two crossings.
+    void setPointRun(PointRun points);
+    // The points as the lap holds them, for computations that read them
+    // without making values of them.
+    const PointRun &pointRun() const { return lapPoints; }
     // Appends one point and computes the figures again (not the length).
     void addLapPoint(const PointAcquisition &point);
 
@@ -100,7 +108,8 @@ public:
     void clearMaxValueList() { maxValuesList.clear(); }
     void setMaxValuesList(const QList<MaxValue> &values) { maxValuesList = values; }
 
-    QMap<int, QList<PointAcquisition>> getPartiels() const { return partiels; }
+    // The sectors' points as values of their own, made on each call.
+    QMap<int, QList<PointAcquisition>> getPartiels() const;
     // The time of sector j; noDuration when the lap has no such sector or it
     // holds no point.
     unsigned int getDurationPartiel(int j) const;
@@ -109,8 +118,8 @@ public:
     void setBestPartiel(int j, bool flag) { bestPartiels.insert(j, flag); }
     bool isBestPartiel(int j) const { return bestPartiels.value(j, false); }
 
-    QList<PointAcquisition> getMaxSpeeds() const { return maxSpeeds; }
-    QList<PointAcquisition> getMinSpeeds() const { return minSpeeds; }
+    QList<PointAcquisition> getMaxSpeeds() const { return pointsAt(maxSpeeds); }
+    QList<PointAcquisition> getMinSpeeds() const { return pointsAt(minSpeeds); }
 
     // Minutes, seconds and hundredths ("mm:ss.zz", hours in front from one
     // hour on), carried to the next second from 995 ms so that the
@@ -153,20 +162,20 @@ private:
     static constexpr float noSpeedMin = 250000.0f;  // mm/s
     static constexpr float noSpeedMax = -250000.0f; // mm/s
 
-    // The same, from the points' positions measured once.
-    void computeLapInfos(const QList<GeoPoint> &positions);
-    void computeLapLength(const QList<GeoPoint> &positions);
     void computeFigures();
     void computeSuspension();
-    void computeSectors(const QList<GeoPoint> &positions);
+    void computeSectors();
     void computeLocalSpeedExtremes();
+    // The points at these places of the lap, as values of their own.
+    QList<PointAcquisition> pointsAt(const QList<qsizetype> &places) const;
 
-    QList<PointAcquisition> lapPoints;
+    PointRun lapPoints;
     QList<MaxValue> maxValuesList;
-    QMap<int, QList<PointAcquisition>> partiels;
+    QMap<int, PointRun> partiels;
     QMap<int, bool> bestPartiels;
-    QList<PointAcquisition> maxSpeeds;
-    QList<PointAcquisition> minSpeeds;
+    // The places of the local speed extremes among the lap's points.
+    QList<qsizetype> maxSpeeds;
+    QList<qsizetype> minSpeeds;
     QPointer<Session> parentSession;
     bool bestLap = false;
     bool complete = false;

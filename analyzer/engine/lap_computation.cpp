@@ -6,7 +6,6 @@
 #include "crossingfinder.h"
 #include "map.h"
 #include "session.h"
-#include "utils.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,18 +25,15 @@ struct SuspensionFigures
     float &speedMax;
 };
 
-void computeSide(const QList<PointAcquisition> &points,
-                 QList<LinearSensorPoint> (PointAcquisition::*samplesOf)() const,
+void computeSide(const PointRun &points, SampleSpan (PointView::*samplesOf)() const,
                  SuspensionFigures side)
 {
     float positionSum = 0.0f;
     float speedSum = 0.0f;
     int count = 0;
-    for (const PointAcquisition &point : points) {
-        // Const, so that walking the copy shares the point's samples instead
-        // of detaching a copy of them for every point.
-        const QList<LinearSensorPoint> samples = (point.*samplesOf)();
-        for (const LinearSensorPoint &sample : samples) {
+    const qsizetype size = points.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        for (const LinearSensorPoint &sample : (points.at(i).*samplesOf)()) {
             if (sample.position > side.max)
                 side.max = sample.position;
             if (sample.position < side.min)
@@ -53,7 +49,7 @@ void computeSide(const QList<PointAcquisition> &points,
     }
     // Divided by the points' share of samples, whatever each point holds.
     const float perPoint = LinearSensorPoint::perMotionPoint;
-    side.average = positionSum / (perPoint * float(points.size()));
+    side.average = positionSum / (perPoint * float(size));
     // Without samples this is 0 / 0: not a number, and the texts show none.
     side.speedAverage = speedSum / float(count);
 }
@@ -100,34 +96,31 @@ QGeoCoordinate sectorEnd(const QMap<QString, QGeoCoordinate> &landmarks, int k)
 
 void Lap::computeLapInfos()
 {
-    computeLapInfos(CrossingFinder::positionsOf(lapPoints));
-}
-
-void Lap::computeLapInfos(const QList<GeoPoint> &positions)
-{
     maxSpeeds.clear();
     minSpeeds.clear();
     if (lapPoints.isEmpty()) {
         duration = 0;
         return;
     }
-    duration = lapPoints.constLast().getDataTimeStamp() - lapPoints.constFirst().getDataTimeStamp();
+    duration = lapPoints.at(lapPoints.size() - 1).timeStamp() - lapPoints.at(0).timeStamp();
     computeFigures();
     computeSuspension();
-    computeSectors(positions);
+    computeSectors();
     computeLocalSpeedExtremes();
 }
 
 void Lap::computeFigures()
 {
-    for (const PointAcquisition &point : std::as_const(lapPoints)) {
-        const int speed = point.getDataSpeedRounded();
+    const qsizetype size = lapPoints.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const PointValues &point = lapPoints.at(i).values();
+        const int speed = point.speedRounded();
         vitesseMax = std::max(vitesseMax, speed);
         vitesseMin = std::min(vitesseMin, speed);
-        const int angle = point.getDataAngleRounded();
+        const int angle = point.angleRounded();
         angleMaxDroit = std::max(angleMaxDroit, angle);
         angleMaxGauche = std::min(angleMaxGauche, angle);
-        const double accel = point.getDataAccelXPHComputed();
+        const double accel = point.dataAccelXPHComputed;
         if (accel > accelMax)
             accelMax = accel;
         if (accel < decelMax)
@@ -137,10 +130,10 @@ void Lap::computeFigures()
 
 void Lap::computeSuspension()
 {
-    computeSide(lapPoints, &PointAcquisition::getFrontSensorPoints,
+    computeSide(lapPoints, &PointView::front,
                 {frontSuspensionMax, frontSuspensionMin, frontSuspensionAverage,
                  frontSpeedSuspensionMin, frontSpeedSuspensionAvg, frontSpeedSuspensionMax});
-    computeSide(lapPoints, &PointAcquisition::getRearSensorPoints,
+    computeSide(lapPoints, &PointView::rear,
                 {rearSuspensionMax, rearSuspensionMin, rearSuspensionAverage,
                  rearSpeedSuspensionMin, rearSpeedSuspensionAvg, rearSpeedSuspensionMax});
 }
@@ -151,7 +144,7 @@ void Lap::computeSuspension()
 // point, provided that point is the crossing of the line that ended the lap:
 // the stretch after the last crossing of a recording is no sector time.
 // Sectors cut earlier beyond the last one closed here stay.
-void Lap::computeSectors(const QList<GeoPoint> &positions)
+void Lap::computeSectors()
 {
     const MapPtr map = parentSession ? parentSession->getMapInfos() : nullptr;
     if (!map)
@@ -168,18 +161,18 @@ void Lap::computeSectors(const QList<GeoPoint> &positions)
     rules.radius = map->getTrackWidth();
     rules.lastPointCloses = closedByCrossing;
     rules.landmarksRepeat = false;
-    const QList<CrossingFinder::Crossing> closings = CrossingFinder::find(lapPoints, positions,
-                                                                          landmarks, rules);
-    const QList<QList<PointAcquisition>> sectors = CrossingFinder::runs(lapPoints, closings, false);
+    const QList<CrossingFinder::Crossing> closings = CrossingFinder::find(lapPoints, landmarks,
+                                                                          rules);
+    const QList<PointRun> sectors = CrossingFinder::runs(lapPoints, closings, false);
 
     // A lap that does not begin at the start line (the session's first lap,
     // or a list of points that begins without a fix) has no whole first
     // sector.
-    const bool partialFirstSector = numLap == 1
-                                    || !Utils::coordinateOf(lapPoints.constFirst()).isValid();
+    const PointValues &start = lapPoints.at(0).values();
+    const bool partialFirstSector
+        = numLap == 1 || !QGeoCoordinate(start.dataCoordY, start.dataCoordX).isValid();
     for (qsizetype k = 0; k < sectors.size(); ++k)
-        partiels.insert(int(k),
-                        k == 0 && partialFirstSector ? QList<PointAcquisition>() : sectors.at(k));
+        partiels.insert(int(k), k == 0 && partialFirstSector ? PointRun() : sectors.at(k));
 }
 
 // A peak is kept at the first fall after it, and a valley at the first rise
@@ -190,7 +183,7 @@ void Lap::computeLocalSpeedExtremes()
     int high = 0;
     int low = 0;
     for (qsizetype i = 0; i < lapPoints.size(); ++i) {
-        const int speed = lapPoints.at(i).getDataSpeedRounded();
+        const int speed = lapPoints.at(i).values().speedRounded();
         if (speed > previous) {
             if (speed >= high) {
                 high = speed;
@@ -198,7 +191,7 @@ void Lap::computeLocalSpeedExtremes()
                 const qint64 swing = qint64(high) - low; // speeds may span all of int
                 high = speed;
                 if (swing >= localExtremeSwing && i > 0) {
-                    minSpeeds.append(lapPoints.at(i - 1));
+                    minSpeeds.append(i - 1);
                     high = low = speed;
                 }
             }
@@ -209,7 +202,7 @@ void Lap::computeLocalSpeedExtremes()
                 const qint64 swing = qint64(high) - low;
                 low = speed;
                 if (swing >= localExtremeSwing && i > 0) {
-                    maxSpeeds.append(lapPoints.at(i - 1));
+                    maxSpeeds.append(i - 1);
                     high = low = speed;
                 }
             }
@@ -218,16 +211,11 @@ void Lap::computeLocalSpeedExtremes()
     }
 }
 
-void Lap::computeLapLength()
-{
-    computeLapLength(CrossingFinder::positionsOf(lapPoints));
-}
-
 // Summed step by step in order: LapCut measures the laps it will make the
 // same way, to the same bits.
-void Lap::computeLapLength(const QList<GeoPoint> &positions)
+void Lap::computeLapLength()
 {
     lapLength = 0.0;
-    for (qsizetype i = 1; i < positions.size(); ++i)
-        lapLength += positions.at(i - 1).distanceTo(positions.at(i));
+    for (qsizetype i = 1; i < lapPoints.size(); ++i)
+        lapLength += lapPoints.stepBefore(i);
 }

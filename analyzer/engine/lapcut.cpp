@@ -18,15 +18,15 @@ constexpr double completeLengthShare = 0.1;
 // for the first lap), the points from `from` up to (not including) `to`, and
 // its last crossing; summed step by step in order, as Lap::computeLapLength
 // does, so that both give the same bits.
-double runLength(const GeoPoint *first, const QList<GeoPoint> &positions,
-                 const QList<double> &steps, qsizetype from, qsizetype to, const GeoPoint &last)
+double runLength(const GeoPoint *first, const PointRun &points, qsizetype from, qsizetype to,
+                 const GeoPoint &last)
 {
     double length = 0.0;
     const GeoPoint *previous = first;
     for (qsizetype i = from; i < to; ++i) {
         if (previous)
-            length += i > from ? steps.at(i - 1) : previous->distanceTo(positions.at(i));
-        previous = &positions.at(i);
+            length += i > from ? points.stepBefore(i) : previous->distanceTo(points.position(i));
+        previous = &points.position(i);
     }
     if (previous)
         length += previous->distanceTo(last);
@@ -39,12 +39,17 @@ double runLength(const GeoPoint *first, const QList<GeoPoint> &positions,
 // widths (the next point is farther), at the crossing interpolated towards
 // that next point; the crossing also opens the next lap. The points before
 // the first crossing make lap 1, those after the last the final lap.
-bool LapCut::cuts(const QList<PointAcquisition> &points, const Map &map)
+bool LapCut::cuts(const PointRun &points, const Map &map)
 {
     return map.getNbRepereMarks() != 0 && !points.isEmpty();
 }
 
 std::optional<LapCut> LapCut::find(const QList<PointAcquisition> &points, const Map &map)
+{
+    return find(PointRun::of(points), map);
+}
+
+std::optional<LapCut> LapCut::find(const PointRun &points, const Map &map)
 {
     if (!cuts(points, map))
         return std::nullopt;
@@ -53,24 +58,17 @@ std::optional<LapCut> LapCut::find(const QList<PointAcquisition> &points, const 
     rules.radius = lapCutWidths * map.getTrackWidth();
     rules.lastPointCloses = false;
     rules.landmarksRepeat = true;
-    const QList<GeoPoint> positions = CrossingFinder::positionsOf(points);
     LapCut cut;
-    cut.crossings = CrossingFinder::find(points, positions, {{map.getStartLandmark(), true}},
-                                         rules);
+    cut.crossings = CrossingFinder::find(points, {{map.getStartLandmark(), true}}, rules);
 
     const qsizetype count = points.size();
-    QList<double> steps;
-    steps.reserve(count);
     // The exact steps summed, rounded once: whole metres per step lose a
     // third of a kart's ride. A step to or from a point without a fix adds
     // nothing. A damaged file can jump across the globe so many times that
     // the sum overflows an int: clamped.
     double travelled = 0.0;
-    for (qsizetype i = 0; i + 1 < count; ++i) {
-        const double step = positions.at(i).distanceTo(positions.at(i + 1));
-        steps.append(step);
-        travelled += step;
-    }
+    for (qsizetype i = 1; i < count; ++i)
+        travelled += points.stepBefore(i);
     cut.traveledDistance = int(
         std::min(std::round(travelled), double(std::numeric_limits<int>::max())));
     if (cut.crossings.isEmpty())
@@ -83,10 +81,9 @@ std::optional<LapCut> LapCut::find(const QList<PointAcquisition> &points, const 
     for (qsizetype j = 0; j < lapCount; ++j) {
         const bool final = j + 1 == lapCount;
         const qsizetype to = final ? count - 1 : cut.crossings.at(j).index;
-        const PointAcquisition &end = final ? points.constLast() : cut.crossings.at(j).point;
-        const GeoPoint last(end.getDataCoordY(), end.getDataCoordX());
-        const double length = runLength(first ? &*first : nullptr, positions, steps, from, to,
-                                        last);
+        const GeoPoint last = final ? points.position(count - 1)
+                                    : cut.crossings.at(j).point.view().position();
+        const double length = runLength(first ? &*first : nullptr, points, from, to, last);
         cut.lengths.append(length);
         cut.complete.append(j != 0 && !final
                             && std::fabs(length - mapLength) < completeLengthShare * mapLength);

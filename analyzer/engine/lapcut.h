@@ -29,7 +29,9 @@ struct LapCut
 
     // Whether laps are cut at all: not when the map has no landmarks or
     // there are no points, and laps cut earlier then stay as they were.
-    static bool cuts(const QList<PointAcquisition> &points, const Map &map);
+    static bool cuts(const PointRun &points, const Map &map);
     // Nothing where cuts() is false.
+    static std::optional<LapCut> find(const PointRun &points, const Map &map);
+    // The same for a list of points.
     static std::optional<LapCut> find(const QList<PointAcquisition> &points, const Map &map);
 };

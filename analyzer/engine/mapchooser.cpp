@@ -5,7 +5,6 @@
 #include "lapcut.h"
 #include "map.h"
 #include "session.h"
-#include "utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +24,11 @@ constexpr double lengthBound = 100000.0; // metres
 
 std::optional<QGeoCoordinate> firstFix(const Session &session)
 {
-    const QList<PointAcquisition> points = session.getAcquisitionList();
-    for (const PointAcquisition &point : points) {
+    const std::shared_ptr<const SessionRecording> points = session.getRecording();
+    for (qsizetype i = 0; i < points->size(); ++i) {
+        const PointValues &point = points->values(i);
         if (point.hasFix())
-            return Utils::coordinateOf(point);
+            return QGeoCoordinate(point.dataCoordY, point.dataCoordX);
     }
     return std::nullopt;
 }
@@ -108,7 +108,7 @@ MapChoice MapChooser::choose(const Session &session, QList<MapPtr> candidates) c
 {
     MapChoice choice;
     choice.map = session.getMapInfos();
-    const QList<PointAcquisition> points = session.getAcquisitionList();
+    const PointRun points = session.getPoints();
     const auto assign = [&](const MapPtr &map) {
         choice.map = map;
         choice.assigned = true;

@@ -1,54 +1,59 @@
 #pragma once
 
 #include "linearsensorpoint.h"
+#include "pointvalues.h"
+#include "samplestatistics.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
 
-#include <limits>
+class PointView;
 
 // One 10 Hz motion point of a session with its ten front and ten rear
-// suspension samples. Held by value in point lists although it is a QObject:
-// a copy gets a fresh, parentless QObject base.
+// suspension samples, as a value of its own: what the point lists handed
+// to the views hold. Sessions and laps keep their points in a recording
+// (SessionRecording) and make these on demand. Held by value in point
+// lists although it is a QObject: a copy gets a fresh, parentless QObject
+// base.
 class PointAcquisition : public QObject
 {
     Q_OBJECT
 
 public:
     PointAcquisition();
+    // The point with these values and samples.
+    PointAcquisition(const PointValues &values, SampleSpan front, SampleSpan rear);
     PointAcquisition(const PointAcquisition &other);
     PointAcquisition &operator=(const PointAcquisition &other);
     ~PointAcquisition() override = default;
 
     bool operator==(const PointAcquisition &other) const;
 
-    // What the logger records in both coordinates of a point taken before
-    // the GPS had a fix: the largest single-precision float.
-    static constexpr double noFixCoordinate = std::numeric_limits<float>::max();
-    bool hasFix() const { return dataCoordX != noFixCoordinate && dataCoordY != noFixCoordinate; }
+    static constexpr double noFixCoordinate = PointValues::noFixCoordinate;
+    bool hasFix() const { return values.hasFix(); }
 
-    unsigned int getAcquisitionNumber() const { return acquisitionNumber; }
-    void setAcquisitionNumber(unsigned int value) { acquisitionNumber = value; }
-    unsigned int getDataTimeStamp() const { return dataTimeStamp; }
-    void setDataTimeStamp(unsigned int value) { dataTimeStamp = value; }
-    double getDataTimeSec() const { return dataTimeSec; }
-    void setDataTimeSec(double value) { dataTimeSec = value; }
-    double getDataCoordX() const { return dataCoordX; }
-    void setDataCoordX(double value) { dataCoordX = value; }
-    double getDataCoordY() const { return dataCoordY; }
-    void setDataCoordY(double value) { dataCoordY = value; }
-    double getDataSpeed() const { return dataSpeed; }
-    void setDataSpeed(double value) { dataSpeed = value; }
-    double getDataAngle() const { return dataAngle; }
-    void setDataAngle(double value) { dataAngle = value; }
-    double getDataAccelXPH() const { return dataAccelXPH; }
-    void setDataAccelXPH(double value) { dataAccelXPH = value; }
-    double getDataAccelXPHComputed() const { return dataAccelXPHComputed; }
-    void setDataAccelXPHComputed(double value) { dataAccelXPHComputed = value; }
-    double getDataAccelYPH() const { return dataAccelYPH; }
-    void setDataAccelYPH(double value) { dataAccelYPH = value; }
+    unsigned int getAcquisitionNumber() const { return values.acquisitionNumber; }
+    void setAcquisitionNumber(unsigned int value) { values.acquisitionNumber = value; }
+    unsigned int getDataTimeStamp() const { return values.dataTimeStamp; }
+    void setDataTimeStamp(unsigned int value) { values.dataTimeStamp = value; }
+    double getDataTimeSec() const { return values.dataTimeSec; }
+    void setDataTimeSec(double value) { values.dataTimeSec = value; }
+    double getDataCoordX() const { return values.dataCoordX; }
+    void setDataCoordX(double value) { values.dataCoordX = value; }
+    double getDataCoordY() const { return values.dataCoordY; }
+    void setDataCoordY(double value) { values.dataCoordY = value; }
+    double getDataSpeed() const { return values.dataSpeed; }
+    void setDataSpeed(double value) { values.dataSpeed = value; }
+    double getDataAngle() const { return values.dataAngle; }
+    void setDataAngle(double value) { values.dataAngle = value; }
+    double getDataAccelXPH() const { return values.dataAccelXPH; }
+    void setDataAccelXPH(double value) { values.dataAccelXPH = value; }
+    double getDataAccelXPHComputed() const { return values.dataAccelXPHComputed; }
+    void setDataAccelXPHComputed(double value) { values.dataAccelXPHComputed = value; }
+    double getDataAccelYPH() const { return values.dataAccelYPH; }
+    void setDataAccelYPH(double value) { values.dataAccelYPH = value; }
 
     QList<LinearSensorPoint> getFrontSensorPoints() const { return frontSensorPoints; }
     QList<LinearSensorPoint> getRearSensorPoints() const { return rearSensorPoints; }
@@ -58,21 +63,24 @@ public:
     void addFrontSensorPoints(const LinearSensorPoint *samples, qsizetype count);
     void addRearSensorPoints(const LinearSensorPoint *samples, qsizetype count);
 
-    float getFrontSensorMoy() const { return frontSensorMoy; }
-    float getFrontSensorMin() const { return frontSensorMin; }
-    float getFrontSensorMax() const { return frontSensorMax; }
-    float getRearSensorMoy() const { return rearSensorMoy; }
-    float getRearSensorMin() const { return rearSensorMin; }
-    float getRearSensorMax() const { return rearSensorMax; }
+    float getFrontSensorMoy() const { return front.moy; }
+    float getFrontSensorMin() const { return front.min; }
+    float getFrontSensorMax() const { return front.max; }
+    float getRearSensorMoy() const { return rear.moy; }
+    float getRearSensorMin() const { return rear.min; }
+    float getRearSensorMax() const { return rear.max; }
 
-    int getDataSpeedRounded() const;
-    int getDataAngleRounded() const;
+    int getDataSpeedRounded() const { return values.speedRounded(); }
+    int getDataAngleRounded() const { return values.angleRounded(); }
     QString getDataTimeStampToString() const;
     QString getDataCoordXToString(int decimals) const;
     QString getDataCoordYToString(int decimals) const;
     QString getDataAccelXPHToString(int digits) const;
     QString getDataAccelXPHComputedToString(int digits) const;
-    QJsonObject toJSObject() const;
+    QJsonObject toJSObject() const { return values.toJSObject(); }
+
+    // The point as the engine's computations read a point of a recording.
+    PointView view() const;
 
     // Suspension-speed extremes, read directly by the session's extreme search.
     float frontSensorSpeedMin = 200000.0f;
@@ -81,44 +89,14 @@ public:
     float rearSensorSpeedMax = -200000.0f;
 
 private:
-    struct SensorStatistics
-    {
-        float &sum;
-        float &moy;
-        float &min;
-        float &max;
-        float &speedMin;
-        float &speedMax;
-    };
-    static void addSensorPoints(QList<LinearSensorPoint> &list, SensorStatistics stats,
+    static void addSensorPoints(QList<LinearSensorPoint> &list, SampleStatistics &stats,
+                                float &speedMin, float &speedMax,
                                 const LinearSensorPoint *samples, qsizetype count);
-    SensorStatistics frontStatistics();
-    SensorStatistics rearStatistics();
     void copyValues(const PointAcquisition &other);
 
-    unsigned int acquisitionNumber = 0;
-    unsigned int dataTimeStamp = 0;
-    double dataTimeSec = 0.0;
-    double dataCoordX = 0.0;
-    double dataCoordY = 0.0;
-    double dataSpeed = 10.0;
-    double dataAngle = 0.0;
-    double dataAccelXPH = 0.0;
-    double dataAccelXPHComputed = 0.0;
-    double dataAccelYPH = 0.0;
+    PointValues values;
     QList<LinearSensorPoint> rearSensorPoints;
     QList<LinearSensorPoint> frontSensorPoints;
-    float frontSensorMoy = 0.0f;
-    float frontSensorMin = 200000.0f;
-    float frontSensorMax = -200000.0f;
-    float rearSensorMoy = 0.0f;
-    float rearSensorMin = 200000.0f;
-    float rearSensorMax = -200000.0f;
-    // Running sums of the sample positions, so that adding a sample does not
-    // walk the whole list again.
-    float frontSensorSum = 0.0f;
-    float rearSensorSum = 0.0f;
+    SampleStatistics front;
+    SampleStatistics rear;
 };
-
-// Rounds half away from zero, as every rounded speed and lean angle is shown.
-int roundHalfAwayFromZero(double value);

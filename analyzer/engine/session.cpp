@@ -32,6 +32,7 @@ QString hourFromFileName(const QString &fileName)
 
 Session::Session(const QString &fileSessionPath)
     : fileSessionPath(fileSessionPath)
+    , recording(std::make_shared<SessionRecording>())
 {
     const QString fileName = getFileSessionName();
     sessionDate = fileName.left(dateLength);
@@ -50,10 +51,8 @@ void Session::releaseRecording()
     // The texts are taken from the laps while they are there.
     getBestLapStr();
     getIdealTimeStr();
-    acquisitionList = {};
+    recording = std::make_shared<SessionRecording>();
     kalmanFiltered = false;
-    frontLinearSensorPointList = {};
-    rearLinearSensorPointList = {};
     invalidLaps = invalidLapsToStore();
     lapList = {};
     // The best lap is a place in the laps; the best sectors, the ideal time
@@ -61,6 +60,40 @@ void Session::releaseRecording()
     // ideal time and the map labels read.
     numBestLap = -1;
     acquisitionMax = {};
+}
+
+// Laps share the recording: once they do, a change goes to a copy, and the
+// laps keep the points they were cut from.
+SessionRecording &Session::changeRecording()
+{
+    if (recording.use_count() > 1)
+        recording = std::make_shared<SessionRecording>(*recording);
+    return *recording;
+}
+
+void Session::addAcquisitionPoint(const PointAcquisition &point)
+{
+    changeRecording().append(point);
+}
+
+QList<PointAcquisition> Session::getAcquisitionList() const
+{
+    return recording->points(0, recording->size());
+}
+
+void Session::setAcquisitionList(const QList<PointAcquisition> &points)
+{
+    SessionRecording replacement(points);
+    for (const SessionRecording::Side side :
+         {SessionRecording::Side::Front, SessionRecording::Side::Rear})
+        replacement.sampleListToChange(side) = recording->sampleList(side);
+    setRecording(std::move(replacement));
+}
+
+void Session::setRecording(SessionRecording replacement)
+{
+    recording = std::make_shared<SessionRecording>(std::move(replacement));
+    kalmanFiltered = false;
 }
 
 // Without a best lap the text read from the file stands.
@@ -132,28 +165,24 @@ QString Session::getInfosMapName() const
 
 void Session::addFrontLinearSensorPoint(LinearSensorPoint sample)
 {
-    frontLinearSensorPointList.append(sample);
+    changeRecording().sampleListToChange(SessionRecording::Side::Front).append(sample);
     hasFrontSensorData = true;
 }
 
 void Session::addRearLinearSensorPoint(LinearSensorPoint sample)
 {
-    rearLinearSensorPointList.append(sample);
+    changeRecording().sampleListToChange(SessionRecording::Side::Rear).append(sample);
     hasRearSensorData = true;
 }
 
 void Session::setLinearSensorPointLists(QList<LinearSensorPoint> front,
                                         QList<LinearSensorPoint> rear)
 {
-    frontLinearSensorPointList = std::move(front);
-    rearLinearSensorPointList = std::move(rear);
-    hasFrontSensorData = !frontLinearSensorPointList.isEmpty();
-    hasRearSensorData = !rearLinearSensorPointList.isEmpty();
-}
-
-float Session::computeSpeedInMmS(float firstPosition, float secondPosition, int timeMs)
-{
-    return float((secondPosition - firstPosition) / (timeMs / 1000.0));
+    hasFrontSensorData = !front.isEmpty();
+    hasRearSensorData = !rear.isEmpty();
+    SessionRecording &changed = changeRecording();
+    changed.sampleListToChange(SessionRecording::Side::Front) = std::move(front);
+    changed.sampleListToChange(SessionRecording::Side::Rear) = std::move(rear);
 }
 
 void Session::computeSuspensionSpeed(QList<LinearSensorPoint> &samples)
@@ -171,39 +200,23 @@ void Session::computeSuspensionSpeed(QList<LinearSensorPoint> &samples)
 
 void Session::comptuteFrontSuspensionSpeed()
 {
-    computeSuspensionSpeed(frontLinearSensorPointList);
+    computeSuspensionSpeed(changeRecording().sampleListToChange(SessionRecording::Side::Front));
 }
 
 void Session::comptuteRearSuspensionSpeed()
 {
-    computeSuspensionSpeed(rearLinearSensorPointList);
+    computeSuspensionSpeed(changeRecording().sampleListToChange(SessionRecording::Side::Rear));
 }
 
+// A point takes its group of ten samples only when all ten are in the file.
+// A point whose group is short or missing gets none: made-up zero samples
+// would show as travel and let a damaged file that announces samples it
+// lacks grow to many times its size in memory.
 void Session::setLinearSensorDataToAcquisitionPoints()
 {
     comptuteFrontSuspensionSpeed();
     comptuteRearSuspensionSpeed();
-
-    // A point takes its group of ten samples only when all ten are in the
-    // file. A point whose group is short or missing gets none: made-up zero
-    // samples would show as travel and let a damaged file that announces
-    // samples it lacks grow to many times its size in memory.
-    constexpr int group = LinearSensorPoint::perMotionPoint;
-    const qsizetype frontCount = frontLinearSensorPointList.size();
-    const qsizetype rearCount = rearLinearSensorPointList.size();
-    const LinearSensorPoint *front = frontLinearSensorPointList.constData();
-    const LinearSensorPoint *rear = rearLinearSensorPointList.constData();
-    qsizetype first = 0;
-    for (PointAcquisition &point : acquisitionList) {
-        const qsizetype end = first + group;
-        if (frontCount < end && rearCount < end)
-            break;
-        if (frontCount >= end)
-            point.addFrontSensorPoints(front + first, group);
-        if (rearCount >= end)
-            point.addRearSensorPoints(rear + first, group);
-        first = end;
-    }
+    changeRecording().distributeSamples();
 }
 
 bool Session::encodeSessionToTQ1()

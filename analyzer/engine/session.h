@@ -5,18 +5,23 @@
 #include "map.h"
 #include "maxacquisition.h"
 #include "pointacquisition.h"
+#include "pointrun.h"
+#include "sessionrecording.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 struct LapCut;
 struct MapChoice;
 
 // One recorded riding session as the Analyzer holds it: the session file's
-// path with the date and hour from its name, the 10 Hz points, the 100 Hz
-// suspension samples, the new-session flag, the information the user edits
-// and what the analysis adds (map, laps, extremes, best sectors).
+// path with the date and hour from its name, the recording (the 10 Hz
+// points and the 100 Hz suspension samples, see SessionRecording), the
+// new-session flag, the information the user edits and what the analysis
+// adds (map, laps, extremes, best sectors).
 //
 // Created by the session-file reader; belongs to one thread at a time. It
 // shares its laps (LapPtr) and holds its map (MapPtr): views keep the laps
@@ -41,7 +46,7 @@ public:
     QString getFileSessionName() const;
     QString getSessionDate() const { return sessionDate; }
     QString getSessionHour() const { return sessionHour; }
-    bool isValid() const { return !acquisitionList.isEmpty(); }
+    bool isValid() const { return !recording->isEmpty(); }
     // Frees the points, the suspension samples, the laps and the extremes
     // (nearly all of a session's memory) and keeps what a list of sessions
     // shows and what the multi-session ideal time reads: the date and hour,
@@ -51,14 +56,20 @@ public:
     // longer valid; showing it means reading its file again.
     void releaseRecording();
 
-    void addAcquisitionPoint(const PointAcquisition &point) { acquisitionList.append(point); }
-    QList<PointAcquisition> getAcquisitionList() const { return acquisitionList; }
+    void addAcquisitionPoint(const PointAcquisition &point);
+    // The points as values of their own, made on each call.
+    QList<PointAcquisition> getAcquisitionList() const;
     // Replaces every point at once; the new points count as not filtered.
-    void setAcquisitionList(QList<PointAcquisition> points)
-    {
-        acquisitionList = std::move(points);
-        kalmanFiltered = false;
-    }
+    // The sample lists stay.
+    void setAcquisitionList(const QList<PointAcquisition> &points);
+    // The recording as it stands, shared: it never changes, whatever the
+    // session does next.
+    std::shared_ptr<const SessionRecording> getRecording() const { return recording; }
+    // Every point, as the engine's computations read them.
+    PointRun getPoints() const { return PointRun(recording); }
+    // Replaces the recording at once (the reader's points, made in place);
+    // the points count as not filtered.
+    void setRecording(SessionRecording replacement);
 
     // Smooths the speed and computes the filtered longitudinal acceleration
     // of every point. Does nothing once the points have been filtered.
@@ -125,11 +136,11 @@ public:
     void setLinearSensorPointLists(QList<LinearSensorPoint> front, QList<LinearSensorPoint> rear);
     QList<LinearSensorPoint> getFrontLinearSensorPointList() const
     {
-        return frontLinearSensorPointList;
+        return recording->sampleList(SessionRecording::Side::Front);
     }
     QList<LinearSensorPoint> getRearLinearSensorPointList() const
     {
-        return rearLinearSensorPointList;
+        return recording->sampleList(SessionRecording::Side::Rear);
     }
     bool getHasLinearSensorData() const { return hasLinearSensorData; }
     void setHasLinearSensorData(bool value) { hasLinearSensorData = value; }
@@ -138,7 +149,10 @@ public:
     void comptuteFrontSuspensionSpeed();
     void comptuteRearSuspensionSpeed();
     void setLinearSensorDataToAcquisitionPoints();
-    static float computeSpeedInMmS(float firstPosition, float secondPosition, int timeMs);
+    static float computeSpeedInMmS(float firstPosition, float secondPosition, int timeMs)
+    {
+        return float((secondPosition - firstPosition) / (timeMs / 1000.0));
+    }
 
     bool getFlagNew() const { return flagNew; }
     void setFlagNew(bool value) { flagNew = value; }
@@ -170,14 +184,19 @@ signals:
 
 private:
     static void computeSuspensionSpeed(QList<LinearSensorPoint> &samples);
+    // The recording to change: a copy of it when anyone else holds it.
+    SessionRecording &changeRecording();
     QList<int> invalidLapsToStore() const;
     void markStoredInvalidLaps();
-    void makeLaps(const LapCut &cut);
+    // Cuts the laps as computeLaps does; the best values are left to the
+    // caller when it computes them again anyway.
+    void cutLaps(bool withBestValues);
+    void makeLaps(const LapCut &cut, bool withBestValues);
 
     QString fileSessionPath;
     QString sessionDate;
     QString sessionHour;
-    QList<PointAcquisition> acquisitionList;
+    std::shared_ptr<SessionRecording> recording;
     bool kalmanFiltered = false;
     maxAcquisition acquisitionMax;
     int idealTime = -1;
@@ -190,9 +209,7 @@ private:
     bool flagNew = true;
     bool hasLinearSensorData = false;
     bool hasFrontSensorData = false;
-    QList<LinearSensorPoint> frontLinearSensorPointList;
     bool hasRearSensorData = false;
-    QList<LinearSensorPoint> rearLinearSensorPointList;
     QString infosMapName;
     QString infosEvent;
     QString infosDriver;

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -20,44 +20,49 @@ constexpr int noLap = -1;
 
 using Slot = PointAcquisition maxAcquisition::*;
 
-// The value a kind of extreme compares: a getter or a field of the point,
-// widened to double (exact for every int and float).
-template<auto member>
-double valueOf(const PointAcquisition &point)
+// What one point offers each kind of extreme, widened to double (exact for
+// every int and float): its rounded speed and lean, its filtered
+// acceleration and the statistics of its samples.
+struct PointFigures
 {
-    if constexpr (std::is_member_function_pointer_v<decltype(member)>)
-        return double((point.*member)());
-    else
-        return double(point.*member);
-}
+    explicit PointFigures(const PointView &point)
+        : values(point.values())
+        , speed(values.speedRounded())
+        , angle(values.angleRounded())
+        , front(point.frontStatistics())
+        , rear(point.rearStatistics())
+    {
+    }
+
+    const PointValues &values;
+    double speed;
+    double angle;
+    SampleStatistics front;
+    SampleStatistics rear;
+};
 
 struct Extreme
 {
     Slot slot;
-    double (*value)(const PointAcquisition &point);
+    double (*value)(const PointFigures &point);
     bool highest;
 };
 
 const std::array<Extreme, 14> extremes{{
-    {&maxAcquisition::maxSpeedPoint, valueOf<&PointAcquisition::getDataSpeedRounded>, true},
-    {&maxAcquisition::minSpeedPoint, valueOf<&PointAcquisition::getDataSpeedRounded>, false},
-    {&maxAcquisition::maxAccelPoint, valueOf<&PointAcquisition::getDataAccelXPHComputed>, true},
-    {&maxAcquisition::maxDecelPoint, valueOf<&PointAcquisition::getDataAccelXPHComputed>, false},
-    {&maxAcquisition::maxAngleRightPoint, valueOf<&PointAcquisition::getDataAngleRounded>, true},
-    {&maxAcquisition::maxAngleLeftPoint, valueOf<&PointAcquisition::getDataAngleRounded>, false},
-    {&maxAcquisition::minFrontSuspensionPoint, valueOf<&PointAcquisition::getFrontSensorMin>,
-     false},
-    {&maxAcquisition::maxFrontSuspensionPoint, valueOf<&PointAcquisition::getFrontSensorMax>, true},
-    {&maxAcquisition::minRearSuspensionPoint, valueOf<&PointAcquisition::getRearSensorMin>, false},
-    {&maxAcquisition::maxRearSuspensionPoint, valueOf<&PointAcquisition::getRearSensorMax>, true},
-    {&maxAcquisition::minFrontSuspensionSpeedPoint, valueOf<&PointAcquisition::frontSensorSpeedMin>,
-     false},
-    {&maxAcquisition::maxFrontSuspensionSpeedPoint, valueOf<&PointAcquisition::frontSensorSpeedMax>,
-     true},
-    {&maxAcquisition::minRearSuspensionSpeedPoint, valueOf<&PointAcquisition::rearSensorSpeedMin>,
-     false},
-    {&maxAcquisition::maxRearSuspensionSpeedPoint, valueOf<&PointAcquisition::rearSensorSpeedMax>,
-     true},
+    {&maxAcquisition::maxSpeedPoint, [](const PointFigures &p) { return p.speed; }, true},
+    {&maxAcquisition::minSpeedPoint, [](const PointFigures &p) { return p.speed; }, false},
+    {&maxAcquisition::maxAccelPoint, [](const PointFigures &p) { return p.values.dataAccelXPHComputed; }, true},
+    {&maxAcquisition::maxDecelPoint, [](const PointFigures &p) { return p.values.dataAccelXPHComputed; }, false},
+    {&maxAcquisition::maxAngleRightPoint, [](const PointFigures &p) { return p.angle; }, true},
+    {&maxAcquisition::maxAngleLeftPoint, [](const PointFigures &p) { return p.angle; }, false},
+    {&maxAcquisition::minFrontSuspensionPoint, [](const PointFigures &p) { return double(p.front.min); }, false},
+    {&maxAcquisition::maxFrontSuspensionPoint, [](const PointFigures &p) { return double(p.front.max); }, true},
+    {&maxAcquisition::minRearSuspensionPoint, [](const PointFigures &p) { return double(p.rear.min); }, false},
+    {&maxAcquisition::maxRearSuspensionPoint, [](const PointFigures &p) { return double(p.rear.max); }, true},
+    {&maxAcquisition::minFrontSuspensionSpeedPoint, [](const PointFigures &p) { return double(p.front.speedMin); }, false},
+    {&maxAcquisition::maxFrontSuspensionSpeedPoint, [](const PointFigures &p) { return double(p.front.speedMax); }, true},
+    {&maxAcquisition::minRearSuspensionSpeedPoint, [](const PointFigures &p) { return double(p.rear.speedMin); }, false},
+    {&maxAcquisition::maxRearSuspensionSpeedPoint, [](const PointFigures &p) { return double(p.rear.speedMax); }, true},
 }};
 
 struct Attachment
@@ -88,33 +93,34 @@ constexpr std::array<Attachment, 14> attachments{{
 
 void Session::computeMaxValues()
 {
-    // The laps' point lists stay alive while they are searched, so the
-    // leaders are followed by address and copied once at the end.
+    // Each leader is followed by its place, a lap's run and a point of it,
+    // and made a value once at the end.
     const PointAcquisition none;
-    std::array<const PointAcquisition *, extremes.size()> leaders;
+    const PointFigures noneFigures(none.view());
+    std::array<const PointRun *, extremes.size()> leaderRuns{};
+    std::array<qsizetype, extremes.size()> leaders{};
     std::array<double, extremes.size()> leading;
-    for (std::size_t e = 0; e < extremes.size(); ++e) {
-        leaders[e] = &none;
-        leading[e] = extremes[e].value(none);
-    }
-    QList<QList<PointAcquisition>> searched;
+    for (std::size_t e = 0; e < extremes.size(); ++e)
+        leading[e] = extremes[e].value(noneFigures);
     for (const LapPtr &lap : std::as_const(lapList)) {
         if (!lap->isValid())
             continue;
-        const QList<PointAcquisition> &points = searched.emplaceBack(lap->getLapPoints());
-        for (const PointAcquisition &point : points) {
+        const PointRun &points = lap->pointRun();
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const PointFigures figures(points.at(i));
             for (std::size_t e = 0; e < extremes.size(); ++e) {
                 // Strict: on equal values the earlier point keeps the slot.
-                const double value = extremes[e].value(point);
+                const double value = extremes[e].value(figures);
                 if (extremes[e].highest ? value > leading[e] : value < leading[e]) {
-                    leaders[e] = &point;
+                    leaderRuns[e] = &points;
+                    leaders[e] = i;
                     leading[e] = value;
                 }
             }
         }
     }
     for (std::size_t e = 0; e < extremes.size(); ++e)
-        acquisitionMax.*extremes[e].slot = *leaders[e];
+        acquisitionMax.*extremes[e].slot = leaderRuns[e] ? leaderRuns[e]->point(leaders[e]) : none;
 }
 
 void Session::computeBestValues()
@@ -122,17 +128,33 @@ void Session::computeBestValues()
     if (lapList.isEmpty())
         return;
     std::array<bool, attachments.size()> attached{};
+    std::vector<PointView> wanted;
+    wanted.reserve(attachments.size());
+    for (const Attachment &attachment : attachments)
+        wanted.push_back((acquisitionMax.*attachment.slot).view());
     for (const LapPtr &lap : std::as_const(lapList)) {
         lap->clearMaxValueList();
         if (!lap->isValid())
             continue;
-        const QList<PointAcquisition> points = lap->getLapPoints();
+        // The extremes not attached yet, sought in one walk over the lap's
+        // points and attached in their order.
+        std::array<bool, attachments.size()> found{};
+        std::size_t sought = 0;
+        for (std::size_t a = 0; a < attachments.size(); ++a)
+            sought += attached[a] ? 0 : 1;
+        const PointRun &points = lap->pointRun();
+        for (qsizetype i = 0; i < points.size() && sought > 0; ++i) {
+            const PointView point = points.at(i);
+            for (std::size_t a = 0; a < attachments.size(); ++a) {
+                if (!attached[a] && !found[a] && point == wanted[a]) {
+                    found[a] = true;
+                    --sought;
+                }
+            }
+        }
         for (std::size_t a = 0; a < attachments.size(); ++a) {
-            if (attached[a])
-                continue;
-            const PointAcquisition &extreme = acquisitionMax.*attachments[a].slot;
-            if (std::find(points.cbegin(), points.cend(), extreme) != points.cend()) {
-                lap->addMaxValue({attachments[a].kind, extreme});
+            if (found[a]) {
+                lap->addMaxValue({attachments[a].kind, acquisitionMax.*attachments[a].slot});
                 attached[a] = true;
             }
         }

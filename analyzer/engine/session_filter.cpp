@@ -6,6 +6,7 @@
 #include "utils.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace {
@@ -43,12 +44,12 @@ CKalmanFilter speedFilter()
 
 // The speed at a point without a fix, on the straight line (by time)
 // between the speeds recorded at the points with a fix before and after it.
-float bridgedSpeed(const PointAcquisition &point, unsigned int beforeStamp, double beforeSpeed,
-                   const PointAcquisition &after)
+float bridgedSpeed(const PointValues &point, unsigned int beforeStamp, double beforeSpeed,
+                   const PointValues &after)
 {
-    const double span = double(after.getDataTimeStamp()) - beforeStamp;
-    const double share = span > 0.0 ? (point.getDataTimeStamp() - double(beforeStamp)) / span : 0.0;
-    return float(beforeSpeed + (after.getDataSpeed() - beforeSpeed) * std::clamp(share, 0.0, 1.0));
+    const double span = double(after.dataTimeStamp) - beforeStamp;
+    const double share = span > 0.0 ? (point.dataTimeStamp - double(beforeStamp)) / span : 0.0;
+    return float(beforeSpeed + (after.dataSpeed - beforeSpeed) * std::clamp(share, 0.0, 1.0));
 }
 
 } // namespace
@@ -71,30 +72,30 @@ void Session::applyKalmanFilter()
     // and after the last there is nothing to go by, and the recorded speed
     // stays. The speed recorded at the last fix is kept before the filter
     // replaces it.
-    const qsizetype count = acquisitionList.size();
+    SessionRecording &points = changeRecording();
+    const qsizetype count = points.size();
     qsizetype before = -1;
     unsigned int beforeStamp = 0;
     double beforeSpeed = 0.0;
     qsizetype after = 0;
     CKalmanFilter filter = speedFilter();
     for (qsizetype i = 0; i < count; ++i) {
-        PointAcquisition &point = acquisitionList[i];
-        float measured = float(point.getDataSpeed());
+        const PointValues &point = points.values(i);
+        float measured = float(point.dataSpeed);
         if (point.hasFix()) {
             before = i;
-            beforeStamp = point.getDataTimeStamp();
-            beforeSpeed = point.getDataSpeed();
+            beforeStamp = point.dataTimeStamp;
+            beforeSpeed = point.dataSpeed;
         } else {
             after = std::max(after, i);
-            while (after < count && !acquisitionList.at(after).hasFix())
+            while (after < count && !points.values(after).hasFix())
                 ++after;
             if (before >= 0 && after < count)
-                measured = bridgedSpeed(point, beforeStamp, beforeSpeed, acquisitionList.at(after));
+                measured = bridgedSpeed(point, beforeStamp, beforeSpeed, points.values(after));
         }
-        const CMatrix &x = filter.Update({{measured}, {float(point.getDataAccelXPH())}});
-        const float speed = Utils::Min(Utils::Max(x(0, 0), lowestSpeed), highestSpeed);
-        const float accel = Utils::Min(Utils::Max(x(1, 0), lowestAccel), highestAccel);
-        point.setDataSpeed(speed);
-        point.setDataAccelXPHComputed(accel);
+        const std::array<float, 2> x = filter.Update(measured, float(point.dataAccelXPH));
+        const float speed = Utils::Min(Utils::Max(x[0], lowestSpeed), highestSpeed);
+        const float accel = Utils::Min(Utils::Max(x[1], lowestAccel), highestAccel);
+        points.setFiltered(i, speed, accel);
     }
 }

@@ -7,21 +7,27 @@
 
 void Session::computeLaps()
 {
-    if (!mapInfos)
-        return;
-    if (const std::optional<LapCut> cut = LapCut::find(acquisitionList, *mapInfos))
-        makeLaps(*cut);
+    cutLaps(true);
 }
 
-// Each lap's points are copied once, into a list of their exact size. The
-// laps' sectors are cut against the session's map as it stands.
-void Session::makeLaps(const LapCut &cut)
+void Session::cutLaps(bool withBestValues)
+{
+    if (!mapInfos)
+        return;
+    if (const std::optional<LapCut> cut = LapCut::find(getPoints(), *mapInfos))
+        makeLaps(*cut, withBestValues);
+}
+
+// Each lap holds its run of the recording, shared with the session, and
+// its two crossings. The laps' sectors are cut against the session's map
+// as it stands.
+void Session::makeLaps(const LapCut &cut, bool withBestValues)
 {
     // The best lap found before is no index of the new list.
     numBestLap = -1;
     traveledDistance = cut.traveledDistance;
-    const QList<QList<PointAcquisition>> runs = CrossingFinder::runs(acquisitionList, cut.crossings,
-                                                                     !cut.crossings.isEmpty());
+    const QList<PointRun> runs = CrossingFinder::runs(getPoints(), cut.crossings,
+                                                      !cut.crossings.isEmpty());
     QList<LapPtr> laps;
     laps.reserve(runs.size());
     for (qsizetype j = 0; j < runs.size(); ++j) {
@@ -30,14 +36,15 @@ void Session::makeLaps(const LapCut &cut)
         lap->setNumLap(number);
         // The final lap ends where the recording stopped.
         lap->setClosedByCrossing(j < cut.crossings.size());
-        lap->setLapPoints(runs.at(j));
+        lap->setPointRun(runs.at(j));
         if (invalidLaps.contains(int(number)))
             lap->setValidity(false);
         lap->setIsComplete(cut.complete.at(j));
     }
     lapList = std::move(laps);
 
-    computeBestValues();
+    if (withBestValues)
+        computeBestValues();
     computeBestLap();
     computeBestPartiels();
 }
@@ -45,9 +52,11 @@ void Session::makeLaps(const LapCut &cut)
 void Session::applyMapChoice(const MapChoice &choice)
 {
     const MapPtr before = mapInfos;
+    // The best values are computed once, at the end, from the extremes
+    // as they then stand.
     if (choice.lapsFrom) {
         mapInfos = choice.lapsFrom;
-        computeLaps();
+        cutLaps(false);
     }
     mapInfos = choice.map;
     if (choice.assigned) {

@@ -3,57 +3,101 @@
 #include "buffer.h"
 #include "enginelog.h"
 #include "session.h"
-#include "sessionfilebytes.h"
 #include "sessionfilelayout.h"
 #include "sessionfilelock.h"
 #include "sessiontrailer.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
 // The logger's time-stamp counter wraps to 0 after this many milliseconds.
 constexpr quint32 timeStampWrap = 6553500;
+// Records decoded per read from the device.
+constexpr quint64 chunkBytes = 64 * 1024;
 
-QList<PointAcquisition> readPoints(Buffer &buffer, const SessionFileLayout &layout)
+template<typename T>
+T littleEndianAt(const char *bytes)
 {
-    QList<PointAcquisition> points;
-    points.reserve(layout.pointCount);
-    buffer.setReadOffset(layout.pointsOffset);
-    quint16 wraps = 0;
-    quint32 previous = 0;
-    for (quint32 i = 0; i < layout.pointCount; ++i) {
-        const quint32 raw = buffer.readUInt32_LE();
-        if (raw < previous)
-            ++wraps;
-        previous = raw;
-        PointAcquisition &point = points.emplaceBack();
-        point.setAcquisitionNumber(i + 1);
-        point.setDataTimeStamp(raw + quint32(wraps) * timeStampWrap);
-        // In seconds from the same corrected stamp: the raw one would start
-        // again from 0 after an hour and 49 minutes.
-        point.setDataTimeSec(point.getDataTimeStamp() / 1000.0);
-        point.setDataCoordX(buffer.readFloat_LE());
-        point.setDataCoordY(buffer.readFloat_LE());
-        point.setDataSpeed(buffer.readFloat_LE());
-        point.setDataAngle(buffer.readFloat_LE());
-        point.setDataAccelXPH(buffer.readFloat_LE());
-        point.setDataAccelYPH(buffer.readFloat_LE());
-    }
-    return points;
+    using Raw = std::conditional_t<sizeof(T) == 4, quint32, quint64>;
+    Raw raw;
+    std::memcpy(&raw, bytes, sizeof raw);
+    return std::bit_cast<T>(qFromLittleEndian(raw));
 }
 
-QList<LinearSensorPoint> readSamples(Buffer &buffer, quint64 offset, quint32 count)
+// Reads `count` records of `size` bytes from `offset` on, a chunk at a
+// time, and hands each to `decode`; false when the device gives less.
+template<typename Decode>
+bool readRecords(QIODevice &device, quint64 offset, quint64 count, quint64 size, Decode decode)
 {
-    QList<LinearSensorPoint> samples;
-    samples.reserve(count);
-    buffer.setReadOffset(offset);
-    for (quint32 i = 0; i < count; ++i) {
-        const quint32 timeStamp = buffer.readUInt32_LE();
-        const double position = buffer.readDouble_LE();
-        samples.append({timeStamp, float(position), 0.0f});
+    if (count == 0)
+        return true;
+    if (!device.seek(qint64(offset)))
+        return false;
+    const quint64 perChunk = std::max<quint64>(chunkBytes / size, 1);
+    std::vector<char> chunk(std::size_t(std::min(count, perChunk) * size));
+    for (quint64 done = 0; done < count;) {
+        const quint64 records = std::min(count - done, perChunk);
+        const qint64 bytes = qint64(records * size);
+        if (device.read(chunk.data(), bytes) != bytes)
+            return false;
+        for (quint64 r = 0; r < records; ++r)
+            decode(chunk.data() + r * size);
+        done += records;
     }
-    return samples;
+    return true;
+}
+
+std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileLayout &layout)
+{
+    SessionRecording points;
+    points.reserve(layout.pointCount);
+    quint16 wraps = 0;
+    quint32 previous = 0;
+    const bool read = readRecords(
+        device, layout.pointsOffset, layout.pointCount, SessionFileLayout::pointRecordSize,
+        [&](const char *record) {
+            const quint32 raw = littleEndianAt<quint32>(record);
+            if (raw < previous)
+                ++wraps;
+            previous = raw;
+            PointValues point;
+            point.acquisitionNumber = quint32(points.size()) + 1;
+            point.dataTimeStamp = raw + quint32(wraps) * timeStampWrap;
+            // In seconds from the same corrected stamp: the raw one would
+            // start again from 0 after an hour and 49 minutes.
+            point.dataTimeSec = point.dataTimeStamp / 1000.0;
+            point.dataCoordX = littleEndianAt<float>(record + 4);
+            point.dataCoordY = littleEndianAt<float>(record + 8);
+            point.dataSpeed = littleEndianAt<float>(record + 12);
+            point.dataAngle = littleEndianAt<float>(record + 16);
+            point.dataAccelXPH = littleEndianAt<float>(record + 20);
+            point.dataAccelYPH = littleEndianAt<float>(record + 24);
+            points.append(point);
+        });
+    return read ? std::optional(std::move(points)) : std::nullopt;
+}
+
+std::optional<QList<LinearSensorPoint>> readSamples(QIODevice &device, quint64 offset,
+                                                    quint32 count)
+{
+    QList<LinearSensorPoint> samples(count);
+    LinearSensorPoint *sample = samples.data();
+    const bool read = readRecords(device, offset, count, SessionFileLayout::sampleRecordSize,
+                                  [&](const char *record) {
+                                      sample->timeStamp = littleEndianAt<quint32>(record);
+                                      sample->position = float(
+                                          littleEndianAt<double>(record + 4));
+                                      ++sample;
+                                  });
+    return read ? std::optional(std::move(samples)) : std::nullopt;
 }
 
 void applyTrailer(Session &session, const SessionTrailer &trailer)
@@ -71,45 +115,87 @@ void applyTrailer(Session &session, const SessionTrailer &trailer)
     session.setInvalidLaps(trailer.invalidLaps);
 }
 
+// The information trailer, read from its start to the end of the device.
+void readTrailer(QIODevice &device, const SessionFileLayout &layout, Session &session)
+{
+    if (!layout.hasTrailer())
+        return;
+    const QByteArray tail = device.seek(qint64(layout.trailerOffset)) ? device.readAll()
+                                                                      : QByteArray();
+    Buffer buffer(std::vector<unsigned char>(tail.cbegin(), tail.cend()));
+    applyTrailer(session, SessionTrailer::decode(buffer));
+}
+
+// The layout of the session file on the device, with the diagnostics of a
+// file that is none or is cut short.
+std::optional<SessionFileLayout> scanSessionFile(QIODevice &device, const QString &path,
+                                                 const char *caller)
+{
+    const auto layout = SessionFileLayout::scan(device);
+    if (!layout) {
+        qCWarning(lcEngine).noquote() << caller << path << "is not a session file";
+        return std::nullopt;
+    }
+    if (layout->isCut())
+        qCWarning(lcEngine).noquote() << caller << path << "is cut short; read as far as it goes";
+    return layout;
+}
+
+// The session the device holds, its records read a chunk at a time into
+// the session's recording; null (after a diagnostic) when it holds none or
+// cannot be read.
+std::unique_ptr<Session> readSession(QIODevice &device, const QString &path)
+{
+    constexpr const char *caller = "(SessionFileReader::read)";
+    const auto layout = scanSessionFile(device, path, caller);
+    if (!layout)
+        return nullptr;
+    auto session = std::make_unique<Session>(path);
+    std::optional<SessionRecording> points = readPoints(device, *layout);
+    std::optional<QList<LinearSensorPoint>> front;
+    std::optional<QList<LinearSensorPoint>> rear;
+    if (points && layout->withSamples) {
+        front = readSamples(device, layout->frontOffset, layout->frontCount);
+        rear = front ? readSamples(device, layout->rearOffset, layout->rearCount) : std::nullopt;
+    }
+    if (!points || (layout->withSamples && !rear)) {
+        qCWarning(lcEngine).noquote()
+            << caller << "cannot read" << path << ":" << device.errorString();
+        return nullptr;
+    }
+    session->setRecording(std::move(*points));
+    session->setFlagNew(layout->flagNew);
+    if (layout->withSamples) {
+        session->setHasLinearSensorData(true);
+        session->setLinearSensorPointLists(std::move(*front), std::move(*rear));
+        session->setLinearSensorDataToAcquisitionPoints();
+    }
+    readTrailer(device, *layout, *session);
+    return session;
+}
+
 } // namespace
 
 std::unique_ptr<Session> SessionFileReader::read(const QString &path)
 {
-    auto bytes = readSessionFileBytes(path, "(SessionFileReader::read)");
-    if (!bytes)
+    const SessionFileLock lock(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcEngine).noquote() << "(SessionFileReader::read) cannot open" << path << ":"
+                                      << file.errorString();
         return nullptr;
-    return decode(std::move(*bytes), path);
+    }
+    return readSession(file, path);
 }
 
 std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> bytes,
                                                    const QString &path)
 {
-    const auto layout = SessionFileLayout::scan(bytes);
-    if (!layout) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::read)" << path << "is not a session file";
-        return nullptr;
-    }
-    if (layout->isCut())
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::read)" << path << "is cut short; read as far as it goes";
-
-    Buffer buffer(std::move(bytes));
-    auto session = std::make_unique<Session>(path);
-    session->setAcquisitionList(readPoints(buffer, *layout));
-    session->setFlagNew(layout->flagNew);
-    if (layout->withSamples) {
-        session->setHasLinearSensorData(true);
-        session->setLinearSensorPointLists(
-            readSamples(buffer, layout->frontOffset, layout->frontCount),
-            readSamples(buffer, layout->rearOffset, layout->rearCount));
-        session->setLinearSensorDataToAcquisitionPoints();
-    }
-    if (layout->hasTrailer()) {
-        buffer.setReadOffset(layout->trailerOffset);
-        applyTrailer(*session, SessionTrailer::decode(buffer));
-    }
-    return session;
+    QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()),
+                                             qsizetype(bytes.size()));
+    QBuffer device(&raw);
+    device.open(QIODevice::ReadOnly);
+    return readSession(device, path);
 }
 
 bool SessionFileReader::isNew(const QString &path)
@@ -139,24 +225,13 @@ std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const Q
             << "(SessionFileReader::readSummary) cannot open" << path << ":" << file.errorString();
         return std::nullopt;
     }
-    const auto layout = SessionFileLayout::scan(file);
-    if (!layout) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::read)" << path << "is not a session file";
+    const auto layout = scanSessionFile(file, path, "(SessionFileReader::read)");
+    if (!layout)
         return std::nullopt;
-    }
-    if (layout->isCut())
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::read)" << path << "is cut short; read as far as it goes";
 
     Summary summary{std::make_unique<Session>(path), layout->pointCount};
     summary.session->setFlagNew(layout->flagNew);
     summary.session->setHasLinearSensorData(layout->withSamples);
-    if (layout->hasTrailer()) {
-        const QByteArray tail = file.seek(qint64(layout->trailerOffset)) ? file.readAll()
-                                                                         : QByteArray();
-        Buffer buffer(std::vector<unsigned char>(tail.cbegin(), tail.cend()));
-        applyTrailer(*summary.session, SessionTrailer::decode(buffer));
-    }
+    readTrailer(file, *layout, *summary.session);
     return summary;
 }
