@@ -110,6 +110,8 @@ public:
 
     // The sectors' points as values of their own, made on each call.
     QMap<int, QList<PointAcquisition>> getPartiels() const;
+    // How many sectors getPartiels() gives, without making their lists.
+    qsizetype partielCount() const { return partiels.size(); }
     // The time of sector j; noDuration when the lap has no such sector or it
     // holds no point.
     unsigned int getDurationPartiel(int j) const;

@@ -102,22 +102,23 @@ std::optional<ChartReadout::Point> ChartReadout::at(double x, const QRectF &plot
 {
     if (!state.reference)
         return std::nullopt;
-    const QList<PointAcquisition> reference = state.reference->getLapPoints();
+    // Read in place: the lap's list of points is not made at every move.
+    const PointRun &reference = state.reference->pointRun();
     const qsizetype nRef = reference.size();
     const int i = ChartGeometry::indexAt(x, plot, nRef);
     if (i < 0 || i >= nRef)
         return std::nullopt;
 
     Point point;
-    point.reference = reference[i];
-    point.texts[Info] = timeFromStart(reference[i], reference.first());
+    point.reference = reference.point(i);
+    point.texts[Info] = timeFromStart(point.reference, reference.point(0));
 
     if (!state.compareMode || !state.compared) {
         writeSingle(point.texts, point.reference);
         return point;
     }
 
-    const QList<PointAcquisition> compared = state.compared->getLapPoints();
+    const PointRun &compared = state.compared->pointRun();
     const qsizetype nCmp = compared.size();
     if (state.kind == CompareKind::Time) {
         if (i < state.gaps.size()) {
@@ -129,13 +130,13 @@ std::optional<ChartReadout::Point> ChartReadout::at(double x, const QRectF &plot
         // its own end the reference cursor waits on its last point.
         const qsizetype padded = std::max(nRef, nCmp);
         const int i2 = std::clamp<int>(ChartGeometry::indexAt(x, plot, padded), 0, int(padded - 1));
-        point.reference = reference[std::min<qsizetype>(i2, nRef - 1)];
+        point.reference = reference.point(std::min<qsizetype>(i2, nRef - 1));
     }
 
     const int j = ChartGeometry::indexAt(x, plot, nCmp);
     if (j < 0 || j >= nCmp)
         return point;
-    point.compared = compared[j];
+    point.compared = compared.point(j);
     writeCompared(point.texts, point.reference, *point.compared, state.reference->getNumLap(),
                   state.compared->getNumLap());
     return point;

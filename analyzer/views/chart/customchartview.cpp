@@ -133,7 +133,7 @@ void CustomChartView::openDetailedView()
                                               ? std::nullopt
                                               : m_selection.range(
                                                   chart()->plotArea(),
-                                                  int(m_currentLap->getLapPoints().size()));
+                                                  int(m_currentLap->pointRun().size()));
     if (!range) {
         // No band without the dialog it stands for.
         m_selection.reset();
@@ -146,7 +146,7 @@ void CustomChartView::openAllinDetailedView()
 {
     if (m_series.isEmpty() || !m_currentLap)
         return;
-    const int count = int(m_currentLap->getLapPoints().size());
+    const int count = int(m_currentLap->pointRun().size());
     if (count < 2)
         return;
     m_selection.reset();

@@ -33,7 +33,7 @@ bool isBestLapTime(const Lap &lap, int column)
 bool isBestSectionCell(const Lap &lap, int column)
 {
     const int section = column - Columns::firstSection;
-    return section >= 0 && section < lap.getPartiels().size() && lap.isBestPartiel(section);
+    return section >= 0 && section < lap.partielCount() && lap.isBestPartiel(section);
 }
 
 } // namespace
