@@ -1,9 +1,11 @@
 #include "orvikanalyzer.h"
 
 #include "idealtimemultisession.h"
+#include "idealtimesessions.h"
 #include "lapspanel.h"
 #include "lapstable.h"
 #include "lapstablemodel.h"
+#include "loadroad.h"
 #include "multisessionidealtime.h"
 #include "session.h"
 #include "sessionexporter.h"
@@ -52,8 +54,9 @@ void OrvikAnalyzer::exportLapCSV()
 
 void OrvikAnalyzer::computeIdealTime()
 {
+    const IdealTimeSessions sessions(m_fileActions->selectedSessions(), *m_road, m_library->maps());
     const std::optional<MultiSessionIdealTime> result = MultiSessionIdealTime::compute(
-        m_fileActions->selectedSessions());
+        sessions.sessions());
     if (!result)
         return;
     IdealTimeMultiSession dialog(result->trackName, result->totalText(), result->bestDurations,

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -126,16 +127,31 @@ QString DeviceFolder::locate(const QString &acquisitionFolder, const QString &de
     const QStringList existing = QDir(acquisitionFolder)
                                      .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                                                 QDir::Name);
+    // Every hidden folder of the address comes into view, also beside a
+    // visible one (an earlier version made a second folder after a rename),
+    // so that the Analyzer shows the sessions it holds. The logger's folder
+    // is the first one that was visible, else the first one brought into
+    // view, else a hidden one that could not be renamed.
+    QString visible;
+    QString broughtIn;
     QString hidden;
     for (const QString &folder : existing) {
         if (!folder.endsWith(suffix, Qt::CaseInsensitive))
             continue;
-        if (!folder.startsWith(QLatin1Char('.')))
-            return acquisitionFolder + QLatin1Char('/') + folder;
-        if (hidden.isEmpty())
-            hidden = folder;
+        if (!folder.startsWith(QLatin1Char('.'))) {
+            if (visible.isEmpty())
+                visible = acquisitionFolder + QLatin1Char('/') + folder;
+            continue;
+        }
+        const QString path = broughtIntoView(acquisitionFolder, folder);
+        QString &found = QFileInfo(path).fileName().startsWith(QLatin1Char('.')) ? hidden
+                                                                                 : broughtIn;
+        if (found.isEmpty())
+            found = path;
     }
-    if (!hidden.isEmpty())
-        return broughtIntoView(acquisitionFolder, hidden);
+    for (const QString &found : {visible, broughtIn, hidden}) {
+        if (!found.isEmpty())
+            return found;
+    }
     return acquisitionFolder + QLatin1Char('/') + folderName(deviceName, macForIniFiles);
 }

@@ -1,5 +1,7 @@
 #include "downloadinprogress.h"
 #include "eventwait.h"
+#include "idealtimesessions.h"
+#include "loadroad.h"
 #include "modaldialog.h"
 #include "multisessionidealtime.h"
 #include "orvikanalyzer.h"
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenuBar>
@@ -31,6 +34,17 @@
 namespace {
 
 const QString logger = QStringLiteral("Vrin (00.11.22.33.44.55)");
+
+QByteArray readAll(const QStringList &files)
+{
+    QByteArray bytes;
+    for (const QString &path : files) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll();
+    }
+    return bytes;
+}
 
 // A track 300 km away from the simulated one: no session of it finds a map.
 TrackSimulator farRide()
@@ -407,10 +421,12 @@ void TestStatistics::quittingDuringALoadingWaitsForTheWorker()
     }
 }
 
-// Two sessions of one track, the second faster in some sectors: their
+// Two sessions of one track, the second the faster: their
 // multi-session ideal time whether the rider showed both, the first-start
-// pass went over them (and kept only the last one whole), or the statistics
-// loaded them (and kept neither whole).
+// pass went over them (and kept only the last one whole), the statistics
+// loaded them (and kept neither whole), or the statistics of a later start
+// took the one not shown again as seen, by its trailer (no map and no best
+// sectors kept: its file is read again for the ideal time).
 void TestStatistics::idealTimeIsTheSameShownPassedOverOrLoaded()
 {
     TrackSimulator::Ride steady;
@@ -419,10 +435,10 @@ void TestStatistics::idealTimeIsTheSameShownPassedOverOrLoaded()
     quick.pace = {1.0, 1.03, 0.98, 1.05, 1.0};
     const QStringList names{logger + "/2026-05-01 at 09h05.tq1",
                             logger + "/2026-05-01 at 10h30.tq1"};
-    enum class Road { Shown, PassedOver, Loaded };
-    std::optional<MultiSessionIdealTime> results[3];
-    int wholeSessions[3] = {};
-    for (const Road road : {Road::Shown, Road::PassedOver, Road::Loaded}) {
+    enum class Road { Shown, PassedOver, Loaded, Seen };
+    std::optional<MultiSessionIdealTime> results[4];
+    int wholeSessions[4] = {};
+    for (const Road road : {Road::Shown, Road::PassedOver, Road::Loaded, Road::Seen}) {
         cleanup();
         init();
         QStringList files{writeSession(names.at(0), TrackSimulator({}, steady)),
@@ -435,6 +451,15 @@ void TestStatistics::idealTimeIsTheSameShownPassedOverOrLoaded()
                 clickSessionFile(*window, file);
         } else if (road == Road::Loaded) {
             loadOnce(*window);
+        } else if (road == Road::Seen) {
+            // The faster session is shown first, so that the next start
+            // shows the other one again and the statistics take the faster
+            // one by its trailer.
+            clickSessionFile(*window, files.at(1));
+            clickSessionFile(*window, files.at(0));
+            window.reset();
+            window = start();
+            loadOnce(*window);
         }
         QList<Session *> sessions;
         for (const QString &file : files) {
@@ -444,19 +469,27 @@ void TestStatistics::idealTimeIsTheSameShownPassedOverOrLoaded()
             wholeSessions[int(road)] += session->isValid() ? 1 : 0;
         }
         QVERIFY(MultiSessionIdealTime::isOffered(sessions));
-        results[int(road)] = MultiSessionIdealTime::compute(sessions);
+        const LoadRoad loadRoad(*partOf<SessionLibrary>(*window),
+                                UserFolders::analyzerConfigPath());
+        const QByteArray before = readAll(files);
+        const IdealTimeSessions complete(sessions, loadRoad,
+                                         partOf<SessionLibrary>(*window)->maps());
+        QCOMPARE(readAll(files), before);
+        results[int(road)] = MultiSessionIdealTime::compute(complete.sessions());
         QVERIFY(results[int(road)]);
     }
     QCOMPARE(wholeSessions[0], 2);
     QCOMPARE(wholeSessions[1], 1);
     QCOMPARE(wholeSessions[2], 0);
+    // The session shown last is shown again at the next start.
+    QCOMPARE(wholeSessions[3], 1);
 
     const MultiSessionIdealTime &shown = *results[0];
     QCOMPARE(shown.trackName, "Oval");
     // Both sessions give sectors.
     QVERIFY(shown.sessionNames.contains("2026-05-01 at 09h05.tq1"));
     QVERIFY(shown.sessionNames.contains("2026-05-01 at 10h30.tq1"));
-    for (const std::optional<MultiSessionIdealTime> &other : {results[1], results[2]}) {
+    for (const std::optional<MultiSessionIdealTime> &other : {results[1], results[2], results[3]}) {
         QCOMPARE(other->trackName, shown.trackName);
         QCOMPARE(other->bestDurations, shown.bestDurations);
         QCOMPARE(other->lapNumbers, shown.lapNumbers);

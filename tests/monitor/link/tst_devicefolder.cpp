@@ -31,6 +31,7 @@ private slots:
     void longNamesFit();
     void shortNamesKeptWhole();
     void hiddenFolderBroughtIntoView();
+    void hiddenFolderBesideAVisibleOne();
     void hiddenFolderThatCannotBeRenamed();
 };
 
@@ -241,6 +242,27 @@ void TestDeviceFolder::hiddenFolderBroughtIntoView()
     QCOMPARE(readTestFile(path + QStringLiteral("/Download")), QByteArray(8, '\2'));
     QVERIFY(!QFileInfo::exists(hidden));
     QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral(".Vrin"), mac), path);
+}
+
+// An earlier version, blind to hidden folders, made a second folder once
+// the logger dropped the dot of its name. The folder it used stays the
+// logger's; the hidden one comes into view with its sessions.
+void TestDeviceFolder::hiddenFolderBesideAVisibleOne()
+{
+    QTemporaryDir acquisition;
+    const QString hidden = acquisition.filePath(".Vrin" + suffix);
+    const QString visible = acquisition.filePath("Vrin" + suffix);
+    QVERIFY(QDir().mkpath(hidden));
+    QVERIFY(QDir().mkpath(visible));
+    QVERIFY(writeFileBytes(hidden + QStringLiteral("/2026-05-01 at 09h05.tq1"), "old session"));
+
+    LogCapture log;
+    QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), visible);
+    QVERIFY(!QFileInfo::exists(hidden));
+    QCOMPARE(readTestFile(acquisition.filePath("_Vrin" + suffix)
+                          + QStringLiteral("/2026-05-01 at 09h05.tq1")),
+             QByteArray("old session"));
+    QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), visible);
 }
 
 // A hidden folder that cannot be renamed is still the logger's: its
