@@ -52,7 +52,10 @@ void UpdateFeed::read(const QByteArray &xml, QHash<QString, UpdateItem> &items)
     // The record being filled, and how deep inside its item the reader is:
     // the item's end tag closes it, so that an item without "url" never
     // takes the fields of the one after it. An item inside another starts
-    // its own record.
+    // its own record. An item not asked for is read all the same, into a
+    // record of no one, so that what is read of one item never depends on
+    // which others are asked for, even in a broken document.
+    UpdateItem unasked;
     UpdateItem *current = nullptr;
     int depth = 0;
     while (!reader.atEnd() && !reader.hasError()) {
@@ -68,7 +71,7 @@ void UpdateFeed::read(const QByteArray &xml, QHash<QString, UpdateItem> &items)
         if (element == QLatin1String("item")) {
             const auto found = items.find(
                 reader.attributes().value(QLatin1String("name")).toString());
-            current = found != items.end() ? &*found : nullptr;
+            current = found != items.end() ? &*found : &unasked;
             depth = 0;
         } else if (!current) {
             continue;
