@@ -30,11 +30,24 @@ bool LapComparison::involves(const LapPtr &lap) const
     return lap && (lap == m_reference || lap == m_compared);
 }
 
+const QList<PointAcquisition> &LapComparison::referencePoints()
+{
+    if (!m_referencePoints)
+        m_referencePoints = m_reference->getLapPoints();
+    return *m_referencePoints;
+}
+
+const QList<PointAcquisition> &LapComparison::originalPoints()
+{
+    if (!m_originalPoints)
+        m_originalPoints = m_original->getLapPoints();
+    return *m_originalPoints;
+}
+
 const QList<qsizetype> &LapComparison::matches()
 {
     if (!m_matches) {
-        m_matches = isComplete() ? LapAlignment::matches(m_reference->getLapPoints(),
-                                                         m_original->getLapPoints())
+        m_matches = isComplete() ? LapAlignment::matches(referencePoints(), originalPoints())
                                  : QList<qsizetype>();
     }
     return *m_matches;
@@ -43,9 +56,8 @@ const QList<qsizetype> &LapComparison::matches()
 const QList<PointAcquisition> &LapComparison::alignedPoints()
 {
     if (!m_aligned) {
-        m_aligned = isComplete()
-                        ? LapAlignment::alignedPoints(m_original->getLapPoints(), matches())
-                        : QList<PointAcquisition>();
+        m_aligned = isComplete() ? LapAlignment::alignedPoints(originalPoints(), matches())
+                                 : QList<PointAcquisition>();
     }
     return *m_aligned;
 }
@@ -53,9 +65,9 @@ const QList<PointAcquisition> &LapComparison::alignedPoints()
 const QList<double> &LapComparison::gaps()
 {
     if (!m_gaps) {
-        m_gaps = isComplete() ? LapAlignment::timeGaps(m_reference->getLapPoints(),
-                                                       m_original->getLapPoints(), matches())
-                              : QList<double>();
+        m_gaps = isComplete()
+                     ? LapAlignment::timeGaps(referencePoints(), originalPoints(), matches())
+                     : QList<double>();
     }
     return *m_gaps;
 }

@@ -52,11 +52,17 @@ public:
 private:
     // The compared point matched to each reference point.
     const QList<qsizetype> &matches();
+    // The two laps' points, made once for the matches, the aligned points
+    // and the gaps.
+    const QList<PointAcquisition> &referencePoints();
+    const QList<PointAcquisition> &originalPoints();
 
     LapPtr m_reference;
     LapPtr m_compared;
     LapPtr m_original;
     LapPtr m_work;
+    std::optional<QList<PointAcquisition>> m_referencePoints;
+    std::optional<QList<PointAcquisition>> m_originalPoints;
     std::optional<QList<qsizetype>> m_matches;
     std::optional<QList<PointAcquisition>> m_aligned;
     std::optional<QList<double>> m_gaps;
