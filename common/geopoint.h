@@ -3,6 +3,7 @@
 #include <QGeoCoordinate>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 
 // A geographic position held by value, for the loops that measure tens of
@@ -52,7 +53,34 @@ public:
         return x * earthMeanRadiusKm * 1000;
     }
 
+    // Whether distanceTo(other) is surely at least `metres`, found without
+    // trigonometry, for the loops that only need to know which points lie
+    // near a spot. The haversine distance 2R asin(sqrt(h)) is bounded from
+    // below with asin(x) >= x and sin(t) >= t - t^3/6 (t >= 0); the bound
+    // is shrunk by far more than rounding can move either side. False when
+    // either point is invalid, whose distance is 0.
+    bool isSurelyAtLeast(const GeoPoint &other, double metres) const
+    {
+        if (!m_valid || !other.m_valid)
+            return false;
+        const double latitude = sineFloor(qDegreesToRadians(other.m_latitude - m_latitude) / 2.0);
+        const double longitude = sineFloor(qDegreesToRadians(other.m_longitude - m_longitude)
+                                           / 2.0);
+        const double y = latitude * latitude
+                         + m_cosLatitude * other.m_cosLatitude * longitude * longitude;
+        constexpr double diameter = 2 * earthMeanRadiusKm * 1000;
+        constexpr double margin = 1.0 - 1e-9;
+        return metres <= 0.0 || y * diameter * diameter * margin >= metres * metres;
+    }
+
 private:
+    // A value no larger than |sin(t)| for |t| <= pi, and not negative.
+    static double sineFloor(double t)
+    {
+        t = std::abs(t);
+        return std::max(0.0, t - t * t * t / 6.0);
+    }
+
     // The radius QGeoCoordinate measures with.
     static constexpr double earthMeanRadiusKm = 6371.0072;
 

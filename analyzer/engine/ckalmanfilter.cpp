@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -156,9 +157,7 @@ void store(const Vec &from, CMatrix &to)
 
 bool CKalmanFilter::hasTwoStateShape() const
 {
-    using twostate::hasShape;
-    return hasShape(P, 2, 2) && hasShape(x, 2, 1) && hasShape(A, 2, 2) && hasShape(B, 2, 1)
-           && hasShape(u, 1, 1) && hasShape(H, 2, 2) && hasShape(R, 2, 2) && hasShape(Q, 2, 2);
+    return TwoStateKalman::fits(*this);
 }
 
 CMatrix &CKalmanFilter::Update(const CMatrix &z)
@@ -187,26 +186,64 @@ std::array<float, 2> CKalmanFilter::Update(float z0, float z1)
     return {state(0, 0), state(1, 0)};
 }
 
-// The steps of Update above, in the same order.
 CMatrix &CKalmanFilter::updateTwoState(const std::array<float, 2> &z)
 {
-    using namespace twostate;
-    const Mat a = mat(A);
-    const Mat h = mat(H);
-    Vec state = a * vec(x) + scaled(vec(B), u(0, 0));
-    Mat p = a * mat(P) * transposed(a) + mat(Q);
-    store(state, x);
-    store(p, P);
-    if (!std::isfinite(z[0]) || !std::isfinite(z[1]))
-        return x;
-
-    const Mat hT = transposed(h);
-    const Mat s = h * p * hT + mat(R);
-    const Mat k = p * hT * inverse(s);
-    const Vec y = z - h * state;
-    state = state + k * y;
-    p = (identity - k * h) * p;
-    store(state, x);
-    store(p, P);
+    TwoStateKalman filter(*this);
+    filter.update(z);
+    twostate::store(filter.state(), x);
+    twostate::store(filter.covariance(), P);
     return x;
+}
+
+bool TwoStateKalman::fits(const CKalmanFilter &filter)
+{
+    using twostate::hasShape;
+    return hasShape(filter.P, 2, 2) && hasShape(filter.x, 2, 1) && hasShape(filter.A, 2, 2)
+           && hasShape(filter.B, 2, 1) && hasShape(filter.u, 1, 1) && hasShape(filter.H, 2, 2)
+           && hasShape(filter.R, 2, 2) && hasShape(filter.Q, 2, 2);
+}
+
+TwoStateKalman::TwoStateKalman(const CKalmanFilter &filter)
+    : m_a(twostate::mat(filter.A))
+    , m_h(twostate::mat(filter.H))
+    , m_r(twostate::mat(filter.R))
+    , m_q(twostate::mat(filter.Q))
+    , m_p(twostate::mat(filter.P))
+    , m_b(twostate::vec(filter.B))
+    , m_x(twostate::vec(filter.x))
+    , m_u(filter.u(0, 0))
+{
+}
+
+// The steps of CKalmanFilter::Update, in the same order.
+const TwoStateKalman::Vec &TwoStateKalman::update(const Vec &z)
+{
+    using namespace twostate;
+    const CovarianceStep &step = covarianceStep();
+    m_x = m_a * m_x + scaled(m_b, m_u);
+    m_p = step.predicted;
+    if (!std::isfinite(z[0]) || !std::isfinite(z[1]))
+        return m_x;
+
+    const Vec y = z - m_h * m_x;
+    m_x = m_x + step.gain * y;
+    m_p = step.corrected;
+    return m_x;
+}
+
+// Compared bit for bit: a covariance of equal value but another zero sign
+// would not make the same step.
+const TwoStateKalman::CovarianceStep &TwoStateKalman::covarianceStep()
+{
+    using namespace twostate;
+    if (m_step.known && std::memcmp(&m_step.from, &m_p, sizeof m_p) == 0)
+        return m_step;
+    m_step.from = m_p;
+    m_step.predicted = m_a * m_p * transposed(m_a) + m_q;
+    const Mat hT = transposed(m_h);
+    const Mat s = m_h * m_step.predicted * hT + m_r;
+    m_step.gain = m_step.predicted * hT * inverse(s);
+    m_step.corrected = (identity - m_step.gain * m_h) * m_step.predicted;
+    m_step.known = true;
+    return m_step;
 }

@@ -3,6 +3,24 @@
 #include "utils.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// What a point's distance to a landmark is taken as when it surely lies
+// beyond the radius: whether that point or its neighbour is the nearer, or
+// within the radius, then comes out as the exact distances would give it.
+constexpr double beyondRadius = std::numeric_limits<double>::infinity();
+
+// The distance of a point to the landmark as far as it decides a crossing:
+// exact within the radius, beyond it only known to be so, which spares the
+// trigonometry for all but the few points near the landmark.
+double distanceWithin(const GeoPoint &point, const GeoPoint &landmark, double radius)
+{
+    return point.isSurelyAtLeast(landmark, radius) ? beyondRadius : point.distanceTo(landmark);
+}
+
+} // namespace
 
 QList<GeoPoint> CrossingFinder::positionsOf(const QList<PointAcquisition> &points)
 {
@@ -54,9 +72,10 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const PointRun &points,
             continue;
         const qsizetype next = nextFix.at(i);
         const bool hasNext = next < count;
-        const double distance = i == measured ? measuredDistance : position.distanceTo(target);
+        const double distance = i == measured ? measuredDistance
+                                              : distanceWithin(position, target, rules.radius);
         measured = next;
-        measuredDistance = hasNext ? points.position(next).distanceTo(target)
+        measuredDistance = hasNext ? distanceWithin(points.position(next), target, rules.radius)
                                    : noSuccessorDistance;
 
         if (distance < rules.radius && distance < measuredDistance && holdOff == 0
@@ -85,7 +104,8 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const PointRun &points,
                 if (targetIndex < landmarks.size()) {
                     target = GeoPoint(landmarks.at(targetIndex).position);
                     if (hasNext)
-                        measuredDistance = points.position(next).distanceTo(target);
+                        measuredDistance = distanceWithin(points.position(next), target,
+                                                          rules.radius);
                 }
             }
         }

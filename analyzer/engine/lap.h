@@ -3,6 +3,7 @@
 #include "maxvaluetype.h"
 #include "pointacquisition.h"
 #include "pointrun.h"
+#include "runextremes.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -100,6 +101,8 @@ public:
     // The points as the lap holds them, for computations that read them
     // without making values of them.
     const PointRun &pointRun() const { return lapPoints; }
+    // Where the lap's points hold each of a session's extremes.
+    const RunExtremes &extremes() const { return runExtremes; }
     // Appends one point and computes the figures again (not the length).
     void addLapPoint(const PointAcquisition &point);
 
@@ -172,6 +175,7 @@ private:
     QList<PointAcquisition> pointsAt(const QList<qsizetype> &places) const;
 
     PointRun lapPoints;
+    RunExtremes runExtremes;
     QList<MaxValue> maxValuesList;
     QMap<int, PointRun> partiels;
     QMap<int, bool> bestPartiels;

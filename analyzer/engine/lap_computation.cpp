@@ -98,6 +98,7 @@ void Lap::computeLapInfos()
 {
     maxSpeeds.clear();
     minSpeeds.clear();
+    runExtremes = RunExtremes::of(lapPoints);
     if (lapPoints.isEmpty()) {
         duration = 0;
         return;
@@ -169,8 +170,9 @@ void Lap::computeSectors()
     // or a list of points that begins without a fix) has no whole first
     // sector.
     const PointValues &start = lapPoints.at(0).values();
-    const bool partialFirstSector
-        = numLap == 1 || !QGeoCoordinate(start.dataCoordY, start.dataCoordX).isValid();
+    const bool partialFirstSector = numLap == 1
+                                    || !QGeoCoordinate(start.dataCoordY, start.dataCoordX)
+                                            .isValid();
     for (qsizetype k = 0; k < sectors.size(); ++k)
         partiels.insert(int(k), k == 0 && partialFirstSector ? PointRun() : sectors.at(k));
 }

@@ -1,27 +1,6 @@
 #include "pointvalues.h"
 
-#include <climits>
 #include <cmath>
-
-int roundHalfAwayFromZero(double value)
-{
-    const double rounded = std::round(value);
-    if (!(rounded >= double(INT_MIN)))
-        return INT_MIN;
-    if (rounded > double(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(rounded);
-}
-
-int PointValues::speedRounded() const
-{
-    return roundHalfAwayFromZero(dataSpeed);
-}
-
-int PointValues::angleRounded() const
-{
-    return roundHalfAwayFromZero(dataAngle);
-}
 
 QJsonObject PointValues::toJSObject() const
 {

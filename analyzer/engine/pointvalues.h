@@ -2,7 +2,28 @@
 
 #include <QJsonObject>
 
+#include <climits>
 #include <limits>
+
+// Rounds half away from zero, as every rounded speed and lean angle is
+// shown; a value beyond int, or not a number, gives int's bound. Without a
+// call to the library's round: the part after the point, value -
+// trunc(value), is exact in double precision, and so is the test against a
+// half.
+inline int roundHalfAwayFromZero(double value)
+{
+    if (!(value >= double(INT_MIN)))
+        return INT_MIN;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    const int whole = static_cast<int>(value);
+    const double rest = value - whole;
+    if (rest >= 0.5)
+        return whole + 1;
+    if (rest <= -0.5)
+        return whole - 1;
+    return whole;
+}
 
 // Every value of a motion point but its suspension samples: what a session
 // recording keeps of each point side by side in one array, and what a
@@ -28,11 +49,8 @@ struct PointValues
     bool operator==(const PointValues &) const = default;
 
     bool hasFix() const { return dataCoordX != noFixCoordinate && dataCoordY != noFixCoordinate; }
-    int speedRounded() const;
-    int angleRounded() const;
+    int speedRounded() const { return roundHalfAwayFromZero(dataSpeed); }
+    int angleRounded() const { return roundHalfAwayFromZero(dataAngle); }
     // The point as the map page reads it.
     QJsonObject toJSObject() const;
 };
-
-// Rounds half away from zero, as every rounded speed and lean angle is shown.
-int roundHalfAwayFromZero(double value);

@@ -20,49 +20,22 @@ constexpr int noLap = -1;
 
 using Slot = PointAcquisition maxAcquisition::*;
 
-// What one point offers each kind of extreme, widened to double (exact for
-// every int and float): its rounded speed and lean, its filtered
-// acceleration and the statistics of its samples.
-struct PointFigures
-{
-    explicit PointFigures(const PointView &point)
-        : values(point.values())
-        , speed(values.speedRounded())
-        , angle(values.angleRounded())
-        , front(point.frontStatistics())
-        , rear(point.rearStatistics())
-    {
-    }
-
-    const PointValues &values;
-    double speed;
-    double angle;
-    SampleStatistics front;
-    SampleStatistics rear;
-};
-
-struct Extreme
-{
-    Slot slot;
-    double (*value)(const PointFigures &point);
-    bool highest;
-};
-
-const std::array<Extreme, 14> extremes{{
-    {&maxAcquisition::maxSpeedPoint, [](const PointFigures &p) { return p.speed; }, true},
-    {&maxAcquisition::minSpeedPoint, [](const PointFigures &p) { return p.speed; }, false},
-    {&maxAcquisition::maxAccelPoint, [](const PointFigures &p) { return p.values.dataAccelXPHComputed; }, true},
-    {&maxAcquisition::maxDecelPoint, [](const PointFigures &p) { return p.values.dataAccelXPHComputed; }, false},
-    {&maxAcquisition::maxAngleRightPoint, [](const PointFigures &p) { return p.angle; }, true},
-    {&maxAcquisition::maxAngleLeftPoint, [](const PointFigures &p) { return p.angle; }, false},
-    {&maxAcquisition::minFrontSuspensionPoint, [](const PointFigures &p) { return double(p.front.min); }, false},
-    {&maxAcquisition::maxFrontSuspensionPoint, [](const PointFigures &p) { return double(p.front.max); }, true},
-    {&maxAcquisition::minRearSuspensionPoint, [](const PointFigures &p) { return double(p.rear.min); }, false},
-    {&maxAcquisition::maxRearSuspensionPoint, [](const PointFigures &p) { return double(p.rear.max); }, true},
-    {&maxAcquisition::minFrontSuspensionSpeedPoint, [](const PointFigures &p) { return double(p.front.speedMin); }, false},
-    {&maxAcquisition::maxFrontSuspensionSpeedPoint, [](const PointFigures &p) { return double(p.front.speedMax); }, true},
-    {&maxAcquisition::minRearSuspensionSpeedPoint, [](const PointFigures &p) { return double(p.rear.speedMin); }, false},
-    {&maxAcquisition::maxRearSuspensionSpeedPoint, [](const PointFigures &p) { return double(p.rear.speedMax); }, true},
+// Where each of a lap's extremes goes, in the order of RunExtremes::Kind.
+constexpr std::array<Slot, RunExtremes::KindCount> extremeSlots{{
+    &maxAcquisition::maxSpeedPoint,
+    &maxAcquisition::minSpeedPoint,
+    &maxAcquisition::maxAccelPoint,
+    &maxAcquisition::maxDecelPoint,
+    &maxAcquisition::maxAngleRightPoint,
+    &maxAcquisition::maxAngleLeftPoint,
+    &maxAcquisition::minFrontSuspensionPoint,
+    &maxAcquisition::maxFrontSuspensionPoint,
+    &maxAcquisition::minRearSuspensionPoint,
+    &maxAcquisition::maxRearSuspensionPoint,
+    &maxAcquisition::minFrontSuspensionSpeedPoint,
+    &maxAcquisition::maxFrontSuspensionSpeedPoint,
+    &maxAcquisition::minRearSuspensionSpeedPoint,
+    &maxAcquisition::maxRearSuspensionSpeedPoint,
 }};
 
 struct Attachment
@@ -91,36 +64,33 @@ constexpr std::array<Attachment, 14> attachments{{
 
 } // namespace
 
+// The valid laps' extremes, taken in lap order: a lap takes an extreme only
+// when it beats the laps before it, so that on equal values the earlier
+// point keeps it.
 void Session::computeMaxValues()
 {
-    // Each leader is followed by its place, a lap's run and a point of it,
-    // and made a value once at the end.
-    const PointAcquisition none;
-    const PointFigures noneFigures(none.view());
-    std::array<const PointRun *, extremes.size()> leaderRuns{};
-    std::array<qsizetype, extremes.size()> leaders{};
-    std::array<double, extremes.size()> leading;
-    for (std::size_t e = 0; e < extremes.size(); ++e)
-        leading[e] = extremes[e].value(noneFigures);
+    const RunExtremes none;
+    std::array<const Lap *, RunExtremes::KindCount> leaderLaps{};
+    std::array<RunExtremes::Leader, RunExtremes::KindCount> leaders;
+    for (std::size_t k = 0; k < RunExtremes::KindCount; ++k)
+        leaders[k] = none.leader(RunExtremes::Kind(k));
     for (const LapPtr &lap : std::as_const(lapList)) {
         if (!lap->isValid())
             continue;
-        const PointRun &points = lap->pointRun();
-        for (qsizetype i = 0; i < points.size(); ++i) {
-            const PointFigures figures(points.at(i));
-            for (std::size_t e = 0; e < extremes.size(); ++e) {
-                // Strict: on equal values the earlier point keeps the slot.
-                const double value = extremes[e].value(figures);
-                if (extremes[e].highest ? value > leading[e] : value < leading[e]) {
-                    leaderRuns[e] = &points;
-                    leaders[e] = i;
-                    leading[e] = value;
-                }
+        for (std::size_t k = 0; k < RunExtremes::KindCount; ++k) {
+            const auto kind = RunExtremes::Kind(k);
+            const RunExtremes::Leader &leader = lap->extremes().leader(kind);
+            if (leader.place != RunExtremes::Leader::none
+                && RunExtremes::beats(kind, leader.value, leaders[k])) {
+                leaderLaps[k] = lap.get();
+                leaders[k] = leader;
             }
         }
     }
-    for (std::size_t e = 0; e < extremes.size(); ++e)
-        acquisitionMax.*extremes[e].slot = leaderRuns[e] ? leaderRuns[e]->point(leaders[e]) : none;
+    for (std::size_t k = 0; k < RunExtremes::KindCount; ++k)
+        acquisitionMax.*extremeSlots[k] = leaderLaps[k]
+                                              ? leaderLaps[k]->pointRun().point(leaders[k].place)
+                                              : PointAcquisition();
 }
 
 void Session::computeBestValues()

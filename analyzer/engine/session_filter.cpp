@@ -78,7 +78,7 @@ void Session::applyKalmanFilter()
     unsigned int beforeStamp = 0;
     double beforeSpeed = 0.0;
     qsizetype after = 0;
-    CKalmanFilter filter = speedFilter();
+    TwoStateKalman filter(speedFilter());
     for (qsizetype i = 0; i < count; ++i) {
         const PointValues &point = points.values(i);
         float measured = float(point.dataSpeed);
@@ -93,7 +93,7 @@ void Session::applyKalmanFilter()
             if (before >= 0 && after < count)
                 measured = bridgedSpeed(point, beforeStamp, beforeSpeed, points.values(after));
         }
-        const std::array<float, 2> x = filter.Update(measured, float(point.dataAccelXPH));
+        const TwoStateKalman::Vec &x = filter.update({measured, float(point.dataAccelXPH)});
         const float speed = Utils::Min(Utils::Max(x[0], lowestSpeed), highestSpeed);
         const float accel = Utils::Min(Utils::Max(x[1], lowestAccel), highestAccel);
         points.setFiltered(i, speed, accel);

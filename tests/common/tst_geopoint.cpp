@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -26,6 +27,9 @@ private slots:
     void sameDistanceOnRandomPairs();
     void validity_data();
     void validity();
+    void surelyAtLeast_data();
+    void surelyAtLeast();
+    void surelyAtLeastNeverWrongOnRandomPairs();
 };
 
 void TestGeoPoint::sameDistanceAsQtPositioning_data()
@@ -113,6 +117,75 @@ void TestGeoPoint::validity()
              QGeoCoordinate(latitude, longitude).isValid());
     QVERIFY(!GeoPoint().isValid());
     QCOMPARE(GeoPoint().distanceTo(GeoPoint(latitude, longitude)), 0.0);
+}
+
+void TestGeoPoint::surelyAtLeast_data()
+{
+    QTest::addColumn<double>("latitudeA");
+    QTest::addColumn<double>("longitudeA");
+    QTest::addColumn<double>("latitudeB");
+    QTest::addColumn<double>("longitudeB");
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<bool>("surely");
+
+    // 0.0009 degrees of latitude are 100.08 m.
+    QTest::newRow("north, beyond") << 47.25 << 2.07 << 47.2509 << 2.07 << 100.0 << true;
+    QTest::newRow("north, within") << 47.25 << 2.07 << 47.2509 << 2.07 << 100.2 << false;
+    // 0.001 degrees of longitude are 75.5 m at this latitude.
+    QTest::newRow("east, beyond") << 47.25 << 2.07 << 47.25 << 2.071 << 75.0 << true;
+    QTest::newRow("east, within") << 47.25 << 2.07 << 47.25 << 2.071 << 76.0 << false;
+    QTest::newRow("same spot, 0 m") << 47.25 << 2.07 << 47.25 << 2.07 << 0.0 << true;
+    QTest::newRow("same spot, 1 m") << 47.25 << 2.07 << 47.25 << 2.07 << 1.0 << false;
+    QTest::newRow("antipodes") << 0.0 << 0.0 << 0.0 << 180.0 << 20015000.0 << false;
+    QTest::newRow("one spot, both sides of the date line")
+        << 0.0 << -180.0 << 0.0 << 180.0 << 1.0 << false;
+    QTest::newRow("across Europe") << 37.0 << -8.0 << 55.5 << 24.5 << 1000.0 << true;
+    QTest::newRow("no fix") << double(FLT_MAX) << double(FLT_MAX) << 47.25 << 2.07 << 1.0 << false;
+}
+
+void TestGeoPoint::surelyAtLeast()
+{
+    QFETCH(double, latitudeA);
+    QFETCH(double, longitudeA);
+    QFETCH(double, latitudeB);
+    QFETCH(double, longitudeB);
+    QFETCH(double, metres);
+    QFETCH(bool, surely);
+
+    const GeoPoint a(latitudeA, longitudeA);
+    const GeoPoint b(latitudeB, longitudeB);
+    QCOMPARE(a.isSurelyAtLeast(b, metres), surely);
+    QCOMPARE(b.isSurelyAtLeast(a, metres), surely);
+    if (surely)
+        QVERIFY(a.distanceTo(b) >= metres);
+}
+
+// The bound never claims a distance it does not reach, even right at it,
+// and near a track it misses by less than a millimetre in a hundred metres.
+void TestGeoPoint::surelyAtLeastNeverWrongOnRandomPairs()
+{
+    QRandomGenerator random(20261217);
+    for (int i = 0; i < 200000; ++i) {
+        const bool near = i % 2 == 0;
+        const double latitude = random.bounded(170.0) - 85.0;
+        const double longitude = random.bounded(360.0) - 180.0;
+        const GeoPoint a(latitude, longitude);
+        const GeoPoint b = near ? GeoPoint(
+                               latitude + random.bounded(0.002) - 0.001,
+                               qBound(-180.0, longitude + random.bounded(0.002) - 0.001, 180.0))
+                                : GeoPoint(random.bounded(180.0) - 90.0,
+                                           random.bounded(360.0) - 180.0);
+        const double distance = a.distanceTo(b);
+        const double nextUp = std::nextafter(distance, qInf());
+        if (a.isSurelyAtLeast(b, nextUp))
+            QFAIL(qPrintable(QString("%1 m taken as at least %2 m")
+                                 .arg(distance, 0, 'g', 17)
+                                 .arg(nextUp, 0, 'g', 17)));
+        if (near && !a.isSurelyAtLeast(b, distance * (1.0 - 1e-5)))
+            QFAIL(qPrintable(QString("%1 m not taken as at least %2 m")
+                                 .arg(distance, 0, 'g', 17)
+                                 .arg(distance * (1.0 - 1e-5), 0, 'g', 17)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGeoPoint)

@@ -50,6 +50,16 @@ void TestPointAcquisition::rounding_data()
     QTest::newRow("-10.5") << -10.5 << -11;
     QTest::newRow("-10.49") << -10.49 << -10;
     QTest::newRow("largest float (no fix)") << double(std::numeric_limits<float>::max()) << INT_MAX;
+    // Just below a half, where adding 0.5 and cutting would round up.
+    QTest::newRow("0.49999999999999994") << 0.49999999999999994 << 0;
+    QTest::newRow("-0.49999999999999994") << -0.49999999999999994 << 0;
+    QTest::newRow("4503599627370495.5") << 4503599627370495.5 << INT_MAX;
+    QTest::newRow("2147483646.5") << 2147483646.5 << INT_MAX;
+    QTest::newRow("2147483646.49") << 2147483646.49 << 2147483646;
+    QTest::newRow("-2147483647.5") << -2147483647.5 << INT_MIN;
+    QTest::newRow("-2147483648.7") << -2147483648.7 << INT_MIN;
+    QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity() << INT_MIN;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << INT_MIN;
 }
 
 void TestPointAcquisition::rounding()
