@@ -2,7 +2,11 @@
 #include "linetrack.h"
 #include "session.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <array>
+#include <limits>
 
 namespace {
 
@@ -74,6 +78,7 @@ private slots:
     void mapTakenAway();
     void extremesGoToTheFirstValidLapHoldingThem();
     void extremesWithoutLaps();
+    void extremesAsEachPointGivesThem();
     void invalidLaps();
 };
 
@@ -320,6 +325,116 @@ void TestBestValues::extremesGoToTheFirstValidLapHoldingThem()
     QVERIFY(laps.at(0)->getMaxValuesList().isEmpty());
     QCOMPARE(kindsOf(laps.at(1)), (QList<maxValueType>{MAX_SPEED, MAX_ANGLE_RIGHT}));
     QCOMPARE(session.getAcquisitionMax().maxAccelPoint, PointAcquisition());
+}
+
+// Each point's own figures, its statistics of samples included, compared
+// point after point over the valid laps: what the session's extremes must
+// be. Values are drawn from a handful so that ties abound, within a point,
+// a lap and across laps; some points have no samples, some samples are not
+// numbers, and zeros come with either sign.
+void TestBestValues::extremesAsEachPointGivesThem()
+{
+    using Slot = PointAcquisition maxAcquisition::*;
+    struct Figure
+    {
+        Slot slot;
+        double (*value)(const PointAcquisition &);
+        bool highest;
+    };
+    const QList<Figure> figures{
+        {&maxAcquisition::maxSpeedPoint,
+         [](const PointAcquisition &p) { return double(p.getDataSpeedRounded()); }, true},
+        {&maxAcquisition::minSpeedPoint,
+         [](const PointAcquisition &p) { return double(p.getDataSpeedRounded()); }, false},
+        {&maxAcquisition::maxAccelPoint,
+         [](const PointAcquisition &p) { return p.getDataAccelXPHComputed(); }, true},
+        {&maxAcquisition::maxDecelPoint,
+         [](const PointAcquisition &p) { return p.getDataAccelXPHComputed(); }, false},
+        {&maxAcquisition::maxAngleRightPoint,
+         [](const PointAcquisition &p) { return double(p.getDataAngleRounded()); }, true},
+        {&maxAcquisition::maxAngleLeftPoint,
+         [](const PointAcquisition &p) { return double(p.getDataAngleRounded()); }, false},
+        {&maxAcquisition::minFrontSuspensionPoint,
+         [](const PointAcquisition &p) { return double(p.getFrontSensorMin()); }, false},
+        {&maxAcquisition::maxFrontSuspensionPoint,
+         [](const PointAcquisition &p) { return double(p.getFrontSensorMax()); }, true},
+        {&maxAcquisition::minRearSuspensionPoint,
+         [](const PointAcquisition &p) { return double(p.getRearSensorMin()); }, false},
+        {&maxAcquisition::maxRearSuspensionPoint,
+         [](const PointAcquisition &p) { return double(p.getRearSensorMax()); }, true},
+        {&maxAcquisition::minFrontSuspensionSpeedPoint,
+         [](const PointAcquisition &p) { return double(p.frontSensorSpeedMin); }, false},
+        {&maxAcquisition::maxFrontSuspensionSpeedPoint,
+         [](const PointAcquisition &p) { return double(p.frontSensorSpeedMax); }, true},
+        {&maxAcquisition::minRearSuspensionSpeedPoint,
+         [](const PointAcquisition &p) { return double(p.rearSensorSpeedMin); }, false},
+        {&maxAcquisition::maxRearSuspensionSpeedPoint,
+         [](const PointAcquisition &p) { return double(p.rearSensorSpeedMax); }, true},
+    };
+
+    QRandomGenerator random(20261217);
+    const auto drawn = [&random](float spread) {
+        const quint32 pick = random.bounded(40u);
+        if (pick == 0)
+            return std::numeric_limits<float>::quiet_NaN();
+        if (pick == 1)
+            return -0.0f;
+        return spread * (float(random.bounded(5)) - 2.0f);
+    };
+    for (int ride = 0; ride < 20; ++ride) {
+        Session session("s.tq1");
+        QList<LapPtr> laps;
+        for (unsigned int l = 0; l < 4; ++l) {
+            QList<PointAcquisition> points;
+            for (unsigned int i = 0; i < 25; ++i) {
+                PointAcquisition &p = points.emplaceBack();
+                p.setDataTimeStamp((l * 25 + i + 1) * 100);
+                p.setDataSpeed(8.0 + random.bounded(5.0));
+                p.setDataAngle(random.bounded(4.0) - 2.0);
+                p.setDataAccelXPHComputed(drawn(0.25f));
+                if (random.bounded(6u) == 0)
+                    continue;
+                std::array<LinearSensorPoint, 10> front;
+                std::array<LinearSensorPoint, 10> rear;
+                for (std::size_t k = 0; k < front.size(); ++k) {
+                    front[k] = {p.getDataTimeStamp(), drawn(10.0f), drawn(100.0f)};
+                    rear[k] = {p.getDataTimeStamp(), drawn(10.0f), drawn(100.0f)};
+                }
+                p.addFrontSensorPoints(front.data(), qsizetype(front.size()));
+                p.addRearSensorPoints(rear.data(), qsizetype(rear.size()));
+            }
+            const LapPtr &lap = laps.emplaceBack(std::make_shared<Lap>(&session));
+            lap->setNumLap(l + 1);
+            lap->setLapPoints(points);
+            lap->setValidity(random.bounded(4u) != 0);
+        }
+        session.setLapList(laps);
+        session.computeMaxValues();
+
+        for (qsizetype f = 0; f < figures.size(); ++f) {
+            const Figure &figure = figures.at(f);
+            const PointAcquisition none;
+            PointAcquisition expected = none;
+            double leading = figure.value(none);
+            for (const LapPtr &lap : std::as_const(laps)) {
+                if (!lap->isValid())
+                    continue;
+                for (const PointAcquisition &p : lap->getLapPoints()) {
+                    const double value = figure.value(p);
+                    if (figure.highest ? value > leading : value < leading) {
+                        leading = value;
+                        expected = p;
+                    }
+                }
+            }
+            // Told apart by their stamps (from 100 ms on; the point without
+            // values has 0): a point holding a value that is not a number
+            // equals no point.
+            QVERIFY2((session.getAcquisitionMax().*figure.slot).getDataTimeStamp()
+                         == expected.getDataTimeStamp(),
+                     qPrintable(QString("ride %1, extreme %2").arg(ride).arg(f)));
+        }
+    }
 }
 
 void TestBestValues::extremesWithoutLaps()

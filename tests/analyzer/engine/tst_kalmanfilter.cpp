@@ -175,6 +175,10 @@ void TestKalmanFilter::twoStateStepsMatchTheMatrixOperations()
     filter.P = p;
     filter.x = {{0}, {0}};
     CKalmanFilter reference = filter;
+    // The plain-float filter the session runs, which reuses its covariance
+    // step once the covariance settles.
+    QVERIFY(TwoStateKalman::fits(filter));
+    TwoStateKalman run(filter);
 
     for (unsigned i = 0; i < unsigned(steps); ++i) {
         // A slow swing with some jitter, and now and then a damaged record.
@@ -185,9 +189,15 @@ void TestKalmanFilter::twoStateStepsMatchTheMatrixOperations()
             speed = std::numeric_limits<float>::quiet_NaN();
         const CMatrix z({{speed}, {accel}});
         filter.Update(z);
+        run.update({speed, accel});
         matrixStep(reference, z);
         QVERIFY2(sameBits(filter.x, reference.x) && sameBits(filter.P, reference.P),
                  qPrintable(QString("step %1").arg(i)));
+        const auto &[x0, x1] = run.state();
+        const auto &p = run.covariance();
+        QVERIFY2(sameBits(CMatrix({{x0}, {x1}}), reference.x)
+                     && sameBits(CMatrix({{p[0][0], p[0][1]}, {p[1][0], p[1][1]}}), reference.P),
+                 qPrintable(QString("plain step %1").arg(i)));
     }
 }
 
