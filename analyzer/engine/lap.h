@@ -3,7 +3,7 @@
 #include "maxvaluetype.h"
 #include "pointacquisition.h"
 #include "pointrun.h"
-#include "runextremes.h"
+#include "runfigures.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -101,8 +101,9 @@ public:
     // The points as the lap holds them, for computations that read them
     // without making values of them.
     const PointRun &pointRun() const { return lapPoints; }
-    // Where the lap's points hold each of a session's extremes.
-    const RunExtremes &extremes() const { return runExtremes; }
+    // What the walk over the lap's points found: where they hold each of a
+    // session's extremes, and their samples' totals.
+    const RunFigures &figures() const { return runFigures; }
     // Appends one point and computes the figures again (not the length).
     void addLapPoint(const PointAcquisition &point);
 
@@ -175,7 +176,7 @@ private:
     QList<PointAcquisition> pointsAt(const QList<qsizetype> &places) const;
 
     PointRun lapPoints;
-    RunExtremes runExtremes;
+    RunFigures runFigures;
     QList<MaxValue> maxValuesList;
     QMap<int, PointRun> partiels;
     QMap<int, bool> bestPartiels;

@@ -25,33 +25,23 @@ struct SuspensionFigures
     float &speedMax;
 };
 
-void computeSide(const PointRun &points, SampleSpan (PointView::*samplesOf)() const,
-                 SuspensionFigures side)
+// The lap's figures of one side from its samples: the extremes carry on
+// from those the lap holds, the averages are the run's own.
+void computeSide(const RunFigures::SampleTotals &samples, qsizetype size, SuspensionFigures side)
 {
-    float positionSum = 0.0f;
-    float speedSum = 0.0f;
-    int count = 0;
-    const qsizetype size = points.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        for (const LinearSensorPoint &sample : (points.at(i).*samplesOf)()) {
-            if (sample.position > side.max)
-                side.max = sample.position;
-            if (sample.position < side.min)
-                side.min = sample.position;
-            if (sample.speed < side.speedMin)
-                side.speedMin = sample.speed;
-            if (sample.speed > side.speedMax)
-                side.speedMax = sample.speed;
-            positionSum += sample.position;
-            speedSum += sample.speed;
-            ++count;
-        }
-    }
+    if (samples.highest > side.max)
+        side.max = samples.highest;
+    if (samples.lowest < side.min)
+        side.min = samples.lowest;
+    if (samples.slowest < side.speedMin)
+        side.speedMin = samples.slowest;
+    if (samples.fastest > side.speedMax)
+        side.speedMax = samples.fastest;
     // Divided by the points' share of samples, whatever each point holds.
     const float perPoint = LinearSensorPoint::perMotionPoint;
-    side.average = positionSum / (perPoint * float(size));
+    side.average = samples.positionSum / (perPoint * float(size));
     // Without samples this is 0 / 0: not a number, and the texts show none.
-    side.speedAverage = speedSum / float(count);
+    side.speedAverage = samples.speedSum / float(samples.count);
 }
 
 // The number the first sector's landmark holds in its name: 0 when a name
@@ -98,7 +88,7 @@ void Lap::computeLapInfos()
 {
     maxSpeeds.clear();
     minSpeeds.clear();
-    runExtremes = RunExtremes::of(lapPoints);
+    runFigures = RunFigures::of(lapPoints);
     if (lapPoints.isEmpty()) {
         duration = 0;
         return;
@@ -131,10 +121,10 @@ void Lap::computeFigures()
 
 void Lap::computeSuspension()
 {
-    computeSide(lapPoints, &PointView::front,
+    computeSide(runFigures.front(), lapPoints.size(),
                 {frontSuspensionMax, frontSuspensionMin, frontSuspensionAverage,
                  frontSpeedSuspensionMin, frontSpeedSuspensionAvg, frontSpeedSuspensionMax});
-    computeSide(lapPoints, &PointView::rear,
+    computeSide(runFigures.rear(), lapPoints.size(),
                 {rearSuspensionMax, rearSuspensionMin, rearSuspensionAverage,
                  rearSpeedSuspensionMin, rearSpeedSuspensionAvg, rearSpeedSuspensionMax});
 }

@@ -20,8 +20,8 @@ constexpr int noLap = -1;
 
 using Slot = PointAcquisition maxAcquisition::*;
 
-// Where each of a lap's extremes goes, in the order of RunExtremes::Kind.
-constexpr std::array<Slot, RunExtremes::KindCount> extremeSlots{{
+// Where each of a lap's extremes goes, in the order of RunFigures::Kind.
+constexpr std::array<Slot, RunFigures::KindCount> extremeSlots{{
     &maxAcquisition::maxSpeedPoint,
     &maxAcquisition::minSpeedPoint,
     &maxAcquisition::maxAccelPoint,
@@ -69,25 +69,25 @@ constexpr std::array<Attachment, 14> attachments{{
 // point keeps it.
 void Session::computeMaxValues()
 {
-    const RunExtremes none;
-    std::array<const Lap *, RunExtremes::KindCount> leaderLaps{};
-    std::array<RunExtremes::Leader, RunExtremes::KindCount> leaders;
-    for (std::size_t k = 0; k < RunExtremes::KindCount; ++k)
-        leaders[k] = none.leader(RunExtremes::Kind(k));
+    const RunFigures none;
+    std::array<const Lap *, RunFigures::KindCount> leaderLaps{};
+    std::array<RunFigures::Leader, RunFigures::KindCount> leaders;
+    for (std::size_t k = 0; k < RunFigures::KindCount; ++k)
+        leaders[k] = none.leader(RunFigures::Kind(k));
     for (const LapPtr &lap : std::as_const(lapList)) {
         if (!lap->isValid())
             continue;
-        for (std::size_t k = 0; k < RunExtremes::KindCount; ++k) {
-            const auto kind = RunExtremes::Kind(k);
-            const RunExtremes::Leader &leader = lap->extremes().leader(kind);
-            if (leader.place != RunExtremes::Leader::none
-                && RunExtremes::beats(kind, leader.value, leaders[k])) {
+        for (std::size_t k = 0; k < RunFigures::KindCount; ++k) {
+            const auto kind = RunFigures::Kind(k);
+            const RunFigures::Leader &leader = lap->figures().leader(kind);
+            if (leader.place != RunFigures::Leader::none
+                && RunFigures::beats(kind, leader.value, leaders[k])) {
                 leaderLaps[k] = lap.get();
                 leaders[k] = leader;
             }
         }
     }
-    for (std::size_t k = 0; k < RunExtremes::KindCount; ++k)
+    for (std::size_t k = 0; k < RunFigures::KindCount; ++k)
         acquisitionMax.*extremeSlots[k] = leaderLaps[k]
                                               ? leaderLaps[k]->pointRun().point(leaders[k].place)
                                               : PointAcquisition();

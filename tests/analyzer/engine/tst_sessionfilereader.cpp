@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <memory>
 
 using Builder = SessionFileBuilder;
@@ -67,6 +69,8 @@ private slots:
     void fileEndingAfterFlag();
     void suspensionBlock_data();
     void suspensionBlock();
+    void sampleSpeeds_data();
+    void sampleSpeeds();
     void emptySuspensionLeavesPointsUntouched();
     void announcedSamplesThatNeverCome_data();
     void announcedSamplesThatNeverCome();
@@ -300,6 +304,45 @@ void TestSessionFileReader::suspensionBlock()
     }
     // The trailer after the block is read in its place.
     QCOMPARE(session->getInfosTrackCondition(), QString("Dry"));
+}
+
+void TestSessionFileReader::sampleSpeeds_data()
+{
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("one sample") << 1;
+    QTest::newRow("two samples") << 2;
+    QTest::newRow("three groups") << 30;
+}
+
+// Each sample's speed from its position and the one before, 10 ms apart;
+// the first takes the second's; a lone sample has none.
+void TestSessionFileReader::sampleSpeeds()
+{
+    QFETCH(int, count);
+
+    QList<Builder::Sample> uneven;
+    for (int i = 0; i < count; ++i)
+        uneven.append({quint32(i * 10), 40.0 + 3.25 * std::sin(i * 0.7) + 0.125 * (i % 3)});
+    const auto session = read(Builder()
+                                  .point(pointAt(0))
+                                  .suspensionLeadByte(1)
+                                  .frontSamples(uneven)
+                                  .rearSamples({})
+                                  .trailer({})
+                                  .bytes());
+    QVERIFY(session);
+    const QList<LinearSensorPoint> front = session->getFrontLinearSensorPointList();
+    QCOMPARE(front.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const int from = i == 0 ? 1 : i;
+        const float expected = count < 2 ? 0.0f
+                                         : float((float(uneven.at(from).position)
+                                                  - float(uneven.at(from - 1).position))
+                                                 / 0.01);
+        QCOMPARE(front.at(i).position, float(uneven.at(i).position));
+        QCOMPARE(front.at(i).speed, expected);
+    }
 }
 
 void TestSessionFileReader::emptySuspensionLeavesPointsUntouched()

@@ -4,14 +4,21 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
-// Where a run of points holds each of the fourteen extremes a session keeps:
-// for each, the first point that beats every point before it and a point
+// What one walk over a run of points gives, for a lap's figures and its
+// session's extremes.
+//
+// Where the run holds each of the fourteen extremes a session keeps: for
+// each, the first point that beats every point before it and a point
 // without values, and the value it beats them by. A speed or lean angle is
 // taken rounded, the acceleration filtered, and a suspension figure from
 // the point's samples. Runs taken in order combine as the points would: a
 // later run takes an extreme only when it beats the earlier ones.
-class RunExtremes
+//
+// And each side's samples over the whole run: their extremes and their
+// sums in sample order.
+class RunFigures
 {
 public:
     enum Kind : std::size_t {
@@ -42,11 +49,26 @@ public:
         static constexpr qsizetype none = -1;
     };
 
+    // A side's samples. Without samples the extremes are infinities; a
+    // sample that is not a number is no extreme but counts in the sums.
+    struct SampleTotals
+    {
+        float lowest = std::numeric_limits<float>::infinity();
+        float highest = -std::numeric_limits<float>::infinity();
+        float slowest = std::numeric_limits<float>::infinity();
+        float fastest = -std::numeric_limits<float>::infinity();
+        float positionSum = 0.0f;
+        float speedSum = 0.0f;
+        int count = 0;
+    };
+
     // The leaders as a point without values leaves them: none.
-    RunExtremes();
-    static RunExtremes of(const PointRun &points);
+    RunFigures();
+    static RunFigures of(const PointRun &points);
 
     const Leader &leader(Kind kind) const { return m_leaders[kind]; }
+    const SampleTotals &front() const { return m_front; }
+    const SampleTotals &rear() const { return m_rear; }
     static constexpr bool highest(Kind kind)
     {
         return kind == MaxSpeed || kind == MaxAccel || kind == MaxAngleRight
@@ -71,7 +93,9 @@ private:
         }
     }
     template<Kind min, Kind max, Kind speedMin, Kind speedMax>
-    void offerSamples(qsizetype place, SampleSpan samples);
+    void offerSamples(qsizetype place, SampleSpan samples, SampleTotals &totals);
 
     std::array<Leader, KindCount> m_leaders;
+    SampleTotals m_front;
+    SampleTotals m_rear;
 };
