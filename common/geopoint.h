@@ -56,20 +56,27 @@ public:
     // Whether distanceTo(other) is surely at least `metres`, found without
     // trigonometry, for the loops that only need to know which points lie
     // near a spot. The haversine distance 2R asin(sqrt(h)) is bounded from
-    // below with asin(x) >= x and sin(t) >= t - t^3/6 (t >= 0); the bound
+    // below with asin(x) >= x and sin(t) >= t - t^3/6 (t >= 0), or by the
+    // way along a meridian, which is never longer than it; the bound
     // is shrunk by far more than rounding can move either side. False when
     // either point is invalid, whose distance is 0.
     bool isSurelyAtLeast(const GeoPoint &other, double metres) const
     {
         if (!m_valid || !other.m_valid)
             return false;
-        const double latitude = sineFloor(qDegreesToRadians(other.m_latitude - m_latitude) / 2.0);
+        constexpr double margin = 1.0 - 1e-9;
+        constexpr double radius = earthMeanRadiusKm * 1000;
+        // Along a meridian alone the way is R |dlat| long: most points far
+        // from a spot are told by this.
+        const double latitudeArc = qDegreesToRadians(other.m_latitude - m_latitude);
+        if (std::abs(latitudeArc) * radius * margin >= metres)
+            return true;
+        const double latitude = sineFloor(latitudeArc / 2.0);
         const double longitude = sineFloor(qDegreesToRadians(other.m_longitude - m_longitude)
                                            / 2.0);
         const double y = latitude * latitude
                          + m_cosLatitude * other.m_cosLatitude * longitude * longitude;
-        constexpr double diameter = 2 * earthMeanRadiusKm * 1000;
-        constexpr double margin = 1.0 - 1e-9;
+        constexpr double diameter = 2 * radius;
         return metres <= 0.0 || y * diameter * diameter * margin >= metres * metres;
     }
 
@@ -78,7 +85,7 @@ private:
     static double sineFloor(double t)
     {
         t = std::abs(t);
-        return std::max(0.0, t - t * t * t / 6.0);
+        return std::max(0.0, t - t * t * t * (1.0 / 6.0));
     }
 
     // The radius QGeoCoordinate measures with.

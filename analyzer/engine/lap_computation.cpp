@@ -100,23 +100,18 @@ void Lap::computeLapInfos()
     computeLocalSpeedExtremes();
 }
 
+// The run's extremes carry on from those the lap holds.
 void Lap::computeFigures()
 {
-    const qsizetype size = lapPoints.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const PointValues &point = lapPoints.at(i).values();
-        const int speed = point.speedRounded();
-        vitesseMax = std::max(vitesseMax, speed);
-        vitesseMin = std::min(vitesseMin, speed);
-        const int angle = point.angleRounded();
-        angleMaxDroit = std::max(angleMaxDroit, angle);
-        angleMaxGauche = std::min(angleMaxGauche, angle);
-        const double accel = point.dataAccelXPHComputed;
-        if (accel > accelMax)
-            accelMax = accel;
-        if (accel < decelMax)
-            decelMax = accel;
-    }
+    const RunFigures::PointTotals &points = runFigures.points();
+    vitesseMax = std::max(vitesseMax, points.fastest);
+    vitesseMin = std::min(vitesseMin, points.slowest);
+    angleMaxDroit = std::max(angleMaxDroit, points.rightmost);
+    angleMaxGauche = std::min(angleMaxGauche, points.leftmost);
+    if (points.accelHighest > accelMax)
+        accelMax = points.accelHighest;
+    if (points.accelLowest < decelMax)
+        decelMax = points.accelLowest;
 }
 
 void Lap::computeSuspension()

@@ -1,5 +1,6 @@
 #include "runfigures.h"
 
+#include <algorithm>
 #include <limits>
 
 // A point without values: the default speed, no lean nor acceleration, and
@@ -21,31 +22,81 @@ RunFigures::RunFigures()
         m_leaders[kind].value = samples.speedMax;
 }
 
+namespace {
+
+// One sample into its point's extremes and its run's sums.
+void take(RunFigures::SampleTotals &point, RunFigures::SampleTotals &run,
+          const LinearSensorPoint &sample)
+{
+    point.lowest = sample.position < point.lowest ? sample.position : point.lowest;
+    point.highest = sample.position > point.highest ? sample.position : point.highest;
+    point.slowest = sample.speed < point.slowest ? sample.speed : point.slowest;
+    point.fastest = sample.speed > point.fastest ? sample.speed : point.fastest;
+    run.positionSum += sample.position;
+    run.speedSum += sample.speed;
+}
+
+} // namespace
+
+void RunFigures::takeValues(qsizetype place, const PointValues &values)
+{
+    const int speed = values.speedRounded();
+    m_points.fastest = std::max(m_points.fastest, speed);
+    m_points.slowest = std::min(m_points.slowest, speed);
+    offer<MaxSpeed>(place, speed);
+    offer<MinSpeed>(place, speed);
+    const int angle = values.angleRounded();
+    m_points.rightmost = std::max(m_points.rightmost, angle);
+    m_points.leftmost = std::min(m_points.leftmost, angle);
+    offer<MaxAngleRight>(place, angle);
+    offer<MaxAngleLeft>(place, angle);
+    const double accel = values.dataAccelXPHComputed;
+    if (accel > m_points.accelHighest)
+        m_points.accelHighest = accel;
+    if (accel < m_points.accelLowest)
+        m_points.accelLowest = accel;
+    offer<MaxAccel>(place, accel);
+    offer<MaxDecel>(place, accel);
+}
+
+// Both sides' samples side by side: each sum is a chain of additions in
+// sample order, and two sides make twice as many chains to run at once.
+void RunFigures::takeSamples(qsizetype place, SampleSpan front, SampleSpan rear)
+{
+    SampleTotals frontPoint;
+    SampleTotals rearPoint;
+    const std::size_t both = std::min(front.size(), rear.size());
+    for (std::size_t k = 0; k < both; ++k) {
+        take(frontPoint, m_front, front[k]);
+        take(rearPoint, m_rear, rear[k]);
+    }
+    for (std::size_t k = both; k < front.size(); ++k)
+        take(frontPoint, m_front, front[k]);
+    for (std::size_t k = both; k < rear.size(); ++k)
+        take(rearPoint, m_rear, rear[k]);
+    m_front.count += int(front.size());
+    m_rear.count += int(rear.size());
+    offerSamples<MinFrontSuspension, MaxFrontSuspension, MinFrontSuspensionSpeed,
+                 MaxFrontSuspensionSpeed>(place, frontPoint, m_front);
+    offerSamples<MinRearSuspension, MaxRearSuspension, MinRearSuspensionSpeed,
+                 MaxRearSuspensionSpeed>(place, rearPoint, m_rear);
+}
+
 // The first point holding the lowest sample is the first whose lowest
 // sample is the lowest, and so on for each figure. Strict comparisons keep
 // the first of equal values, as they do sample after sample.
 template<RunFigures::Kind min, RunFigures::Kind max, RunFigures::Kind speedMin,
          RunFigures::Kind speedMax>
-void RunFigures::offerSamples(qsizetype place, SampleSpan samples, SampleTotals &totals)
+void RunFigures::offerSamples(qsizetype place, const SampleTotals &point, SampleTotals &run)
 {
-    SampleTotals point;
-    for (const LinearSensorPoint &sample : samples) {
-        point.lowest = sample.position < point.lowest ? sample.position : point.lowest;
-        point.highest = sample.position > point.highest ? sample.position : point.highest;
-        point.slowest = sample.speed < point.slowest ? sample.speed : point.slowest;
-        point.fastest = sample.speed > point.fastest ? sample.speed : point.fastest;
-        totals.positionSum += sample.position;
-        totals.speedSum += sample.speed;
-    }
-    totals.count += int(samples.size());
-    if (point.lowest < totals.lowest)
-        totals.lowest = point.lowest;
-    if (point.highest > totals.highest)
-        totals.highest = point.highest;
-    if (point.slowest < totals.slowest)
-        totals.slowest = point.slowest;
-    if (point.fastest > totals.fastest)
-        totals.fastest = point.fastest;
+    if (point.lowest < run.lowest)
+        run.lowest = point.lowest;
+    if (point.highest > run.highest)
+        run.highest = point.highest;
+    if (point.slowest < run.slowest)
+        run.slowest = point.slowest;
+    if (point.fastest > run.fastest)
+        run.fastest = point.fastest;
     offer<min>(place, point.lowest);
     offer<max>(place, point.highest);
     offer<speedMin>(place, point.slowest);
@@ -58,19 +109,8 @@ RunFigures RunFigures::of(const PointRun &points)
     const qsizetype size = points.size();
     for (qsizetype i = 0; i < size; ++i) {
         const PointView point = points.at(i);
-        const PointValues &values = point.values();
-        const double speed = values.speedRounded();
-        figures.offer<MaxSpeed>(i, speed);
-        figures.offer<MinSpeed>(i, speed);
-        figures.offer<MaxAccel>(i, values.dataAccelXPHComputed);
-        figures.offer<MaxDecel>(i, values.dataAccelXPHComputed);
-        const double angle = values.angleRounded();
-        figures.offer<MaxAngleRight>(i, angle);
-        figures.offer<MaxAngleLeft>(i, angle);
-        figures.offerSamples<MinFrontSuspension, MaxFrontSuspension, MinFrontSuspensionSpeed,
-                             MaxFrontSuspensionSpeed>(i, point.front(), figures.m_front);
-        figures.offerSamples<MinRearSuspension, MaxRearSuspension, MinRearSuspensionSpeed,
-                             MaxRearSuspensionSpeed>(i, point.rear(), figures.m_rear);
+        figures.takeValues(i, point.values());
+        figures.takeSamples(i, point.front(), point.rear());
     }
     return figures;
 }

@@ -16,8 +16,9 @@
 // the point's samples. Runs taken in order combine as the points would: a
 // later run takes an extreme only when it beats the earlier ones.
 //
-// And each side's samples over the whole run: their extremes and their
-// sums in sample order.
+// And the run's own figures: its rounded speed and lean extremes, its
+// acceleration extremes, and each side's samples over the whole run, their
+// extremes and their sums in sample order.
 class RunFigures
 {
 public:
@@ -62,11 +63,25 @@ public:
         int count = 0;
     };
 
+    // The points' rounded speeds and lean angles and their filtered
+    // accelerations. Without points the extremes are the bounds of their
+    // types.
+    struct PointTotals
+    {
+        int fastest = std::numeric_limits<int>::min();
+        int slowest = std::numeric_limits<int>::max();
+        int rightmost = std::numeric_limits<int>::min();
+        int leftmost = std::numeric_limits<int>::max();
+        double accelHighest = -std::numeric_limits<double>::infinity();
+        double accelLowest = std::numeric_limits<double>::infinity();
+    };
+
     // The leaders as a point without values leaves them: none.
     RunFigures();
     static RunFigures of(const PointRun &points);
 
     const Leader &leader(Kind kind) const { return m_leaders[kind]; }
+    const PointTotals &points() const { return m_points; }
     const SampleTotals &front() const { return m_front; }
     const SampleTotals &rear() const { return m_rear; }
     static constexpr bool highest(Kind kind)
@@ -92,10 +107,13 @@ private:
             leader.value = value;
         }
     }
+    void takeValues(qsizetype place, const PointValues &values);
+    void takeSamples(qsizetype place, SampleSpan front, SampleSpan rear);
     template<Kind min, Kind max, Kind speedMin, Kind speedMax>
-    void offerSamples(qsizetype place, SampleSpan samples, SampleTotals &totals);
+    void offerSamples(qsizetype place, const SampleTotals &point, SampleTotals &run);
 
     std::array<Leader, KindCount> m_leaders;
+    PointTotals m_points;
     SampleTotals m_front;
     SampleTotals m_rear;
 };
