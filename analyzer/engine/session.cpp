@@ -192,8 +192,7 @@ void Session::computeSuspensionSpeed(QList<LinearSensorPoint> &samples)
     LinearSensorPoint *sample = samples.data();
     const qsizetype count = samples.size();
     for (qsizetype i = 1; i < count; ++i)
-        sample[i].speed = computeSpeedInMmS(sample[i - 1].position, sample[i].position,
-                                            LinearSensorPoint::intervalMs);
+        sample[i].speed = sampleSpeed(sample[i - 1].position, sample[i].position);
     if (count >= 2)
         sample[0].speed = sample[1].speed;
 }
@@ -208,14 +207,19 @@ void Session::comptuteRearSuspensionSpeed()
     computeSuspensionSpeed(changeRecording().sampleListToChange(SessionRecording::Side::Rear));
 }
 
-// A point takes its group of ten samples only when all ten are in the file.
-// A point whose group is short or missing gets none: made-up zero samples
-// would show as travel and let a damaged file that announces samples it
-// lacks grow to many times its size in memory.
 void Session::setLinearSensorDataToAcquisitionPoints()
 {
     comptuteFrontSuspensionSpeed();
     comptuteRearSuspensionSpeed();
+    distributeLinearSensorData();
+}
+
+// A point takes its group of ten samples only when all ten are in the file.
+// A point whose group is short or missing gets none: made-up zero samples
+// would show as travel and let a damaged file that announces samples it
+// lacks grow to many times its size in memory.
+void Session::distributeLinearSensorData()
+{
     changeRecording().distributeSamples();
 }
 

@@ -148,10 +148,22 @@ public:
     bool getHasRearSensorData() const { return hasRearSensorData; }
     void comptuteFrontSuspensionSpeed();
     void comptuteRearSuspensionSpeed();
+    // The suspension speeds, then the samples handed to the points.
     void setLinearSensorDataToAcquisitionPoints();
+    // The samples handed to the points, their speeds computed already.
+    void distributeLinearSensorData();
     static float computeSpeedInMmS(float firstPosition, float secondPosition, int timeMs)
     {
         return float((secondPosition - firstPosition) / (timeMs / 1000.0));
+    }
+    // computeSpeedInMmS over one sample interval, to the bit, as a product:
+    // a float difference times 100 is exact in double, and the correctly
+    // rounded quotient by 0.01 (a little above a hundredth) lies within
+    // half a unit of it, so both round to that same double.
+    static float sampleSpeed(float previousPosition, float position)
+    {
+        static_assert(LinearSensorPoint::intervalMs == 10);
+        return float(double(position - previousPosition) * 100.0);
     }
 
     bool getFlagNew() const { return flagNew; }

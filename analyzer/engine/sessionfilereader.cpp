@@ -61,42 +61,51 @@ std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileL
     points.reserve(layout.pointCount);
     quint16 wraps = 0;
     quint32 previous = 0;
-    const bool read = readRecords(
-        device, layout.pointsOffset, layout.pointCount, SessionFileLayout::pointRecordSize,
-        [&](const char *record) {
-            const quint32 raw = littleEndianAt<quint32>(record);
-            if (raw < previous)
-                ++wraps;
-            previous = raw;
-            PointValues point;
-            point.acquisitionNumber = quint32(points.size()) + 1;
-            point.dataTimeStamp = raw + quint32(wraps) * timeStampWrap;
-            // In seconds from the same corrected stamp: the raw one would
-            // start again from 0 after an hour and 49 minutes.
-            point.dataTimeSec = point.dataTimeStamp / 1000.0;
-            point.dataCoordX = littleEndianAt<float>(record + 4);
-            point.dataCoordY = littleEndianAt<float>(record + 8);
-            point.dataSpeed = littleEndianAt<float>(record + 12);
-            point.dataAngle = littleEndianAt<float>(record + 16);
-            point.dataAccelXPH = littleEndianAt<float>(record + 20);
-            point.dataAccelYPH = littleEndianAt<float>(record + 24);
-            points.append(point);
-        });
+    const bool read = readRecords(device, layout.pointsOffset, layout.pointCount,
+                                  SessionFileLayout::pointRecordSize, [&](const char *record) {
+                                      const quint32 raw = littleEndianAt<quint32>(record);
+                                      if (raw < previous)
+                                          ++wraps;
+                                      previous = raw;
+                                      PointValues point;
+                                      point.acquisitionNumber = quint32(points.size()) + 1;
+                                      point.dataTimeStamp = raw + quint32(wraps) * timeStampWrap;
+                                      // In seconds from the same corrected stamp: the raw one would
+                                      // start again from 0 after an hour and 49 minutes.
+                                      point.dataTimeSec = point.dataTimeStamp / 1000.0;
+                                      point.dataCoordX = littleEndianAt<float>(record + 4);
+                                      point.dataCoordY = littleEndianAt<float>(record + 8);
+                                      point.dataSpeed = littleEndianAt<float>(record + 12);
+                                      point.dataAngle = littleEndianAt<float>(record + 16);
+                                      point.dataAccelXPH = littleEndianAt<float>(record + 20);
+                                      point.dataAccelYPH = littleEndianAt<float>(record + 24);
+                                      points.append(point);
+                                  });
     return read ? std::optional(std::move(points)) : std::nullopt;
 }
 
+// The samples of one side with their speeds, as
+// Session::computeSuspensionSpeed gives them.
 std::optional<QList<LinearSensorPoint>> readSamples(QIODevice &device, quint64 offset,
                                                     quint32 count)
 {
     QList<LinearSensorPoint> samples(count);
     LinearSensorPoint *sample = samples.data();
-    const bool read = readRecords(device, offset, count, SessionFileLayout::sampleRecordSize,
-                                  [&](const char *record) {
-                                      sample->timeStamp = littleEndianAt<quint32>(record);
-                                      sample->position = float(
-                                          littleEndianAt<double>(record + 4));
-                                      ++sample;
-                                  });
+    float previous = 0.0f;
+    const bool read = readRecords(
+        device, offset, count, SessionFileLayout::sampleRecordSize, [&](const char *record) {
+            sample->timeStamp = littleEndianAt<quint32>(record);
+            const float position = float(littleEndianAt<double>(record + 4));
+            sample->position = position;
+            sample->speed = Session::sampleSpeed(previous, position);
+            previous = position;
+            ++sample;
+        });
+    // The first sample takes the second's speed; a lone one has none.
+    if (count >= 2)
+        samples[0].speed = samples[1].speed;
+    else if (count == 1)
+        samples[0].speed = 0.0f;
     return read ? std::optional(std::move(samples)) : std::nullopt;
 }
 
@@ -168,7 +177,7 @@ std::unique_ptr<Session> readSession(QIODevice &device, const QString &path)
     if (layout->withSamples) {
         session->setHasLinearSensorData(true);
         session->setLinearSensorPointLists(std::move(*front), std::move(*rear));
-        session->setLinearSensorDataToAcquisitionPoints();
+        session->distributeLinearSensorData();
     }
     readTrailer(device, *layout, *session);
     return session;
@@ -181,8 +190,8 @@ std::unique_ptr<Session> SessionFileReader::read(const QString &path)
     const SessionFileLock lock(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcEngine).noquote() << "(SessionFileReader::read) cannot open" << path << ":"
-                                      << file.errorString();
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read) cannot open" << path << ":" << file.errorString();
         return nullptr;
     }
     return readSession(file, path);

@@ -1,8 +1,12 @@
 #include "map.h"
 #include "session.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <bit>
+#include <limits>
 
 namespace {
 
@@ -33,6 +37,7 @@ private slots:
     void mapAssignment();
     void suspensionSpeeds_data();
     void suspensionSpeeds();
+    void sampleSpeedIsTheQuotientToTheBit();
     void speedInMmS();
     void distribution_data();
     void distribution();
@@ -273,6 +278,43 @@ void TestSession::storedTextsWithoutLaps()
     QCOMPARE(session.getBestLapStr(), QString("01:23.45"));
     QCOMPARE(session.getIdealTimeStr(), QString("01:22.00"));
     QCOMPARE(session.getStoredInvalidLaps(), (QList<int>{2, 4}));
+}
+
+// The product the reader and the speed pass use against the quotient, on
+// differences of every size: travel of a few micrometres to the largest
+// floats, zeros of either sign, infinities and values that are not numbers.
+void TestSession::sampleSpeedIsTheQuotientToTheBit()
+{
+    const auto same = [](float previous, float position) {
+        return std::bit_cast<quint32>(Session::sampleSpeed(previous, position))
+               == std::bit_cast<quint32>(Session::computeSpeedInMmS(previous, position, 10));
+    };
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const QList<float> edges{0.0f,
+                             -0.0f,
+                             1.0f,
+                             0.01f,
+                             1e-45f,
+                             -1e-45f,
+                             1.17549435e-38f,
+                             std::numeric_limits<float>::max(),
+                             -std::numeric_limits<float>::max(),
+                             infinity,
+                             -infinity,
+                             std::numeric_limits<float>::quiet_NaN()};
+    for (float a : edges) {
+        for (float b : edges)
+            QVERIFY2(same(a, b), qPrintable(QString("%1 to %2").arg(a).arg(b)));
+    }
+    QRandomGenerator random(20261217);
+    for (int i = 0; i < 2000000; ++i) {
+        const float previous = std::bit_cast<float>(random.generate());
+        const float position = i % 2 == 0 ? std::bit_cast<float>(random.generate())
+                                          : previous + float(random.bounded(2.0) - 1.0);
+        if (!same(previous, position))
+            QFAIL(
+                qPrintable(QString("%1 to %2").arg(previous, 0, 'g', 9).arg(position, 0, 'g', 9)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSession)
