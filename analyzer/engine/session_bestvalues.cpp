@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <vector>
 
 namespace {
@@ -100,8 +101,13 @@ void Session::computeBestValues()
     std::array<bool, attachments.size()> attached{};
     std::vector<PointView> wanted;
     wanted.reserve(attachments.size());
-    for (const Attachment &attachment : attachments)
-        wanted.push_back((acquisitionMax.*attachment.slot).view());
+    // Only a point of a wanted one's number can equal it: most points are
+    // passed over by their number alone.
+    std::bitset<1024> wantedNumbers;
+    for (const Attachment &attachment : attachments) {
+        const PointView &point = wanted.emplace_back((acquisitionMax.*attachment.slot).view());
+        wantedNumbers.set(point.values().acquisitionNumber % wantedNumbers.size());
+    }
     for (const LapPtr &lap : std::as_const(lapList)) {
         lap->clearMaxValueList();
         if (!lap->isValid())
@@ -115,6 +121,8 @@ void Session::computeBestValues()
         const PointRun &points = lap->pointRun();
         for (qsizetype i = 0; i < points.size() && sought > 0; ++i) {
             const PointView point = points.at(i);
+            if (!wantedNumbers.test(point.values().acquisitionNumber % wantedNumbers.size()))
+                continue;
             for (std::size_t a = 0; a < attachments.size(); ++a) {
                 if (!attached[a] && !found[a] && point == wanted[a]) {
                     found[a] = true;

@@ -85,28 +85,34 @@ std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileL
 }
 
 // The samples of one side with their speeds, as
-// Session::computeSuspensionSpeed gives them.
+// Session::computeSuspensionSpeed gives them. They are decoded straight
+// into the list's storage: QList(count) would first fill it with
+// default samples, a pass over megabytes for nothing.
 std::optional<QList<LinearSensorPoint>> readSamples(QIODevice &device, quint64 offset,
                                                     quint32 count)
 {
-    QList<LinearSensorPoint> samples(count);
-    LinearSensorPoint *sample = samples.data();
+    using Storage = QArrayDataPointer<LinearSensorPoint>;
+    Storage storage(QTypedArrayData<LinearSensorPoint>::allocate(count));
+    if (count > 0 && !storage.data())
+        return std::nullopt; // no memory for them: not read
     float previous = 0.0f;
     const bool read = readRecords(
         device, offset, count, SessionFileLayout::sampleRecordSize, [&](const char *record) {
-            sample->timeStamp = littleEndianAt<quint32>(record);
             const float position = float(littleEndianAt<double>(record + 4));
-            sample->position = position;
-            sample->speed = Session::sampleSpeed(previous, position);
+            new (storage.data() + storage.size)
+                LinearSensorPoint{littleEndianAt<quint32>(record), position,
+                                  Session::sampleSpeed(previous, position)};
+            ++storage.size;
             previous = position;
-            ++sample;
         });
+    if (!read)
+        return std::nullopt;
     // The first sample takes the second's speed; a lone one has none.
     if (count >= 2)
-        samples[0].speed = samples[1].speed;
+        storage.data()[0].speed = storage.data()[1].speed;
     else if (count == 1)
-        samples[0].speed = 0.0f;
-    return read ? std::optional(std::move(samples)) : std::nullopt;
+        storage.data()[0].speed = 0.0f;
+    return QList<LinearSensorPoint>(std::move(storage));
 }
 
 void applyTrailer(Session &session, const SessionTrailer &trailer)
