@@ -179,13 +179,6 @@ CMatrix &CKalmanFilter::Update(const CMatrix &z)
     return x;
 }
 
-std::array<float, 2> CKalmanFilter::Update(float z0, float z1)
-{
-    const CMatrix &state = hasTwoStateShape() ? updateTwoState({z0, z1})
-                                              : Update(CMatrix{{z0}, {z1}});
-    return {state(0, 0), state(1, 0)};
-}
-
 CMatrix &CKalmanFilter::updateTwoState(const std::array<float, 2> &z)
 {
     TwoStateKalman filter(*this);

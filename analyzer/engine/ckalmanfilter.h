@@ -17,10 +17,6 @@ public:
     // A measurement holding a value that is not finite (a damaged record)
     // would turn the state into NaN for good, so it only predicts.
     CMatrix &Update(const CMatrix &z);
-    // The same step with a measurement of two values, without a matrix for
-    // it; returns the state's two values. For a filter of two states, both
-    // measured, with one control input.
-    std::array<float, 2> Update(float z0, float z1);
 
     CMatrix P; // state covariance
     CMatrix x; // state

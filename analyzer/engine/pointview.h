@@ -24,8 +24,6 @@ public:
     SampleSpan rear() const { return m_rear; }
     unsigned int timeStamp() const { return m_values->dataTimeStamp; }
     GeoPoint position() const { return GeoPoint(m_values->dataCoordY, m_values->dataCoordX); }
-    SampleStatistics frontStatistics() const { return SampleStatistics::of(m_front); }
-    SampleStatistics rearStatistics() const { return SampleStatistics::of(m_rear); }
 
     // A value of its own, samples and statistics included.
     PointAcquisition toPoint() const;
