@@ -5,6 +5,7 @@
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilelayout.h"
+#include "sessionfilelock.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessionfilewrites.h"
@@ -704,8 +705,8 @@ void TestSessionFileRewriter::cutAtEveryByte()
             {
                 // What the next reading does first, without waiting for the disk.
                 CutWrites recovery;
-                SessionFolderJournal journal(path, SessionFolderJournal::Open::Existing);
-                QVERIFY2(!journal.isOpen() || journal.recover(recovery), where);
+                const SessionFileLock reading(path, SessionFileLock::Access::Read, recovery);
+                QVERIFY2(reading.isLocked(), where);
             }
             QVERIFY2(!SessionFolderJournal::isPendingFor(path), where);
             QVERIFY2(SessionFileReader::read(path), where);
