@@ -50,10 +50,13 @@ SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFile
             continue;
         }
         const SessionFolderJournal journal(*this, SessionFolderJournal::Open::Existing, writes);
-        if (journal.isSettled() || access == Access::Read)
+        if (!journal.isSettled() && access != Access::Read) {
+            m_error = journal.errorString();
+            letGo();
             return;
-        m_error = journal.errorString();
-        letGo();
+        }
+        // Read from the start: the undo left the position anywhere.
+        m_file.seek(0);
         return;
     }
     m_error = QStringLiteral("it keeps being moved or replaced");

@@ -104,6 +104,23 @@ private:
     bool m_crashed = false;
 };
 
+// A disk that puts a file's new size down before the bytes written past
+// its old end (as ext4 with data=writeback may): a write that grows a file
+// first grows it with zeros, and a cut leaves those zeros.
+class GrowFirstWrites : public CutWrites
+{
+public:
+    using CutWrites::CutWrites;
+
+    bool write(QFileDevice &file, quint64 offset, QByteArrayView bytes) override
+    {
+        const quint64 end = offset + quint64(bytes.size());
+        if (!wasCut() && end > quint64(file.size()) && !SessionFileWrites::resize(file, end))
+            return false;
+        return CutWrites::write(file, offset, bytes);
+    }
+};
+
 // A trailer unlike the default one, longer or shorter than a stored one.
 SessionTrailer trailerWith(const QString &notes)
 {
@@ -151,6 +168,8 @@ private slots:
     void concurrentRewritesOfOneFile();
     void cutAtEveryByte_data();
     void cutAtEveryByte();
+    void powerCutAtEveryByte_data();
+    void powerCutAtEveryByte();
     void fullDiskAtEveryByteOfTheTail();
     void journalLeftBehind_data();
     void journalLeftBehind();
@@ -716,6 +735,54 @@ void TestSessionFileRewriter::cutAtEveryByte()
             QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), files);
         }
     }
+}
+
+void TestSessionFileRewriter::powerCutAtEveryByte_data()
+{
+    cutAtEveryByte_data();
+}
+
+// The power goes at any byte of a rewrite, on a disk where the file's grown
+// size lands before its bytes: the tail then holds zeros, which are neither
+// the bytes from before nor the new ones. The journal's record is whole
+// and the file still the one it was made for, so the file is put back as
+// it was before the rewrite.
+void TestSessionFileRewriter::powerCutAtEveryByte()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, flagNew);
+    QFETCH(QString, notes);
+
+    const SessionTrailer trailer = trailerWith(notes);
+    const QString path = write(original);
+    GrowFirstWrites whole;
+    QVERIFY(SessionFileRewriter::rewrite(path, flagNew, trailer, whole));
+    const QByteArray after = readTestFile(path);
+    const QStringList files{".sessions.journal", QFileInfo(path).fileName()};
+    int zeros = 0;
+    for (qint64 budget = 0; budget < whole.used(); ++budget) {
+        const QByteArray where = "power cut after " + QByteArray::number(budget);
+        QVERIFY(QFile::remove(path) && writeFileBytes(path, original));
+        const LogCapture log;
+        GrowFirstWrites cut(budget);
+        const bool done = SessionFileRewriter::rewrite(path, flagNew, trailer, cut);
+        QVERIFY2(cut.wasCut(), where);
+        const QByteArray left = readTestFile(path);
+        if (left.size() > original.size() && left.endsWith('\0') && !after.endsWith('\0'))
+            ++zeros;
+        {
+            CutWrites recovery;
+            const SessionFileLock reading(path, SessionFileLock::Access::Read, recovery);
+            QVERIFY2(reading.isLocked(), where);
+        }
+        QVERIFY2(!SessionFolderJournal::isPendingFor(path), where);
+        const QByteArray read = readTestFile(path);
+        QVERIFY2(read == original || read == after, where);
+        QVERIFY2(read == after || !done, where);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), files);
+    }
+    // The model did leave zeros in the tail, wherever the file grows.
+    QVERIFY(zeros > 0 || after.size() <= original.size());
 }
 
 // The disk fills up while the tail is written, at each of its bytes: the
