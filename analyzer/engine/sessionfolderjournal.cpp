@@ -142,7 +142,7 @@ SessionFolderJournal::SessionFolderJournal(SessionFileLock &own, Open open,
         if (waited && !waited->isHeld()
             && waited->hold(ProcessFileLocks::Wait::Yes) != ProcessFileLocks::Result::Held)
             waited.reset();
-        Step step = take(open);
+        Step step = take(open, writes);
         if (step == Step::Done)
             step = recover(own, writes, waited);
         switch (step) {
@@ -195,18 +195,25 @@ bool SessionFolderJournal::settleFor(const QString &sessionPath, SessionFileWrit
     return writes.sync(journal);
 }
 
-SessionFolderJournal::Step SessionFolderJournal::take(Open open)
+SessionFolderJournal::Step SessionFolderJournal::take(Open open, SessionFileWrites &writes)
 {
     const QByteArray path = QFile::encodeName(m_path);
     int fd = openSafely(path, O_RDWR);
-    bool created = false;
     if (fd < 0 && errno == ENOENT) {
         if (open == Open::Existing)
             return Step::Absent;
         fd = openSafely(path, O_RDWR | O_CREAT | O_EXCL);
-        created = fd >= 0;
         if (fd < 0 && errno == EEXIST)
             return Step::Again;
+        // Its name on the disk before any record relies on it; a journal
+        // found later was put there so.
+        if (fd >= 0 && !writes.syncFolder(m_folder)) {
+            m_error = QStringLiteral("cannot put %1 on the disk: %2")
+                          .arg(m_path, qt_error_string(errno));
+            ::close(fd);
+            ::unlink(path.constData());
+            return Step::Failed;
+        }
     }
     if (fd < 0) {
         const int error = errno;
@@ -236,7 +243,6 @@ SessionFolderJournal::Step SessionFolderJournal::take(Open open)
     // Grown while this one waited for the lock.
     if (const QString why = unusable(fd); !why.isEmpty())
         return setAside(why);
-    m_created = created;
     return Step::Done;
 }
 
@@ -368,10 +374,8 @@ bool SessionFolderJournal::write(const SessionFileJournal &journal, SessionFileW
     const bool written = writes.write(m_file, 0, bytes)
                          && (m_file.size() == bytes.size()
                              || writes.resize(m_file, quint64(bytes.size())))
-                         && writes.sync(m_file) && (!m_created || writes.syncFolder(m_folder));
-    if (written)
-        m_created = false;
-    else
+                         && writes.sync(m_file);
+    if (!written)
         m_error = m_file.errorString();
     return written;
 }

@@ -13,8 +13,9 @@ struct SessionFileJournal;
 
 // The journal of the rewrites of the session files of one folder: a hidden
 // file that no listing of session files takes, made by the first rewrite
-// there and kept, so that a rewrite writes into it rather than making and
-// removing a file (which would cost the disk two more waits). Locked
+// there (its name put on the disk at once) and kept, so that a rewrite
+// writes into it rather than making and removing a file (which would cost
+// the disk two more waits). Locked
 // (ProcessFileLocks) for as long as the object lives: the rewrites of one
 // folder follow each other, also from several threads or programs. It is
 // taken only by one who holds a session file alone (SessionFileLock) and
@@ -59,8 +60,7 @@ public:
     bool isSettled() const { return m_open || m_absent; }
     QString errorString() const { return m_error; }
 
-    // The record of a rewrite about to start, on the disk once it returns
-    // (with the folder's entry of a journal just made).
+    // The record of a rewrite about to start, on the disk once it returns.
     bool write(const SessionFileJournal &journal, SessionFileWrites &writes);
     // The rewrite ended (its file on the disk): the record is spent. Not
     // waited for: a record found whole later finds its file done.
@@ -70,7 +70,7 @@ private:
     class NamedFile;
     enum class Step { Done, Again, Absent, Failed };
 
-    Step take(Open open);
+    Step take(Open open, SessionFileWrites &writes);
     Step recover(SessionFileLock &own, SessionFileWrites &writes,
                  std::unique_ptr<NamedFile> &waited);
     Step settle(const SessionFileJournal &journal, QFile &file, const FileIdentity &identity,
@@ -85,7 +85,5 @@ private:
     bool m_locked = false;
     bool m_open = false;
     bool m_absent = false;
-    // Made by this object: its folder entry goes to the disk with the first record.
-    bool m_created = false;
     QString m_error;
 };
