@@ -114,20 +114,21 @@ bool SessionFileJournal::matches(QFileDevice &file, const FileIdentity &identity
 
 bool SessionFileJournal::isAfter(QFileDevice &file) const
 {
-    QByteArray flag;
-    QByteArray tail;
-    return quint64(file.size()) == newSize() && readAt(file, flagOffset, 1, &flag)
-           && flag[0] == newFlag && readAt(file, tailOffset, newTail.size(), &tail)
-           && tail == newTail;
+    return holds(file, newFlag, newTail);
 }
 
 bool SessionFileJournal::isBefore(QFileDevice &file) const
 {
-    QByteArray flag;
-    QByteArray tail;
-    return quint64(file.size()) == oldSize() && readAt(file, flagOffset, 1, &flag)
-           && flag[0] == oldFlag && readAt(file, tailOffset, oldTail.size(), &tail)
-           && tail == oldTail;
+    return holds(file, oldFlag, oldTail);
+}
+
+bool SessionFileJournal::holds(QFileDevice &file, char flag, const QByteArray &tail) const
+{
+    QByteArray flagFound;
+    QByteArray tailFound;
+    return quint64(file.size()) == tailOffset + quint64(tail.size())
+           && readAt(file, flagOffset, 1, &flagFound) && flagFound[0] == flag
+           && readAt(file, tailOffset, tail.size(), &tailFound) && tailFound == tail;
 }
 
 QByteArray SessionFileJournal::encode() const

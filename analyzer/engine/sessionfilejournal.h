@@ -87,4 +87,8 @@ struct SessionFileJournal
 
     // Puts the bytes and the size from before back and waits for the disk.
     bool undo(QFileDevice &file, SessionFileWrites &writes) const;
+
+private:
+    // The file ends with the tail, and holds that new-session byte.
+    bool holds(QFileDevice &file, char flag, const QByteArray &tail) const;
 };
