@@ -1318,21 +1318,6 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <translation>État de la piste :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="142"/>
-        <source>Dry</source>
-        <translation>Sèche</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="147"/>
-        <source>Wet</source>
-        <translation>Mouillée</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="152"/>
-        <source>Mixte</source>
-        <translation>Mixte</translation>
-    </message>
-    <message>
         <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="160"/>
         <source>Track temp :</source>
         <translation>Temp. de la piste :</translation>
@@ -1480,6 +1465,24 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <location filename="../analyzer/window/statisticsrun.cpp" line="36"/>
         <source>Loading statisitics information</source>
         <translation>Chargement des statistiques</translation>
+    </message>
+</context>
+<context>
+    <name>TrackCondition</name>
+    <message>
+        <location filename="../analyzer/engine/trackcondition.cpp"/>
+        <source>Dry</source>
+        <translation>Sèche</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/trackcondition.cpp"/>
+        <source>Wet</source>
+        <translation>Mouillée</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/trackcondition.cpp"/>
+        <source>Mixte</source>
+        <translation>Mixte</translation>
     </message>
 </context>
 <context>
