@@ -91,7 +91,7 @@ private slots:
     void peekSeeksPastThePoints();
     void peekTellsWhatTheFileHolds_data();
     void peekTellsWhatTheFileHolds();
-    void peekSaysWhenTheReaderShowsPoints();
+    void peekOfWhatCannotBeOpened();
     void summaryAgreesWithFullReadAtEveryCut_data();
     void summaryAgreesWithFullReadAtEveryCut();
 
@@ -659,20 +659,35 @@ void TestSessionFileReader::peekOnFreshAndRewrittenFiles()
 
 void TestSessionFileReader::peekAgreesWithFullReadAtEveryCut()
 {
-    const QByteArray bytes = Builder()
-                                 .point(pointAt(0))
-                                 .point(pointAt(100))
-                                 .chrono(7)
-                                 .filePath({"ab", std::nullopt})
-                                 .videoFilePath({"c", std::nullopt})
-                                 .frontSamples(samples(20, 1))
-                                 .trailer({})
-                                 .bytes();
+    const Builder builder = Builder()
+                                .point(pointAt(0))
+                                .point(pointAt(100))
+                                .chrono(7)
+                                .filePath({"ab", std::nullopt})
+                                .videoFilePath({"c", std::nullopt})
+                                .frontSamples(samples(20, 1))
+                                .trailer({});
+    const QByteArray bytes = builder.bytes();
+    // Cut short: inside the points, items 4 to 9 or the suspension block;
+    // a file ending right after the flag is whole, as the logger writes it.
+    const auto cutShort = [&builder](qsizetype size) {
+        return size < builder.offsetOf(Builder::InfoTrailer)
+               && size != builder.offsetOf(Builder::Suspension);
+    };
+    const LogCapture log;
     for (qsizetype size = 0; size <= bytes.size(); ++size) {
         const QString path = write(bytes.left(size), QString("cut %1.tq1").arg(size));
         const auto session = SessionFileReader::read(path);
         const bool fullFlag = session && session->getFlagNew();
-        QVERIFY2(SessionFileReader::isNew(path) == fullFlag, qPrintable(QString::number(size)));
+        const QString at = QString::number(size);
+        QVERIFY2(SessionFileReader::isNew(path) == fullFlag, qPrintable(at));
+        // The look at the layout says the file can be shown exactly when the
+        // reader gives a session with points, and counts those points.
+        const SessionFilePeek peek = SessionFileReader::peek(path);
+        QVERIFY2((session && session->isValid()) == peek.canShow(), qPrintable(at));
+        QVERIFY2(!session || session->getAcquisitionList().size() == qsizetype(peek.pointCount),
+                 qPrintable(at));
+        QVERIFY2(peek.isCutShort() == (peek.canShow() && cutShort(size)), qPrintable(at));
     }
 }
 
@@ -743,32 +758,9 @@ void TestSessionFileReader::peekTellsWhatTheFileHolds()
         QCOMPARE(session->getAcquisitionList().size(), points);
 }
 
-// Cut at every byte: the peek says the file can be shown exactly when the
-// reader gives a session with points, and counts those points; missing
-// files and folders cannot be opened.
-void TestSessionFileReader::peekSaysWhenTheReaderShowsPoints()
+// Missing files and folders cannot be opened, in the system's words.
+void TestSessionFileReader::peekOfWhatCannotBeOpened()
 {
-    const QByteArray bytes = Builder()
-                                 .point(pointAt(0))
-                                 .point(pointAt(100))
-                                 .chrono(7)
-                                 .filePath({"ab", std::nullopt})
-                                 .frontSamples(samples(20, 1))
-                                 .rearSamples(samples(20, 2))
-                                 .trailer({})
-                                 .bytes();
-    const LogCapture log;
-    for (qsizetype size = 0; size <= bytes.size(); ++size) {
-        const QString path = write(bytes.left(size), QString("cut %1.tq1").arg(size));
-        const SessionFilePeek peek = SessionFileReader::peek(path);
-        const auto session = SessionFileReader::read(path);
-        const QString at = QString::number(size);
-        QVERIFY2((session && session->isValid()) == peek.canShow(), qPrintable(at));
-        QVERIFY2(!session || session->getAcquisitionList().size() == qsizetype(peek.pointCount),
-                 qPrintable(at));
-    }
-    QCOMPARE(SessionFileReader::peek(write(bytes)).verdict, SessionFilePeek::Verdict::Whole);
-
     for (const QString &path : {m_dir->filePath("none.tq1"), m_dir->path()}) {
         const SessionFilePeek peek = SessionFileReader::peek(path);
         QCOMPARE(peek.verdict, SessionFilePeek::Verdict::CannotOpen);

@@ -4,6 +4,7 @@
 // before and the window says why; a file cut short after its first point
 // opens what it holds, with a notice.
 
+#include "eventwait.h"
 #include "lapchart.h"
 #include "lapspanel.h"
 #include "lapstable.h"
@@ -75,6 +76,9 @@ private:
     // The ride cut inside its points, after the given number of them.
     QByteArray rideCutAfter(int points) const;
     QString writeFile(const QString &relativePath, const QByteArray &bytes) const;
+    // The main window at a laptop's size, as a rider sees it; null when it
+    // never took that size.
+    static std::unique_ptr<OrvikAnalyzer> startOnALaptop();
     QLabel *noticeLine(const OrvikAnalyzer &window) const
     {
         return window.findChild<QLabel *>("lb_sessionNotice");
@@ -114,6 +118,16 @@ QString TestUnreadableFiles::writeFile(const QString &relativePath, const QByteA
     const QString path = acquisition() + "/" + relativePath;
     QDir().mkpath(QFileInfo(path).absolutePath());
     return writeFileBytes(path, bytes) ? path : QString();
+}
+
+std::unique_ptr<OrvikAnalyzer> TestUnreadableFiles::startOnALaptop()
+{
+    auto window = startWindow();
+    window->showNormal();
+    window->resize(1366, 768);
+    if (!waitUntil([&] { return window->size() == QSize(1366, 768); }))
+        window.reset();
+    return window;
 }
 
 void TestUnreadableFiles::importRefusesWhatHasNothingToShow()
@@ -165,10 +179,8 @@ void TestUnreadableFiles::unreadableFileEmptiesTheViews()
 
     const QString good = writeFile(logger + "/2026-05-01 at 09h05.tq1", rideBytes());
     const QString bad = writeFile(logger + "/2026-05-02 at 10h00.tq1", bytes);
-    auto window = startWindow();
-    window->showNormal();
-    window->resize(1366, 768);
-    QTRY_COMPARE(window->width(), 1366);
+    const auto window = startOnALaptop();
+    QVERIFY(window);
     QVERIFY(clickTreeItem(*window, good));
     const LapsTableModel *laps = partOf<LapsTable>(*window)->model();
     QChart *chart = partOf<LapChart>(*window)->lapsChart();
@@ -222,10 +234,8 @@ void TestUnreadableFiles::cutShortFileOpensWithItsNotice()
     const int points = pointCount() / 2;
     const QString cut = writeFile(logger + "/2026-05-02 at 10h00.tq1", rideCutAfter(points));
     const QString good = writeFile(logger + "/2026-05-01 at 09h05.tq1", whole);
-    auto window = startWindow();
-    window->showNormal();
-    window->resize(1366, 768);
-    QTRY_COMPARE(window->width(), 1366);
+    const auto window = startOnALaptop();
+    QVERIFY(window);
     QVERIFY(clickTreeItem(*window, cut));
 
     Session *session = partOf<SessionLibrary>(*window)->currentSession();
