@@ -9,7 +9,7 @@
 
 class QLabel;
 
-// The line across the top of the main window that says why the session file
+// The line in the main window's status bar that says why the session file
 // selected in the tree is not shown, or that the session shown comes from a
 // file cut short; hidden otherwise. It says it again in the new language
 // when the interface's changes.

@@ -4,6 +4,7 @@
 // before and the window says why; a file cut short after its first point
 // opens what it holds, with a notice.
 
+#include "customchartview.h"
 #include "eventwait.h"
 #include "lapchart.h"
 #include "lapspanel.h"
@@ -243,6 +244,8 @@ void TestUnreadableFiles::cutShortFileOpensWithItsNotice()
     QCOMPARE(session->getAcquisitionList().size(), points);
     QVERIFY(partOf<LapsTable>(*window)->model()->rowCount() > 0);
     QVERIFY(!partOf<LapChart>(*window)->lapsChart()->series().isEmpty());
+    // The chart drawn whole (axes, sector marks) before its picture is taken.
+    QTRY_VERIFY(partOf<LapChart>(*window)->lapsChartView()->currentLap());
     QLabel *notice = noticeLine(*window);
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->text(), "\"2026-05-02 at 10h00.tq1\" is cut short: it is shown as far as it "
