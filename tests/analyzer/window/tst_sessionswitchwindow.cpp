@@ -171,7 +171,7 @@ void TestSessionSwitchWindow::switchesWithTheChartInEachMode_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<ChartMode>("mode");
-    QTest::addColumn<QString>("timeAxis");
+    QTest::addColumn<QString>("xAxisTitle");
     const QList<std::pair<const char *, ChartMode>> modes{
         {"one lap", ChartMode::OneLap},
         {"by position", ChartMode::ByPosition},
@@ -195,7 +195,7 @@ void TestSessionSwitchWindow::switchesWithTheChartInEachMode()
 {
     QFETCH(QSize, size);
     QFETCH(ChartMode, mode);
-    QFETCH(QString, timeAxis);
+    QFETCH(QString, xAxisTitle);
     m_window->showNormal();
     m_window->resize(size);
     QTRY_COMPARE(m_window->size(), size);
@@ -206,7 +206,7 @@ void TestSessionSwitchWindow::switchesWithTheChartInEachMode()
         switchTo(path);
     }
     enterMode(mode);
-    QCOMPARE(chart()->lapsAxisX()->titleText(), timeAxis);
+    QCOMPARE(chart()->lapsAxisX()->titleText(), xAxisTitle);
     QCOMPARE(library()->currentSession()->getFileSessionPath(), m_second);
     QCOMPARE(view()->detailedDialog() != nullptr, mode == ChartMode::DetailedDialog);
     // The drawing the chart keeps shows the session on show: drawn again
