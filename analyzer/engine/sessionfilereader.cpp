@@ -229,6 +229,17 @@ bool SessionFileReader::isNew(const QString &path)
     return layout->flagNew;
 }
 
+SessionFilePeek SessionFileReader::peek(const QString &path)
+{
+    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    if (!lock.isLocked()) {
+        SessionFilePeek cannotOpen;
+        cannotOpen.error = lock.errorString();
+        return cannotOpen;
+    }
+    return SessionFilePeek::of(SessionFileLayout::scan(lock.file()));
+}
+
 std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const QString &path)
 {
     SessionFileLock lock(path, SessionFileLock::Access::Read);
