@@ -1,4 +1,5 @@
 #include "logcapture.h"
+#include "loggerclock.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilelayout.h"
@@ -66,6 +67,10 @@ private slots:
     void pointFields();
     void timeStampWrap_data();
     void timeStampWrap();
+    void damagedTimeStamps_data();
+    void damagedTimeStamps();
+    void hundredsOfWraps_data();
+    void hundredsOfWraps();
     void fileEndingAfterFlag();
     void suspensionBlock_data();
     void suspensionBlock();
@@ -234,6 +239,107 @@ void TestSessionFileReader::timeStampWrap()
         QCOMPARE(points.at(i).getDataTimeStamp(), stored.at(i));
         // The time in seconds goes on past the wrap as well.
         QCOMPARE(points.at(i).getDataTimeSec(), stored.at(i) / 1000.0);
+    }
+}
+
+// Stamps the counter cannot hold (above its top), or a step back that is no
+// wrap, are bridged from their neighbours with one diagnostic; a counter
+// that goes back and on from there goes on from the stamp before the step.
+void TestSessionFileReader::damagedTimeStamps_data()
+{
+    QTest::addColumn<QList<quint32>>("raw");
+    QTest::addColumn<QList<quint32>>("stored");
+
+    QTest::newRow("first beyond the wrap")
+        << QList<quint32>{1102522981, 0, 100, 200} << QList<quint32>{0, 0, 100, 200};
+    QTest::newRow("beyond the wrap amid the ride")
+        << QList<quint32>{100, 200, 6553501, 400} << QList<quint32>{100, 200, 300, 400};
+    QTest::newRow("last beyond the wrap")
+        << QList<quint32>{100, 200, 4294967295u} << QList<quint32>{100, 200, 300};
+    QTest::newRow("every stamp beyond the wrap")
+        << QList<quint32>{7000000, 8000000, 9000000} << QList<quint32>{0, 100, 200};
+    QTest::newRow("a wrap across a damaged stamp")
+        << QList<quint32>{6553400, 9999999, 0, 100}
+        << QList<quint32>{6553400, 6553450, 6553500, 6553600};
+    QTest::newRow("one stamp back, no wrap") << QList<quint32>{1000, 1100, 17, 1300, 1400}
+                                             << QList<quint32>{1000, 1100, 1200, 1300, 1400};
+    QTest::newRow("one stamp ahead, then back") << QList<quint32>{1000, 1100, 4000000, 1300, 1400}
+                                                << QList<quint32>{1000, 1100, 1200, 1300, 1400};
+    QTest::newRow("back from mid-counter, and on from there")
+        << QList<quint32>{4999900, 5000000, 100, 200, 300}
+        << QList<quint32>{4999900, 5000000, 5000100, 5000200, 5000300};
+    QTest::newRow("back within the wrap's reach, but not across its top")
+        << QList<quint32>{5200, 5300, 5100, 5400} << QList<quint32>{5200, 5300, 5350, 5400};
+    QTest::newRow("first stamp ahead of the rest")
+        << QList<quint32>{3000000, 100, 200} << QList<quint32>{0, 100, 200};
+}
+
+void TestSessionFileReader::damagedTimeStamps()
+{
+    QFETCH(QList<quint32>, raw);
+    QFETCH(QList<quint32>, stored);
+    Builder builder;
+    for (quint32 stamp : raw)
+        builder.point(pointAt(stamp));
+    std::unique_ptr<Session> session;
+    {
+        const LogCapture log;
+        session = read(builder.bytes());
+        QCOMPARE(log.lines().filter("damaged time stamps").size(), 1);
+    }
+    QVERIFY(session);
+    const auto points = session->getAcquisitionList();
+    QCOMPARE(points.size(), raw.size());
+    QList<quint32> read;
+    for (const PointAcquisition &p : points) {
+        read.append(p.getDataTimeStamp());
+        QCOMPARE(p.getDataTimeSec(), p.getDataTimeStamp() / 1000.0);
+    }
+    QCOMPARE(read, stored);
+}
+
+void TestSessionFileReader::hundredsOfWraps_data()
+{
+    QTest::addColumn<int>("wraps");
+    QTest::addColumn<bool>("damaged");
+
+    // 32-bit stamps hold 655.4 turns of the counter: 49 days and 17 hours.
+    QTest::newRow("600 wraps") << 600 << false;
+    QTest::newRow("654 wraps, to the counter's top") << 654 << false;
+    QTest::newRow("700 wraps") << 700 << true;
+}
+
+// Every wrap counted, in 64 bits: the stamps go on to the last one, and
+// beyond what 32 bits hold they stay at the largest, never going back.
+void TestSessionFileReader::hundredsOfWraps()
+{
+    QFETCH(int, wraps);
+    QFETCH(bool, damaged);
+    const QList<quint32> counter{0, 100, 3276700, 6553300, 6553400};
+    Builder builder;
+    QList<quint64> truth;
+    for (int w = 0; w <= wraps; ++w) {
+        for (quint32 stamp : counter) {
+            builder.point(pointAt(stamp));
+            truth.append(quint64(w) * LoggerClock::wrap + stamp);
+        }
+    }
+    std::unique_ptr<Session> session;
+    {
+        const LogCapture log;
+        session = read(builder.bytes());
+        QCOMPARE(log.lines().filter("damaged time stamps").size(), damaged ? 1 : 0);
+    }
+    QVERIFY(session);
+    const auto points = session->getAcquisitionList();
+    QCOMPARE(points.size(), truth.size());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const quint64 expected = std::min<quint64>(truth.at(i), 0xFFFFFFFFu);
+        if (points.at(i).getDataTimeStamp() != expected)
+            QFAIL(qPrintable(QString("point %1: %2 ms, not %3 ms")
+                                 .arg(i)
+                                 .arg(points.at(i).getDataTimeStamp())
+                                 .arg(expected)));
     }
 }
 
