@@ -5,6 +5,7 @@
 
 #include "crossingfinder.h"
 #include "map.h"
+#include "pathlength.h"
 #include "session.h"
 
 #include <algorithm>
@@ -202,7 +203,8 @@ void Lap::computeLocalSpeedExtremes()
 // same way, to the same bits.
 void Lap::computeLapLength()
 {
-    lapLength = 0.0;
-    for (qsizetype i = 1; i < lapPoints.size(); ++i)
-        lapLength += lapPoints.stepBefore(i);
+    PathLength path;
+    for (qsizetype i = 0; i < lapPoints.size(); ++i)
+        path.add(lapPoints.position(i), i > 0 ? lapPoints.stepBefore(i) : 0.0);
+    lapLength = path.metres();
 }

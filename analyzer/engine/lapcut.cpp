@@ -2,6 +2,7 @@
 
 #include "geopoint.h"
 #include "map.h"
+#include "pathlength.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,16 +22,17 @@ constexpr double completeLengthShare = 0.1;
 double runLength(const GeoPoint *first, const PointRun &points, qsizetype from, qsizetype to,
                  const GeoPoint &last)
 {
-    double length = 0.0;
-    const GeoPoint *previous = first;
+    PathLength path;
+    if (first)
+        path.add(*first);
     for (qsizetype i = from; i < to; ++i) {
-        if (previous)
-            length += i > from ? points.stepBefore(i) : previous->distanceTo(points.position(i));
-        previous = &points.position(i);
+        if (i > from)
+            path.add(points.position(i), points.stepBefore(i));
+        else
+            path.add(points.position(i));
     }
-    if (previous)
-        length += previous->distanceTo(last);
-    return length;
+    path.add(last);
+    return path.metres();
 }
 
 } // namespace
@@ -63,14 +65,13 @@ std::optional<LapCut> LapCut::find(const PointRun &points, const Map &map)
 
     const qsizetype count = points.size();
     // The exact steps summed, rounded once: whole metres per step lose a
-    // third of a kart's ride. A step to or from a point without a fix adds
-    // nothing. A damaged file can jump across the globe so many times that
-    // the sum overflows an int: clamped.
-    double travelled = 0.0;
-    for (qsizetype i = 1; i < count; ++i)
-        travelled += points.stepBefore(i);
+    // third of a kart's ride. A damaged file can jump across the globe so
+    // many times that the sum overflows an int: clamped.
+    PathLength travelled;
+    for (qsizetype i = 0; i < count; ++i)
+        travelled.add(points.position(i), i > 0 ? points.stepBefore(i) : 0.0);
     cut.traveledDistance = int(
-        std::min(std::round(travelled), double(std::numeric_limits<int>::max())));
+        std::min(std::round(travelled.metres()), double(std::numeric_limits<int>::max())));
     if (cut.crossings.isEmpty())
         return cut;
 

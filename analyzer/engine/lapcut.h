@@ -24,7 +24,8 @@ struct LapCut
     QList<double> lengths;
     QList<bool> complete;
     // Metres ridden over the whole session, the steps between points with a
-    // fix summed and rounded once; at most the largest int.
+    // fix (across a dropout, from the last before it to the first after it)
+    // summed and rounded once; at most the largest int.
     int traveledDistance = 0;
 
     // Whether laps are cut at all: not when the map has no landmarks or

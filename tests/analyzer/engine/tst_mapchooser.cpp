@@ -451,9 +451,10 @@ void TestMapChooser::lapOfZeroLengthEndsTheChoice_data()
 // GPS dropouts at the start line: the lap cut across the first gap ends
 // at the first point past the line, itself cut again across the second gap
 // once the hold-off has run out, so the second lap holds no two successive
-// fixes and measures 0 m. Taken as a reference of 0 m with no candidate
-// dropped, the worker's choice would swap between its first and its
-// shortest candidate for ever; it ends once the shortest is assigned.
+// fixes and measures a few metres, straight across its gaps. Taken as a
+// reference that short with no candidate dropped, the worker's choice would
+// swap between its first and its shortest candidate for ever; it ends once
+// the shortest is assigned.
 void TestMapChooser::lapOfZeroLengthEndsTheChoice()
 {
     QFETCH(Variant, variant);
@@ -485,7 +486,8 @@ void TestMapChooser::lapOfZeroLengthEndsTheChoice()
 
     const QList<LapPtr> laps = session.getLapList();
     QCOMPARE(laps.size(), 3);
-    QCOMPARE(laps.at(1)->getLapLength(), 0.0);
+    QVERIFY2(laps.at(1)->getLapLength() < 5.0,
+             qPrintable(QString::number(laps.at(1)->getLapLength())));
     QCOMPARE(session.getMapInfos(), shorter);
 }
 
