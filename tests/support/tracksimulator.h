@@ -14,9 +14,11 @@
 // truth the analysis must find again: when the rider crossed each landmark,
 // hence every lap and sector time, exact to a fraction of a millisecond.
 //
-// The track is two straights joined by two half circles, ridden clockwise.
+// The track is two straights joined by two half circles, ridden clockwise,
+// or anticlockwise on request (the same oval the other way round, its map's
+// sector landmarks where the clockwise map has them, numbered the other way).
 // Arc position 0 is the start landmark, in the middle of the main straight;
-// sector landmark k lies at (k + 1) / sectorCount of a lap. The rider keeps to
+// sector landmark k lies at (k + 1) / sectorCount of a lap, as ridden. The rider keeps to
 // the centre line. The speed profile is made of constant-acceleration pieces
 // (accelerate out of a turn up to the top speed, brake into the next turn,
 // hold the turn speed through it), so every crossing time is known in closed
@@ -49,6 +51,7 @@ public:
         int firstSectorNumber = 0;      // the number in the first sector landmark's name
         double mapLengthFactor = 1.0;   // laps the map's centre line covers
         double centreLineStep = 5.0;    // metres between the map's track points
+        bool anticlockwise = false;     // ridden the other way round
     };
 
     struct Ride
