@@ -438,6 +438,10 @@ SessionFileBuilder TrackSimulator::sessionFile() const
     for (const Point &p : m_points)
         points.append({p.timeStamp % loggerStampWrap, float(p.longitude), float(p.latitude),
                        float(p.speed), float(p.angle), float(p.accelX), 0.0f});
+    for (const auto &[index, counter] : m_ride.damagedStamps) {
+        if (index >= 0 && index < points.size())
+            points[index].timeStamp = counter;
+    }
     SessionFileBuilder builder;
     builder.points(points);
     if (m_ride.suspension)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // A rider lapping an oval race track, for tests and benchmarks. It gives the
 // track as a `.map` file (a start landmark and numbered sector landmarks),
 // the ride as a `.tq1` session file (10 Hz points, optional 100 Hz
@@ -98,6 +100,10 @@ public:
         // Each point is taken up to this many ms before or after its 10 Hz
         // time (below 50, so that the stamps keep their order).
         int stampJitter = 0;
+        // Counter values the session file holds in place of some points'
+        // stamps (by point index), as a damaged file does; the points and
+        // the truth keep their times.
+        QList<std::pair<int, quint32>> damagedStamps;
         quint32 seed = 1;
     };
 

@@ -20,8 +20,8 @@
 // Time0 or from Time1; another holds the maps of two tracks ridden both
 // ways, which share their start line and length and number their sector
 // landmarks the other way round. The rides bring GPS noise, dropouts
-// (mid-lap, on a sector landmark, across the line, seconds long), an out lap
-// from the pits and an in lap that stops.
+// (mid-lap, on a sector landmark, across the line, seconds long), damaged
+// time stamps, an out lap from the pits and an in lap that stops.
 
 Q_DECLARE_METATYPE(MapChooser::Variant)
 Q_DECLARE_METATYPE(TrackSimulator::Track)
@@ -184,6 +184,14 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
     TrackSimulator::Ride longDropouts = clean;
     longDropouts.dropouts = {{1, 0.04, 40}, {3, 0.04, 40}, {4, 0.05, 30}};
 
+    // A damaged file: stamps beyond the counter's top (the first one among
+    // them), a lone stamp back and a lone stamp ahead; the counter wraps a
+    // minute into the ride, and the record that first reads 0 is damaged too.
+    TrackSimulator::Ride damagedStamps = clean;
+    damagedStamps.firstTimeStamp = 6553500 - 60000;
+    damagedStamps.damagedStamps = {
+        {0, 1102522981}, {250, 4000000000u}, {600, 9999999}, {1000, 17}, {1300, 5000000}};
+
     for (const auto variant :
          {MapChooser::Variant::Analyzer, MapChooser::Variant::StatisticsWorker}) {
         const char *by = variant == MapChooser::Variant::Analyzer ? "analyzer"
@@ -197,6 +205,8 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
                 << track << withDropouts(day, layout.sectorCount) << variant << m_maps << name;
             QTest::addRow("%s, long dropouts, %s", by, layout.name)
                 << track << longDropouts << variant << m_maps << name;
+            QTest::addRow("%s, damaged stamps, %s", by, layout.name)
+                << track << damagedStamps << variant << m_maps << name;
         }
         // Each direction gets its own map, whichever comes first in the
         // folder.
