@@ -67,8 +67,6 @@ private slots:
     void pointFields();
     void timeStampWrap_data();
     void timeStampWrap();
-    void damagedTimeStamps_data();
-    void damagedTimeStamps();
     void hundredsOfWraps_data();
     void hundredsOfWraps();
     void fileEndingAfterFlag();
@@ -210,28 +208,63 @@ void TestSessionFileReader::pointFields()
     QVERIFY(session->getFlagNew());
 }
 
+// Stamps the counter cannot hold (above its top), or a step back that is no
+// wrap, are bridged from their neighbours with one diagnostic; a counter
+// that goes back and on from there goes on from the stamp before the step.
+// Stamps that read as a logger writes them give no diagnostic.
 void TestSessionFileReader::timeStampWrap_data()
 {
     QTest::addColumn<QList<quint32>>("raw");
     QTest::addColumn<QList<quint32>>("stored");
+    QTest::addColumn<bool>("damaged");
 
     QTest::newRow("one wrap") << QList<quint32>{6553400, 6553500, 0, 100}
-                              << QList<quint32>{6553400, 6553500, 6553500, 6553600};
+                              << QList<quint32>{6553400, 6553500, 6553500, 6553600} << false;
     QTest::newRow("equal stamps are no wrap")
-        << QList<quint32>{100, 100, 200} << QList<quint32>{100, 100, 200};
+        << QList<quint32>{100, 100, 200} << QList<quint32>{100, 100, 200} << false;
     QTest::newRow("two wraps") << QList<quint32>{6553400, 0, 6553400, 100}
-                               << QList<quint32>{6553400, 6553500, 13106900, 13107100};
-    QTest::newRow("starts at zero") << QList<quint32>{0, 100} << QList<quint32>{0, 100};
+                               << QList<quint32>{6553400, 6553500, 13106900, 13107100} << false;
+    QTest::newRow("starts at zero") << QList<quint32>{0, 100} << QList<quint32>{0, 100} << false;
+    QTest::newRow("first beyond the wrap")
+        << QList<quint32>{1102522981, 0, 100, 200} << QList<quint32>{0, 0, 100, 200} << true;
+    QTest::newRow("beyond the wrap amid the ride")
+        << QList<quint32>{100, 200, 6553501, 400} << QList<quint32>{100, 200, 300, 400} << true;
+    QTest::newRow("last beyond the wrap")
+        << QList<quint32>{100, 200, 4294967295u} << QList<quint32>{100, 200, 300} << true;
+    QTest::newRow("every stamp beyond the wrap")
+        << QList<quint32>{7000000, 8000000, 9000000} << QList<quint32>{0, 100, 200} << true;
+    QTest::newRow("a wrap across a damaged stamp")
+        << QList<quint32>{6553400, 9999999, 0, 100}
+        << QList<quint32>{6553400, 6553450, 6553500, 6553600} << true;
+    QTest::newRow("one stamp back, no wrap")
+        << QList<quint32>{1000, 1100, 17, 1300, 1400}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400} << true;
+    QTest::newRow("one stamp ahead, then back")
+        << QList<quint32>{1000, 1100, 4000000, 1300, 1400}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400} << true;
+    QTest::newRow("back from mid-counter, and on from there")
+        << QList<quint32>{4999900, 5000000, 100, 200, 300}
+        << QList<quint32>{4999900, 5000000, 5000100, 5000200, 5000300} << true;
+    QTest::newRow("back within the wrap's reach, but not across its top")
+        << QList<quint32>{5200, 5300, 5100, 5400} << QList<quint32>{5200, 5300, 5350, 5400} << true;
+    QTest::newRow("first stamp ahead of the rest")
+        << QList<quint32>{3000000, 100, 200} << QList<quint32>{0, 100, 200} << true;
 }
 
 void TestSessionFileReader::timeStampWrap()
 {
     QFETCH(QList<quint32>, raw);
     QFETCH(QList<quint32>, stored);
+    QFETCH(bool, damaged);
     Builder builder;
     for (quint32 stamp : raw)
         builder.point(pointAt(stamp));
-    const auto session = read(builder.bytes());
+    std::unique_ptr<Session> session;
+    {
+        const LogCapture log;
+        session = read(builder.bytes());
+        QCOMPARE(log.lines().filter("damaged time stamps").size(), damaged ? 1 : 0);
+    }
     QVERIFY(session);
     const auto points = session->getAcquisitionList();
     QCOMPARE(points.size(), raw.size());
@@ -240,62 +273,6 @@ void TestSessionFileReader::timeStampWrap()
         // The time in seconds goes on past the wrap as well.
         QCOMPARE(points.at(i).getDataTimeSec(), stored.at(i) / 1000.0);
     }
-}
-
-// Stamps the counter cannot hold (above its top), or a step back that is no
-// wrap, are bridged from their neighbours with one diagnostic; a counter
-// that goes back and on from there goes on from the stamp before the step.
-void TestSessionFileReader::damagedTimeStamps_data()
-{
-    QTest::addColumn<QList<quint32>>("raw");
-    QTest::addColumn<QList<quint32>>("stored");
-
-    QTest::newRow("first beyond the wrap")
-        << QList<quint32>{1102522981, 0, 100, 200} << QList<quint32>{0, 0, 100, 200};
-    QTest::newRow("beyond the wrap amid the ride")
-        << QList<quint32>{100, 200, 6553501, 400} << QList<quint32>{100, 200, 300, 400};
-    QTest::newRow("last beyond the wrap")
-        << QList<quint32>{100, 200, 4294967295u} << QList<quint32>{100, 200, 300};
-    QTest::newRow("every stamp beyond the wrap")
-        << QList<quint32>{7000000, 8000000, 9000000} << QList<quint32>{0, 100, 200};
-    QTest::newRow("a wrap across a damaged stamp")
-        << QList<quint32>{6553400, 9999999, 0, 100}
-        << QList<quint32>{6553400, 6553450, 6553500, 6553600};
-    QTest::newRow("one stamp back, no wrap") << QList<quint32>{1000, 1100, 17, 1300, 1400}
-                                             << QList<quint32>{1000, 1100, 1200, 1300, 1400};
-    QTest::newRow("one stamp ahead, then back") << QList<quint32>{1000, 1100, 4000000, 1300, 1400}
-                                                << QList<quint32>{1000, 1100, 1200, 1300, 1400};
-    QTest::newRow("back from mid-counter, and on from there")
-        << QList<quint32>{4999900, 5000000, 100, 200, 300}
-        << QList<quint32>{4999900, 5000000, 5000100, 5000200, 5000300};
-    QTest::newRow("back within the wrap's reach, but not across its top")
-        << QList<quint32>{5200, 5300, 5100, 5400} << QList<quint32>{5200, 5300, 5350, 5400};
-    QTest::newRow("first stamp ahead of the rest")
-        << QList<quint32>{3000000, 100, 200} << QList<quint32>{0, 100, 200};
-}
-
-void TestSessionFileReader::damagedTimeStamps()
-{
-    QFETCH(QList<quint32>, raw);
-    QFETCH(QList<quint32>, stored);
-    Builder builder;
-    for (quint32 stamp : raw)
-        builder.point(pointAt(stamp));
-    std::unique_ptr<Session> session;
-    {
-        const LogCapture log;
-        session = read(builder.bytes());
-        QCOMPARE(log.lines().filter("damaged time stamps").size(), 1);
-    }
-    QVERIFY(session);
-    const auto points = session->getAcquisitionList();
-    QCOMPARE(points.size(), raw.size());
-    QList<quint32> read;
-    for (const PointAcquisition &p : points) {
-        read.append(p.getDataTimeStamp());
-        QCOMPARE(p.getDataTimeSec(), p.getDataTimeStamp() / 1000.0);
-    }
-    QCOMPARE(read, stored);
 }
 
 void TestSessionFileReader::hundredsOfWraps_data()
