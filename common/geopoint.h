@@ -66,10 +66,8 @@ public:
     {
         if (!m_valid || !other.m_valid)
             return false;
-        if (metres <= 0.0)
-            return true;
-        if (metres < smallestBoundedRadius)
-            return distanceTo(other) >= metres;
+        if (!(metres >= smallestBoundedRadius))
+            return isAtLeast(other, metres);
         constexpr double margin = 1.0 - 1e-9;
         constexpr double radius = earthMeanRadiusKm * 1000;
         // Along a meridian alone the way is R |dlat| long: most points far
@@ -87,6 +85,12 @@ public:
     }
 
 private:
+    // Apart from the loops' path, which it would slow down.
+    Q_NEVER_INLINE bool isAtLeast(const GeoPoint &other, double metres) const
+    {
+        return metres <= 0.0 || distanceTo(other) >= metres;
+    }
+
     // A value no larger than |sin(t)| for |t| <= pi, and not negative.
     static double sineFloor(double t)
     {

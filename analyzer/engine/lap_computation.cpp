@@ -5,7 +5,6 @@
 
 #include "crossingfinder.h"
 #include "map.h"
-#include "pathlength.h"
 #include "sectorlandmarks.h"
 #include "session.h"
 
@@ -154,12 +153,8 @@ void Lap::computeLocalSpeedExtremes()
     }
 }
 
-// Summed step by step in order: LapCut measures the laps it will make the
-// same way, to the same bits.
+// LapCut measures the laps it will make the same way, to the same bits.
 void Lap::computeLapLength()
 {
-    PathLength path;
-    for (qsizetype i = 0; i < lapPoints.size(); ++i)
-        path.add(lapPoints.position(i), i > 0 ? lapPoints.stepBefore(i) : 0.0);
-    lapLength = path.metres();
+    lapLength = lapPoints.pathLength();
 }

@@ -18,6 +18,9 @@ struct LapCut
     // The crossings of the start line, in order: each ends a lap and begins
     // the next.
     QList<CrossingFinder::Crossing> crossings;
+    // The run of points of every lap, the final lap included; empty without
+    // any crossing.
+    QList<PointRun> runs;
     // Every lap's length in metres, as Lap::getLapLength gives it, and
     // whether it is complete; the final lap (from the last crossing to the
     // last point) included. Empty without any crossing: no laps at all.

@@ -1,43 +1,17 @@
 #include "loggerclock.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
-constexpr quint64 largestStamp = std::numeric_limits<quint32>::max();
 // No readable counter value follows.
 constexpr qint64 none = -1;
 
 } // namespace
 
-LoggerClock::LoggerClock(qsizetype recordCount)
-{
-    m_counters.reserve(std::size_t(std::max<qsizetype>(recordCount, 0)));
-}
-
-bool LoggerClock::isWrap(quint32 from, quint32 to)
-{
-    return to < from && quint64(to) + wrap - from <= wrapReach;
-}
-
 bool LoggerClock::follows(quint32 from, quint32 to)
 {
     return to <= wrap && (to >= from || isWrap(from, to));
-}
-
-quint32 LoggerClock::next(quint32 counter)
-{
-    m_counters.push_back(counter);
-    if (!follows(m_previous, counter))
-        m_damaged = true;
-    else if (counter < m_previous)
-        m_wrapped += wrap;
-    m_previous = counter;
-    const quint64 stamp = m_wrapped + counter;
-    if (stamp > largestStamp)
-        m_damaged = true;
-    return quint32(stamp);
 }
 
 // A record is taken as the logger wrote it when its counter follows the last
@@ -47,24 +21,24 @@ quint32 LoggerClock::next(quint32 counter)
 // counter went on from there. Once the counter values are taken, the
 // records between them are bridged: evenly between two taken records, at
 // the record interval before the first one or after the last one.
-LoggerClock::Repair LoggerClock::repaired() const
+LoggerClock::Repair LoggerClock::repaired(const std::vector<quint32> &counters)
 {
-    const qsizetype count = qsizetype(m_counters.size());
-    std::vector<qint64> nextReadable(m_counters.size(), none);
+    const qsizetype count = qsizetype(counters.size());
+    std::vector<qint64> nextReadable(counters.size(), none);
     for (qsizetype i = count - 1; i > 0; --i)
-        nextReadable[std::size_t(i - 1)] = m_counters[std::size_t(i)] <= wrap
-                                               ? qint64(m_counters[std::size_t(i)])
+        nextReadable[std::size_t(i - 1)] = counters[std::size_t(i)] <= wrap
+                                               ? qint64(counters[std::size_t(i)])
                                                : nextReadable[std::size_t(i)];
 
     Repair repair;
-    repair.stamps.resize(m_counters.size());
-    std::vector<bool> taken(m_counters.size(), false);
+    repair.stamps.resize(counters.size());
+    std::vector<bool> taken(counters.size(), false);
     bool anyTaken = false;
     quint32 last = 0;     // the counter of the last record taken
     quint64 lastTime = 0; // its stamp, in 64 bits
     quint64 offset = 0;   // what the stamps add to the counter
     for (qsizetype i = 0; i < count; ++i) {
-        const quint32 counter = m_counters[std::size_t(i)];
+        const quint32 counter = counters[std::size_t(i)];
         if (counter > wrap)
             continue;
         const qint64 next = nextReadable[std::size_t(i)];

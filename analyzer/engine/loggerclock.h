@@ -18,9 +18,9 @@
 // stay at the largest.
 //
 // The stamps are given record by record as the wrap rule makes them, which
-// for a file without damage is the end of it; repaired() then makes them all
-// again once isDamaged() tells that some record was not as a logger writes
-// it.
+// for a file without damage is the end of it; once isDamaged() tells that
+// some record was not as a logger writes it, repaired() makes them all again
+// from every record's counter.
 class LoggerClock
 {
 public:
@@ -32,10 +32,23 @@ public:
     // The time between two records, bridged where the counter went back.
     static constexpr quint32 recordInterval = 100; // ms
 
-    explicit LoggerClock(qsizetype recordCount);
-
     // The stamp of the next record by the wrap rule, from its counter value.
-    quint32 next(quint32 counter);
+    quint32 next(quint32 counter)
+    {
+        if (counter < m_previous) {
+            if (isWrap(m_previous, counter))
+                m_wrapped += wrap;
+            else
+                m_damaged = true;
+        } else if (counter > wrap) {
+            m_damaged = true;
+        }
+        m_previous = counter;
+        const quint64 stamp = m_wrapped + counter;
+        if (stamp > largestStamp)
+            m_damaged = true;
+        return quint32(stamp);
+    }
     // Whether some record's stamp is damaged or runs past 32 bits.
     bool isDamaged() const { return m_damaged; }
 
@@ -44,16 +57,20 @@ public:
         std::vector<quint32> stamps; // of every record, in order
         qsizetype bridged = 0;       // stamps bridged, or held at the largest
     };
-    // Every record's stamp, the damaged ones bridged.
-    Repair repaired() const;
+    // Every record's stamp from its counter, the damaged ones bridged.
+    static Repair repaired(const std::vector<quint32> &counters);
 
 private:
+    static constexpr quint64 largestStamp = 0xFFFFFFFFu;
+
     // Whether the counter reads `to` right after `from`: on, or across one
     // wrap.
     static bool follows(quint32 from, quint32 to);
-    static bool isWrap(quint32 from, quint32 to);
+    static bool isWrap(quint32 from, quint32 to)
+    {
+        return to < from && quint64(to) + wrap - from <= wrapReach;
+    }
 
-    std::vector<quint32> m_counters;
     quint64 m_wrapped = 0; // the wraps so far times `wrap`
     quint32 m_previous = 0;
     bool m_damaged = false;

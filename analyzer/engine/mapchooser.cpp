@@ -103,14 +103,11 @@ struct MapChooser::LapLengths
     QList<double> lengths;
     QList<bool> complete;
     QList<LapPtr> held;
-    PointRun points;
-    QList<CrossingFinder::Crossing> crossings;
+    QList<PointRun> runs;
 
     PointRun run(qsizetype i) const
     {
-        if (i < held.size())
-            return held.at(i)->pointRun();
-        return CrossingFinder::runs(points, crossings, true).at(i);
+        return i < held.size() ? held.at(i)->pointRun() : runs.at(i);
     }
 };
 
@@ -144,8 +141,7 @@ MapChoice MapChooser::choose(const Session &session, QList<MapPtr> candidates) c
         } else if (std::optional<LapCut> cut = LapCut::find(points, *choice.lapsFrom)) {
             laps.lengths = std::move(cut->lengths);
             laps.complete = std::move(cut->complete);
-            laps.points = points;
-            laps.crossings = std::move(cut->crossings);
+            laps.runs = std::move(cut->runs);
         }
         return laps;
     };

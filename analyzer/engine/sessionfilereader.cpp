@@ -54,12 +54,32 @@ bool readRecords(QIODevice &device, quint64 offset, quint64 count, quint64 size,
     return true;
 }
 
+// The stamps of a file whose stamps are not all as a logger writes them,
+// made again from every record's counter, read once more.
+bool repairTimeStamps(QIODevice &device, const SessionFileLayout &layout, SessionRecording &points,
+                      const QString &path)
+{
+    std::vector<quint32> counters;
+    counters.reserve(std::size_t(points.size()));
+    if (!readRecords(
+            device, layout.pointsOffset, layout.pointCount, SessionFileLayout::pointRecordSize,
+            [&](const char *record) { counters.push_back(littleEndianAt<quint32>(record)); }))
+        return false;
+    const LoggerClock::Repair repair = LoggerClock::repaired(counters);
+    for (qsizetype i = 0; i < points.size(); ++i)
+        points.setTimeStamp(i, repair.stamps[std::size_t(i)]);
+    qCWarning(lcEngine).noquote() << "(SessionFileReader::read)" << path << "holds"
+                                  << repair.bridged
+                                  << "damaged time stamps; bridged from their neighbours";
+    return true;
+}
+
 std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileLayout &layout,
                                            const QString &path)
 {
     SessionRecording points;
     points.reserve(layout.pointCount);
-    LoggerClock clock(layout.pointCount);
+    LoggerClock clock;
     const bool read = readRecords(device, layout.pointsOffset, layout.pointCount,
                                   SessionFileLayout::pointRecordSize, [&](const char *record) {
                                       PointValues point;
@@ -79,14 +99,8 @@ std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileL
                                   });
     if (!read)
         return std::nullopt;
-    if (clock.isDamaged()) {
-        const LoggerClock::Repair repair = clock.repaired();
-        for (qsizetype i = 0; i < points.size(); ++i)
-            points.setTimeStamp(i, repair.stamps[std::size_t(i)]);
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::read)" << path << "holds" << repair.bridged
-            << "damaged time stamps; bridged from their neighbours";
-    }
+    if (clock.isDamaged() && !repairTimeStamps(device, layout, points, path))
+        return std::nullopt;
     return points;
 }
 
