@@ -5,8 +5,9 @@
 // The length of the way through a run of points, in metres, summed step by
 // step in order. A point without a fix lies nowhere: across a dropout the way
 // goes straight from the last point with a fix to the next one, the least the
-// rider covered, where a step to or from the gap would add nothing. The lap
-// cutting and the laps sum their lengths through it, to the same bits.
+// rider covered, where a step to or from the gap would add nothing. A run of
+// points sums its length through it (PointRun::pathLength), so that a lap and
+// the lap cut that weighs it get the same bits.
 class PathLength
 {
 public:
