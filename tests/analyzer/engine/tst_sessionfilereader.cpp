@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include <memory>
+#include <utility>
 
 using Builder = SessionFileBuilder;
 Q_DECLARE_METATYPE(Builder::Item)
@@ -97,6 +98,10 @@ private slots:
 private:
     QString write(const QByteArray &bytes, const QString &name = "2024-05-14 at 09h05.tq1");
     std::unique_ptr<Session> read(const QByteArray &bytes);
+    // The session, and how many diagnostics of damaged time stamps reading it
+    // gave.
+    std::pair<std::unique_ptr<Session>, qsizetype> readWithStampDiagnostics(
+        const QByteArray &bytes);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -115,6 +120,14 @@ QString TestSessionFileReader::write(const QByteArray &bytes, const QString &nam
 std::unique_ptr<Session> TestSessionFileReader::read(const QByteArray &bytes)
 {
     return SessionFileReader::read(write(bytes));
+}
+
+std::pair<std::unique_ptr<Session>, qsizetype> TestSessionFileReader::readWithStampDiagnostics(
+    const QByteArray &bytes)
+{
+    const LogCapture log;
+    std::unique_ptr<Session> session = read(bytes);
+    return {std::move(session), log.lines().filter("damaged time stamps").size()};
 }
 
 void TestSessionFileReader::smallestFile()
@@ -259,12 +272,8 @@ void TestSessionFileReader::timeStampWrap()
     Builder builder;
     for (quint32 stamp : raw)
         builder.point(pointAt(stamp));
-    std::unique_ptr<Session> session;
-    {
-        const LogCapture log;
-        session = read(builder.bytes());
-        QCOMPARE(log.lines().filter("damaged time stamps").size(), damaged ? 1 : 0);
-    }
+    const auto [session, diagnostics] = readWithStampDiagnostics(builder.bytes());
+    QCOMPARE(diagnostics, damaged ? 1 : 0);
     QVERIFY(session);
     const auto points = session->getAcquisitionList();
     QCOMPARE(points.size(), raw.size());
@@ -301,12 +310,8 @@ void TestSessionFileReader::hundredsOfWraps()
             truth.append(quint64(w) * LoggerClock::wrap + stamp);
         }
     }
-    std::unique_ptr<Session> session;
-    {
-        const LogCapture log;
-        session = read(builder.bytes());
-        QCOMPARE(log.lines().filter("damaged time stamps").size(), damaged ? 1 : 0);
-    }
+    const auto [session, diagnostics] = readWithStampDiagnostics(builder.bytes());
+    QCOMPARE(diagnostics, damaged ? 1 : 0);
     QVERIFY(session);
     const auto points = session->getAcquisitionList();
     QCOMPARE(points.size(), truth.size());
