@@ -59,11 +59,15 @@ public:
     // below with asin(x) >= x and sin(t) >= t - t^3/6 (t >= 0), or by the
     // way along a meridian, which is never longer than it; the bound
     // is shrunk by far more than rounding can move either side. False when
-    // either point is invalid, whose distance is 0.
+    // either point is invalid, whose distance is 0. Below a micrometre the
+    // bound's squares lose their digits to underflow (two equal points came
+    // out surely farther apart than 1e-170 m): the distance itself answers.
     bool isSurelyAtLeast(const GeoPoint &other, double metres) const
     {
         if (!m_valid || !other.m_valid)
             return false;
+        if (!(metres >= smallestBoundedRadius))
+            return isAtLeast(other, metres);
         constexpr double margin = 1.0 - 1e-9;
         constexpr double radius = earthMeanRadiusKm * 1000;
         // Along a meridian alone the way is R |dlat| long: most points far
@@ -77,10 +81,16 @@ public:
         const double y = latitude * latitude
                          + m_cosLatitude * other.m_cosLatitude * longitude * longitude;
         constexpr double diameter = 2 * radius;
-        return metres <= 0.0 || y * diameter * diameter * margin >= metres * metres;
+        return y * diameter * diameter * margin >= metres * metres;
     }
 
 private:
+    // Apart from the loops' path, which it would slow down.
+    Q_NEVER_INLINE bool isAtLeast(const GeoPoint &other, double metres) const
+    {
+        return metres <= 0.0 || distanceTo(other) >= metres;
+    }
+
     // A value no larger than |sin(t)| for |t| <= pi, and not negative.
     static double sineFloor(double t)
     {
@@ -90,6 +100,8 @@ private:
 
     // The radius QGeoCoordinate measures with.
     static constexpr double earthMeanRadiusKm = 6371.0072;
+    // From this radius on (metres) the bound's squares keep their digits.
+    static constexpr double smallestBoundedRadius = 1e-6;
 
     double m_latitude = qQNaN();
     double m_longitude = qQNaN();

@@ -11,6 +11,7 @@
 #include "littleendian.h"
 
 #include "csvexport.h"
+#include "csvnumberformat.h"
 #include "lap.h"
 #include "session.h"
 
@@ -80,9 +81,13 @@ std::optional<double> readNumber(QString field, const QLocale &locale)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+constexpr CsvNumberFormat::Form generalForm{'g', 6};
+constexpr CsvNumberFormat::Form coordinateForm{'f', 7};
+
 // Whether the text is the value in the form's precision: six significant
-// digits, or seven decimals.
-bool readsBack(const QString &field, double value, char format, const QLocale &locale)
+// digits, or seven decimals, or for a time those of its own form.
+bool readsBack(const QString &field, double value, CsvNumberFormat::Form form,
+               const QLocale &locale)
 {
     const std::optional<double> read = readNumber(field, locale);
     if (!read)
@@ -90,7 +95,9 @@ bool readsBack(const QString &field, double value, char format, const QLocale &l
     if (!std::isfinite(value) || !std::isfinite(*read))
         return sameFloat(value, *read) || (std::isnan(value) && std::isnan(*read));
     const double error = std::fabs(*read - value);
-    const double allowed = format == 'g' ? 5e-6 * std::fabs(value) : 5e-8;
+    const double allowed = form.format == 'g'
+                               ? 0.5 * std::pow(10.0, 1 - form.precision) * std::fabs(value)
+                               : 0.5 * std::pow(10.0, -form.precision);
     return error <= allowed * (1 + 1e-9) + std::fabs(value) * DBL_EPSILON + DBL_TRUE_MIN;
 }
 
@@ -131,22 +138,23 @@ QString checkRecord(const QString &line, const PointAcquisition &point, qsizetyp
                               point.getDataAngle(), point.getDataAccelYPH()};
     const int generalFields[] = {0, 3, 4, 5, 6};
     for (int i = 0; i < 5; ++i) {
-        if (!readsBack(fields.at(generalFields[i]), general[i], 'g', locale))
+        const CsvNumberFormat::Form form = i == 0 ? CsvNumberFormat::timeForm(time) : generalForm;
+        if (!readsBack(fields.at(generalFields[i]), general[i], form, locale))
             return QStringLiteral("field %1 \"%2\" does not read back as %3")
                 .arg(generalFields[i] + 1)
                 .arg(fields.at(generalFields[i]))
                 .arg(general[i], 0, 'g', 17);
     }
-    if (!readsBack(fields.at(1), point.getDataCoordX(), 'f', locale)
-        || !readsBack(fields.at(2), point.getDataCoordY(), 'f', locale))
+    if (!readsBack(fields.at(1), point.getDataCoordX(), coordinateForm, locale)
+        || !readsBack(fields.at(2), point.getDataCoordY(), coordinateForm, locale))
         return QStringLiteral("a coordinate does not read back: %1").arg(line);
     if (!samples)
         return {};
     const auto sampleFields = [&](const QList<LinearSensorPoint> &list, int first) {
         if (row >= list.size())
             return fields.at(first) == u"-" && fields.at(first + 1) == u"-";
-        return readsBack(fields.at(first), list.at(row).position, 'g', locale)
-               && readsBack(fields.at(first + 1), list.at(row).speed, 'g', locale);
+        return readsBack(fields.at(first), list.at(row).position, generalForm, locale)
+               && readsBack(fields.at(first + 1), list.at(row).speed, generalForm, locale);
     };
     if (!sampleFields(front, 7) || !sampleFields(rear, 9))
         return QStringLiteral("a sample does not read back: %1").arg(line);
@@ -248,8 +256,12 @@ QList<QByteArray> seeds()
                                             {10.5f, -250.25f, 11.5f, 3.0f}, {20.0f, 1500.0f});
     const QByteArray noFix = pointBytesOf(
         {0.1, double(FLT_MAX), double(FLT_MAX), NAN, INFINITY, -INFINITY, 1e-300}, {}, {});
+    // Past 10,000 s, where the times keep their hundredths.
+    const QByteArray late = pointBytesOf({10000.05, 2.35, 48.8566, 80.0, 0.1, 12.0, 0.0},
+                                         {10.5f, -250.25f, 11.5f, 3.0f}, {20.0f, 1500.0f});
     return {
         QByteArray("\x00\x01", 2) + char(name.size()) + name + plain + sampled + plain,
+        QByteArray("\x01\x01", 2) + char(name.size()) + name + late + late,
         QByteArray("\x01\x02", 2) + char(name.size()) + name + sampled + plain + noFix,
         QByteArray("\x02\x00", 2) + char(name.size()) + name,
         QByteArray("\x03\x05", 2) + char(3) + "a b" + noFix + sampled,

@@ -6,6 +6,7 @@
 
 #include "buffer.h"
 #include "kpwfilebuilder.h"
+#include "loggerclock.h"
 #include "rawsession.h"
 #include "session.h"
 #include "sessionfilelayout.h"
@@ -13,6 +14,8 @@
 #include "testfiles.h"
 #include "tkdfilebuilder.h"
 #include "tq1file.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -75,14 +78,22 @@ QString checkReadBack(const RawSession &raw, const QString &path)
         return QStringLiteral("%1 points written, %2 read")
             .arg(raw.motionList.size())
             .arg(points.size());
-    // Up to the first wrap of the logger's counter the stamps read back as
-    // written; the time in seconds always follows the stamp read.
-    bool wrapped = false;
+    // The stamps read back as written up to the first one that steps back (a
+    // wrap of the logger's counter, or damage) or lies beyond the counter's
+    // top, but for the one before it, which may be the damaged one. They
+    // never go back, and the time in seconds always follows the stamp read.
+    qsizetype asWritten = 0;
+    while (asWritten < points.size() && raw.motionList[asWritten].timeStamp <= LoggerClock::wrap
+           && (asWritten == 0
+               || raw.motionList[asWritten].timeStamp >= raw.motionList[asWritten - 1].timeStamp))
+        ++asWritten;
+    if (asWritten < points.size())
+        asWritten = std::max<qsizetype>(asWritten - 1, 0);
     for (qsizetype i = 0; i < points.size(); ++i) {
         const PointAcquisition &p = points[i];
         const CMotionMeasurement &m = raw.motionList[i];
-        wrapped = wrapped || (i > 0 && m.timeStamp < raw.motionList[i - 1].timeStamp);
-        if ((!wrapped && p.getDataTimeStamp() != m.timeStamp)
+        if ((i < asWritten && p.getDataTimeStamp() != m.timeStamp)
+            || (i > 0 && p.getDataTimeStamp() < points[i - 1].getDataTimeStamp())
             || p.getDataTimeSec() != p.getDataTimeStamp() / 1000.0
             || !sameFloat(p.getDataCoordX(), m.coordX) || !sameFloat(p.getDataCoordY(), m.coordY)
             || !sameFloat(p.getDataSpeed(), m.speed) || !sameFloat(p.getDataAngle(), m.angle)

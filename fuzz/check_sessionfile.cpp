@@ -48,6 +48,11 @@ QString check(const QByteArray &input)
     }
     if (frontHeld > front || rearHeld > rear)
         return QStringLiteral("the points hold samples the file does not");
+    // Whatever the stamps of a damaged file, they never go back.
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        if (points[i].getDataTimeStamp() < points[i - 1].getDataTimeStamp())
+            return QStringLiteral("the stamps go back at point %1").arg(i);
+    }
 
     // The peek reads only up to the flag, and agrees with the full read.
     QBuffer device;
@@ -78,6 +83,11 @@ QList<QByteArray> seeds()
     trailer.notes.bytes = QByteArray(40, 'n');
     trailer.invalidLaps = {2, 5};
     const QByteArray withSuspension = Builder::ride(30, true).bytes();
+    // Beyond the counter's top, back where no wrap explains it, and wraps.
+    Builder damaged;
+    for (const quint32 stamp : {1102522981u, 0u, 100u, 6553400u, 0u, 100u, 50u, 300u, 200u, 300u})
+        damaged.point({stamp, 2.35f, 48.85f, 100.0f, 0.0f, 0.0f, 0.0f});
+    const QByteArray damagedStamps = damaged.bytes();
     return {
         QByteArray::fromHex("0354513107312e302e302e3000000000"), // the smallest file
         withSuspension,
@@ -86,6 +96,7 @@ QList<QByteArray> seeds()
         Builder::ride(3, false).endAfter(Builder::NewFlag).bytes()
             + Builder::trailerBytes(trailer), // an old file without suspension block
         Builder::ride(20, false).chrono(500).chrono(1500).suspensionLeadByte(1).bytes(),
+        damagedStamps,
     };
 }
 

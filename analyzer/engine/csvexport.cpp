@@ -136,7 +136,7 @@ private:
         const QList<LinearSensorPoint> rear = point.getRearSensorPoints();
         if (front.isEmpty() && rear.isEmpty()) {
             m_text.append('\n');
-            general(m_text, point.getDataTimeSec());
+            seconds(m_text, point.getDataTimeSec());
             m_text.append(m_fields);
         } else {
             const qsizetype rows = std::max(front.size(), rear.size());
@@ -146,7 +146,7 @@ private:
                 const double time = CsvExport::sampleRowTime(point.getDataTimeSec(), nextTime, i,
                                                              rows);
                 m_text.append('\n');
-                general(m_text, time);
+                seconds(m_text, time);
                 m_text.append(m_fields);
                 writeSample(front, i);
                 writeSample(rear, i);
@@ -179,6 +179,11 @@ private:
     }
     void general(TextBuffer &out, double value) { number(out, value, 'g', generalDigits); }
     void fixed(TextBuffer &out, double value) { number(out, value, 'f', coordinateDecimals); }
+    void seconds(TextBuffer &out, double value)
+    {
+        const CsvNumberFormat::Form form = CsvNumberFormat::timeForm(value);
+        number(out, value, form.format, form.precision);
+    }
 
     void flush()
     {

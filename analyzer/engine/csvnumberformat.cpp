@@ -19,6 +19,12 @@ constexpr double halfwayGuard = 1e-5;
 // The fixed form's whole part is kept exactly below this.
 constexpr double fixedWholeLimit = 1e15;
 
+// The digits of a time, and from which time on six of them would drop its
+// hundredths: where "%.6g" would read 10000 or more.
+constexpr int timeDigits = 6;
+constexpr int timeDecimals = 2;
+constexpr double hundredthsDropped = 9999.995; // s
+
 // Decimal powers 10^-30 .. 10^22 as doubles (exact from 10^0 up).
 constexpr int lowestPower = -30;
 constexpr int highestPower = 22;
@@ -194,6 +200,11 @@ CsvNumberFormat::CsvNumberFormat(const QLocale &locale)
                     && (locale.decimalPoint() == u"."_s || locale.decimalPoint() == u","_s))
 {
     m_locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+}
+
+CsvNumberFormat::Form CsvNumberFormat::timeForm(double seconds)
+{
+    return seconds >= hundredthsDropped ? Form{'f', timeDecimals} : Form{'g', timeDigits};
 }
 
 QString CsvNumberFormat::text(double value, char format, int precision) const

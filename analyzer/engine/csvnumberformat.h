@@ -26,6 +26,17 @@ public:
 
     static constexpr int maxQuickLength = 48;
 
+    // How the exports write a time in seconds: "%g" with six significant
+    // digits, which keep hundredths up to 10,000 s, and hundredths ('f' with
+    // two decimals) from there on, where six digits would give the rows of
+    // a point 10 ms apart one time.
+    struct Form
+    {
+        char format;
+        int precision;
+    };
+    static Form timeForm(double seconds);
+
     QString text(double value, char format, int precision) const;
     // The text in ASCII at out, which has room for maxQuickLength bytes; its
     // length, or 0 when the locale must make it (localeUtf8).

@@ -159,7 +159,7 @@ public:
     // need the parent session's map; without one the sectors stay as they
     // are.
     void computeLapInfos();
-    // The length of the points' open polyline.
+    // The length of the open polyline through the points with a fix.
     void computeLapLength();
 
 private:

@@ -5,10 +5,10 @@
 
 #include "crossingfinder.h"
 #include "map.h"
+#include "sectorlandmarks.h"
 #include "session.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -42,44 +42,6 @@ void computeSide(const RunFigures::SampleTotals &samples, qsizetype size, Suspen
     side.average = samples.positionSum / (perPoint * float(size));
     // Without samples this is 0 / 0: not a number, and the texts show none.
     side.speedAverage = samples.speedSum / float(samples.count);
-}
-
-// The number the first sector's landmark holds in its name: 0 when a name
-// holds it, else the smallest number a name holds. The logger's own maps
-// name their sector landmarks Time1, Time2... (the start being number 0).
-int firstSectorNumber(const QMap<QString, QGeoCoordinate> &landmarks)
-{
-    const QString zero = QString::number(0);
-    std::optional<int> smallest;
-    for (auto it = landmarks.cbegin(); it != landmarks.cend(); ++it) {
-        const QString &name = it.key();
-        if (name.contains(zero))
-            return 0;
-        for (qsizetype i = 0; i < name.size();) {
-            qsizetype end = i;
-            while (end < name.size() && name.at(end).isDigit())
-                ++end;
-            bool valid = false;
-            const int number = end > i ? QStringView(name).sliced(i, end - i).toInt(&valid) : 0;
-            if (valid && (!smallest || number < *smallest))
-                smallest = number;
-            i = end > i ? end : i + 1;
-        }
-    }
-    return smallest.value_or(0);
-}
-
-// Sector k ends at the last landmark, in key order, whose name holds the
-// number k; an invalid coordinate when there is none.
-QGeoCoordinate sectorEnd(const QMap<QString, QGeoCoordinate> &landmarks, int k)
-{
-    const QString number = QString::number(k);
-    QGeoCoordinate end;
-    for (auto it = landmarks.cbegin(); it != landmarks.cend(); ++it) {
-        if (it.key().contains(number))
-            end = it.value();
-    }
-    return end;
 }
 
 } // namespace
@@ -135,14 +97,7 @@ void Lap::computeSectors()
     const MapPtr map = parentSession ? parentSession->getMapInfos() : nullptr;
     if (!map)
         return;
-    const QMap<QString, QGeoCoordinate> all = map->getAllLandmarks();
-    const qsizetype interpolated = map->getLandmarksVectors().size();
-    const int first = firstSectorNumber(all);
-    QList<CrossingFinder::Landmark> landmarks;
-    landmarks.reserve(all.size());
-    for (int k = 0; k < all.size(); ++k)
-        landmarks.append({sectorEnd(all, first + k), k < interpolated});
-
+    const QList<CrossingFinder::Landmark> landmarks = SectorLandmarks::of(*map);
     CrossingFinder::Rules rules;
     rules.radius = map->getTrackWidth();
     rules.lastPointCloses = closedByCrossing;
@@ -198,11 +153,8 @@ void Lap::computeLocalSpeedExtremes()
     }
 }
 
-// Summed step by step in order: LapCut measures the laps it will make the
-// same way, to the same bits.
+// LapCut measures the laps it will make the same way, to the same bits.
 void Lap::computeLapLength()
 {
-    lapLength = 0.0;
-    for (qsizetype i = 1; i < lapPoints.size(); ++i)
-        lapLength += lapPoints.stepBefore(i);
+    lapLength = lapPoints.pathLength();
 }

@@ -1,6 +1,5 @@
 #include "lapcut.h"
 
-#include "geopoint.h"
 #include "map.h"
 
 #include <algorithm>
@@ -13,25 +12,6 @@ namespace {
 constexpr double lapCutWidths = 2.0;
 // A lap is complete when its length is within this share of the map's.
 constexpr double completeLengthShare = 0.1;
-
-// The length of the run of points a lap is made of: its first crossing (none
-// for the first lap), the points from `from` up to (not including) `to`, and
-// its last crossing; summed step by step in order, as Lap::computeLapLength
-// does, so that both give the same bits.
-double runLength(const GeoPoint *first, const PointRun &points, qsizetype from, qsizetype to,
-                 const GeoPoint &last)
-{
-    double length = 0.0;
-    const GeoPoint *previous = first;
-    for (qsizetype i = from; i < to; ++i) {
-        if (previous)
-            length += i > from ? points.stepBefore(i) : previous->distanceTo(points.position(i));
-        previous = &points.position(i);
-    }
-    if (previous)
-        length += previous->distanceTo(last);
-    return length;
-}
 
 } // namespace
 
@@ -61,34 +41,22 @@ std::optional<LapCut> LapCut::find(const PointRun &points, const Map &map)
     LapCut cut;
     cut.crossings = CrossingFinder::find(points, {{map.getStartLandmark(), true}}, rules);
 
-    const qsizetype count = points.size();
     // The exact steps summed, rounded once: whole metres per step lose a
-    // third of a kart's ride. A step to or from a point without a fix adds
-    // nothing. A damaged file can jump across the globe so many times that
-    // the sum overflows an int: clamped.
-    double travelled = 0.0;
-    for (qsizetype i = 1; i < count; ++i)
-        travelled += points.stepBefore(i);
+    // third of a kart's ride. A damaged file can jump across the globe so
+    // many times that the sum overflows an int: clamped.
     cut.traveledDistance = int(
-        std::min(std::round(travelled), double(std::numeric_limits<int>::max())));
+        std::min(std::round(points.pathLength()), double(std::numeric_limits<int>::max())));
     if (cut.crossings.isEmpty())
         return cut;
 
+    // Measured as the laps made of these runs measure themselves.
+    cut.runs = CrossingFinder::runs(points, cut.crossings, true);
     const double mapLength = map.getMapLength();
-    const qsizetype lapCount = cut.crossings.size() + 1;
-    std::optional<GeoPoint> first;
-    qsizetype from = 0;
-    for (qsizetype j = 0; j < lapCount; ++j) {
-        const bool final = j + 1 == lapCount;
-        const qsizetype to = final ? count - 1 : cut.crossings.at(j).index;
-        const GeoPoint last = final ? points.position(count - 1)
-                                    : cut.crossings.at(j).point.view().position();
-        const double length = runLength(first ? &*first : nullptr, points, from, to, last);
+    for (qsizetype j = 0; j < cut.runs.size(); ++j) {
+        const double length = cut.runs.at(j).pathLength();
         cut.lengths.append(length);
-        cut.complete.append(j != 0 && !final
+        cut.complete.append(j != 0 && j + 1 != cut.runs.size()
                             && std::fabs(length - mapLength) < completeLengthShare * mapLength);
-        first = last;
-        from = to + 1;
     }
     return cut;
 }

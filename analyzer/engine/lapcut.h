@@ -18,13 +18,17 @@ struct LapCut
     // The crossings of the start line, in order: each ends a lap and begins
     // the next.
     QList<CrossingFinder::Crossing> crossings;
+    // The run of points of every lap, the final lap included; empty without
+    // any crossing.
+    QList<PointRun> runs;
     // Every lap's length in metres, as Lap::getLapLength gives it, and
     // whether it is complete; the final lap (from the last crossing to the
     // last point) included. Empty without any crossing: no laps at all.
     QList<double> lengths;
     QList<bool> complete;
     // Metres ridden over the whole session, the steps between points with a
-    // fix summed and rounded once; at most the largest int.
+    // fix (across a dropout, from the last before it to the first after it)
+    // summed and rounded once; at most the largest int.
     int traveledDistance = 0;
 
     // Whether laps are cut at all: not when the map has no landmarks or

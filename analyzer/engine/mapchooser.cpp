@@ -4,6 +4,7 @@
 #include "lap.h"
 #include "lapcut.h"
 #include "map.h"
+#include "sectorlandmarks.h"
 #include "session.h"
 
 #include <algorithm>
@@ -21,6 +22,11 @@ constexpr int detectionWindow = 500; // metres
 // A candidate whose length differs more than this from the reference lap is
 // never chosen.
 constexpr double lengthBound = 100000.0; // metres
+// Candidates whose length differs from the reference lap's by no more than
+// this share of it more than the best one's are told apart by the order in
+// which the lap meets their sector landmarks: the maps of one track ridden
+// both ways share their start line and length.
+constexpr double directionShare = 0.02;
 
 std::optional<QGeoCoordinate> firstFix(const Session &session)
 {
@@ -90,11 +96,19 @@ QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
 }
 
 // What the choice reads of a session's laps, cut or to be cut: the length
-// of each and whether it is complete.
+// of each and whether it is complete, and where each lies: the session's own
+// laps, or the crossings of a cut.
 struct MapChooser::LapLengths
 {
     QList<double> lengths;
     QList<bool> complete;
+    QList<LapPtr> held;
+    QList<PointRun> runs;
+
+    PointRun run(qsizetype i) const
+    {
+        return i < held.size() ? held.at(i)->pointRun() : runs.at(i);
+    }
 };
 
 // Candidates are tried nearest first until one cuts a reference lap; the
@@ -119,14 +133,15 @@ MapChoice MapChooser::choose(const Session &session, QList<MapPtr> candidates) c
     const auto currentLaps = [&] {
         LapLengths laps;
         if (!choice.lapsFrom) {
-            const QList<LapPtr> held = session.getLapList();
-            for (const LapPtr &lap : held) {
+            laps.held = session.getLapList();
+            for (const LapPtr &lap : std::as_const(laps.held)) {
                 laps.lengths.append(lap->getLapLength());
                 laps.complete.append(lap->isComplete());
             }
-        } else if (const std::optional<LapCut> cut = LapCut::find(points, *choice.lapsFrom)) {
-            laps.lengths = cut->lengths;
-            laps.complete = cut->complete;
+        } else if (std::optional<LapCut> cut = LapCut::find(points, *choice.lapsFrom)) {
+            laps.lengths = std::move(cut->lengths);
+            laps.complete = std::move(cut->complete);
+            laps.runs = std::move(cut->runs);
         }
         return laps;
     };
@@ -142,10 +157,15 @@ MapChoice MapChooser::choose(const Session &session, QList<MapPtr> candidates) c
         if (candidates.size() == 1)
             break;
 
-        const std::optional<double> reference = referenceLength(currentLaps());
+        const LapLengths laps = currentLaps();
+        const std::optional<qsizetype> reference = referenceLap(laps);
         if (!reference)
             candidates.removeFirst();
-        const MapPtr best = closestByLength(candidates, reference.value_or(0.0));
+        const double length = reference ? laps.lengths.at(*reference) : 0.0;
+        MapPtr best = closestByLength(candidates, length);
+        if (reference)
+            best = inRiddenDirection(candidates, best, length,
+                                     [&laps, &reference] { return laps.run(*reference); });
         if (best == first)
             break;
         assign(best);
@@ -167,26 +187,26 @@ void MapChooser::assignMap(Session *session, QList<MapPtr> candidates) const
     session->applyMapChoice(choose(*session, std::move(candidates)));
 }
 
-std::optional<double> MapChooser::referenceLength(const LapLengths &laps) const
+std::optional<qsizetype> MapChooser::referenceLap(const LapLengths &laps) const
 {
     if (m_variant == Variant::StatisticsWorker) {
         if (laps.lengths.size() < 2)
             return std::nullopt;
-        return laps.lengths.at(1);
+        return 1;
     }
     if (laps.lengths.isEmpty())
         return std::nullopt;
     for (qsizetype i = 0; i < laps.lengths.size(); ++i) {
         if (laps.complete.at(i))
-            return laps.lengths.at(i);
+            return i;
     }
     // Without a complete lap (a layout of another length cut them), the
     // first whole lap, from one crossing of the line to the next: the first
     // and the final laps are parts of laps, whose length tells nothing of
     // the layout.
     if (laps.lengths.size() >= 3)
-        return laps.lengths.at(1);
-    return laps.lengths.constLast();
+        return 1;
+    return laps.lengths.size() - 1;
 }
 
 // On equal differences the earlier (nearer) candidate stays. The worker
@@ -206,4 +226,45 @@ MapPtr MapChooser::closestByLength(const QList<MapPtr> &candidates, double lengt
         }
     }
     return best;
+}
+
+// The best candidate by length stays unless the reference lap meets its
+// sector landmarks out of their order while another candidate about as
+// close in length has them in order: then the closest of those wins.
+MapPtr MapChooser::inRiddenDirection(const QList<MapPtr> &candidates, const MapPtr &best,
+                                     double length,
+                                     const std::function<PointRun()> &referenceLap) const
+{
+    if (!best)
+        return best;
+    const auto differenceOf = [length](const MapPtr &map) {
+        return std::fabs(map->getMapLength() - length);
+    };
+    const double bestDifference = differenceOf(best);
+    const double tolerance = directionShare * length;
+    QList<MapPtr> alike;
+    for (const MapPtr &map : candidates) {
+        const double difference = differenceOf(map);
+        if (map != best && difference < lengthBound
+            && std::fabs(difference - bestDifference) <= tolerance)
+            alike.append(map);
+    }
+    if (alike.isEmpty())
+        return best;
+    const PointRun lap = referenceLap();
+    if (SectorLandmarks::metInOrder(lap, *best))
+        return best;
+    MapPtr chosen = best;
+    std::optional<double> chosenDifference;
+    for (const MapPtr &map : std::as_const(alike)) {
+        const double difference = differenceOf(map);
+        if ((!chosenDifference || difference < *chosenDifference)
+            && SectorLandmarks::metInOrder(lap, *map)) {
+            chosen = map;
+            chosenDifference = difference;
+        }
+    }
+    if (m_variant == Variant::Analyzer && chosen != best)
+        qCDebug(lcEngine) << "DIRECTION : MAP : " << chosen->getMapName();
+    return chosen;
 }

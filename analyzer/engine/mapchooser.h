@@ -2,17 +2,23 @@
 
 #include "map.h"
 #include "mapchoice.h"
+#include "pointrun.h"
 
 #include <QGeoCoordinate>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class Session;
 
 // The automatic choice of a session's track map, in two stages: the
 // candidate maps whose start landmark lies near the session's first GPS fix,
-// then the assignment of one of them by the length of a reference lap.
+// then the assignment of one of them by the length of a reference lap. The
+// maps of one track ridden both ways share their start line and length, and
+// number their sector landmarks the other way round: among candidates about
+// as close in length, the one whose landmarks the reference lap meets in
+// their numbered order wins.
 //
 // The main window and the statistics worker make the same choice with a few
 // rules of their own, selected by the variant:
@@ -58,9 +64,13 @@ private:
 
     QList<MapPtr> nearestByDistance(const QGeoCoordinate &position,
                                     const QList<MapPtr> &maps) const;
-    // The reference length, or nothing when there is no reference lap.
-    std::optional<double> referenceLength(const LapLengths &laps) const;
+    // The index of the reference lap, or nothing when there is none.
+    std::optional<qsizetype> referenceLap(const LapLengths &laps) const;
     MapPtr closestByLength(const QList<MapPtr> &candidates, double length) const;
+    // The map of the direction the reference lap was ridden in, among the
+    // candidates about as close in length as the best one.
+    MapPtr inRiddenDirection(const QList<MapPtr> &candidates, const MapPtr &best, double length,
+                             const std::function<PointRun()> &referenceLap) const;
 
     Variant m_variant;
 };

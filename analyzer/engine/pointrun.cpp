@@ -1,5 +1,7 @@
 #include "pointrun.h"
 
+#include "pathlength.h"
+
 #include <algorithm>
 
 PointRun::PointRun(std::shared_ptr<const SessionRecording> recording)
@@ -13,11 +15,22 @@ PointRun PointRun::of(const QList<PointAcquisition> &points)
     return PointRun(std::make_shared<const SessionRecording>(points));
 }
 
-double PointRun::stepBefore(qsizetype i) const
+// The steps between the recording's points are measured once, in the
+// recording; those to and from the edges here.
+double PointRun::pathLength() const
 {
-    if (isEdge(i - 1) || isEdge(i))
-        return position(i - 1).distanceTo(position(i));
-    return m_recording->stepAfter(recorded(i - 1));
+    PathLength path;
+    if (m_first)
+        path.add(m_first->position);
+    for (qsizetype i = m_from; i < m_to; ++i) {
+        if (i > m_from)
+            path.add(m_recording->position(i), m_recording->stepAfter(i - 1));
+        else
+            path.add(m_recording->position(i));
+    }
+    if (m_last)
+        path.add(m_last->position);
+    return path.metres();
 }
 
 QList<PointAcquisition> PointRun::toList() const

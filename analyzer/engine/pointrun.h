@@ -33,8 +33,8 @@ public:
     {
         return isEdge(i) ? edge(i).position : m_recording->position(recorded(i));
     }
-    // The distance from point i - 1 to point i.
-    double stepBefore(qsizetype i) const;
+    // The length of the way through the points, in metres (PathLength).
+    double pathLength() const;
     PointAcquisition point(qsizetype i) const { return at(i).toPoint(); }
     // Every point as a value of its own.
     QList<PointAcquisition> toList() const;
@@ -58,10 +58,7 @@ private:
 
     // The recording's index of point i, which is none of the edges.
     qsizetype recorded(qsizetype i) const { return m_from + i - (m_first ? 1 : 0); }
-    bool isEdge(qsizetype i) const
-    {
-        return (m_first && i == 0) || (m_last && i == size() - 1);
-    }
+    bool isEdge(qsizetype i) const { return (m_first && i == 0) || (m_last && i == size() - 1); }
     const Edge &edge(qsizetype i) const { return m_first && i == 0 ? *m_first : *m_last; }
 
     std::shared_ptr<const SessionRecording> m_recording;

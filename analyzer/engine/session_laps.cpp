@@ -26,8 +26,7 @@ void Session::makeLaps(const LapCut &cut, bool withBestValues)
     // The best lap found before is no index of the new list.
     numBestLap = -1;
     traveledDistance = cut.traveledDistance;
-    const QList<PointRun> runs = CrossingFinder::runs(getPoints(), cut.crossings,
-                                                      !cut.crossings.isEmpty());
+    const QList<PointRun> &runs = cut.runs;
     QList<LapPtr> laps;
     laps.reserve(runs.size());
     for (qsizetype j = 0; j < runs.size(); ++j) {

@@ -2,6 +2,7 @@
 
 #include "buffer.h"
 #include "enginelog.h"
+#include "loggerclock.h"
 #include "session.h"
 #include "sessionfilelayout.h"
 #include "sessionfilelock.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-// The logger's time-stamp counter wraps to 0 after this many milliseconds.
-constexpr quint32 timeStampWrap = 6553500;
 // Records decoded per read from the device.
 constexpr quint64 chunkBytes = 64 * 1024;
 
@@ -55,21 +54,38 @@ bool readRecords(QIODevice &device, quint64 offset, quint64 count, quint64 size,
     return true;
 }
 
-std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileLayout &layout)
+// The stamps of a file whose stamps are not all as a logger writes them,
+// made again from every record's counter, read once more.
+bool repairTimeStamps(QIODevice &device, const SessionFileLayout &layout, SessionRecording &points,
+                      const QString &path)
+{
+    std::vector<quint32> counters;
+    counters.reserve(std::size_t(points.size()));
+    if (!readRecords(
+            device, layout.pointsOffset, layout.pointCount, SessionFileLayout::pointRecordSize,
+            [&](const char *record) { counters.push_back(littleEndianAt<quint32>(record)); }))
+        return false;
+    const LoggerClock::Repair repair = LoggerClock::repaired(counters);
+    for (qsizetype i = 0; i < points.size(); ++i)
+        points.setTimeStamp(i, repair.stamps[std::size_t(i)]);
+    qCWarning(lcEngine).noquote() << "(SessionFileReader::read)" << path << "holds"
+                                  << repair.bridged
+                                  << "damaged time stamps; bridged from their neighbours";
+    return true;
+}
+
+std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileLayout &layout,
+                                           const QString &path)
 {
     SessionRecording points;
     points.reserve(layout.pointCount);
-    quint16 wraps = 0;
-    quint32 previous = 0;
+    LoggerClock clock;
     const bool read = readRecords(device, layout.pointsOffset, layout.pointCount,
                                   SessionFileLayout::pointRecordSize, [&](const char *record) {
-                                      const quint32 raw = littleEndianAt<quint32>(record);
-                                      if (raw < previous)
-                                          ++wraps;
-                                      previous = raw;
                                       PointValues point;
                                       point.acquisitionNumber = quint32(points.size()) + 1;
-                                      point.dataTimeStamp = raw + quint32(wraps) * timeStampWrap;
+                                      point.dataTimeStamp = clock.next(
+                                          littleEndianAt<quint32>(record));
                                       // In seconds from the same corrected stamp: the raw one would
                                       // start again from 0 after an hour and 49 minutes.
                                       point.dataTimeSec = point.dataTimeStamp / 1000.0;
@@ -81,7 +97,11 @@ std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileL
                                       point.dataAccelYPH = littleEndianAt<float>(record + 24);
                                       points.append(point);
                                   });
-    return read ? std::optional(std::move(points)) : std::nullopt;
+    if (!read)
+        return std::nullopt;
+    if (clock.isDamaged() && !repairTimeStamps(device, layout, points, path))
+        return std::nullopt;
+    return points;
 }
 
 // The samples of one side with their speeds, as
@@ -166,7 +186,7 @@ std::unique_ptr<Session> readSession(QIODevice &device, const QString &path)
     if (!layout)
         return nullptr;
     auto session = std::make_unique<Session>(path);
-    std::optional<SessionRecording> points = readPoints(device, *layout);
+    std::optional<SessionRecording> points = readPoints(device, *layout, path);
     std::optional<QList<LinearSensorPoint>> front;
     std::optional<QList<LinearSensorPoint>> rear;
     if (points && layout->withSamples) {

@@ -58,6 +58,13 @@ void SessionRecording::setFiltered(qsizetype i, double speed, double accel)
     point.dataAccelXPHComputed = accel;
 }
 
+void SessionRecording::setTimeStamp(qsizetype i, unsigned int stamp)
+{
+    PointValues &point = m_points[std::size_t(i)];
+    point.dataTimeStamp = stamp;
+    point.dataTimeSec = stamp / 1000.0;
+}
+
 QList<LinearSensorPoint> &SessionRecording::sampleListToChange(Side side)
 {
     Samples &samples = side == Side::Front ? m_front : m_rear;

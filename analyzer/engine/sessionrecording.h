@@ -49,6 +49,8 @@ public:
     void append(const PointAcquisition &point);
     // The filter's results for point i.
     void setFiltered(qsizetype i, double speed, double accel);
+    // Point i's time stamp (ms), and its time in seconds from it.
+    void setTimeStamp(qsizetype i, unsigned int stamp);
     // The list of one side, to change; the points' samples stay as they are.
     QList<LinearSensorPoint> &sampleListToChange(Side side);
     // Gives every point its group of ten samples of each list, after the

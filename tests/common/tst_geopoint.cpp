@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -136,6 +137,22 @@ void TestGeoPoint::surelyAtLeast_data()
     QTest::newRow("east, within") << 47.25 << 2.07 << 47.25 << 2.071 << 76.0 << false;
     QTest::newRow("same spot, 0 m") << 47.25 << 2.07 << 47.25 << 2.07 << 0.0 << true;
     QTest::newRow("same spot, 1 m") << 47.25 << 2.07 << 47.25 << 2.07 << 1.0 << false;
+    // Radii whose square underflows, or loses digits to it.
+    QTest::newRow("same spot, 1e-170 m") << 47.25 << 2.07 << 47.25 << 2.07 << 1e-170 << false;
+    QTest::newRow("same spot, 1e-155 m") << 47.25 << 2.07 << 47.25 << 2.07 << 1e-155 << false;
+    QTest::newRow("same spot, smallest double")
+        << 47.25 << 2.07 << 47.25 << 2.07 << std::numeric_limits<double>::denorm_min() << false;
+    QTest::newRow("same spot, a micrometre") << 47.25 << 2.07 << 47.25 << 2.07 << 1e-6 << false;
+    QTest::newRow("same spot, below 0 m") << 47.25 << 2.07 << 47.25 << 2.07 << -1.0 << true;
+    // The next double of latitude lies 0.8 nm north.
+    QTest::newRow("next latitude, 1e-170 m")
+        << 47.25 << 2.07 << std::nextafter(47.25, 90.0) << 2.07 << 1e-170 << true;
+    QTest::newRow("next latitude, 0.5 nm")
+        << 47.25 << 2.07 << std::nextafter(47.25, 90.0) << 2.07 << 0.5e-9 << true;
+    QTest::newRow("next latitude, 1 nm")
+        << 47.25 << 2.07 << std::nextafter(47.25, 90.0) << 2.07 << 1e-9 << false;
+    QTest::newRow("1.5 micrometres east, 1.4 micrometres")
+        << 47.25 << 2.07 << 47.25 << 2.07 + 2e-11 << 1.4e-6 << true;
     QTest::newRow("antipodes") << 0.0 << 0.0 << 0.0 << 180.0 << 20015000.0 << false;
     QTest::newRow("one spot, both sides of the date line")
         << 0.0 << -180.0 << 0.0 << 180.0 << 1.0 << false;

@@ -282,6 +282,9 @@ QGeoCoordinate TrackSimulator::positionAt(double arc, double lateral) const
     const double straight = m_track.straightLength;
     const double radius = m_track.turnRadius;
     const double turnLength = M_PI * radius;
+    // Anticlockwise, arc a lies where the clockwise ride is a before the line.
+    if (m_track.anticlockwise)
+        arc = -arc;
     arc = std::fmod(arc, m_length);
     if (arc < 0.0)
         arc += m_length;
@@ -329,7 +332,10 @@ double TrackSimulator::leanAngle(double arc, double speed) const
                             && arc < 1.5 * straight + 2.0 * turnLength);
     if (!inTurn)
         return 0.0;
-    return qRadiansToDegrees(std::atan(speed * speed / (m_track.turnRadius * gravity)));
+    // Clockwise the turns go right.
+    const double lean = qRadiansToDegrees(
+        std::atan(speed * speed / (m_track.turnRadius * gravity)));
+    return m_track.anticlockwise ? -lean : lean;
 }
 
 bool TrackSimulator::withoutFix(int k, const QList<int> &dropoutStarts) const
@@ -432,6 +438,10 @@ SessionFileBuilder TrackSimulator::sessionFile() const
     for (const Point &p : m_points)
         points.append({p.timeStamp % loggerStampWrap, float(p.longitude), float(p.latitude),
                        float(p.speed), float(p.angle), float(p.accelX), 0.0f});
+    for (const auto &[index, counter] : m_ride.damagedStamps) {
+        if (index >= 0 && index < points.size())
+            points[index].timeStamp = counter;
+    }
     SessionFileBuilder builder;
     builder.points(points);
     if (m_ride.suspension)
@@ -542,8 +552,8 @@ TrackSimulator::Extremes TrackSimulator::extremes() const
             extremes.lowestSpeed = std::min(extremes.lowestSpeed, speed * kmhPerMetrePerSecond);
             extremes.topSpeed = std::max(extremes.topSpeed, speed * kmhPerMetrePerSecond);
             if (phase.standing <= 0.0)
-                extremes.lean = std::max(extremes.lean,
-                                         leanAngle(phase.arc + phase.length / 2.0, speed));
+                extremes.lean = std::max(
+                    extremes.lean, std::fabs(leanAngle(phase.arc + phase.length / 2.0, speed)));
         }
         extremes.acceleration = std::max(extremes.acceleration, phase.accel / gravity);
         extremes.braking = std::max(extremes.braking, -phase.accel / gravity);

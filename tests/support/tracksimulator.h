@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // A rider lapping an oval race track, for tests and benchmarks. It gives the
 // track as a `.map` file (a start landmark and numbered sector landmarks),
 // the ride as a `.tq1` session file (10 Hz points, optional 100 Hz
@@ -14,9 +16,11 @@
 // truth the analysis must find again: when the rider crossed each landmark,
 // hence every lap and sector time, exact to a fraction of a millisecond.
 //
-// The track is two straights joined by two half circles, ridden clockwise.
+// The track is two straights joined by two half circles, ridden clockwise,
+// or anticlockwise on request (the same oval the other way round, its map's
+// sector landmarks where the clockwise map has them, numbered the other way).
 // Arc position 0 is the start landmark, in the middle of the main straight;
-// sector landmark k lies at (k + 1) / sectorCount of a lap. The rider keeps to
+// sector landmark k lies at (k + 1) / sectorCount of a lap, as ridden. The rider keeps to
 // the centre line. The speed profile is made of constant-acceleration pieces
 // (accelerate out of a turn up to the top speed, brake into the next turn,
 // hold the turn speed through it), so every crossing time is known in closed
@@ -49,6 +53,7 @@ public:
         int firstSectorNumber = 0;      // the number in the first sector landmark's name
         double mapLengthFactor = 1.0;   // laps the map's centre line covers
         double centreLineStep = 5.0;    // metres between the map's track points
+        bool anticlockwise = false;     // ridden the other way round
     };
 
     struct Ride
@@ -95,6 +100,10 @@ public:
         // Each point is taken up to this many ms before or after its 10 Hz
         // time (below 50, so that the stamps keep their order).
         int stampJitter = 0;
+        // Counter values the session file holds in place of some points'
+        // stamps (by point index), as a damaged file does; the points and
+        // the truth keep their times.
+        QList<std::pair<int, quint32>> damagedStamps;
         quint32 seed = 1;
     };
 

@@ -118,11 +118,18 @@ bool hasSamples(const QList<PointAcquisition> &points)
                || !points.first().getRearSensorPoints().isEmpty());
 }
 
+// A time the plain way: six significant digits, and from 10,000 s on, where
+// six would drop the hundredths, two decimals.
+constexpr double hundredthsKept = 9999.995;
+
 // Points' records made the plain way, point by point, after the head.
 QByteArray plainRecords(QString text, const QList<PointAcquisition> &points, const QLocale &locale)
 {
     const PlainNumbers plain(locale);
     const auto general = [&plain](double v) { return plain.text(v, 'g', 6); };
+    const auto time = [&plain](double v) {
+        return v >= hundredthsKept ? plain.text(v, 'f', 2) : plain.text(v, 'g', 6);
+    };
     for (qsizetype n = 0; n < points.size(); ++n) {
         const PointAcquisition &p = points.at(n);
         const std::optional<double> next = n + 1 < points.size()
@@ -136,12 +143,12 @@ QByteArray plainRecords(QString text, const QList<PointAcquisition> &points, con
         const QList<LinearSensorPoint> front = p.getFrontSensorPoints();
         const QList<LinearSensorPoint> rear = p.getRearSensorPoints();
         if (front.isEmpty() && rear.isEmpty()) {
-            text += '\n' + general(p.getDataTimeSec()) + fields;
+            text += '\n' + time(p.getDataTimeSec()) + fields;
             continue;
         }
         const qsizetype rows = std::max(front.size(), rear.size());
         for (qsizetype i = 0; i < rows; ++i) {
-            text += '\n' + general(CsvExport::sampleRowTime(p.getDataTimeSec(), next, i, rows))
+            text += '\n' + time(CsvExport::sampleRowTime(p.getDataTimeSec(), next, i, rows))
                     + fields;
             for (const QList<LinearSensorPoint> *list : {&front, &rear}) {
                 text += i < list->size()
@@ -223,6 +230,8 @@ private slots:
     void sampleRowsStayBeforeTheNextPoint();
     void lapTimesNeverGoBack_data();
     void lapTimesNeverGoBack();
+    void timesOfLongSessions_data();
+    void timesOfLongSessions();
     void refusedWrite();
 };
 
@@ -537,6 +546,59 @@ void TestCsvExport::lapTimesNeverGoBack()
         QVERIFY(std::abs(times.first() - points.first().getDataTimeStamp() / 1000.0) < 0.0051);
         QVERIFY(std::abs(times.last() - points.last().getDataTimeStamp() / 1000.0)
                 < (suspension ? 0.1 : 0.0051));
+    }
+}
+
+void TestCsvExport::timesOfLongSessions_data()
+{
+    QTest::addColumn<bool>("lap");
+    QTest::addColumn<bool>("suspension");
+    QTest::newRow("session") << false << false;
+    QTest::newRow("session with suspension") << false << true;
+    QTest::newRow("lap") << true << false;
+    QTest::newRow("lap with suspension") << true << true;
+}
+
+// Past 10,000 s (2 h 47 min) six significant digits would give the rows of
+// a point one time: the times keep their hundredths there and go on
+// rising, from row to row, at every session length; below 10,000 s they read
+// as they always did.
+void TestCsvExport::timesOfLongSessions()
+{
+    QFETCH(bool, lap);
+    QFETCH(bool, suspension);
+    const int samples = suspension ? 10 : 0;
+    QList<PointAcquisition> points;
+    for (const unsigned int from : {9990000u, 99995000u, 999995000u}) {
+        for (unsigned int stamp = from; stamp < from + 20000; stamp += 100) {
+            PointAcquisition p = point(stamp / 1000.0, samples, samples);
+            p.setDataTimeStamp(stamp);
+            points.append(p);
+        }
+    }
+    Session session("s.tq1");
+    session.setAcquisitionList(points);
+    Lap ridden(&session);
+    ridden.setNumLap(2);
+    ridden.setLapPoints(points);
+    const QString text = lap ? lapText(session, ridden, english())
+                             : sessionText(session, english());
+    QCOMPARE(text.toUtf8(),
+             lap ? plainLapText(session, ridden, english()) : plainSessionText(session, english()));
+
+    const QStringList rows = text.split('\n').mid(lap ? 3 : 1);
+    QCOMPARE(rows.size(), points.size() * std::max(samples, 1));
+    const PlainNumbers plain(english());
+    double previous = -1.0;
+    for (const QString &row : rows) {
+        const QString field = row.section(';', 0, 0);
+        const double time = QString(field).replace(',', '.').toDouble();
+        QVERIFY2(time > previous, qPrintable(QString("%1 after %2").arg(field).arg(previous)));
+        if (time < 10000.0)
+            QCOMPARE(field, plain.text(time, 'g', 6));
+        else
+            QCOMPARE(field.section(',', 1).size(), 2);
+        previous = time;
     }
 }
 

@@ -301,8 +301,12 @@ void TestLapCutting::travelledDistanceRoundedOnce_data()
     QTest::newRow("ten steps of 0.9 m") << 0.9 << QList<int>{} << 9;
     QTest::newRow("ten steps of 1.5 m") << 1.5 << QList<int>{} << 15;
     QTest::newRow("ten steps of 0.04 m") << 0.04 << QList<int>{} << 0;
-    // A point without a fix adds nothing, nor do the steps to and from it.
-    QTest::newRow("a point without a fix") << 1.5 << QList<int>{4} << 12;
+    // Across points without a fix the way goes straight from the last point
+    // with one to the next.
+    QTest::newRow("a point without a fix") << 1.5 << QList<int>{4} << 15;
+    QTest::newRow("a dropout of four points") << 1.5 << QList<int>{3, 4, 5, 6} << 15;
+    // Before the first fix and after the last one, nothing was measured.
+    QTest::newRow("at both ends") << 1.5 << QList<int>{0, 1, 9, 10} << 9;
     QTest::newRow("only points without a fix")
         << 1.5 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << 0;
 }

@@ -4,6 +4,7 @@
 #include "simulatedsession.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -182,6 +183,8 @@ private slots:
     void noCandidateWithinBound_data();
     void noCandidateWithinBound();
     void emptyListClearsTheMap();
+    void directionAmongAlikeLengths_data();
+    void directionAmongAlikeLengths();
     void lapOfZeroLengthEndsTheChoice_data();
     void lapOfZeroLengthEndsTheChoice();
     void nearMapAmongFarOnes();
@@ -443,6 +446,77 @@ void TestMapChooser::emptyListClearsTheMap()
     chooser.assignMap(nullptr, {map});
 }
 
+void TestMapChooser::directionAmongAlikeLengths_data()
+{
+    QTest::addColumn<Variant>("variant");
+    // The maps' lengths, in laps of the track.
+    QTest::addColumn<double>("ridden");   // the map of the direction ridden
+    QTest::addColumn<double>("reversed"); // the map of the other direction
+    QTest::addColumn<bool>("reversedFirst");
+    QTest::addColumn<bool>("riddenWins");
+
+    for (const Variant variant : {Variant::Analyzer, Variant::StatisticsWorker}) {
+        const char *by = variant == Variant::Analyzer ? "analyzer" : "worker";
+        const auto row = [&](const char *name, double ridden, double reversed, bool reversedFirst,
+                             bool riddenWins) {
+            QTest::addRow("%s, %s", name, by)
+                << variant << ridden << reversed << reversedFirst << riddenWins;
+        };
+        row("other direction 1 % closer", 1.015, 1.005, false, true);
+        row("other direction 1 % closer and first", 1.015, 1.005, true, true);
+        row("ridden direction closer", 1.0, 1.01, true, true);
+        // Beyond 2 % of the lap the length decides.
+        row("other direction 3 % closer", 1.035, 1.005, false, false);
+        row("other direction 3 % closer and first", 1.035, 1.005, true, false);
+    }
+}
+
+// A track ridden both ways has a map for each direction: the same start line
+// and length, the sector landmarks numbered the other way round. Among maps
+// about as close in length to the reference lap, the one whose landmarks the
+// lap meets in their numbered order wins, and its sectors make every lap.
+void TestMapChooser::directionAmongAlikeLengths()
+{
+    QFETCH(Variant, variant);
+    QFETCH(double, ridden);
+    QFETCH(double, reversed);
+    QFETCH(bool, reversedFirst);
+    QFETCH(bool, riddenWins);
+
+    TrackSimulator::Track track;
+    track.trackWidth = trackWidth;
+    track.anticlockwise = true;
+    TrackSimulator::Ride ride;
+    ride.startArc = 0.05;
+    const TrackSimulator simulator(track, ride);
+    const std::unique_ptr<Session> session = simulatedSession(simulator);
+
+    const QTemporaryDir riddenFolder;
+    const QTemporaryDir reversedFolder;
+    track.mapLengthFactor = ridden;
+    const MapPtr riddenMap = simulatedMap(TrackSimulator(track, ride), riddenFolder);
+    track.anticlockwise = false;
+    track.mapLengthFactor = reversed;
+    const MapPtr reversedMap = simulatedMap(TrackSimulator(track, ride), reversedFolder);
+    QVERIFY(riddenMap && reversedMap);
+
+    const MapChooser chooser(variant);
+    chooser.assignMap(session.get(), reversedFirst ? QList<MapPtr>{reversedMap, riddenMap}
+                                                   : QList<MapPtr>{riddenMap, reversedMap});
+    QCOMPARE(session->getMapInfos(), riddenWins ? riddenMap : reversedMap);
+    if (!riddenWins)
+        return;
+    const QList<LapPtr> laps = session->getLapList();
+    QCOMPARE(laps.size(), ride.laps + 2);
+    for (int r = 1; r <= ride.laps; ++r) {
+        const Lap &lap = *laps.at(r);
+        unsigned int sectors = 0;
+        for (int k = 0; k < track.sectorCount; ++k)
+            sectors += lap.getDurationPartiel(k);
+        QCOMPARE(sectors, lap.getDuration());
+    }
+}
+
 void TestMapChooser::lapOfZeroLengthEndsTheChoice_data()
 {
     addVariantRows();
@@ -451,9 +525,10 @@ void TestMapChooser::lapOfZeroLengthEndsTheChoice_data()
 // GPS dropouts at the start line: the lap cut across the first gap ends
 // at the first point past the line, itself cut again across the second gap
 // once the hold-off has run out, so the second lap holds no two successive
-// fixes and measures 0 m. Taken as a reference of 0 m with no candidate
-// dropped, the worker's choice would swap between its first and its
-// shortest candidate for ever; it ends once the shortest is assigned.
+// fixes and measures a few metres, straight across its gaps. Taken as a
+// reference that short with no candidate dropped, the worker's choice would
+// swap between its first and its shortest candidate for ever; it ends once
+// the shortest is assigned.
 void TestMapChooser::lapOfZeroLengthEndsTheChoice()
 {
     QFETCH(Variant, variant);
@@ -485,7 +560,8 @@ void TestMapChooser::lapOfZeroLengthEndsTheChoice()
 
     const QList<LapPtr> laps = session.getLapList();
     QCOMPARE(laps.size(), 3);
-    QCOMPARE(laps.at(1)->getLapLength(), 0.0);
+    QVERIFY2(laps.at(1)->getLapLength() < 5.0,
+             qPrintable(QString::number(laps.at(1)->getLapLength())));
     QCOMPARE(session.getMapInfos(), shorter);
 }
 

@@ -15,14 +15,18 @@
 
 // Simulated rides opened as the Analyzer opens a session file (read, speed
 // filter, map choice among a maps folder, laps, sectors, best values) and
-// held against the simulator's truth. The maps folder holds four layouts of
+// held against the simulator's truth. One maps folder holds four layouts of
 // one track that share the start line, their sector landmarks named from
-// Time0 or from Time1; the rides bring GPS noise, dropouts (mid-lap, on a
-// sector landmark, across the line), an out lap from the pits and an in lap
-// that stops.
+// Time0 or from Time1; another holds the maps of two tracks ridden both
+// ways, which share their start line and length and number their sector
+// landmarks the other way round. The rides bring GPS noise, dropouts
+// (mid-lap, on a sector landmark, across the line, seconds long), damaged
+// time stamps, an out lap from the pits and an in lap that stops.
 
 Q_DECLARE_METATYPE(MapChooser::Variant)
+Q_DECLARE_METATYPE(TrackSimulator::Track)
 Q_DECLARE_METATYPE(TrackSimulator::Ride)
+Q_DECLARE_METATYPE(QList<MapPtr>)
 
 namespace {
 
@@ -52,6 +56,18 @@ TrackSimulator::Track trackOf(const Layout &layout)
     track.sectorCount = layout.sectorCount;
     track.firstSectorNumber = layout.firstSectorNumber;
     return track;
+}
+
+// The tracks ridden both ways, each with a map for either direction.
+const QList<Layout> bothWays{
+    {"Grand Prix", 1100.0, 130.0, 3, 0},
+    {"Club", 300.0, 60.0, 4, 1},
+};
+
+QString directionName(const Layout &layout, bool anticlockwise)
+{
+    return QString::fromLatin1(layout.name)
+           + (anticlockwise ? QStringLiteral(" anticlockwise") : QStringLiteral(" clockwise"));
 }
 
 // How far the analysis may lie from the truth. On a clean ride a crossing
@@ -96,28 +112,48 @@ private slots:
     void sessionMatchesTheTruth();
 
 private:
+    MapPtr writeMap(const TrackSimulator::Track &track, const QString &name);
+
     QTemporaryDir m_folder;
     QList<MapPtr> m_maps; // in the maps folder's order
+    // For each track ridden both ways, its clockwise and anticlockwise maps.
+    QList<std::pair<MapPtr, MapPtr>> m_directionMaps;
 };
+
+MapPtr TestRidesAgainstTruth::writeMap(const TrackSimulator::Track &track, const QString &name)
+{
+    const QString path = m_folder.filePath(name + ".map");
+    if (!TrackSimulator(track, TrackSimulator::Ride()).mapFile().writeTo(path))
+        return nullptr;
+    std::optional<Map> map = MapFileReader(MapForm::Analyzer).read(path, m_folder.path());
+    return map ? std::make_shared<const Map>(std::move(*map)) : nullptr;
+}
 
 void TestRidesAgainstTruth::initTestCase()
 {
     QVERIFY(m_folder.isValid());
-    const TrackSimulator::Ride none;
     for (const Layout &layout : layouts) {
-        const QString path = m_folder.filePath(QString::fromLatin1(layout.name) + ".map");
-        QVERIFY(TrackSimulator(trackOf(layout), none).mapFile().writeTo(path));
-        std::optional<Map> map = MapFileReader(MapForm::Analyzer).read(path, m_folder.path());
+        const MapPtr map = writeMap(trackOf(layout), QString::fromLatin1(layout.name));
         QVERIFY(map);
-        m_maps.append(std::make_shared<const Map>(std::move(*map)));
+        m_maps.append(map);
+    }
+    for (const Layout &layout : bothWays) {
+        TrackSimulator::Track track = trackOf(layout);
+        const MapPtr clockwise = writeMap(track, directionName(layout, false));
+        track.anticlockwise = true;
+        const MapPtr anticlockwise = writeMap(track, directionName(layout, true));
+        QVERIFY(clockwise && anticlockwise);
+        m_directionMaps.append({clockwise, anticlockwise});
     }
 }
 
 void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
 {
-    QTest::addColumn<int>("layout"); // the one ridden
+    QTest::addColumn<TrackSimulator::Track>("track"); // the one ridden
     QTest::addColumn<TrackSimulator::Ride>("ride");
     QTest::addColumn<MapChooser::Variant>("variant");
+    QTest::addColumn<QList<MapPtr>>("maps"); // the maps folder, in its order
+    QTest::addColumn<QString>("mapName");    // the map it must get
 
     TrackSimulator::Ride clean;
     clean.laps = 4;
@@ -142,37 +178,82 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
         return ride;
     };
 
+    // Seconds without a fix, on the main straight and into the first turn,
+    // away from every landmark: a step of nothing across them would lose
+    // more than a hundredth of the ride's distance.
+    TrackSimulator::Ride longDropouts = clean;
+    longDropouts.dropouts = {{1, 0.04, 40}, {3, 0.04, 40}, {4, 0.05, 30}};
+
+    // A damaged file: stamps beyond the counter's top (the first one among
+    // them), a lone stamp back and a lone stamp ahead; the counter wraps a
+    // minute into the ride, and the record that first reads 0 is damaged too.
+    TrackSimulator::Ride damagedStamps = clean;
+    damagedStamps.firstTimeStamp = 6553500 - 60000;
+    damagedStamps.damagedStamps = {
+        {0, 1102522981}, {250, 4000000000u}, {600, 9999999}, {1000, 17}, {1300, 5000000}};
+
     for (const auto variant :
          {MapChooser::Variant::Analyzer, MapChooser::Variant::StatisticsWorker}) {
         const char *by = variant == MapChooser::Variant::Analyzer ? "analyzer"
                                                                   : "statistics worker";
-        for (int l = 0; l < layouts.size(); ++l) {
-            const Layout &layout = layouts.at(l);
-            QTest::addRow("%s, clean, %s", by, layout.name) << l << clean << variant;
+        for (const Layout &layout : layouts) {
+            const TrackSimulator::Track track = trackOf(layout);
+            const QString name = QString::fromLatin1(layout.name);
+            QTest::addRow("%s, clean, %s", by, layout.name)
+                << track << clean << variant << m_maps << name;
             QTest::addRow("%s, track day, %s", by, layout.name)
-                << l << withDropouts(day, layout.sectorCount) << variant;
+                << track << withDropouts(day, layout.sectorCount) << variant << m_maps << name;
+            QTest::addRow("%s, long dropouts, %s", by, layout.name)
+                << track << longDropouts << variant << m_maps << name;
+            QTest::addRow("%s, damaged stamps, %s", by, layout.name)
+                << track << damagedStamps << variant << m_maps << name;
+        }
+        // Each direction gets its own map, whichever comes first in the
+        // folder.
+        for (qsizetype t = 0; t < bothWays.size(); ++t) {
+            const Layout &layout = bothWays.at(t);
+            const auto &[clockwise, anticlockwise] = m_directionMaps.at(t);
+            for (const bool ridden : {false, true}) {
+                TrackSimulator::Track track = trackOf(layout);
+                track.anticlockwise = ridden;
+                const QString name = directionName(layout, ridden);
+                for (const bool clockwiseFirst : {true, false}) {
+                    const QList<MapPtr> maps = clockwiseFirst
+                                                   ? QList<MapPtr>{clockwise, anticlockwise}
+                                                   : QList<MapPtr>{anticlockwise, clockwise};
+                    const char *order = clockwiseFirst ? "clockwise map first"
+                                                       : "anticlockwise map first";
+                    QTest::addRow("%s, clean, %s, %s", by, qPrintable(name), order)
+                        << track << clean << variant << maps << name;
+                    QTest::addRow("%s, track day, %s, %s", by, qPrintable(name), order)
+                        << track << withDropouts(day, layout.sectorCount) << variant << maps
+                        << name;
+                }
+            }
         }
     }
 }
 
 void TestRidesAgainstTruth::sessionMatchesTheTruth()
 {
-    QFETCH(int, layout);
+    QFETCH(TrackSimulator::Track, track);
     QFETCH(TrackSimulator::Ride, ride);
     QFETCH(MapChooser::Variant, variant);
+    QFETCH(QList<MapPtr>, maps);
+    QFETCH(QString, mapName);
 
-    const TrackSimulator simulator(trackOf(layouts.at(layout)), ride);
+    const TrackSimulator simulator(track, ride);
     const QString path = m_folder.filePath(QStringLiteral("2026-07-01 at 10h15.tq1"));
     QVERIFY(simulator.sessionFile().writeTo(path));
     const std::unique_ptr<Session> session = SessionFileReader::read(path);
     QVERIFY(session);
     session->applyKalmanFilter();
     const MapChooser chooser(variant);
-    chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), m_maps));
+    chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), maps));
 
-    // The layout ridden, whatever the folder's order.
+    // The layout ridden, in the direction ridden, whatever the folder's order.
     QVERIFY(session->getMapInfos());
-    QCOMPARE(session->getMapInfos()->getMapName(), QString::fromLatin1(layouts.at(layout).name));
+    QCOMPARE(session->getMapInfos()->getMapName(), mapName);
 
     // Every lap ridden, none lost to a dropout: the out lap, the whole laps,
     // the in lap.
@@ -181,7 +262,7 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth()
     QCOMPARE(laps.size(), ride.laps + 2);
     const QList<double> lapTimes = simulator.lapTimes();
     const QList<QList<double>> sectorTimes = simulator.sectorTimes();
-    const int sectorCount = layouts.at(layout).sectorCount;
+    const int sectorCount = track.sectorCount;
     for (int r = 0; r < laps.size(); ++r) {
         const Lap &lap = *laps.at(r);
         const bool whole = r >= 1 && r <= ride.laps;
@@ -193,6 +274,15 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth()
                                     .arg(lap.getDuration())
                                     .arg(lapTimes.at(r - 1))));
         }
+        // The sectors of a whole lap make the lap.
+        unsigned int sectorSum = 0;
+        for (int k = 0; whole && k < sectorCount; ++k)
+            sectorSum += lap.getDurationPartiel(k);
+        QVERIFY2(!whole || sectorSum == lap.getDuration(),
+                 qPrintable(QString("lap %1: %2 ms, its sectors %3 ms")
+                                .arg(r + 1)
+                                .arg(lap.getDuration())
+                                .arg(sectorSum)));
         for (int k = 0; k < sectorCount; ++k) {
             const double truth = sectorTimes.at(r).at(k);
             const unsigned int measured = lap.getDurationPartiel(k);
@@ -211,7 +301,7 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth()
         }
     }
 
-    // The best lap, and an ideal time no faster than the truth allows.
+    // The best lap, and an ideal time within the truth's margin.
     const auto fastest = std::min_element(lapTimes.cbegin(), lapTimes.cend());
     QCOMPARE(session->getNumBestLap(), 1 + int(fastest - lapTimes.cbegin()));
     const QList<uint> bestSectors = session->getBestPartielDuration();
@@ -221,7 +311,7 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth()
         ideal += bestSectors.at(k);
         trueIdeal += bestOf(sectorTimes, k);
     }
-    QVERIFY2(ideal > trueIdeal - sectorCount * tolerance.sector,
+    QVERIFY2(std::abs(ideal - trueIdeal) < sectorCount * tolerance.sector,
              qPrintable(QString("ideal %1 ms, truly %2 ms").arg(ideal).arg(trueIdeal)));
 
     // The distance, and no extreme beyond what the rider did.

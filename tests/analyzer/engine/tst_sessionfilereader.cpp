@@ -1,4 +1,5 @@
 #include "logcapture.h"
+#include "loggerclock.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilelayout.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 
 #include <memory>
+#include <utility>
 
 using Builder = SessionFileBuilder;
 Q_DECLARE_METATYPE(Builder::Item)
@@ -67,6 +69,8 @@ private slots:
     void pointFields();
     void timeStampWrap_data();
     void timeStampWrap();
+    void hundredsOfWraps_data();
+    void hundredsOfWraps();
     void fileEndingAfterFlag();
     void suspensionBlock_data();
     void suspensionBlock();
@@ -98,6 +102,10 @@ private slots:
 private:
     QString write(const QByteArray &bytes, const QString &name = "2024-05-14 at 09h05.tq1");
     std::unique_ptr<Session> read(const QByteArray &bytes);
+    // The session, and how many diagnostics of damaged time stamps reading it
+    // gave.
+    std::pair<std::unique_ptr<Session>, qsizetype> readWithStampDiagnostics(
+        const QByteArray &bytes);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -116,6 +124,14 @@ QString TestSessionFileReader::write(const QByteArray &bytes, const QString &nam
 std::unique_ptr<Session> TestSessionFileReader::read(const QByteArray &bytes)
 {
     return SessionFileReader::read(write(bytes));
+}
+
+std::pair<std::unique_ptr<Session>, qsizetype> TestSessionFileReader::readWithStampDiagnostics(
+    const QByteArray &bytes)
+{
+    const LogCapture log;
+    std::unique_ptr<Session> session = read(bytes);
+    return {std::move(session), log.lines().filter("damaged time stamps").size()};
 }
 
 void TestSessionFileReader::smallestFile()
@@ -209,28 +225,59 @@ void TestSessionFileReader::pointFields()
     QVERIFY(session->getFlagNew());
 }
 
+// Stamps the counter cannot hold (above its top), or a step back that is no
+// wrap, are bridged from their neighbours with one diagnostic; a counter
+// that goes back and on from there goes on from the stamp before the step.
+// Stamps that read as a logger writes them give no diagnostic.
 void TestSessionFileReader::timeStampWrap_data()
 {
     QTest::addColumn<QList<quint32>>("raw");
     QTest::addColumn<QList<quint32>>("stored");
+    QTest::addColumn<bool>("damaged");
 
     QTest::newRow("one wrap") << QList<quint32>{6553400, 6553500, 0, 100}
-                              << QList<quint32>{6553400, 6553500, 6553500, 6553600};
+                              << QList<quint32>{6553400, 6553500, 6553500, 6553600} << false;
     QTest::newRow("equal stamps are no wrap")
-        << QList<quint32>{100, 100, 200} << QList<quint32>{100, 100, 200};
+        << QList<quint32>{100, 100, 200} << QList<quint32>{100, 100, 200} << false;
     QTest::newRow("two wraps") << QList<quint32>{6553400, 0, 6553400, 100}
-                               << QList<quint32>{6553400, 6553500, 13106900, 13107100};
-    QTest::newRow("starts at zero") << QList<quint32>{0, 100} << QList<quint32>{0, 100};
+                               << QList<quint32>{6553400, 6553500, 13106900, 13107100} << false;
+    QTest::newRow("starts at zero") << QList<quint32>{0, 100} << QList<quint32>{0, 100} << false;
+    QTest::newRow("first beyond the wrap")
+        << QList<quint32>{1102522981, 0, 100, 200} << QList<quint32>{0, 0, 100, 200} << true;
+    QTest::newRow("beyond the wrap amid the ride")
+        << QList<quint32>{100, 200, 6553501, 400} << QList<quint32>{100, 200, 300, 400} << true;
+    QTest::newRow("last beyond the wrap")
+        << QList<quint32>{100, 200, 4294967295u} << QList<quint32>{100, 200, 300} << true;
+    QTest::newRow("every stamp beyond the wrap")
+        << QList<quint32>{7000000, 8000000, 9000000} << QList<quint32>{0, 100, 200} << true;
+    QTest::newRow("a wrap across a damaged stamp")
+        << QList<quint32>{6553400, 9999999, 0, 100}
+        << QList<quint32>{6553400, 6553450, 6553500, 6553600} << true;
+    QTest::newRow("one stamp back, no wrap")
+        << QList<quint32>{1000, 1100, 17, 1300, 1400}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400} << true;
+    QTest::newRow("one stamp ahead, then back")
+        << QList<quint32>{1000, 1100, 4000000, 1300, 1400}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400} << true;
+    QTest::newRow("back from mid-counter, and on from there")
+        << QList<quint32>{4999900, 5000000, 100, 200, 300}
+        << QList<quint32>{4999900, 5000000, 5000100, 5000200, 5000300} << true;
+    QTest::newRow("back within the wrap's reach, but not across its top")
+        << QList<quint32>{5200, 5300, 5100, 5400} << QList<quint32>{5200, 5300, 5350, 5400} << true;
+    QTest::newRow("first stamp ahead of the rest")
+        << QList<quint32>{3000000, 100, 200} << QList<quint32>{0, 100, 200} << true;
 }
 
 void TestSessionFileReader::timeStampWrap()
 {
     QFETCH(QList<quint32>, raw);
     QFETCH(QList<quint32>, stored);
+    QFETCH(bool, damaged);
     Builder builder;
     for (quint32 stamp : raw)
         builder.point(pointAt(stamp));
-    const auto session = read(builder.bytes());
+    const auto [session, diagnostics] = readWithStampDiagnostics(builder.bytes());
+    QCOMPARE(diagnostics, damaged ? 1 : 0);
     QVERIFY(session);
     const auto points = session->getAcquisitionList();
     QCOMPARE(points.size(), raw.size());
@@ -238,6 +285,47 @@ void TestSessionFileReader::timeStampWrap()
         QCOMPARE(points.at(i).getDataTimeStamp(), stored.at(i));
         // The time in seconds goes on past the wrap as well.
         QCOMPARE(points.at(i).getDataTimeSec(), stored.at(i) / 1000.0);
+    }
+}
+
+void TestSessionFileReader::hundredsOfWraps_data()
+{
+    QTest::addColumn<int>("wraps");
+    QTest::addColumn<bool>("damaged");
+
+    // 32-bit stamps hold 655.4 turns of the counter: 49 days and 17 hours.
+    QTest::newRow("600 wraps") << 600 << false;
+    QTest::newRow("654 wraps, to the counter's top") << 654 << false;
+    QTest::newRow("700 wraps") << 700 << true;
+}
+
+// Every wrap counted, in 64 bits: the stamps go on to the last one, and
+// beyond what 32 bits hold they stay at the largest, never going back.
+void TestSessionFileReader::hundredsOfWraps()
+{
+    QFETCH(int, wraps);
+    QFETCH(bool, damaged);
+    const QList<quint32> counter{0, 100, 3276700, 6553300, 6553400};
+    Builder builder;
+    QList<quint64> truth;
+    for (int w = 0; w <= wraps; ++w) {
+        for (quint32 stamp : counter) {
+            builder.point(pointAt(stamp));
+            truth.append(quint64(w) * LoggerClock::wrap + stamp);
+        }
+    }
+    const auto [session, diagnostics] = readWithStampDiagnostics(builder.bytes());
+    QCOMPARE(diagnostics, damaged ? 1 : 0);
+    QVERIFY(session);
+    const auto points = session->getAcquisitionList();
+    QCOMPARE(points.size(), truth.size());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const quint64 expected = std::min<quint64>(truth.at(i), 0xFFFFFFFFu);
+        if (points.at(i).getDataTimeStamp() != expected)
+            QFAIL(qPrintable(QString("point %1: %2 ms, not %3 ms")
+                                 .arg(i)
+                                 .arg(points.at(i).getDataTimeStamp())
+                                 .arg(expected)));
     }
 }
 
