@@ -32,11 +32,11 @@ const QString lapLongHeader = shortHeader
 // samples. A session without points has none to show.
 bool hasSampleColumns(const Session &session)
 {
-    const QList<PointAcquisition> points = session.getAcquisitionList();
+    const PointRun points = session.getPoints();
     if (points.isEmpty())
         return false;
-    const PointAcquisition &first = points.constFirst();
-    return !first.getFrontSensorPoints().isEmpty() || !first.getRearSensorPoints().isEmpty();
+    const PointView first = points.at(0);
+    return !first.front().empty() || !first.rear().empty();
 }
 
 // A text on one line: a line break in a file name would start a line of
@@ -96,13 +96,14 @@ public:
 
     void writeText(const QString &text) { m_text.append(text.toUtf8()); }
 
-    void writePoints(const QList<PointAcquisition> &points, const CsvExport::Progress &progress)
+    // The points read where the run keeps them.
+    void writePoints(const PointRun &points, const CsvExport::Progress &progress)
     {
         const qsizetype total = points.size();
         for (qsizetype done = 0; done < total && m_ok; ++done) {
             if (progress && done % progressPoints == 0)
                 progress(done, total);
-            write(points.at(done), done + 1 < total ? &points.at(done + 1) : nullptr);
+            write(points.at(done), done + 1 < total ? &points.at(done + 1).values() : nullptr);
         }
         if (progress && m_ok)
             progress(total, total);
@@ -120,31 +121,31 @@ private:
     // "-" for a sensor whose list is shorter than the other's. The rows of a
     // point stay before the next point's time: a lap's crossing, which lies
     // between two points, closes in on its neighbour.
-    void write(const PointAcquisition &point, const PointAcquisition *next)
+    void write(const PointView &view, const PointValues *next)
     {
+        const PointValues &point = view.values();
         m_fields.clear();
-        for (const double coordinate : {point.getDataCoordX(), point.getDataCoordY()}) {
+        for (const double coordinate : {point.dataCoordX, point.dataCoordY}) {
             m_fields.append(';');
             fixed(m_fields, coordinate);
         }
-        for (const double value : {point.getDataSpeed(), point.getDataAccelXPHComputed(),
-                                   point.getDataAngle(), point.getDataAccelYPH()}) {
+        for (const double value :
+             {point.dataSpeed, point.dataAccelXPHComputed, point.dataAngle, point.dataAccelYPH}) {
             m_fields.append(';');
             general(m_fields, value);
         }
-        const QList<LinearSensorPoint> front = point.getFrontSensorPoints();
-        const QList<LinearSensorPoint> rear = point.getRearSensorPoints();
-        if (front.isEmpty() && rear.isEmpty()) {
+        const SampleSpan front = view.front();
+        const SampleSpan rear = view.rear();
+        if (front.empty() && rear.empty()) {
             m_text.append('\n');
-            general(m_text, point.getDataTimeSec());
+            general(m_text, point.dataTimeSec);
             m_text.append(m_fields);
         } else {
-            const qsizetype rows = std::max(front.size(), rear.size());
-            const std::optional<double> nextTime = next ? std::optional(next->getDataTimeSec())
+            const qsizetype rows = qsizetype(std::max(front.size(), rear.size()));
+            const std::optional<double> nextTime = next ? std::optional(next->dataTimeSec)
                                                         : std::nullopt;
             for (qsizetype i = 0; i < rows; ++i) {
-                const double time = CsvExport::sampleRowTime(point.getDataTimeSec(), nextTime, i,
-                                                             rows);
+                const double time = CsvExport::sampleRowTime(point.dataTimeSec, nextTime, i, rows);
                 m_text.append('\n');
                 general(m_text, time);
                 m_text.append(m_fields);
@@ -156,13 +157,13 @@ private:
             flush();
     }
 
-    void writeSample(const QList<LinearSensorPoint> &samples, qsizetype i)
+    void writeSample(SampleSpan samples, qsizetype i)
     {
-        if (i < samples.size()) {
+        if (std::size_t(i) < samples.size()) {
             m_text.append(';');
-            general(m_text, samples[i].position);
+            general(m_text, samples[std::size_t(i)].position);
             m_text.append(';');
-            general(m_text, samples[i].speed);
+            general(m_text, samples[std::size_t(i)].speed);
         } else {
             m_text.append(";-;-", 4);
         }
@@ -200,7 +201,7 @@ bool CsvExport::writeSessionData(QIODevice &device, const Session &session, cons
                                  const Progress &progress)
 {
     const QString &header = hasSampleColumns(session) ? sessionLongHeader : shortHeader;
-    const QList<PointAcquisition> points = session.getAcquisitionList();
+    const PointRun points = session.getPoints();
     RecordWriter records(device, locale);
     records.writeText(header);
     records.writePoints(points, progress);
@@ -214,7 +215,7 @@ bool CsvExport::writeLap(QIODevice &device, const Session &session, const Lap &l
     const QString head = u"Session : %1 \n"_s.arg(oneLine(session.getFileSessionName()))
                          + u"Lap number : %1 \n"_s.arg(lap.getNumLap())
                          + (hasSampleColumns(session) ? lapLongHeader : shortHeader);
-    const QList<PointAcquisition> points = lap.getLapPoints();
+    const PointRun points = lap.pointRun();
     RecordWriter records(device, locale);
     records.writeText(head);
     records.writePoints(points, progress);

@@ -233,14 +233,14 @@ void LapChart::populateLapsChart(const Lap *refLap, ChartQuantities checked)
                             *refLap, false);
 
     auto *axisX = new QDateTimeAxis;
-    const QList<PointAcquisition> points = refLap->getLapPoints();
+    const PointRun &points = refLap->pointRun();
+    const qint64 lastStamp = points.isEmpty() ? 0 : points.at(points.size() - 1).timeStamp();
     if (!points.isEmpty()) {
-        axisX->setRange(ChartGeometry::axisTime(points.first().getDataTimeStamp()),
-                        ChartGeometry::axisTime(points.last().getDataTimeStamp()));
+        axisX->setRange(ChartGeometry::axisTime(points.at(0).timeStamp()),
+                        ChartGeometry::axisTime(lastStamp));
     }
     axisX->setTickCount(timeTicks);
-    axisX->setFormat(
-        ChartGeometry::timeAxisFormat(points.isEmpty() ? 0 : points.last().getDataTimeStamp()));
+    axisX->setFormat(ChartGeometry::timeAxisFormat(lastStamp));
     axisX->setTitleText(MainWindowText::tr("Time (min)"));
     setAxes(axisX, new QValueAxis);
 

@@ -60,9 +60,10 @@ void LapChart::compareLapsByTime2(const QuantityBoxes &boxes, const Lap &refLap,
     const TimeGapCurves curves = TimeGapCurves::of(gaps);
     DetailedLineSeries *ahead = lapSeries(1);
     DetailedLineSeries *delay = lapSeries(2);
-    // The gaps are drawn as they are, one per reference point.
-    ahead->append(curves.ahead);
-    delay->append(curves.delay);
+    // The gaps are drawn as they are, one per reference point, each curve
+    // taken in one call.
+    ahead->replace(curves.ahead);
+    delay->replace(curves.delay);
     const Session *session = refLap.getParentSession();
     ahead->setName(MainWindowText::tr("Ahead on the lap %1 (%2 - %3)")
                        .arg(QString::number(refLap.getNumLap()),
@@ -71,10 +72,10 @@ void LapChart::compareLapsByTime2(const QuantityBoxes &boxes, const Lap &refLap,
     delay->setName(MainWindowText::tr("Delay on the lap %1 ").arg(refLap.getNumLap()));
 
     auto *axisX = new QDateTimeAxis;
-    const QList<PointAcquisition> points = refLap.getLapPoints();
+    const PointRun &points = refLap.pointRun();
     const qint64 duration = points.isEmpty() ? 0
-                                             : qint64(points.last().getDataTimeStamp())
-                                                   - qint64(points.first().getDataTimeStamp());
+                                             : qint64(points.at(points.size() - 1).timeStamp())
+                                                   - qint64(points.at(0).timeStamp());
     axisX->setRange(ChartGeometry::axisTime(0), ChartGeometry::axisTime(duration));
     axisX->setTickCount(timeTicks);
     axisX->setFormat(ChartGeometry::timeAxisFormat(duration));

@@ -143,7 +143,7 @@ void TestLapChartWindow::checkMarksOnThePlot()
     QVERIFY(lap);
     const QRectF plot = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
     const QList<int> columns = SectorMarks::columns(
-        lap->getParentSession()->getMapInfos()->getPartialsLandmarks(), lap->getLapPoints(),
+        lap->getParentSession()->getMapInfos()->getPartialsLandmarks(), lap->pointRun(),
         int(plot.width()));
     QCOMPARE(view()->markColumns(), columns);
     QCOMPARE(view()->markLines().size(), 2);
@@ -298,7 +298,7 @@ void TestLapChartWindow::showFourCurvesAtDesktopSize()
         view()->markColumns(),
         SectorMarks::columns(
             library()->referenceLap()->getParentSession()->getMapInfos()->getPartialsLandmarks(),
-            library()->referenceLap()->getLapPoints(),
+            library()->referenceLap()->pointRun(),
             int(partOf<LapChart>(*m_window)->lapsChart()->plotArea().width())));
 }
 

@@ -524,8 +524,9 @@ void TestLapChartRules::sectorMarksInNameOrder()
     landmarks.insert("A", coordinateOfPoint(70));
     landmarks.insert("B", coordinateOfPoint(10));
     // 200 columns: each point is shown twice, the earlier column wins.
-    QCOMPARE(SectorMarks::columns(landmarks, points, 200), (QList<int>{140, 20, 80}));
-    QCOMPARE(SectorMarks::columns(landmarks, points, 50), (QList<int>{35, 5, 20}));
+    const PointRun run = PointRun::of(points);
+    QCOMPARE(SectorMarks::columns(landmarks, run, 200), (QList<int>{140, 20, 80}));
+    QCOMPARE(SectorMarks::columns(landmarks, run, 50), (QList<int>{35, 5, 20}));
 }
 
 void TestLapChartRules::sectorMarksEdges()
@@ -539,10 +540,11 @@ void TestLapChartRules::sectorMarksEdges()
         points[i].setDataCoordX(PointAcquisition::noFixCoordinate);
         points[i].setDataCoordY(PointAcquisition::noFixCoordinate);
     }
-    QCOMPARE(SectorMarks::columns(landmarks, points, 100), (QList<int>{0, 60}));
+    const PointRun run = PointRun::of(points);
+    QCOMPARE(SectorMarks::columns(landmarks, run, 100), (QList<int>{0, 60}));
     // No width: every mark at the first column.
-    QCOMPARE(SectorMarks::columns(landmarks, points, 0), (QList<int>{0, 0}));
-    QVERIFY(SectorMarks::columns({}, points, 100).isEmpty());
+    QCOMPARE(SectorMarks::columns(landmarks, run, 0), (QList<int>{0, 0}));
+    QVERIFY(SectorMarks::columns({}, run, 100).isEmpty());
     QCOMPARE(SectorMarks::columns(landmarks, {}, 100), (QList<int>{0, 0}));
 }
 
