@@ -7,6 +7,7 @@
 #include "lap.h"
 #include "lapchartsamples.h"
 #include "mainwindowtext.h"
+#include "seriesplacement.h"
 #include "session.h"
 
 #include <QBoxLayout>
@@ -247,16 +248,15 @@ void LapChart::populateLapsChart(const Lap *refLap, ChartQuantities checked)
     for (const YAxisRules::Step &step : YAxisRules::plan(YAxisRules::singleLap(), checked)) {
         const QList<DetailedLineSeries *> series = singleLapSeries(step.quantity);
         m_detailedViewSeries += series;
+        // The axis first, so that its series go on it as they go on the chart.
+        if (step.setsAxis) {
+            YAxisRules::Setting setting = YAxisRules::singleLapSetting(step.quantity, *refLap);
+            if (setting.title.isNull())
+                setting.title = series.first()->name();
+            setYAxis(setting);
+        }
         for (DetailedLineSeries *each : series)
-            addSeries(each, false);
-        if (!step.setsAxis)
-            continue;
-        YAxisRules::Setting setting = YAxisRules::singleLapSetting(step.quantity, *refLap);
-        if (setting.title.isNull())
-            setting.title = series.first()->name();
-        setYAxis(setting);
-        for (DetailedLineSeries *each : series)
-            each->attachAxis(m_axisY);
+            addSeries(each, step.setsAxis);
     }
     schedulePartiels();
 }
@@ -321,9 +321,7 @@ void LapChart::setYAxis(const YAxisRules::Setting &setting)
 
 void LapChart::addSeries(DetailedLineSeries *series, bool attachToY)
 {
-    m_chart->addSeries(series);
-    if (attachToY)
-        series->attachAxis(m_axisY);
+    SeriesPlacement::add(m_chart, series, attachToY ? m_axisY : nullptr);
 }
 
 void LapChart::updatePartiels(LapPtr lap)

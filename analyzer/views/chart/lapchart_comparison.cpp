@@ -126,21 +126,20 @@ bool LapChart::compareLapsByPositions(const QuantityBoxes &boxes, const Session 
          YAxisRules::plan(YAxisRules::positionComparison(), checked)) {
         const QList<DetailedLineSeries *> series = comparisonSeries(step.quantity);
         m_detailedViewSeries += series;
+        // The axis first, so that its series go on it as they go on the chart.
+        if (step.setsAxis) {
+            YAxisRules::Setting setting = YAxisRules::positionComparisonSetting(step.quantity,
+                                                                                refLap, cmpLap);
+            if (setting.title.isNull())
+                setting.title = series.first()->name();
+            setYAxis(setting);
+        }
         // On the chart the lean curves of the compared lap come first.
         QList<DetailedLineSeries *> chartOrder = series;
         if (step.quantity == ChartQuantity::Angle)
             chartOrder = {lapSeries(3), lapSeries(4), lapSeries(5), lapSeries(6)};
         for (DetailedLineSeries *each : chartOrder)
-            addSeries(each, false);
-        if (!step.setsAxis)
-            continue;
-        YAxisRules::Setting setting = YAxisRules::positionComparisonSetting(step.quantity, refLap,
-                                                                            cmpLap);
-        if (setting.title.isNull())
-            setting.title = series.first()->name();
-        setYAxis(setting);
-        for (DetailedLineSeries *each : chartOrder)
-            each->attachAxis(m_axisY);
+            addSeries(each, step.setsAxis);
     }
     schedulePartiels();
     return true;
