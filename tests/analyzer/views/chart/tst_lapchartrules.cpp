@@ -6,12 +6,14 @@
 #include "processtimezone.h"
 #include "sectormarks.h"
 #include "session.h"
+#include "simulatedride.h"
 #include "visiblepoints.h"
 #include "yaxisrules.h"
 
 #include <QLocale>
 #include <QTest>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -72,6 +74,82 @@ QGeoCoordinate coordinateOfPoint(int i)
     return QGeoCoordinate(0.0, 0.0001 * i);
 }
 
+// Bit for bit: a coordinate that is not a number is the same as itself.
+bool sameBits(const QList<QPointF> &a, const QList<QPointF> &b)
+{
+    return a.size() == b.size()
+           && std::equal(a.cbegin(), a.cend(), b.cbegin(), [](const QPointF &p, const QPointF &q) {
+                  return std::bit_cast<quint64>(p.x()) == std::bit_cast<quint64>(q.x())
+                         && std::bit_cast<quint64>(p.y()) == std::bit_cast<quint64>(q.y());
+              });
+}
+
+// The nine curves of a lap made the plain way, from its list of points, as
+// the chart's series table has them.
+std::array<QList<QPointF>, LapChartSamples::curveCount> plainCurves(const Lap &lap)
+{
+    std::array<QList<QPointF>, LapChartSamples::curveCount> curves;
+    const QList<PointAcquisition> points = lap.getLapPoints();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const PointAcquisition &point = points.at(i);
+        const int angle = point.getDataAngleRounded();
+        const double accel = point.getDataAccelXPHComputed();
+        const std::array<double, 5> values{double(point.getDataSpeedRounded()),
+                                           angle >= 1 ? double(angle) : 0.0,
+                                           angle < 0 ? double(-angle) : 0.0,
+                                           accel > 0.0 ? accel : 0.0, accel < 0.0 ? -accel : 0.0};
+        for (int k = 0; k < 5; ++k) {
+            for (int j = 0; j < 10; ++j)
+                curves[k].append(QPointF(10.0 * i + j, values[k]));
+        }
+        const QList<LinearSensorPoint> front = point.getFrontSensorPoints();
+        const QList<LinearSensorPoint> rear = point.getRearSensorPoints();
+        for (qsizetype j = 0; j < front.size(); ++j) {
+            curves[LapChartSamples::FrontSuspension].append(
+                QPointF(10.0 * i + j, front.at(j).position));
+            curves[LapChartSamples::FrontSuspensionSpeed].append(
+                QPointF(10.0 * i + j, front.at(j).speed));
+        }
+        for (qsizetype j = 0; j < rear.size(); ++j) {
+            curves[LapChartSamples::RearSuspension].append(
+                QPointF(10.0 * i + j, rear.at(j).position));
+            curves[LapChartSamples::RearSuspensionSpeed].append(
+                QPointF(10.0 * i + j, rear.at(j).speed));
+        }
+    }
+    for (const int k :
+         {LapChartSamples::FrontSuspensionSpeed, LapChartSamples::RearSuspensionSpeed}) {
+        if (!curves[k].isEmpty())
+            curves[k].first().setY(curves[k].last().y());
+    }
+    return curves;
+}
+
+// A lap of its own points whose sample groups are uneven: ten, seven or
+// none a side.
+std::shared_ptr<Lap> unevenLap(Session *session)
+{
+    QList<PointAcquisition> points = linePoints(40);
+    for (int i = 0; i < 40; ++i) {
+        points[i].setDataSpeed(80.0 + 0.5 * i + (i % 3 == 0 ? 0.5 : 0.25));
+        points[i].setDataAngle(-20.0 + 1.1 * i - 0.5);
+        points[i].setDataAccelXPHComputed(-0.4 + 0.02 * i);
+        const int front = i % 7 == 3 ? 0 : 10;
+        const int rear = i % 5 == 1 ? 7 : (i % 11 == 4 ? 0 : 10);
+        for (int j = 0; j < front; ++j)
+            points[i].addFrontSensorPoint({unsigned(100 * i + 10 * j),
+                                           float(40 + (7 * i + 3 * j) % 50),
+                                           float(-300 + (13 * i + 17 * j) % 600)});
+        for (int j = 0; j < rear; ++j)
+            points[i].addRearSensorPoint({unsigned(100 * i + 10 * j),
+                                          float(60 + (5 * i + 9 * j) % 40),
+                                          float(-200 + (11 * i + 19 * j) % 400)});
+    }
+    auto lap = std::make_shared<Lap>(session);
+    lap->setLapPoints(points);
+    return lap;
+}
+
 // The nine curves of a lap, stored as the chart stores them.
 struct Curves
 {
@@ -112,6 +190,7 @@ private slots:
     void leanAndAccelerationSplit_data();
     void leanAndAccelerationSplit();
     void lapSamples();
+    void cutLapsReadInPlace();
 
     void dragMapping_data();
     void dragMapping();
@@ -395,6 +474,40 @@ void TestLapChartRules::lapSamples()
     QCOMPARE(frontSpeed.at(1).y(), 1001.0);
     QVERIFY(samples.curves[LapChartSamples::RearSuspension].isEmpty());
     QVERIFY(samples.curves[LapChartSamples::RearSuspensionSpeed].isEmpty());
+}
+
+// The laps of a ride as the Analyzer cuts them, their crossings points of
+// their own (leading points without a fix, dropouts, jittered stamps,
+// suspension), and a lap of uneven sample groups: the curves and the
+// sector marks read from where the laps keep their points are, to the bit,
+// those of their lists of points.
+void TestLapChartRules::cutLapsReadInPlace()
+{
+    TrackSimulator::Ride ride = SimulatedRide::smallRide();
+    ride.suspension = true;
+    ride.pointsWithoutFix = 12;
+    ride.gpsNoise = 1.5;
+    ride.stampJitter = 20;
+    ride.dropouts = {{1, 0.3, 8}};
+    const SimulatedRide cut(SimulatedRide::smallTrack(), ride, SimulatedRide::Shown);
+    QVERIFY(cut.isValid());
+    QList<LapPtr> laps = cut.laps();
+    QVERIFY(laps.size() >= 4);
+    laps.append(unevenLap(cut.session()));
+    const QMap<QString, QGeoCoordinate> landmarks = cut.map()->getPartialsLandmarks();
+    QVERIFY(!landmarks.isEmpty());
+
+    for (const LapPtr &lap : std::as_const(laps)) {
+        const Curves samples(*lap);
+        const auto plain = plainCurves(*lap);
+        for (int k = 0; k < LapChartSamples::curveCount; ++k)
+            QVERIFY2(sameBits(samples.curves[k], plain[k]),
+                     qPrintable(QString("lap %1, curve %2").arg(lap->getNumLap()).arg(k)));
+        const PointRun ownPoints = PointRun::of(lap->getLapPoints());
+        for (const int width : {1, 250, 997, 2400})
+            QCOMPARE(SectorMarks::columns(landmarks, lap->pointRun(), width),
+                     SectorMarks::columns(landmarks, ownPoints, width));
+    }
 }
 
 void TestLapChartRules::dragMapping_data()
