@@ -1,8 +1,9 @@
 // A session shown in VrinAnalyzer's main window, from its selection in the
 // session tree to the labels filled and, the first time, its file written
 // back: a new session with suspension of one hour (9.6 MB) or three
-// (argument hours), among 100 maps. Shown again, it is neither read nor
-// written. Offscreen, in a home of its own.
+// (argument hours), among 100 maps. Shown again, its file is only looked
+// at (a few bytes of its layout), neither read whole nor written.
+// Offscreen, in a home of its own.
 
 #include "offscreenbenchmarks.h"
 #include "orvikanalyzer.h"

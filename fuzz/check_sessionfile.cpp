@@ -59,6 +59,13 @@ QString check(const QByteArray &input)
         return QStringLiteral("the peek refuses a file the reader accepts");
     if (peeked->flagNew != session->getFlagNew())
         return QStringLiteral("the peek and the reader disagree on the new flag");
+
+    // What the import and the load road are told agrees with what is read.
+    const SessionFilePeek told = SessionFilePeek::of(layout);
+    if (told.canShow() != session->isValid() || qsizetype(told.pointCount) != points.size())
+        return QStringLiteral("told %1 points to show, read %2")
+            .arg(told.canShow() ? told.pointCount : 0)
+            .arg(points.size());
     return {};
 }
 

@@ -1255,6 +1255,34 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
     </message>
 </context>
 <context>
+    <name>SessionFilePeek</name>
+    <message>
+        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <source>it ends before its first point.</source>
+        <translation>il s&apos;arrête avant son premier point.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <source>it holds no recorded point.</source>
+        <translation>il ne contient aucun point enregistré.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <source>it is not a session file.</source>
+        <translation>ce n&apos;est pas un fichier de session.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <source>it cannot be opened (%1).</source>
+        <translation>il ne peut pas être ouvert (%1).</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <source>its recording cannot be read.</source>
+        <translation>son enregistrement ne peut pas être lu.</translation>
+    </message>
+</context>
+<context>
     <name>SessionImport</name>
     <message>
         <location filename="../analyzer/views/sessiontree/sessionimport.cpp" line="18"/>
@@ -1318,21 +1346,6 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <translation>État de la piste :</translation>
     </message>
     <message>
-        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="142"/>
-        <source>Dry</source>
-        <translation>Sèche</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="147"/>
-        <source>Wet</source>
-        <translation>Mouillée</translation>
-    </message>
-    <message>
-        <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="152"/>
-        <source>Mixte</source>
-        <translation>Mixte</translation>
-    </message>
-    <message>
         <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="160"/>
         <source>Track temp :</source>
         <translation>Temp. de la piste :</translation>
@@ -1356,6 +1369,19 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <location filename="../analyzer/views/panels/sessioninfopanel.ui" line="231"/>
         <source>Enter here, for example, your tyre pressures, your suspension settings...</source>
         <translation>Saisissez ici, par exemple, vos pressions de pneus, vos réglages de suspension...</translation>
+    </message>
+</context>
+<context>
+    <name>SessionNotice</name>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>&quot;%1&quot; cannot be shown: %2</source>
+        <translation>&quot;%1&quot; ne peut pas être affiché : %2</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>&quot;%1&quot; is cut short: it is shown as far as it goes, and what you change in it cannot be saved to the file.</source>
+        <translation>&quot;%1&quot; est tronqué : il est affiché jusqu&apos;à la coupure, et ce que vous y modifiez ne peut pas être enregistré dans le fichier.</translation>
     </message>
 </context>
 <context>
@@ -1480,6 +1506,24 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <location filename="../analyzer/window/statisticsrun.cpp" line="36"/>
         <source>Loading statisitics information</source>
         <translation>Chargement des statistiques</translation>
+    </message>
+</context>
+<context>
+    <name>TrackCondition</name>
+    <message>
+        <location filename="../analyzer/engine/trackcondition.cpp"/>
+        <source>Dry</source>
+        <translation>Sèche</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/trackcondition.cpp"/>
+        <source>Wet</source>
+        <translation>Mouillée</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/trackcondition.cpp"/>
+        <source>Mixte</source>
+        <translation>Mixte</translation>
     </message>
 </context>
 <context>

@@ -231,6 +231,18 @@ bool SessionFileReader::isNew(const QString &path)
     return layout->flagNew;
 }
 
+SessionFilePeek SessionFileReader::peek(const QString &path)
+{
+    const SessionFileLock lock(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SessionFilePeek cannotOpen;
+        cannotOpen.error = file.errorString();
+        return cannotOpen;
+    }
+    return SessionFilePeek::of(SessionFileLayout::scan(file));
+}
+
 std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const QString &path)
 {
     const SessionFileLock lock(path);

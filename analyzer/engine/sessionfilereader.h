@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sessionfilepeek.h"
+
 #include <QString>
 
 #include <memory>
@@ -26,6 +28,14 @@ public:
     // a session file or is cut before the flag. Reads only the header and the
     // few bytes of items 4 to 9, seeking over the points.
     static bool isNew(const QString &path);
+
+    // What the file holds, told from its layout alone (the header and the
+    // few bytes of items 4 to 10, seeking over the records): whether it is
+    // a session file, its number of whole points, whether it is cut short.
+    // The full reader gives a session with points exactly when this says
+    // the file can be shown (and it can be read). Logs nothing: the caller
+    // says why it refuses a file.
+    static SessionFilePeek peek(const QString &path);
 
     // What the file holds besides its recording: a session with the file's
     // new-session flag, information and stored invalid laps, without points

@@ -121,6 +121,20 @@ void SessionLibrary::setCurrentSession(Session *session)
     emit currentSessionChanged(session);
 }
 
+void SessionLibrary::clearCurrentSession()
+{
+    bool wasCurrent = false;
+    {
+        const QMutexLocker locker(&m_lock);
+        wasCurrent = m_currentIndex >= 0 && m_currentIndex < m_sessions.size();
+        m_currentIndex = noCurrentIndex;
+    }
+    setComparedLap(nullptr);
+    setReferenceLap(nullptr);
+    if (wasCurrent)
+        emit currentSessionChanged(nullptr);
+}
+
 int SessionLibrary::removeBelow(const QString &path)
 {
     if (path.isEmpty())
@@ -140,14 +154,16 @@ int SessionLibrary::removeBelow(const QString &path)
     forgetLapsOf(dropped);
     {
         const QMutexLocker locker(&m_lock);
+        const bool noneDisplayed = m_currentIndex == noCurrentIndex;
         for (Session *session : std::as_const(dropped)) {
             const qsizetype i = m_sessions.indexOf(session);
             m_sessions.removeAt(i);
             if (i < m_currentIndex)
                 --m_currentIndex;
         }
-        m_currentIndex = int(std::clamp<qsizetype>(m_currentIndex, 0,
-                                                   std::max<qsizetype>(m_sessions.size() - 1, 0)));
+        if (!noneDisplayed)
+            m_currentIndex = int(std::clamp<qsizetype>(
+                m_currentIndex, 0, std::max<qsizetype>(m_sessions.size() - 1, 0)));
     }
     qDeleteAll(dropped);
     emit sessionListChanged();

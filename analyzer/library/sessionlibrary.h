@@ -67,19 +67,26 @@ public:
     // find() that also makes the session current (the main window's
     // retreiveSessionByItsName).
     Session *retrieve(const QString &path);
-    // Index of the current session in sessions(); 0 while none is loaded.
+    // Index of the current session in sessions(); 0 while none is loaded,
+    // -1 while none is displayed.
     int currentIndex() const;
-    // Null while none is loaded.
+    // Null while none is loaded or displayed.
     Session *currentSession() const;
     // Makes a loaded session current; emits currentSessionChanged when it
     // is another one.
     void setCurrentSession(Session *session);
+    // No session is displayed (the file selected could not be read): none is
+    // current until one is made current again, and the reference and
+    // compared laps are forgotten, so that nothing works on or shows the
+    // session displayed before. Emits currentSessionChanged with null when
+    // one was current.
+    void clearCurrentSession();
 
     // Drops the sessions whose file was path, or lay below the folder path
     // (a removed or moved file or folder), each announced first by
     // sessionAboutToBeRemoved. The current session stays the same session
-    // when it is not dropped; when it is, the index designates the session
-    // that followed it (the last one when none did). Returns how many.
+    // (or none) when it is not dropped; when it is, the index designates the
+    // session that followed it (the last one when none did). Returns how many.
     int removeBelow(const QString &path);
 
     // The session lets go of its recording (Session::releaseRecording) and
@@ -153,6 +160,8 @@ private:
     // Forgets the selected laps and copies of the sessions (of every
     // session when the list is empty), with their signals.
     void forgetLapsOf(const QList<Session *> &sessions);
+
+    static constexpr int noCurrentIndex = -1;
 
     mutable QMutex m_lock;
     QList<Session *> m_sessions;

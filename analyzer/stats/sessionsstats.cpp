@@ -20,12 +20,30 @@ SessionsStats::SessionsStats(const QList<Session *> &sessions, QWidget *parent)
 {
     ui->setupUi(this);
     m_filters = {{
-        {ui->cb_date, {}, &Session::getSessionDate, &SessionsStats::dateItemCheck},
-        {ui->cb_track, {}, &Session::getInfosMapName, &SessionsStats::mapItemCheck},
-        {ui->cb_vehicle, {}, &Session::getInfosVehicle, &SessionsStats::vehicleItemCheck},
-        {ui->cb_driver, {}, &Session::getInfosDriver, &SessionsStats::driverItemCheck},
-        {ui->cb_event, {}, &Session::getInfosEvent, &SessionsStats::eventItemCheck},
-        {ui->cb_weather, {}, &Session::getInfosTrackCondition, &SessionsStats::weatherItemCheck},
+        {ui->cb_date,
+         {},
+         [](const Session &s) { return s.getSessionDate(); },
+         &SessionsStats::dateItemCheck},
+        {ui->cb_track,
+         {},
+         [](const Session &s) { return s.getInfosMapName(); },
+         &SessionsStats::mapItemCheck},
+        {ui->cb_vehicle,
+         {},
+         [](const Session &s) { return s.getInfosVehicle(); },
+         &SessionsStats::vehicleItemCheck},
+        {ui->cb_driver,
+         {},
+         [](const Session &s) { return s.getInfosDriver(); },
+         &SessionsStats::driverItemCheck},
+        {ui->cb_event,
+         {},
+         [](const Session &s) { return s.getInfosEvent(); },
+         &SessionsStats::eventItemCheck},
+        {ui->cb_weather,
+         {},
+         &SessionsStatsTableModel::trackConditionOf,
+         &SessionsStats::weatherItemCheck},
     }};
     // Draws the items' check boxes in the popup and lets a click toggle
     // them; the items are never selected, so the popup stays open.
@@ -87,7 +105,7 @@ void SessionsStats::populateFilters()
         QStringList values;
         for (const QPointer<Session> &session : std::as_const(m_sessions)) {
             if (session)
-                values.append((session.data()->*filter.value)());
+                values.append(filter.value(*session));
         }
         const QStringList items = FilterCheckList::items(values);
         QStandardItemModel *model = FilterCheckList::buildModel(items, filter.selection,

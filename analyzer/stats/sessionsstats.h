@@ -69,7 +69,7 @@ private:
     {
         QComboBox *combo = nullptr;
         QStringList selection;
-        QString (Session::*value)() const = nullptr;
+        QString (*value)(const Session &) = nullptr;
         Handler handler = nullptr;
     };
     enum {

@@ -3,6 +3,7 @@
 #include "session.h"
 #include "sessionsstatscolumns.h"
 #include "statslog.h"
+#include "trackcondition.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ QString cellText(Session &session, int column)
     case SessionsStatsTableModel::EventColumn:
         return session.getInfosEvent();
     case SessionsStatsTableModel::TrackConditionColumn:
-        return session.getInfosTrackCondition();
+        return SessionsStatsTableModel::trackConditionOf(session);
     case SessionsStatsTableModel::TrackTemperatureColumn:
         return session.getInfosTrackTemp() == SessionsStatsTableModel::noTrackTemperature
                    ? QString()
@@ -128,6 +129,11 @@ void SessionsStatsTableModel::updateFilters(const QStringList &dates, const QStr
     endResetModel();
 }
 
+QString SessionsStatsTableModel::trackConditionOf(const Session &session)
+{
+    return TrackCondition::shown(session.getInfosTrackCondition());
+}
+
 Session *SessionsStatsTableModel::sessionAt(int row) const
 {
     return row >= 0 && row < m_shown.size() ? m_shown.at(row).data() : nullptr;
@@ -141,5 +147,5 @@ bool SessionsStatsTableModel::passes(const Session &session) const
            && passesText(m_vehicles, session.getInfosVehicle())
            && passesText(m_drivers, session.getInfosDriver())
            && passesText(m_events, session.getInfosEvent())
-           && passesText(m_trackConditions, session.getInfosTrackCondition());
+           && passesText(m_trackConditions, trackConditionOf(session));
 }

@@ -60,6 +60,12 @@ public:
     // The session of a row; null for a row out of range or a session gone.
     Session *sessionAt(int row) const;
 
+    // The track condition as the table shows, filters and counts it: the
+    // item its stored text names (in either language) in the interface's
+    // language, so that "Dry" and "Sec" are one condition; a text that
+    // names no item as it is.
+    static QString trackConditionOf(const Session &session);
+
 private:
     bool passes(const Session &session) const;
 

@@ -15,6 +15,7 @@
 #include "sessioninfopanel.h"
 #include "sessioninfos.h"
 #include "sessionlibrary.h"
+#include "sessionnotice.h"
 #include "sessiontreepanel.h"
 #include "statisticsrun.h"
 #include "suiteconfig.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -91,6 +93,9 @@ void OrvikAnalyzer::createPanels()
     m_mapPagePanel = new MapPagePanel(this);
     m_lapChartPanel = new LapChartPanel(this);
     m_infoPanel = new SessionInfoPanel(this);
+    // In the status bar, across the window's width, under every tab.
+    m_notice = new SessionNotice(this);
+    statusBar()->addWidget(m_notice, 1);
     m_treePanel->tree()->installEventFilter(this);
 }
 

@@ -42,7 +42,9 @@ class SessionInfos;
 class SessionExporter;
 class SessionFileActions;
 class SessionLibrary;
+class SessionNotice;
 class SessionTreePanel;
+struct SessionFilePeek;
 class StatisticsRun;
 class TrackMaps;
 class WindowSplitters;
@@ -214,6 +216,7 @@ private:
     void createMenuActions();
     void buildSplitters();
     void createStatisticsRun();
+    void showNoSession(const QString &path, const SessionFilePeek &peek);
 
     Ui::OrvikAnalyzer *ui;
     SessionLibrary *m_library = nullptr;
@@ -223,6 +226,8 @@ private:
     LapChartPanel *m_lapChartPanel = nullptr;
     LapChart *m_lapChart = nullptr;
     SessionInfoPanel *m_infoPanel = nullptr;
+    // Why the file selected is not shown, or that it is cut short.
+    SessionNotice *m_notice = nullptr;
     SessionInfos *m_sessionInfos = nullptr;
     LapsTable *m_lapsTable = nullptr;
     SessionExporter *m_exporter = nullptr;

@@ -2,28 +2,46 @@
 
 #include "customfilesystemmodeldelegate.h"
 #include "lapspanel.h"
+#include "lapstable.h"
 #include "mapchooser.h"
 #include "mappagepanel.h"
 #include "onetimepass.h"
 #include "session.h"
 #include "sessionfilereader.h"
+#include "sessioninfopanel.h"
 #include "sessioninfos.h"
 #include "sessionlibrary.h"
+#include "sessionnotice.h"
 #include "sessiontreemarks.h"
 #include "sessiontreepanel.h"
 #include "windowlog.h"
 
+#include <QFileInfo>
+
 void OrvikAnalyzer::onSessionDisplayedChange()
 {
     const QString path = m_treePanel->currentFilePath();
-    if (path.isEmpty())
+    // A folder selected changes nothing.
+    if (path.isEmpty() || QFileInfo(path).isDir())
         return;
+    // Whether the file can be shown at all, and whether it is cut short,
+    // from its layout: a few bytes, read at every display.
+    SessionFilePeek peek = SessionFileReader::peek(path);
     Session *session = retreiveSessionByItsName(path);
     if (!session || !session->isValid()) {
-        session = m_road->adopt(decodeVrinFile(path), path);
-        if (!session)
+        session = m_road->adopt(peek.canShow() ? decodeVrinFile(path) : nullptr, path);
+        if (!session) {
+            if (peek.canShow())
+                peek.verdict = SessionFilePeek::Verdict::CannotRead;
+            showNoSession(path, peek);
             return;
+        }
     }
+    // A loaded session is shown whatever became of its file since.
+    if (peek.isCutShort())
+        m_notice->showPeek(path, peek);
+    else
+        m_notice->clear();
 
     const bool hadNoMap = LoadRoad::prepare(*session);
     const LoadRoad::MapPlan plan = m_road->planMap(*session, m_library->maps());
@@ -33,6 +51,23 @@ void OrvikAnalyzer::onSessionDisplayedChange()
     m_road->finish(*session, hadNoMap);
     m_treePanel->marks()->insertOpenFiles(path, false);
     m_library->announceSessionDisplayed(session);
+}
+
+// The file selected cannot be shown: the views let go of the session shown
+// before, and the window says why.
+void OrvikAnalyzer::showNoSession(const QString &path, const SessionFilePeek &peek)
+{
+    qCWarning(lcWindow).noquote() << "(OrvikAnalyzer::onSessionDisplayedChange)" << path
+                                  << "cannot be shown:" << peek.reasonForLog();
+    m_sessionInfos->setSession(nullptr);
+    m_infoPanel->clear();
+    m_library->clearCurrentSession();
+    m_lapsTable->showSession(nullptr);
+    m_lapsPanel->hideFigures();
+    clearChart();
+    showOfHideTexts();
+    m_mapPagePanel->showNoSession();
+    m_notice->showPeek(path, peek);
 }
 
 Session *OrvikAnalyzer::retreiveSessionByItsName(const QString &path)

@@ -1,9 +1,11 @@
 #include "chartdrawingcache.h"
 
 #include <QGraphicsItem>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QScreen>
 
 #include <algorithm>
 #include <climits>
@@ -16,27 +18,21 @@ constexpr qint64 bytesPerPixel = 4;
 
 } // namespace
 
-ChartDrawingCache::ChartDrawingCache(const QGraphicsItem *source)
+ChartDrawingCache::ChartDrawingCache(QGraphicsItem *source)
     : m_source(source)
 {
+    reserveRoomForScreens();
+}
+
+void ChartDrawingCache::drop()
+{
+    // An update of the source item itself, unlike the effect's own update,
+    // throws away the pixmap the effect keeps of it.
+    m_source->update();
 }
 
 void ChartDrawingCache::draw(QPainter *painter)
 {
-    const QRectF bounds = sourceBoundingRect(Qt::DeviceCoordinates);
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    reserveRoom((bounds.size() * ratio).toSize() + QSize(2, 2));
-
-    QList<const QGraphicsItem *> items;
-    collectItems(m_source, items);
-    if (items != m_drawnItems) {
-        m_drawnItems = items;
-        // Turning the effect off and on is what drops its kept pixmap.
-        const QSignalBlocker quiet(this);
-        setEnabled(false);
-        setEnabled(true);
-    }
-
     // The source's pixmap in device coordinates is kept until the source
     // changes.
     QPoint offset;
@@ -49,20 +45,15 @@ void ChartDrawingCache::draw(QPainter *painter)
     painter->setWorldTransform(itemTransform);
 }
 
-void ChartDrawingCache::collectItems(const QGraphicsItem *item, QList<const QGraphicsItem *> &items)
+void ChartDrawingCache::reserveRoomForScreens()
 {
-    for (const QGraphicsItem *child : item->childItems()) {
-        if (child->isVisible()) {
-            items.append(child);
-            collectItems(child, items);
-        }
+    // A chart is at most as large as the screen its window is on.
+    qint64 largest = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QSize pixels = screen->size() * screen->devicePixelRatio();
+        largest = std::max(largest, qint64(pixels.width()) * pixels.height());
     }
-}
-
-void ChartDrawingCache::reserveRoom(const QSize &pixels)
-{
-    const qint64 needed = otherPixmapsKiB
-                          + qint64(pixels.width()) * pixels.height() * bytesPerPixel / 1024;
+    const qint64 needed = otherPixmapsKiB + largest * bytesPerPixel / 1024;
     if (QPixmapCache::cacheLimit() < needed)
         QPixmapCache::setCacheLimit(int(std::min<qint64>(needed, INT_MAX)));
 }

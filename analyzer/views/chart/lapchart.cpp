@@ -123,7 +123,8 @@ LapChart::LapChart(QBoxLayout *layout, QWidget *viewParent, QObject *parent)
     m_chart->setPlotAreaBackgroundVisible(true);
     m_chart->setMargins(QMargins(1, 1, 1, 1));
     m_chart->setTheme(QChart::ChartThemeBlueCerulean);
-    m_chart->setGraphicsEffect(new ChartDrawingCache(m_chart));
+    m_drawingCache = new ChartDrawingCache(m_chart);
+    m_chart->setGraphicsEffect(m_drawingCache);
 
     m_view = new CustomChartView(m_chart, m_detailedViewSeries, viewParent);
     m_view->setRenderHint(QPainter::Antialiasing);
@@ -181,12 +182,17 @@ void LapChart::clearChart()
     }
     for (QAbstractAxis *axis : {m_axisX, static_cast<QAbstractAxis *>(m_axisY)}) {
         if (axis) {
+            // The chart hides a removed axis's line but deletes its labels,
+            // title and grid only later: hidden with the axis now, they
+            // never reach the kept drawing.
+            axis->hide();
             m_chart->removeAxis(axis);
             delete axis;
         }
     }
     m_axisX = nullptr;
     m_axisY = nullptr;
+    m_drawingCache->drop();
     m_view->updatePartiels(nullptr);
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 
+class ChartDrawingCache;
 class CustomChartView;
 class DetailedLineSeries;
 class QAbstractAxis;
@@ -140,6 +141,8 @@ private:
     static void offerBoxes(const QuantityBoxes &boxes, const Session *session);
 
     QChart *m_chart;
+    // Owned by the chart; dropped whenever the chart's axes or series change.
+    ChartDrawingCache *m_drawingCache;
     QPointer<CustomChartView> m_view;
     QAbstractAxis *m_axisX = nullptr;
     QValueAxis *m_axisY = nullptr;

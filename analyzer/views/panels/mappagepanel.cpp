@@ -50,6 +50,13 @@ void MapPagePanel::showNoMap()
     ui->lb_errorMap->show();
 }
 
+void MapPagePanel::showNoSession()
+{
+    ui->lb_mapSelected->hide();
+    ui->lb_mapLength->hide();
+    ui->lb_errorMap->hide();
+}
+
 void MapPagePanel::showMapAvailable(bool available)
 {
     ui->lb_mapUnavailable->setVisible(!available);

@@ -27,6 +27,8 @@ public:
     void showMapOf(const Session &session);
     // The session got no map.
     void showNoMap();
+    // No session is shown: no map is named, and none is missed.
+    void showNoSession();
     // Whether the map page shows the map service's imagery; one line says
     // when it does not.
     void showMapAvailable(bool available);

@@ -1,6 +1,8 @@
 #include "sessioninfopanel.h"
 #include "ui_sessioninfopanel.h"
 
+#include "trackcondition.h"
+
 #include <QEvent>
 
 SessionInfoPanel::SessionInfoPanel(QWidget *parent)
@@ -8,6 +10,11 @@ SessionInfoPanel::SessionInfoPanel(QWidget *parent)
     , ui(new Ui::SessionInfoPanel)
 {
     ui->setupUi(this);
+    // Each item carries its untranslated name, which the file stores.
+    for (const QString &item : TrackCondition::items())
+        ui->cb_weather->addItem(QString(), item);
+    nameTrackConditions();
+    ui->cb_weather->setCurrentIndex(-1);
 }
 
 SessionInfoPanel::~SessionInfoPanel()
@@ -33,6 +40,24 @@ void SessionInfoPanel::showFacts(const QString &date, const QString &track, cons
     ui->lb_circuit->setText(track);
     ui->lb_bestLap->setText(bestLap);
     ui->lb_idealTime_2->setText(idealTime);
+}
+
+void SessionInfoPanel::nameTrackConditions()
+{
+    for (int i = 0; i < ui->cb_weather->count(); ++i)
+        ui->cb_weather->setItemText(i,
+                                    TrackCondition::shown(ui->cb_weather->itemData(i).toString()));
+}
+
+void SessionInfoPanel::showTrackCondition(const QString &stored)
+{
+    const QString item = TrackCondition::itemOf(stored);
+    ui->cb_weather->setCurrentIndex(item.isEmpty() ? -1 : ui->cb_weather->findData(item));
+}
+
+QString SessionInfoPanel::trackConditionItem() const
+{
+    return ui->cb_weather->currentData().toString();
 }
 
 QLineEdit *SessionInfoPanel::eventEdit() const
@@ -72,7 +97,16 @@ QPlainTextEdit *SessionInfoPanel::notesEdit() const
 
 void SessionInfoPanel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        // The form's own words change language; the facts a display wrote
+        // over its place-holders stay, also while no session is shown.
+        const QString date = ui->lb_date->text();
+        const QString track = ui->lb_circuit->text();
+        const QString bestLap = ui->lb_bestLap->text();
+        const QString idealTime = ui->lb_idealTime_2->text();
         ui->retranslateUi(this);
+        showFacts(date, track, bestLap, idealTime);
+        nameTrackConditions();
+    }
     QWidget::changeEvent(event);
 }

@@ -29,6 +29,12 @@ public:
     void showFacts(const QString &date, const QString &track, const QString &bestLap,
                    const QString &idealTime);
 
+    // The item a stored track condition names (in either language) is
+    // shown; none when it names none.
+    void showTrackCondition(const QString &stored);
+    // The item shown, untranslated, as the file stores it; empty when none.
+    QString trackConditionItem() const;
+
     // The fields the user fills.
     QLineEdit *eventEdit() const;
     QLineEdit *driverEdit() const;
@@ -42,5 +48,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The combo's items in the interface's language.
+    void nameTrackConditions();
+
     Ui::SessionInfoPanel *ui;
 };

@@ -105,11 +105,9 @@ void SessionInfos::fill()
     m_panel->eventEdit()->setText(m_session->getInfosEvent());
     m_panel->driverEdit()->setText(m_session->getInfosDriver());
     m_panel->vehicleEdit()->setText(m_session->getInfosVehicle());
-    // A stored condition that matches no item shows none, so that the
+    // A stored condition that names no item shows none, so that the
     // previous session's item is neither shown nor saved into this one.
-    QComboBox *condition = m_panel->trackConditionBox();
-    condition->setCurrentIndex(
-        condition->findText(m_session->getInfosTrackCondition(), Qt::MatchExactly));
+    m_panel->showTrackCondition(m_session->getInfosTrackCondition());
     m_panel->trackTemperatureBox()->setValue(m_session->getInfosTrackTemp());
     m_panel->tiresEdit()->setText(m_session->getInfosTires());
 
@@ -176,10 +174,11 @@ void SessionInfos::onValueChanged()
     m_session->setInfosEvent(trimSpaces(m_panel->eventEdit()->text()));
     m_session->setInfosDriver(trimSpaces(m_panel->driverEdit()->text()));
     m_session->setInfosVehicle(trimSpaces(m_panel->vehicleEdit()->text()));
-    // No item shown: the stored condition matched none and stays.
-    const QComboBox *condition = m_panel->trackConditionBox();
-    if (condition->currentIndex() >= 0)
-        m_session->setInfosTrackCondition(condition->currentText());
+    // Stored untranslated, so that any language finds it again. No item
+    // shown: the stored text named none (or was empty) and stays.
+    const QString condition = m_panel->trackConditionItem();
+    if (!condition.isEmpty())
+        m_session->setInfosTrackCondition(condition);
     m_session->setInfosTrackTemp(m_panel->trackTemperatureBox()->value());
     const QString tires = m_panel->tiresEdit()->text();
     if (!tires.isEmpty())

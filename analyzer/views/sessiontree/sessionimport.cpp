@@ -1,5 +1,6 @@
 #include "sessionimport.h"
 
+#include "sessionfilereader.h"
 #include "viewslog.h"
 
 #include <QCoreApplication>
@@ -7,20 +8,45 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
+namespace {
+
+// Made on the first file worth copying, so that an import refusing every
+// file leaves the tree as it was.
+bool makeFolder(const QString &folder)
+{
+    const QFileInfo target(folder);
+    if (target.isDir() || QDir(target.absolutePath()).mkdir(target.fileName()))
+        return true;
+    qCWarning(lcViews).noquote() << "(SessionImport) Cannot create" << folder;
+    return false;
+}
+
+} // namespace
+
 SessionImport::Result SessionImport::copyInto(const QStringList &files, const QString &folder)
 {
     Result result;
-    const QFileInfo target(folder);
-    if (!target.isDir() && !QDir(target.absolutePath()).mkdir(target.fileName())) {
-        qCWarning(lcViews).noquote() << "(SessionImport) Cannot create" << folder;
-        for (const QString &file : files)
-            result.refused.append(
-                QCoreApplication::translate("SessionImport", "%1: the folder %2 cannot be created.")
-                    .arg(QFileInfo(file).fileName(), folder));
-        return result;
-    }
+    std::optional<bool> folderMade;
     for (const QString &file : files) {
         const QString name = QFileInfo(file).fileName();
+        // Only sessions come in: the tree shows every ".tq1" file as one.
+        const SessionFilePeek peek = SessionFileReader::peek(file);
+        if (!peek.canShow()) {
+            qCWarning(lcViews).noquote()
+                << "(SessionImport) Not imported" << file << ":" << peek.reasonForLog();
+            result.refused.append(QStringLiteral("%1: %2").arg(name, peek.reason()));
+            continue;
+        }
+        if (!folderMade)
+            folderMade = makeFolder(folder);
+        if (!*folderMade) {
+            result.refused.append(
+                QCoreApplication::translate("SessionImport", "%1: the folder %2 cannot be created.")
+                    .arg(name, folder));
+            continue;
+        }
         const QString copy = QDir(folder).filePath(name);
         if (QFileInfo::exists(copy)) {
             result.refused.append(QCoreApplication::translate(

@@ -12,9 +12,12 @@ struct Result
     QStringList refused;  // the files not copied, each with why
 };
 
-// Creates the folder (one level) when missing, then copies each file under
-// its own name. A file whose name the folder already holds is left out: an
-// import never replaces a file. Each copy is whole or absent.
+// Copies each file that is a session with at least one point (a look at its
+// layout says so, SessionFileReader::peek) under its own name, creating the
+// folder (one level) for the first one. A file that is not a session, holds
+// no point or ends before its first one is refused with why; so is a file
+// whose name the folder already holds: an import never replaces a file.
+// Each copy is whole or absent.
 Result copyInto(const QStringList &files, const QString &folder);
 
 } // namespace SessionImport

@@ -17,6 +17,11 @@ MapPageFeed::MapPageFeed(SessionLibrary *library, MapViewController *controller,
     connect(library, &SessionLibrary::sessionDisplayed, this, &MapPageFeed::scheduleLaps);
     connect(library, &SessionLibrary::referenceLapChanged, this, &MapPageFeed::scheduleLaps);
     connect(library, &SessionLibrary::comparedLapChanged, this, &MapPageFeed::scheduleLaps);
+    // No session displayed any more: the previous one's laps leave the page.
+    connect(library, &SessionLibrary::currentSessionChanged, controller, [controller](Session *s) {
+        if (!s)
+            controller->clearLaps();
+    });
 }
 
 void MapPageFeed::sendState()

@@ -9,7 +9,8 @@ class SessionLibrary;
 // Keeps the map page on what the session library shows: centred on the map
 // of a session whose map was applied, drawing the reference lap (with the
 // compared lap in a comparison) whenever either changes or a session is
-// displayed, and sending the whole state each time the page reports ready.
+// displayed, clearing it when none is displayed any more, and sending the
+// whole state each time the page reports ready.
 //
 // A burst of changes in one turn of the event loop (the load road sets the
 // reference lap, then announces the displayed session) is drawn once.

@@ -125,6 +125,15 @@ void MapViewController::drawLapOnMap(const Lap *lap)
         emit m_page->channelObject()->drawOneLap(LapJsObject::text(*lap));
 }
 
+void MapViewController::clearLaps()
+{
+    if (!pageReady())
+        return;
+    m_page->runScript(QStringLiteral("clearLaps();"), [](const QVariant &) {
+        qCDebug(lcMapPage).noquote() << "(MapViewController) clearLaps done";
+    });
+}
+
 void MapViewController::drawTwoLapsOnMap(const Lap *reference, const Lap *compared)
 {
     if (!reference || !compared || !pageReady())

@@ -49,6 +49,9 @@ public:
     void drawLapOnMap(const Lap *lap);
     // The reference lap and the compared lap; nothing unless both are given.
     void drawTwoLapsOnMap(const Lap *reference, const Lap *compared);
+    // Takes every lap, landmark, speed marker and cursor off the page (no
+    // session is shown); nothing before the page is ready.
+    void clearLaps();
     // A point of the reference lap, and of the compared lap (PointJsObject texts).
     void drawCursor(const QString &text);
     void drawSecondCursor(const QString &text);

@@ -15,6 +15,7 @@
 
 using Builder = SessionFileBuilder;
 Q_DECLARE_METATYPE(Builder::Item)
+Q_DECLARE_METATYPE(SessionFilePeek::Verdict)
 
 namespace {
 
@@ -88,6 +89,9 @@ private slots:
     void peekOnFreshAndRewrittenFiles();
     void peekAgreesWithFullReadAtEveryCut();
     void peekSeeksPastThePoints();
+    void peekTellsWhatTheFileHolds_data();
+    void peekTellsWhatTheFileHolds();
+    void peekOfWhatCannotBeOpened();
     void summaryAgreesWithFullReadAtEveryCut_data();
     void summaryAgreesWithFullReadAtEveryCut();
 
@@ -655,20 +659,35 @@ void TestSessionFileReader::peekOnFreshAndRewrittenFiles()
 
 void TestSessionFileReader::peekAgreesWithFullReadAtEveryCut()
 {
-    const QByteArray bytes = Builder()
-                                 .point(pointAt(0))
-                                 .point(pointAt(100))
-                                 .chrono(7)
-                                 .filePath({"ab", std::nullopt})
-                                 .videoFilePath({"c", std::nullopt})
-                                 .frontSamples(samples(20, 1))
-                                 .trailer({})
-                                 .bytes();
+    const Builder builder = Builder()
+                                .point(pointAt(0))
+                                .point(pointAt(100))
+                                .chrono(7)
+                                .filePath({"ab", std::nullopt})
+                                .videoFilePath({"c", std::nullopt})
+                                .frontSamples(samples(20, 1))
+                                .trailer({});
+    const QByteArray bytes = builder.bytes();
+    // Cut short: inside the points, items 4 to 9 or the suspension block;
+    // a file ending right after the flag is whole, as the logger writes it.
+    const auto cutShort = [&builder](qsizetype size) {
+        return size < builder.offsetOf(Builder::InfoTrailer)
+               && size != builder.offsetOf(Builder::Suspension);
+    };
+    const LogCapture log;
     for (qsizetype size = 0; size <= bytes.size(); ++size) {
         const QString path = write(bytes.left(size), QString("cut %1.tq1").arg(size));
         const auto session = SessionFileReader::read(path);
         const bool fullFlag = session && session->getFlagNew();
-        QVERIFY2(SessionFileReader::isNew(path) == fullFlag, qPrintable(QString::number(size)));
+        const QString at = QString::number(size);
+        QVERIFY2(SessionFileReader::isNew(path) == fullFlag, qPrintable(at));
+        // The look at the layout says the file can be shown exactly when the
+        // reader gives a session with points, and counts those points.
+        const SessionFilePeek peek = SessionFileReader::peek(path);
+        QVERIFY2((session && session->isValid()) == peek.canShow(), qPrintable(at));
+        QVERIFY2(!session || session->getAcquisitionList().size() == qsizetype(peek.pointCount),
+                 qPrintable(at));
+        QVERIFY2(peek.isCutShort() == (peek.canShow() && cutShort(size)), qPrintable(at));
     }
 }
 
@@ -684,6 +703,70 @@ void TestSessionFileReader::peekSeeksPastThePoints()
     QCOMPARE(layout->pointCount, 2000u);
     QCOMPARE(*layout->flagOffset, quint64(16 + 28 * 2000 + 4 + 1 + 1 + 1 + 8));
     QVERIFY2(device.bytesRead < 100, qPrintable(QString::number(device.bytesRead)));
+}
+
+void TestSessionFileReader::peekTellsWhatTheFileHolds_data()
+{
+    using Verdict = SessionFilePeek::Verdict;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<int>("points");
+
+    const Builder twoPoints
+        = Builder().point(pointAt(0)).point(pointAt(100)).frontSamples(samples(20, 1));
+    const qsizetype points = twoPoints.offsetOf(Builder::Points);
+    QTest::newRow("whole") << twoPoints.bytes() << Verdict::Whole << 2;
+    QTest::newRow("fresh from the logger")
+        << Builder().point(pointAt(0)).endAfter(Builder::NewFlag).bytes() << Verdict::Whole << 1;
+    QTest::newRow("cut inside the second point")
+        << twoPoints.bytes().left(points + 4 + 28 + 10) << Verdict::CutShort << 1;
+    QTest::newRow("cut inside the suspension block")
+        << twoPoints.bytes().left(twoPoints.offsetOf(Builder::Suspension) + 30) << Verdict::CutShort
+        << 2;
+    QTest::newRow("cut inside the first point")
+        << twoPoints.bytes().left(points + 4 + 27) << Verdict::CutBeforeFirstPoint << 0;
+    QTest::newRow("cut after the point count")
+        << twoPoints.bytes().left(points + 4) << Verdict::CutBeforeFirstPoint << 0;
+    QTest::newRow("header alone") << twoPoints.bytes().left(points) << Verdict::CutBeforeFirstPoint
+                                  << 0;
+    QTest::newRow("no point") << Builder().bytes() << Verdict::NoPoint << 0;
+    QTest::newRow("text file") << QByteArray("hello, this is not a session\n")
+                               << Verdict::NotASession << 0;
+    QTest::newRow("empty file") << QByteArray() << Verdict::NotASession << 0;
+    QTest::newRow("older version")
+        << Builder().version("0.9").point(pointAt(0)).bytes() << Verdict::NotASession << 0;
+}
+
+// Every verdict names the file's trouble, and the reader agrees with it.
+void TestSessionFileReader::peekTellsWhatTheFileHolds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(SessionFilePeek::Verdict, verdict);
+    QFETCH(int, points);
+
+    const QString path = write(bytes);
+    const LogCapture log;
+    const SessionFilePeek peek = SessionFileReader::peek(path);
+    QVERIFY(log.lines().isEmpty());
+    QCOMPARE(peek.verdict, verdict);
+    QCOMPARE(int(peek.pointCount), points);
+    QCOMPARE(peek.reason().isEmpty(), peek.canShow());
+    QCOMPARE(peek.reasonForLog().isEmpty(), peek.canShow());
+    const auto session = SessionFileReader::read(path);
+    QCOMPARE(session && session->isValid(), peek.canShow());
+    if (session)
+        QCOMPARE(session->getAcquisitionList().size(), points);
+}
+
+// Missing files and folders cannot be opened, in the system's words.
+void TestSessionFileReader::peekOfWhatCannotBeOpened()
+{
+    for (const QString &path : {m_dir->filePath("none.tq1"), m_dir->path()}) {
+        const SessionFilePeek peek = SessionFileReader::peek(path);
+        QCOMPARE(peek.verdict, SessionFilePeek::Verdict::CannotOpen);
+        QVERIFY(!peek.error.isEmpty());
+        QVERIFY(peek.reason().contains(peek.error));
+    }
 }
 
 void TestSessionFileReader::summaryAgreesWithFullReadAtEveryCut_data()

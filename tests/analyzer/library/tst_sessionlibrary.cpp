@@ -46,6 +46,7 @@ private slots:
     void addAndFind();
     void addKeepsTheLoadedSessionOfAPath();
     void retrieveMakesCurrent();
+    void noSessionDisplayed();
     void removeBelow_data();
     void removeBelow();
     void removalAnnouncesLiveSessions();
@@ -117,6 +118,40 @@ void TestSessionLibrary::retrieveMakesCurrent()
     QCOMPARE(current.size(), 1);
     QCOMPARE(library.retrieve("/a/4.tq1"), nullptr);
     QCOMPARE(library.currentIndex(), 2);
+}
+
+// A file that cannot be shown leaves none current: nothing works on or
+// shows the session displayed before until one is made current again, and
+// removals keep it so.
+void TestSessionLibrary::noSessionDisplayed()
+{
+    SessionLibrary library;
+    Session *first = library.add(simulatedSession(m_simulator, "/acq/first.tq1"));
+    library.add(simulatedSession(m_simulator, "/acq/second.tq1"));
+    MapChooser().assignMap(first, {m_map});
+    library.setCurrentSession(first);
+    library.setReferenceLap(first->getLapList().at(1));
+    library.setComparedLap(first->getLapList().at(2));
+    library.setPickedLaps(first->getLapList().at(0), nullptr);
+    QList<Session *> current;
+    connect(&library, &SessionLibrary::currentSessionChanged, this,
+            [&current](Session *session) { current << session; });
+
+    library.clearCurrentSession();
+    QCOMPARE(library.currentSession(), nullptr);
+    QCOMPARE(library.currentIndex(), -1);
+    QVERIFY(!library.referenceLap() && !library.comparedLap());
+    // A lap picked for a comparison across sessions stays picked.
+    QCOMPARE(library.firstPickedLap(), first->getLapList().at(0));
+    QCOMPARE(current, QList<Session *>{nullptr});
+    library.clearCurrentSession();
+    QCOMPARE(current.size(), 1);
+
+    library.removeBelow("/acq/second.tq1");
+    QCOMPARE(library.currentSession(), nullptr);
+    QCOMPARE(library.retrieve("/acq/first.tq1"), first);
+    QCOMPARE(library.currentSession(), first);
+    QCOMPARE(current, (QList<Session *>{nullptr, first}));
 }
 
 void TestSessionLibrary::removeBelow_data()

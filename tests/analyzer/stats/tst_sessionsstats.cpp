@@ -1,4 +1,5 @@
 #include "modaldialog.h"
+#include "screenshots.h"
 #include "session.h"
 #include "sessionsstats.h"
 #include "sessionsstatstablemodel.h"
@@ -59,6 +60,7 @@ private slots:
     void oneDriverThenEveryDriverThenAll();
     void severalTracksShowMultiple();
     void spellingsOfOneValueAreOneItem();
+    void conditionsOfEitherLanguageAreOne();
     void resetAfterAnyChecks();
     void headerClickSorts();
     void doubleClickGoesToTheRowsOwnSession();
@@ -231,9 +233,35 @@ void TestSessionsStats::spellingsOfOneValueAreOneItem()
     toggle(conditions, "All");
     toggle(conditions, "Dry");
     QCOMPARE(conditions->currentText(), "Dry");
-    QStringList shown = column(SessionsStatsTableModel::TrackConditionColumn);
-    shown.sort();
-    QCOMPARE(shown, QStringList({"Dry", "Dry", "dry"}));
+    // Shown under the one name they are counted under.
+    QCOMPARE(column(SessionsStatsTableModel::TrackConditionColumn),
+             QStringList({"Dry", "Dry", "Dry"}));
+}
+
+// A condition saved while the interface spoke French names the same item:
+// "Sec" and "Dry" are one condition, shown and filtered as "Dry"; a text
+// that names no item is a condition of its own.
+void TestSessionsStats::conditionsOfEitherLanguageAreOne()
+{
+    m_sessions.push_back(makeSession({"C/2026-05-05 at 09h00.tq1", "Oval", "R6", "Eve", "Sec"}));
+    m_sessions.push_back(
+        makeSession({"C/2026-05-06 at 09h00.tq1", "Oval", "R6", "Eve", "Mouillée"}));
+    m_sessions.push_back(makeSession({"C/2026-05-07 at 09h00.tq1", "Oval", "R6", "Eve", "Neige"}));
+    m_dialog->updateSessionsList(sessions());
+    QComboBox *conditions = combo("cb_weather");
+    QCOMPARE(items(conditions), QStringList({"All", "Dry", "Neige", "Wet"}));
+
+    toggle(conditions, "All");
+    toggle(conditions, "Dry");
+    QCOMPARE(conditions->currentText(), "Dry");
+    QCOMPARE(column(SessionsStatsTableModel::TrackConditionColumn),
+             QStringList({"Dry", "Dry", "Dry", "Dry"}));
+    QVERIFY(column(SessionsStatsTableModel::DateColumn).contains("2026-05-05 - 09h00"));
+
+    toggle(conditions, "Dry");
+    toggle(conditions, "Wet");
+    QCOMPARE(column(SessionsStatsTableModel::TrackConditionColumn), QStringList({"Wet", "Wet"}));
+    QVERIFY(m_dialog->grab().save(screenshotPath("statistics_conditions")));
 }
 
 void TestSessionsStats::resetAfterAnyChecks()

@@ -4,6 +4,7 @@
 #include "enginelog.h"
 #include "librarylog.h"
 #include "mappagelog.h"
+#include "sessionfilebuilder.h"
 #include "sessionimport.h"
 #include "statslog.h"
 #include "viewslog.h"
@@ -64,6 +65,7 @@ void TestAnalyzerLogCategories::aRuleSilencesOneLibrary()
 {
     QTemporaryDir home;
     const QString file = home.filePath("2026-05-01 at 09h05.tq1");
+    QVERIFY(SessionFileBuilder::ride(10, false).writeTo(file));
     const QString blocked = home.filePath("blocked");
     QVERIFY(QFile(blocked).open(QIODevice::WriteOnly));
     const QString folder = blocked + "/Imported Sessions";

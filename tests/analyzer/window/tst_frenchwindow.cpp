@@ -16,6 +16,8 @@
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
 #include "popupmenu.h"
+#include "session.h"
+#include "sessionfilereader.h"
 #include "sessionlibrary.h"
 #include "sessionsstats.h"
 #include "statisticsrun.h"
@@ -27,11 +29,14 @@
 #include <QAction>
 #include <QChart>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -66,6 +71,7 @@ private slots:
     void lapsMenuInFrench();
     void readoutInFrench();
     void statisticsInFrench();
+    void trackConditionOutlivesTheLanguage();
 
 private:
     void showSession();
@@ -236,6 +242,70 @@ void TestFrenchWindow::statisticsInFrench()
     QCOMPARE(headers, (QStringList{"Date", "Circuit", "Meilleur tour", "Temps idéal", "Véhicule",
                                    "Pilote", "Événement", "État de la piste",
                                    "Température de la piste", "Pneus", "Notes"}));
+}
+
+// Saved under English, opened in French, its notes edited and saved there,
+// opened in English again: the file's trailer still says "Dry", and each
+// language shows it in its own words.
+void TestFrenchWindow::trackConditionOutlivesTheLanguage()
+{
+    const QString path = writeSessionFile(UserFolders::defaultAcquisitionFolder() + "/" + logger
+                                              + "/2026-05-01 at 09h05.tq1",
+                                          pacedRide(), false);
+    QVERIFY(!path.isEmpty());
+    const auto stored = [&path] { return SessionFileReader::read(path); };
+    // The window in a language, the session shown on its information page.
+    const auto open = [&](const QString &language) -> QComboBox * {
+        const QString config = "[General]\nlanguage=" + language + "\n";
+        if (!TemporaryHome::write(UserFolders::configIniPath(), config.toUtf8()))
+            return nullptr;
+        m_window = startWindow();
+        if (m_window->languageCode() != language || !clickTreeItem(*m_window, path))
+            return nullptr;
+        QTabBar *tabs = m_window->findChild<QTabWidget *>("tabWidget")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        return m_window->findChild<QComboBox *>("cb_weather");
+    };
+    const auto close = [this] {
+        m_window->close();
+        m_window->loadLanguage(QString());
+        m_window.reset();
+    };
+
+    QComboBox *condition = open("en");
+    QVERIFY(condition);
+    QVERIFY(condition->isVisible());
+    QCOMPARE(condition->currentText(), "Dry");
+    // The rider chooses "Wet", then "Dry" again.
+    condition->setFocus();
+    QTest::keyClick(condition, Qt::Key_Down);
+    QCOMPARE(stored()->getInfosTrackCondition(), "Wet");
+    QTest::keyClick(condition, Qt::Key_Up);
+    QCOMPARE(condition->currentText(), "Dry");
+    QCOMPARE(stored()->getInfosTrackCondition(), "Dry");
+    close();
+
+    condition = open("fr");
+    QVERIFY(condition);
+    QCOMPARE(condition->currentText(), "Sèche");
+    QCOMPARE(condition->itemText(1), "Mouillée");
+    auto *notes = m_window->findChild<QPlainTextEdit *>("te_infos");
+    notes->setFocus();
+    QTest::keyClicks(notes, "2.1 bar front");
+    QVERIFY(m_window->grab().save(screenshotPath("session_infos_french")));
+    // Leaving the page saves it.
+    QTabBar *tabs = m_window->findChild<QTabWidget *>("tabWidget")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(stored()->getInfosNotes(), "2.1 bar front");
+    QCOMPARE(stored()->getInfosTrackCondition(), "Dry");
+    close();
+
+    condition = open("en");
+    QVERIFY(condition);
+    QCOMPARE(condition->currentText(), "Dry");
+    QCOMPARE(m_window->findChild<QPlainTextEdit *>("te_infos")->toPlainText(), "2.1 bar front");
+    QCOMPARE(stored()->getInfosTrackCondition(), "Dry");
+    QCOMPARE(partOf<SessionLibrary>(*m_window)->currentSession()->getInfosTrackCondition(), "Dry");
 }
 
 QTEST_MAIN(TestFrenchWindow)

@@ -14,6 +14,7 @@
 #include "session.h"
 #include "sessionlibrary.h"
 #include "temporaryhome.h"
+#include "testfiles.h"
 #include "tracksimulator.h"
 #include "userfolders.h"
 #include "webpageprobe.h"
@@ -21,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,7 @@ private slots:
 
     void followsTheDisplayedSession();
     void sessionShownBeforeThePageIsReady();
+    void unreadableFileClearsThePage();
     void settingsDialogSendsTheOptions();
     void mapUnavailableSaysSoInOneLine();
     void mapServiceSetUpFromSettings();
@@ -173,6 +176,33 @@ void TestMapPageWindow::sessionShownBeforeThePageIsReady()
             < 1e-4);
     QVERIFY(std::fabs(centre.value("lng").toDouble() - m_simulator.track().start.longitude())
             < 1e-4);
+}
+
+// A file selected that cannot be shown takes the laps, landmarks and speed
+// markers of the session shown before off the page; a session shown again
+// draws its lap afresh.
+void TestMapPageWindow::unreadableFileClearsThePage()
+{
+    const QString path = writeSession();
+    const QString notes = QFileInfo(path).dir().filePath("notes.tq1");
+    QVERIFY(writeFileBytes(notes, "Lap times: 1:31.2, 1:29.8\n"));
+    auto window = start();
+    QTRY_VERIFY_WITH_TIMEOUT(partOf<MapViewController>(*window)->getWebViewLoaded(),
+                             startTimeoutMs);
+    clickSessionFile(*window, path);
+    const LapPtr reference = partOf<SessionLibrary>(*window)->referenceLap();
+    QVERIFY(reference);
+    const int lines = int(reference->getLapPoints().size()) - 1;
+    QTRY_COMPARE(summary(*window).value("lines").toInt(), lines);
+    QVERIFY(summary(*window).value("markers").toInt() > 0);
+
+    clickSessionFile(*window, notes);
+    QTRY_COMPARE(summary(*window).value("lines").toInt(), 0);
+    QCOMPARE(summary(*window).value("markers").toInt(), 0);
+    QVERIFY(!window->findChild<QLabel *>("lb_mapSelected")->isVisible());
+
+    clickSessionFile(*window, path);
+    QTRY_COMPARE(summary(*window).value("lines").toInt(), lines);
 }
 
 void TestMapPageWindow::settingsDialogSendsTheOptions()

@@ -340,6 +340,23 @@ function drawOneLap(data) {
         showOneLap(lap);
 }
 
+// No session is shown: nothing of a lap stays on the map, and a lap
+// received later is drawn afresh.
+function clearLaps() {
+    firstLapData = null;
+    forgetSecondLap();
+    clearArray(firstLapLines);
+    clearArray(minSpeedMarkers);
+    clearArray(maxSpeedMarkers);
+    clearArray(landmarksList);
+    if (firstCursorTarget !== null)
+        firstCursorTarget.setMap(null);
+    if (firstCursorRabbit !== null)
+        firstCursorRabbit.setMap(null);
+    firstCursorTarget = null;
+    firstCursorRabbit = null;
+}
+
 function drawTwoLaps(dataFirstLap, dataSecondLap) {
     var first = parseMessage(dataFirstLap, 'drawTwoLaps');
     var second = parseMessage(dataSecondLap, 'drawTwoLaps');

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -81,6 +82,9 @@ private slots:
     void emptyTiresAndNotesKeepTheStoredOnes();
     void trackConditionSavedWhenChosen();
     void trackConditionMatchingNoItem();
+    void storedTrackConditionShownAsItsItem_data();
+    void storedTrackConditionShownAsItsItem();
+    void trackConditionStoredUntranslated();
     void textsHeldToWhatTheFileStores_data();
     void textsHeldToWhatTheFileStores();
     void notesOverTheLimitRefused();
@@ -261,8 +265,8 @@ void TestSessionInfos::trackConditionSavedWhenChosen()
     QCOMPARE(readBack(session)->getInfosTrackCondition(), "Wet");
 }
 
-// A condition stored in another language shows no item, and saving another
-// field keeps it; the previous session's item is never carried over.
+// A condition that names no item shows none, and saving another field keeps
+// it; the previous session's item is never carried over.
 void TestSessionInfos::trackConditionMatchingNoItem()
 {
     SessionFileBuilder::Trailer wet;
@@ -279,6 +283,92 @@ void TestSessionInfos::trackConditionMatchingNoItem()
     const auto read = readBack(second);
     QCOMPARE(read->getInfosDriver(), "Sam");
     QCOMPARE(read->getInfosTrackCondition(), "Pluie");
+}
+
+void TestSessionInfos::storedTrackConditionShownAsItsItem_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown"); // empty: no item
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("Dry") << QByteArray("Dry") << "Dry"
+                         << "Dry";
+    QTest::newRow("another case") << QByteArray("WET") << "Wet"
+                                  << "Wet";
+    QTest::newRow("French, masculine") << QByteArray("Sec") << "Dry"
+                                       << "Dry";
+    QTest::newRow("French") << QByteArray("Sèche") << "Dry"
+                            << "Dry";
+    QTest::newRow("French wet") << QByteArray("Mouillée") << "Wet"
+                                << "Wet";
+    QTest::newRow("Mixte") << QByteArray("Mixte") << "Mixte"
+                           << "Mixte";
+    QTest::newRow("empty") << QByteArray() << QString() << QString();
+    QTest::newRow("unknown") << QByteArray("Neige") << QString() << "Neige";
+}
+
+// A stored text of either language shows its item, and a save that did not
+// touch the combo stores that item untranslated; an empty or unknown text
+// shows none and stays as it is.
+void TestSessionInfos::storedTrackConditionShownAsItsItem()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, saved);
+
+    SessionFileBuilder::Trailer wet;
+    wet.trackCondition = text("Wet");
+    SessionFileBuilder::Trailer trailer;
+    trailer.trackCondition = text(stored);
+    m_infos->setSession(load("2026-05-01 at 09h05.tq1", wet));
+    Session *session = load("2026-05-02 at 10h00.tq1", trailer);
+    m_infos->setSession(session);
+    QCOMPARE(ui->cb_weather->currentText(), shown);
+    QCOMPARE(ui->cb_weather->currentIndex() < 0, shown.isEmpty());
+
+    type(ui->le_event, "Cup");
+    QTest::keyClick(ui->le_event, Qt::Key_Return);
+    const auto read = readBack(session);
+    QCOMPARE(read->getInfosEvent(), "Cup");
+    QCOMPARE(read->getInfosTrackCondition(), saved);
+}
+
+// The combo speaks the interface's language; the file keeps the item.
+// The language changes as the window's does, the session on show.
+void TestSessionInfos::trackConditionStoredUntranslated()
+{
+    // French words for the items, as the catalogue gives them.
+    class FrenchConditions : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            const QHash<QString, QString> words{
+                {"Dry", "Sèche"}, {"Wet", "Mouillée"}, {"Mixte", "Mixte"}};
+            return qstrcmp(context, "TrackCondition") == 0 ? words.value(source) : QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+
+    Session *session = load("2026-05-01 at 09h05.tq1");
+    m_infos->setSession(session);
+    QCOMPARE(ui->cb_weather->currentText(), "Dry");
+    FrenchConditions french;
+    QVERIFY(QCoreApplication::installTranslator(&french));
+    // The change of language reaches the widgets posted.
+    QTRY_COMPARE(ui->cb_weather->currentText(), "Sèche");
+    // The facts shown stay through the change of language.
+    QCOMPARE(ui->lb_date->text(), "2026-05-01 - 09h05");
+    QVERIFY(m_panel->grab().save(screenshotPath("sessioninfopanel_french")));
+
+    ui->cb_weather->setFocus();
+    QTest::keyClick(ui->cb_weather, Qt::Key_Down);
+    QCOMPARE(ui->cb_weather->currentText(), "Mouillée");
+    QCOMPARE(readBack(session)->getInfosTrackCondition(), "Wet");
+
+    QVERIFY(QCoreApplication::removeTranslator(&french));
+    QTRY_COMPARE(ui->cb_weather->currentText(), "Wet");
+    QCOMPARE(readBack(session)->getInfosTrackCondition(), "Wet");
 }
 
 void TestSessionInfos::textsHeldToWhatTheFileStores_data()

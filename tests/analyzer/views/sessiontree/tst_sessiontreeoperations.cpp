@@ -1,5 +1,7 @@
+#include "logcapture.h"
 #include "map.h"
 #include "session.h"
+#include "sessionfilebuilder.h"
 #include "sessionfilenames.h"
 #include "sessionimport.h"
 #include "sessiontreemenu.h"
@@ -27,6 +29,7 @@ private slots:
     void renamedName();
     void importFolder();
     void importCopiesWithoutReplacing();
+    void importTakesOnlySessions();
     void importIntoAFolderThatCannotBeMade();
 };
 
@@ -138,34 +141,79 @@ void TestSessionTreeOperations::importCopiesWithoutReplacing()
 {
     QTemporaryDir elsewhere;
     QTemporaryDir root;
-    const QString a = writeTestFile(elsewhere, "a.tq1", "session a");
-    const QString b = writeTestFile(elsewhere, "b.tq1", "session b");
+    const QByteArray sessionA = SessionFileBuilder::ride(10, false).bytes();
+    const QByteArray sessionB = SessionFileBuilder::ride(12, false).bytes();
+    const QString a = writeTestFile(elsewhere, "a.tq1", sessionA);
+    const QString b = writeTestFile(elsewhere, "b.tq1", sessionB);
     QVERIFY(QDir(elsewhere.path()).mkdir("other"));
-    const QString otherB = writeTestFile(elsewhere, "other/b.tq1", "another b");
+    const QString otherB = writeTestFile(elsewhere, "other/b.tq1",
+                                         SessionFileBuilder::ride(14, false).bytes());
     const QString folder = SessionFileNames::importFolder(root.path());
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\(SessionImport\\) Cannot copy"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^\\(SessionImport\\) Not imported .*missing.tq1"));
     const SessionImport::Result result = SessionImport::copyInto(
         {a, b, otherB, elsewhere.filePath("missing.tq1")}, folder);
     QCOMPARE(result.imported, (QStringList{folder + "/a.tq1", folder + "/b.tq1"}));
     QCOMPARE(result.refused.size(), 2);
     QVERIFY(result.refused.at(0).startsWith("b.tq1: "));
     QVERIFY(result.refused.at(1).startsWith("missing.tq1: "));
-    QCOMPARE(readTestFile(folder + "/a.tq1"), "session a");
+    QCOMPARE(readTestFile(folder + "/a.tq1"), sessionA);
     // The earlier b stays as it was.
-    QCOMPARE(readTestFile(folder + "/b.tq1"), "session b");
+    QCOMPARE(readTestFile(folder + "/b.tq1"), sessionB);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.tq1", "b.tq1"}));
-    QCOMPARE(readTestFile(a), "session a"); // the sources stay
+    QCOMPARE(readTestFile(a), sessionA); // the sources stay
 
     const SessionImport::Result again = SessionImport::copyInto({a}, folder);
     QVERIFY(again.imported.isEmpty());
     QCOMPARE(again.refused.size(), 1);
 }
 
+// A file is looked at before it is copied: one that is no session, or has
+// no point to show, is refused with why, and a file cut short after its
+// first point comes in as it is.
+void TestSessionTreeOperations::importTakesOnlySessions()
+{
+    QTemporaryDir elsewhere;
+    QTemporaryDir root;
+    const SessionFileBuilder ride = SessionFileBuilder::ride(20, true);
+    const QByteArray whole = ride.bytes();
+    const qsizetype firstPoint = ride.offsetOf(SessionFileBuilder::Points) + 4;
+    const QString notes = writeTestFile(elsewhere, "notes.tq1", "Lap times: 1:31.2, 1:29.8\n");
+    const QString early = writeTestFile(elsewhere, "early.tq1", whole.left(firstPoint + 20));
+    const QString empty = writeTestFile(elsewhere, "empty.tq1", SessionFileBuilder().bytes());
+    const QString cut = writeTestFile(elsewhere, "cut.tq1", whole.left(firstPoint + 28 * 5 + 3));
+    const QString good = writeTestFile(elsewhere, "good.tq1", whole);
+    const QString folder = SessionFileNames::importFolder(root.path());
+
+    {
+        const LogCapture log;
+        const SessionImport::Result refused = SessionImport::copyInto({notes, early, empty},
+                                                                      folder);
+        QVERIFY(refused.imported.isEmpty());
+        QCOMPARE(refused.refused, (QStringList{"notes.tq1: it is not a session file.",
+                                               "early.tq1: it ends before its first point.",
+                                               "empty.tq1: it holds no recorded point."}));
+        QCOMPARE(log.linesStartingWith("(SessionImport) Not imported").size(), 3);
+        // Nothing copied, not even the folder made.
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    const LogCapture log;
+    const SessionImport::Result result = SessionImport::copyInto({notes, cut, good}, folder);
+    QCOMPARE(result.imported, (QStringList{folder + "/cut.tq1", folder + "/good.tq1"}));
+    QCOMPARE(result.refused, QStringList{"notes.tq1: it is not a session file."});
+    QCOMPARE(readTestFile(folder + "/cut.tq1"), readTestFile(cut));
+    QCOMPARE(readTestFile(folder + "/good.tq1"), whole);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"cut.tq1", "good.tq1"}));
+}
+
 void TestSessionTreeOperations::importIntoAFolderThatCannotBeMade()
 {
     QTemporaryDir elsewhere;
-    const QString a = writeTestFile(elsewhere, "a.tq1", "session a");
+    const QString a = writeTestFile(elsewhere, "a.tq1",
+                                    SessionFileBuilder::ride(10, false).bytes());
     // Only the last level is made: a root that does not exist refuses.
     const QString folder = SessionFileNames::importFolder(elsewhere.filePath("no/root"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\(SessionImport\\) Cannot create"));

@@ -33,6 +33,7 @@ private slots:
     void burstOfChangesDrawsOnce();
     void mapAppliedCentresTheMap();
     void comparisonStartsAndEnds();
+    void noSessionDisplayedClearsThePage();
     void optionsAgain();
 
 private:
@@ -214,6 +215,29 @@ void TestMapPageFeed::comparisonStartsAndEnds()
     settle();
     QCOMPARE(m_page->names(), QStringList{QStringLiteral("drawOneLap")});
     QCOMPARE(m_page->messages.at(0).args.at(0), LapJsObject::text(*lapAt(2)));
+}
+
+// A file that cannot be shown: the page lets go of every lap, once; a
+// session displayed again draws its lap.
+void TestMapPageFeed::noSessionDisplayedClearsThePage()
+{
+    Session *session = m_library->add(m_laps->takeSession());
+    m_library->setCurrentSession(session);
+    m_library->setReferenceLap(lapAt(1));
+    pageReady();
+    m_page->messages.clear();
+
+    m_library->clearCurrentSession();
+    settle();
+    QCOMPARE(m_page->names(), QStringList{QStringLiteral("script")});
+    QCOMPARE(m_page->messages.at(0).args.at(0), QStringLiteral("clearLaps();"));
+
+    m_page->messages.clear();
+    m_library->setCurrentSession(session);
+    m_library->setReferenceLap(lapAt(2));
+    m_library->announceSessionDisplayed(session);
+    settle();
+    QCOMPARE(m_page->names(), QStringList{QStringLiteral("drawOneLap")});
 }
 
 void TestMapPageFeed::optionsAgain()

@@ -1,0 +1,71 @@
+#include "sessionnotice.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+
+namespace {
+
+constexpr int iconSize = 16;
+
+} // namespace
+
+SessionNotice::SessionNotice(QWidget *parent)
+    : QFrame(parent)
+    , m_icon(new QLabel(this))
+    , m_text(new QLabel(this))
+{
+    setObjectName(QStringLiteral("sessionNotice"));
+    m_text->setObjectName(QStringLiteral("lb_sessionNotice"));
+    m_text->setWordWrap(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(m_icon, 0, Qt::AlignTop);
+    layout->addWidget(m_text, 1);
+    // Amber, to stand out from the panes whatever the style.
+    setStyleSheet(QStringLiteral("#sessionNotice { background-color: #5a4613; }"
+                                 "#lb_sessionNotice { color: #ffe3a0; }"));
+    hide();
+}
+
+void SessionNotice::showPeek(const QString &path, const SessionFilePeek &peek)
+{
+    m_fileName = QFileInfo(path).fileName();
+    m_peek = peek;
+    render();
+}
+
+void SessionNotice::clear()
+{
+    m_peek.reset();
+    render();
+}
+
+QString SessionNotice::text() const
+{
+    return m_text->text();
+}
+
+void SessionNotice::render()
+{
+    if (m_peek && !m_peek->canShow())
+        m_text->setText(tr("\"%1\" cannot be shown: %2").arg(m_fileName, m_peek->reason()));
+    else if (m_peek && m_peek->isCutShort())
+        m_text->setText(tr("\"%1\" is cut short: it is shown as far as it goes, and what you "
+                           "change in it cannot be saved to the file.")
+                            .arg(m_fileName));
+    else
+        m_text->clear();
+    setVisible(!m_text->text().isEmpty());
+}
+
+void SessionNotice::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        render();
+    QFrame::changeEvent(event);
+}

@@ -1,0 +1,104 @@
+#include "screenshots.h"
+#include "sessionfilepeek.h"
+#include "sessionnotice.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTranslator>
+
+Q_DECLARE_METATYPE(SessionFilePeek::Verdict)
+
+namespace {
+
+SessionFilePeek peekOf(SessionFilePeek::Verdict verdict)
+{
+    SessionFilePeek peek;
+    peek.verdict = verdict;
+    peek.error = QStringLiteral("No such file or directory");
+    return peek;
+}
+
+} // namespace
+
+// The line that says why the selected file is not shown, or that it is cut
+// short: shown only then, and said again when the language changes.
+class TestSessionNotice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saysWhyOrHides_data();
+    void saysWhyOrHides();
+    void saysItAgainInTheNewLanguage();
+};
+
+void TestSessionNotice::saysWhyOrHides_data()
+{
+    using Verdict = SessionFilePeek::Verdict;
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<QString>("text");
+
+    const QString cannot = QStringLiteral("\"a.tq1\" cannot be shown: ");
+    QTest::newRow("whole") << Verdict::Whole << QString();
+    QTest::newRow("cut short") << Verdict::CutShort
+                               << "\"a.tq1\" is cut short: it is shown as far as it goes, and "
+                                  "what you change in it cannot be saved to the file.";
+    QTest::newRow("cut before its first point")
+        << Verdict::CutBeforeFirstPoint << cannot + "it ends before its first point.";
+    QTest::newRow("no point") << Verdict::NoPoint << cannot + "it holds no recorded point.";
+    QTest::newRow("not a session") << Verdict::NotASession << cannot + "it is not a session file.";
+    QTest::newRow("cannot open") << Verdict::CannotOpen
+                                 << cannot + "it cannot be opened (No such file or directory).";
+    QTest::newRow("cannot read") << Verdict::CannotRead << cannot + "its recording cannot be read.";
+}
+
+void TestSessionNotice::saysWhyOrHides()
+{
+    QFETCH(SessionFilePeek::Verdict, verdict);
+    QFETCH(QString, text);
+
+    QWidget window;
+    auto *notice = new SessionNotice(&window);
+    window.resize(700, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!notice->isVisible());
+    notice->showPeek(QStringLiteral("/acq/a.tq1"), peekOf(verdict));
+    QCOMPARE(notice->text(), text);
+    QCOMPARE(notice->isVisible(), !text.isEmpty());
+    QCOMPARE(notice->findChild<QLabel *>("lb_sessionNotice")->text(), text);
+    notice->clear();
+    QVERIFY(!notice->isVisible());
+    QVERIFY(notice->text().isEmpty());
+}
+
+void TestSessionNotice::saysItAgainInTheNewLanguage()
+{
+    class French : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            const QHash<QString, QString> words{
+                {"\"%1\" cannot be shown: %2", "\"%1\" ne peut pas être affiché : %2"},
+                {"it is not a session file.", "ce n'est pas un fichier de session."}};
+            return QByteArray(context).startsWith("Session") ? words.value(source) : QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+
+    SessionNotice notice;
+    notice.resize(700, 30);
+    notice.showPeek(QStringLiteral("/acq/a.tq1"), peekOf(SessionFilePeek::Verdict::NotASession));
+    QVERIFY(notice.isVisible());
+    French french;
+    QVERIFY(QCoreApplication::installTranslator(&french));
+    QTRY_COMPARE(notice.text(), "\"a.tq1\" ne peut pas être affiché : ce n'est pas un fichier de "
+                                "session.");
+    QVERIFY(notice.grab().save(screenshotPath("session_notice_french")));
+    QVERIFY(QCoreApplication::removeTranslator(&french));
+    QTRY_COMPARE(notice.text(), "\"a.tq1\" cannot be shown: it is not a session file.");
+}
+
+QTEST_MAIN(TestSessionNotice)
+#include "tst_sessionnotice.moc"
