@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QTest>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -72,16 +71,6 @@ QList<PointAcquisition> linePoints(int count)
 QGeoCoordinate coordinateOfPoint(int i)
 {
     return QGeoCoordinate(0.0, 0.0001 * i);
-}
-
-// Bit for bit: a coordinate that is not a number is the same as itself.
-bool sameBits(const QList<QPointF> &a, const QList<QPointF> &b)
-{
-    return a.size() == b.size()
-           && std::equal(a.cbegin(), a.cend(), b.cbegin(), [](const QPointF &p, const QPointF &q) {
-                  return std::bit_cast<quint64>(p.x()) == std::bit_cast<quint64>(q.x())
-                         && std::bit_cast<quint64>(p.y()) == std::bit_cast<quint64>(q.y());
-              });
 }
 
 // The nine curves of a lap made the plain way, from its list of points, as

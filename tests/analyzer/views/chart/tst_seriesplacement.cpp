@@ -1,3 +1,4 @@
+#include "pointlists.h"
 #include "seriesplacement.h"
 
 #include <QChart>
@@ -7,7 +8,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -24,16 +24,6 @@ QList<QPointF> curve(int count)
     for (int i = 0; i < count; ++i)
         points.append(QPointF(10.0 * i, 40.0 + 30.0 * std::sin(i / 7.0)));
     return points;
-}
-
-// Bit for bit: a coordinate that is not a number is the same as itself.
-bool sameBits(const QList<QPointF> &a, const QList<QPointF> &b)
-{
-    return a.size() == b.size()
-           && std::equal(a.cbegin(), a.cend(), b.cbegin(), [](const QPointF &p, const QPointF &q) {
-                  return std::bit_cast<quint64>(p.x()) == std::bit_cast<quint64>(q.x())
-                         && std::bit_cast<quint64>(p.y()) == std::bit_cast<quint64>(q.y());
-              });
 }
 
 QList<QPointF> withY(QList<QPointF> points, qsizetype at, double y)
