@@ -4,6 +4,7 @@
 // (a lap's validity written back to its file, laps picked in two sessions of
 // one track).
 
+#include "chartdrawingcache.h"
 #include "chartreadout.h"
 #include "customchartview.h"
 #include "detailedlineseries.h"
@@ -21,6 +22,7 @@
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
 #include "orvikanalyzer.h"
+#include "pixelsapart.h"
 #include "popupmenu.h"
 #include "session.h"
 #include "sessionfilereader.h"
@@ -35,7 +37,6 @@
 #include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QFile>
-#include <QGraphicsEffect>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -358,22 +359,10 @@ void TestLapComparisonWindow::readoutUnderThePointer()
     QTRY_VERIFY(!sceneShows(QStringLiteral("Time (min)")));
     QVERIFY(partOf<LapChartPanel>(*m_window)->grab().save(screenshotPath("lap_comparison")));
     // The drawing the chart keeps shows what the chart holds now: drawn
-    // again without it, no pixel lies more than one step apart.
+    // again afresh, no pixel lies more than one step apart.
     const QImage kept = chart()->lapsChartView()->grab().toImage();
-    chart()->lapsChart()->graphicsEffect()->setEnabled(false);
-    const QImage drawn = chart()->lapsChartView()->grab().toImage();
-    chart()->lapsChart()->graphicsEffect()->setEnabled(true);
-    QCOMPARE(kept.size(), drawn.size());
-    int apart = 0;
-    for (int y = 0; y < kept.height(); ++y) {
-        for (int x = 0; x < kept.width(); ++x) {
-            const QRgb p = kept.pixel(x, y);
-            const QRgb q = drawn.pixel(x, y);
-            apart += std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1
-                     || std::abs(qBlue(p) - qBlue(q)) > 1;
-        }
-    }
-    QCOMPARE(apart, 0);
+    qobject_cast<ChartDrawingCache *>(chart()->lapsChart()->graphicsEffect())->drop();
+    QCOMPARE(pixelsApart(kept, chart()->lapsChartView()->grab().toImage()), 0);
 
     // The right edge, where the index is one past the last point: nothing.
     const QString before = label("infoLabel")->text();
