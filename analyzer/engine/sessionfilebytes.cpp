@@ -10,13 +10,13 @@
 std::optional<std::vector<unsigned char>> readSessionFileBytes(const QString &path,
                                                                const char *caller)
 {
-    const SessionFileLock lock(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    if (!lock.isLocked()) {
         qCWarning(lcEngine).noquote()
-            << caller << "cannot open" << path << ":" << file.errorString();
+            << caller << "cannot open" << path << ":" << lock.errorString();
         return std::nullopt;
     }
+    QFile &file = lock.file();
     std::vector<unsigned char> bytes(std::size_t(std::max<qint64>(file.size(), 0)));
     const qint64 read = file.read(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size()));
     if (read != qint64(bytes.size())) {

@@ -6,13 +6,22 @@
 #include <QFileDevice>
 #include <QtEndian>
 
-#include <algorithm>
-
 namespace {
 
-constexpr char magic[] = "TQ1UNDO2";
+constexpr char magic[] = "TQ1UNDO3";
+constexpr char earlierMagic[] = "TQ1UNDO2";
 constexpr qsizetype magicSize = sizeof magic - 1;
 constexpr auto hashAlgorithm = QCryptographicHash::Sha256;
+constexpr qsizetype hashSize = 32;
+constexpr qsizetype maxNameBytes = 255;
+static_assert(SessionFileJournal::spentMarkSize == magicSize + hashSize);
+constexpr char sessionExtension[] = ".tq1";
+
+// Magic, hash, name, identity, offsets and flags, the stretch's hash and
+// two tails.
+static_assert(SessionFileJournal::spentMarkSize + 4 + maxNameBytes + 16 + 8 + 2 + 8 + 4 + hashSize
+                  + 2 * (4 + SessionFileJournal::maxTailBytes)
+              <= SessionFileJournal::maxEncodedBytes);
 
 template<typename T>
 void append(QByteArray &bytes, T value)
@@ -28,7 +37,7 @@ void appendBlock(QByteArray &bytes, QByteArrayView block)
     bytes.append(block);
 }
 
-// Reads the journal's fields in order; every read past the end fails.
+// Reads the record's fields in order; every read past the end fails.
 class Reader
 {
 public:
@@ -64,45 +73,127 @@ private:
     qsizetype m_offset = 0;
 };
 
+bool readAt(QFileDevice &file, quint64 offset, qint64 size, QByteArray *bytes)
+{
+    if (!file.seek(qint64(offset)))
+        return false;
+    *bytes = file.read(size);
+    return bytes->size() == size;
+}
+
 } // namespace
+
+bool SessionFileJournal::isPlainSessionName(QByteArrayView name)
+{
+    const qsizetype extension = qsizetype(sizeof sessionExtension - 1);
+    return name.size() > extension && name.size() <= maxNameBytes && !name.contains('/')
+           && !name.contains('\0')
+           && name.last(extension).toByteArray().toLower() == sessionExtension;
+}
+
+bool SessionFileJournal::identify(QFileDevice &file)
+{
+    QByteArray stretch;
+    if (!readAt(file, stretchStart(), qint64(tailOffset - stretchStart()), &stretch))
+        return false;
+    if (flagOffset >= stretchStart())
+        stretch[qsizetype(flagOffset - stretchStart())] = oldFlag;
+    stretchHash = QCryptographicHash::hash(stretch, hashAlgorithm);
+    return true;
+}
+
+bool SessionFileJournal::matches(QFileDevice &file, const FileIdentity &identity) const
+{
+    QByteArray flag;
+    if (identity != this->file || quint64(file.size()) < tailOffset
+        || !readAt(file, flagOffset, 1, &flag) || (flag[0] != oldFlag && flag[0] != newFlag))
+        return false;
+    SessionFileJournal found = *this;
+    return found.identify(file) && found.stretchHash == stretchHash;
+}
+
+bool SessionFileJournal::isAfter(QFileDevice &file) const
+{
+    return holds(file, newFlag, newTail);
+}
+
+bool SessionFileJournal::isBefore(QFileDevice &file) const
+{
+    return holds(file, oldFlag, oldTail);
+}
+
+bool SessionFileJournal::holds(QFileDevice &file, char flag, const QByteArray &tail) const
+{
+    QByteArray flagFound;
+    QByteArray tailFound;
+    return quint64(file.size()) == tailOffset + quint64(tail.size())
+           && readAt(file, flagOffset, 1, &flagFound) && flagFound[0] == flag
+           && readAt(file, tailOffset, tail.size(), &tailFound) && tailFound == tail;
+}
 
 QByteArray SessionFileJournal::encode() const
 {
-    QByteArray bytes(magic, magicSize);
-    appendBlock(bytes, fileName.toUtf8());
-    append(bytes, flagOffset);
-    append(bytes, qint8(oldFlag));
-    append(bytes, qint8(newFlag));
-    append(bytes, tailOffset);
-    appendBlock(bytes, oldTail);
-    appendBlock(bytes, newTail);
-    return bytes + QCryptographicHash::hash(bytes, hashAlgorithm);
+    QByteArray body;
+    appendBlock(body, fileName);
+    append(body, file.device);
+    append(body, file.inode);
+    append(body, flagOffset);
+    append(body, qint8(oldFlag));
+    append(body, qint8(newFlag));
+    append(body, tailOffset);
+    appendBlock(body, stretchHash);
+    appendBlock(body, oldTail);
+    appendBlock(body, newTail);
+    return QByteArray(magic, magicSize) + QCryptographicHash::hash(body, hashAlgorithm) + body;
 }
 
 std::optional<SessionFileJournal> SessionFileJournal::decode(QByteArrayView bytes)
 {
-    if (!bytes.startsWith(QByteArrayView(magic, magicSize)))
+    if (!bytes.startsWith(QByteArrayView(magic, magicSize)) || bytes.size() < spentMarkSize)
         return std::nullopt;
-    Reader reader(bytes.sliced(magicSize));
+    Reader reader(bytes.sliced(spentMarkSize));
     SessionFileJournal journal;
-    QByteArray name;
     qint8 oldFlag = 0;
     qint8 newFlag = 0;
-    if (!reader.readBlock(name) || !reader.read(journal.flagOffset) || !reader.read(oldFlag)
-        || !reader.read(newFlag) || !reader.read(journal.tailOffset)
-        || !reader.readBlock(journal.oldTail) || !reader.readBlock(journal.newTail))
+    if (!reader.readBlock(journal.fileName) || !reader.read(journal.file.device)
+        || !reader.read(journal.file.inode) || !reader.read(journal.flagOffset)
+        || !reader.read(oldFlag) || !reader.read(newFlag) || !reader.read(journal.tailOffset)
+        || !reader.readBlock(journal.stretchHash) || !reader.readBlock(journal.oldTail)
+        || !reader.readBlock(journal.newTail)
+        || QCryptographicHash::hash(bytes.sliced(spentMarkSize, reader.offset()), hashAlgorithm)
+               != bytes.sliced(magicSize, hashSize))
         return std::nullopt;
-    const qsizetype size = magicSize + reader.offset();
-    const qsizetype hashSize = QCryptographicHash::hashLength(hashAlgorithm);
-    if (bytes.size() - size < hashSize
-        || QCryptographicHash::hash(bytes.first(size), hashAlgorithm)
-               != bytes.sliced(size, hashSize)
-        || journal.flagOffset >= journal.tailOffset || name.isEmpty())
-        return std::nullopt;
-    journal.fileName = QString::fromUtf8(name);
     journal.oldFlag = char(oldFlag);
     journal.newFlag = char(newFlag);
     return journal;
+}
+
+QByteArray SessionFileJournal::fileNameOfLast(QByteArrayView bytes)
+{
+    if (bytes.size() < spentMarkSize)
+        return {};
+    Reader reader(bytes.sliced(spentMarkSize));
+    QByteArray name;
+    return reader.readBlock(name) ? name : QByteArray();
+}
+
+bool SessionFileJournal::isEarlierFormat(QByteArrayView bytes)
+{
+    return bytes.startsWith(QByteArrayView(earlierMagic, magicSize));
+}
+
+QString SessionFileJournal::fault() const
+{
+    if (!isPlainSessionName(fileName))
+        return QStringLiteral("it names \"%1\", not a session file of its folder")
+            .arg(QString::fromLatin1(fileName.toPercentEncoding(" ")));
+    if (oldTail.size() > maxTailBytes || newTail.size() > maxTailBytes)
+        return QStringLiteral("its tails (%1 and %2 bytes) are longer than any trailer")
+            .arg(oldTail.size())
+            .arg(newTail.size());
+    if (flagOffset >= tailOffset || stretchHash.size() != hashSize)
+        return QStringLiteral("its offsets do not agree");
+    return {};
 }
 
 bool SessionFileJournal::undo(QFileDevice &file, SessionFileWrites &writes) const
@@ -111,28 +202,4 @@ bool SessionFileJournal::undo(QFileDevice &file, SessionFileWrites &writes) cons
            && writes.write(file, tailOffset, oldTail)
            && (quint64(file.size()) == oldSize() || writes.resize(file, oldSize()))
            && writes.sync(file);
-}
-
-SessionFileJournal::State SessionFileJournal::stateOf(QFileDevice &file) const
-{
-    const quint64 size = quint64(file.size());
-    char flag = 0;
-    if (size < std::min(oldSize(), newSize()) || size > std::max(oldSize(), newSize())
-        || !file.seek(qint64(flagOffset)) || !file.getChar(&flag)
-        || (flag != oldFlag && flag != newFlag) || !file.seek(qint64(tailOffset)))
-        return State::Foreign;
-    const QByteArray tail = file.read(qint64(size - tailOffset));
-    if (quint64(tail.size()) != size - tailOffset)
-        return State::Foreign;
-    if (flag == newFlag && tail == newTail)
-        return State::After;
-    if (flag == oldFlag && tail == oldTail)
-        return State::Before;
-    for (qsizetype i = 0; i < tail.size(); ++i) {
-        const bool old = i < oldTail.size() && tail.at(i) == oldTail.at(i);
-        const bool fresh = i < newTail.size() && tail.at(i) == newTail.at(i);
-        if (!old && !fresh)
-            return State::Foreign;
-    }
-    return State::Between;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fileidentity.h"
+#include "sessiontrailer.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -9,16 +12,28 @@
 class QFileDevice;
 class SessionFileWrites;
 
-// What makes a rewrite of a session file undoable: the file's name, where
-// its new-session byte and its tail (the information trailer, with the
-// empty suspension block a file may lack) lie, with the bytes they held
-// before and the bytes the rewrite puts there. A rewrite puts it on the
-// disk, in its folder's journal (SessionFolderJournal), before it touches
-// the file, and marks it spent once the file is on the disk too: a whole
-// journal still there means that a rewrite did not finish.
+// What makes a rewrite of a session file undoable: the file's name in its
+// folder and its identity (device and inode, its size before the rewrite,
+// a hash of the stretch of the recording just before the tail), where its
+// new-session byte and its tail (the information trailer, with the empty
+// suspension block a file may lack) lie, with the bytes they held before
+// and the bytes the rewrite puts there. A rewrite puts it on the disk, in
+// its folder's journal (SessionFolderJournal), before it touches the file,
+// and marks it spent once the file is on the disk too: a whole record still
+// there means that a rewrite did not finish.
 struct SessionFileJournal
 {
-    QString fileName;
+    // The longest tail a rewrite writes or finds in a file it rewrites: an
+    // empty suspension block and the longest trailer the format holds.
+    static constexpr qsizetype maxTailBytes = 9 + SessionTrailer::maxEncodedBytes;
+    // The most bytes of the recording before the tail that the hash covers.
+    static constexpr quint64 stretchBytes = 4096;
+    // The most bytes a whole record takes, name and tails at their longest.
+    static constexpr qsizetype maxEncodedBytes = 4096;
+
+    // The file's name as the file system has it (its local 8-bit form).
+    QByteArray fileName;
+    FileIdentity file;
     quint64 flagOffset = 0;
     char oldFlag = 0;
     char newFlag = 0;
@@ -26,24 +41,54 @@ struct SessionFileJournal
     quint64 tailOffset = 0;
     QByteArray oldTail;
     QByteArray newTail;
+    // Of the bytes from stretchStart() to the tail, the new-session byte
+    // counted as before.
+    QByteArray stretchHash;
 
     quint64 oldSize() const { return tailOffset + quint64(oldTail.size()); }
     quint64 newSize() const { return tailOffset + quint64(newTail.size()); }
+    quint64 stretchStart() const
+    {
+        return tailOffset > stretchBytes ? tailOffset - stretchBytes : 0;
+    }
 
-    // Where the file stands with respect to this rewrite.
-    enum class State {
-        Before,
-        After,
-        Between, // every byte is the one from before or the one written there
-        Foreign, // the file is not the one the journal was made for
-    };
-    State stateOf(QFileDevice &file) const;
+    // A file name that names a session file of the journal's own folder:
+    // no separator or NUL, neither "." nor "..", the session extension.
+    static bool isPlainSessionName(QByteArrayView name);
+
+    // Takes the hash of the recording before the tail from the open file.
+    bool identify(QFileDevice &file);
+    // Whether the open file is the one the record was made for: the same
+    // identity, its new-session byte the one from before or after, and its
+    // bytes before the tail as they were. What its tail holds does not count.
+    bool matches(QFileDevice &file, const FileIdentity &identity) const;
+    // Whether the file holds exactly what the rewrite leaves (a rewrite that
+    // finished, but whose record was not yet marked spent), or as before.
+    bool isAfter(QFileDevice &file) const;
+    bool isBefore(QFileDevice &file) const;
 
     QByteArray encode() const;
-    // Nothing unless the bytes start with a whole journal, as encode() gives
+    // Nothing unless the bytes start with a whole record, as encode() gives
     // it; what follows it is left alone.
     static std::optional<SessionFileJournal> decode(QByteArrayView bytes);
+    // A record starts with its magic and the hash of the rest: a spent one
+    // has both zeroed, so that a new record cut short over it never reads
+    // as the old one again.
+    static constexpr qsizetype spentMarkSize = 40;
+    // The file a record was made for, spent or not; empty when none.
+    static QByteArray fileNameOfLast(QByteArrayView bytes);
+    // An unfinished record of the format before this one, which did not
+    // keep the file's identity.
+    static bool isEarlierFormat(QByteArrayView bytes);
+    // Why a whole record is none that a rewrite writes (a name outside the
+    // folder, tails longer than any trailer, offsets that do not agree);
+    // empty when it is one.
+    QString fault() const;
 
     // Puts the bytes and the size from before back and waits for the disk.
     bool undo(QFileDevice &file, SessionFileWrites &writes) const;
+
+private:
+    // The file ends with the tail, and holds that new-session byte.
+    bool holds(QFileDevice &file, char flag, const QByteArray &tail) const;
 };

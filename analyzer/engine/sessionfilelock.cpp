@@ -1,41 +1,107 @@
 #include "sessionfilelock.h"
 
+#include "enginelog.h"
+#include "processfilelocks.h"
 #include "sessionfolderjournal.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
-#include <QMutex>
-
-#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Files share a few locks by the hash of their path: unrelated files seldom
-// wait for each other, and no lock is ever made or freed.
-constexpr std::size_t lockCount = 64;
-
-QMutex &lockOf(const QString &path)
-{
-    static std::array<QMutex, lockCount> locks;
-    const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return locks[qHash(key) % lockCount];
-}
+// How often the file may be found moved or replaced between opening and
+// locking it before taking it gives up.
+constexpr int maxAttempts = 8;
 
 } // namespace
 
-SessionFileLock::SessionFileLock(const QString &path, SessionFileWrites &writes)
-    : m_mutex(lockOf(path))
+SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFileWrites &writes)
+    : m_path(path)
 {
-    m_mutex.lock();
-    if (SessionFolderJournal::isPendingFor(path)) {
-        SessionFolderJournal journal(path, SessionFolderJournal::Open::Existing);
-        if (journal.isOpen())
-            journal.recover(writes);
+    // An unfinished rewrite of the file is undone only by one who holds it
+    // alone and can write it: a reader asks for that and reads on.
+    Access taken = access;
+    bool undo = true;
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        if (!take(taken)) {
+            if (taken == access)
+                return;
+            qCWarning(lcEngine).noquote() << "(SessionFileLock) the unfinished rewrite of" << m_path
+                                          << "cannot be undone:" << m_error;
+            if (access != Access::Read)
+                return;
+            taken = access;
+            undo = false;
+            continue;
+        }
+        const std::optional<FileIdentity> named = FileIdentity::ofPath(QFile::encodeName(m_path),
+                                                                       FileIdentity::Links::Follow);
+        if (named != m_identity) {
+            letGo();
+            continue;
+        }
+        if (!undo || !SessionFolderJournal::isPendingFor(m_path))
+            return;
+        if (taken != Access::Rewrite) {
+            letGo();
+            taken = Access::Rewrite;
+            continue;
+        }
+        const SessionFolderJournal journal(*this, SessionFolderJournal::Open::Existing, writes);
+        if (!journal.isSettled() && access != Access::Read) {
+            m_error = journal.errorString();
+            letGo();
+            return;
+        }
+        // Read from the start: the undo left the position anywhere.
+        m_file.seek(0);
+        return;
     }
+    m_error = QStringLiteral("it keeps being moved or replaced");
 }
 
 SessionFileLock::~SessionFileLock()
 {
-    m_mutex.unlock();
+    letGo();
+}
+
+bool SessionFileLock::take(Access access)
+{
+    const int flags = (access == Access::Rewrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(QFile::encodeName(m_path).constData(), flags);
+    if (fd < 0) {
+        m_error = qt_error_string(errno);
+        return false;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        m_error = QStringLiteral("not a regular file");
+        ::close(fd);
+        return false;
+    }
+    m_identity = {quint64(status.st_dev), quint64(status.st_ino)};
+    m_file.open(fd,
+                access == Access::Rewrite ? QIODevice::ReadWrite | QIODevice::Unbuffered
+                                          : QIODevice::ReadOnly,
+                QFileDevice::AutoCloseHandle);
+    const auto kind = access == Access::Read ? ProcessFileLocks::Kind::Shared
+                                             : ProcessFileLocks::Kind::Exclusive;
+    if (ProcessFileLocks::acquire(fd, m_identity, kind, ProcessFileLocks::Wait::Yes)
+        != ProcessFileLocks::Result::Held) {
+        m_error = QStringLiteral("this thread reads it and asks to change it");
+        m_file.close();
+        return false;
+    }
+    m_locked = true;
+    return true;
+}
+
+void SessionFileLock::letGo()
+{
+    if (m_locked)
+        ProcessFileLocks::release(m_identity);
+    m_locked = false;
+    m_file.close();
 }

@@ -1,26 +1,55 @@
 #pragma once
 
+#include "fileidentity.h"
 #include "sessionfilewrites.h"
 
+#include <QFile>
 #include <QString>
 
-class QMutex;
-
-// Held by whoever reads or rewrites a session file in the program: a
-// rewrite changes the file in place, so no one may read it or rewrite it
-// meanwhile (the window and the statistics worker may both reach one file).
+// Held by whoever reads, rewrites, copies, moves, renames or deletes a
+// session file, from taking it to the end of the work: a rewrite changes
+// the file in place, so no one may read it, copy it or rewrite it
+// meanwhile, in this program (the window and the statistics worker may both
+// reach one file) or in another one. It is an advisory lock on the session
+// file itself, shared to read and exclusive otherwise (ProcessFileLocks),
+// taken before anything of the file is read.
+//
 // Taking it also undoes what a rewrite of the file cut short by a crash left
-// (SessionFolderJournal::recover), so that the file is read as it was
-// before.
+// (its folder's journal, SessionFolderJournal), so that the file is read,
+// copied or moved as it was before.
 class SessionFileLock
 {
 public:
-    explicit SessionFileLock(const QString &path,
-                             SessionFileWrites &writes = SessionFileWrites::system());
+    enum class Access {
+        Read,    // shared; the file open for reading
+        Rewrite, // exclusive; the file open for reading and writing
+        Hold,    // exclusive; the file open for reading: it is moved, renamed or deleted
+    };
+
+    SessionFileLock(const QString &path, Access access,
+                    SessionFileWrites &writes = SessionFileWrites::system());
     ~SessionFileLock();
     SessionFileLock(const SessionFileLock &) = delete;
     SessionFileLock &operator=(const SessionFileLock &) = delete;
 
+    // False when the file cannot be opened, is no regular file (a folder,
+    // a pipe) or cannot be locked; errorString() says why.
+    bool isLocked() const { return m_locked; }
+    QString errorString() const { return m_error; }
+
+    QString path() const { return m_path; }
+    // The file locked, open as asked (for reading and writing after an
+    // unfinished rewrite was undone); closed unless isLocked().
+    QFile &file() { return m_file; }
+    const FileIdentity &identity() const { return m_identity; }
+
 private:
-    QMutex &m_mutex;
+    bool take(Access access);
+    void letGo();
+
+    QString m_path;
+    QFile m_file;
+    FileIdentity m_identity;
+    bool m_locked = false;
+    QString m_error;
 };

@@ -193,14 +193,13 @@ std::unique_ptr<Session> readSession(QIODevice &device, const QString &path)
 
 std::unique_ptr<Session> SessionFileReader::read(const QString &path)
 {
-    const SessionFileLock lock(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    if (!lock.isLocked()) {
         qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::read) cannot open" << path << ":" << file.errorString();
+            << "(SessionFileReader::read) cannot open" << path << ":" << lock.errorString();
         return nullptr;
     }
-    return readSession(file, path);
+    return readSession(lock.file(), path);
 }
 
 std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> bytes,
@@ -215,14 +214,13 @@ std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> by
 
 bool SessionFileReader::isNew(const QString &path)
 {
-    const SessionFileLock lock(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    if (!lock.isLocked()) {
         qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::isNew) cannot open" << path << ":" << file.errorString();
+            << "(SessionFileReader::isNew) cannot open" << path << ":" << lock.errorString();
         return false;
     }
-    const auto layout = SessionFileLayout::scanUpToFlag(file);
+    const auto layout = SessionFileLayout::scanUpToFlag(lock.file());
     if (!layout) {
         qCWarning(lcEngine).noquote()
             << "(SessionFileReader::isNew)" << path << "is not a session file";
@@ -233,25 +231,24 @@ bool SessionFileReader::isNew(const QString &path)
 
 SessionFilePeek SessionFileReader::peek(const QString &path)
 {
-    const SessionFileLock lock(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    if (!lock.isLocked()) {
         SessionFilePeek cannotOpen;
-        cannotOpen.error = file.errorString();
+        cannotOpen.error = lock.errorString();
         return cannotOpen;
     }
-    return SessionFilePeek::of(SessionFileLayout::scan(file));
+    return SessionFilePeek::of(SessionFileLayout::scan(lock.file()));
 }
 
 std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const QString &path)
 {
-    const SessionFileLock lock(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    if (!lock.isLocked()) {
         qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::readSummary) cannot open" << path << ":" << file.errorString();
+            << "(SessionFileReader::readSummary) cannot open" << path << ":" << lock.errorString();
         return std::nullopt;
     }
+    QFile &file = lock.file();
     const auto layout = scanSessionFile(file, path, "(SessionFileReader::read)");
     if (!layout)
         return std::nullopt;

@@ -45,14 +45,13 @@ void warnUnchanged(const QString &path, const QString &error)
 bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const SessionTrailer &trailer,
                                   SessionFileWrites &writes)
 {
-    const SessionFileLock lock(path, writes);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    SessionFileLock lock(path, SessionFileLock::Access::Rewrite, writes);
+    if (!lock.isLocked()) {
         qCWarning(lcEngine).noquote()
-            << "(SessionFileRewriter::rewrite) cannot open" << path << ":" << file.errorString();
+            << "(SessionFileRewriter::rewrite) cannot open" << path << ":" << lock.errorString();
         return false;
     }
+    QFile &file = lock.file();
     const auto layout = SessionFileLayout::scan(file);
     if (!layout) {
         qCWarning(lcEngine).noquote()
@@ -64,8 +63,18 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
             << "(SessionFileRewriter::rewrite)" << path << "is cut short; left unchanged";
         return false;
     }
+    // Only what a trailer can be is put back after a crash: more bytes
+    // after the recording are not the format's.
+    if (layout->fileSize - layout->trailerOffset > quint64(SessionFileJournal::maxTailBytes)) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite)" << path
+            << "holds more bytes after its recording than a trailer; left unchanged";
+        return false;
+    }
 
     SessionFileJournal journal;
+    journal.fileName = QFile::encodeName(QFileInfo(path).fileName());
+    journal.file = lock.identity();
     journal.flagOffset = *layout->flagOffset;
     journal.newFlag = flagNew ? 1 : 0;
     journal.tailOffset = layout->trailerOffset;
@@ -88,7 +97,8 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
         return true;
     // One byte is written whole or not at all: it needs no journal.
     if (sameTail) {
-        if (writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
+        if (SessionFolderJournal::settleFor(path, writes)
+            && writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
             && writes.sync(file))
             return true;
         const QString error = file.errorString();
@@ -97,15 +107,19 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
         return false;
     }
 
-    SessionFolderJournal folder(path, SessionFolderJournal::Open::Create);
-    if (!folder.isOpen() || !folder.recover(writes)) {
+    if (!journal.identify(file)) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
+        return false;
+    }
+    SessionFolderJournal folder(lock, SessionFolderJournal::Open::Create, writes);
+    if (!folder.isOpen()) {
         warnUnchanged(path, folder.errorString());
         return false;
     }
-    journal.fileName = QFileInfo(path).fileName();
     if (!folder.write(journal, writes)) {
         warnUnchanged(path, folder.errorString());
-        // Cut short, it is no journal; whole, it would find the file as before.
+        // Cut short, it is no record; whole, it would find the file as before.
         folder.markSpent(writes);
         return false;
     }
@@ -122,7 +136,7 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
         warnUnchanged(path, error);
         return false;
     }
-    // When this fails, the next access to the file finds the journal done.
+    // When this fails, the next access to the file finds the rewrite done.
     folder.markSpent(writes);
     return true;
 }

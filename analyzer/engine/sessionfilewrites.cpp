@@ -1,8 +1,30 @@
 #include "sessionfilewrites.h"
 
+#include <QFile>
 #include <QFileDevice>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// Waits until the descriptor's data and what reading it needs are on the
+// disk. On macOS fsync() leaves them in the drive's cache; F_FULLFSYNC,
+// where the file system has it, flushes that too.
+bool syncDescriptor(int fd, bool dataOnly)
+{
+#if defined(Q_OS_MACOS)
+    Q_UNUSED(dataOnly)
+    return ::fcntl(fd, F_FULLFSYNC) == 0 || ::fsync(fd) == 0;
+#elif defined(Q_OS_LINUX)
+    return (dataOnly ? ::fdatasync(fd) : ::fsync(fd)) == 0;
+#else
+    Q_UNUSED(dataOnly)
+    return ::fsync(fd) == 0;
+#endif
+}
+
+} // namespace
 
 SessionFileWrites::~SessionFileWrites() = default;
 
@@ -19,14 +41,19 @@ bool SessionFileWrites::resize(QFileDevice &file, quint64 size)
 
 bool SessionFileWrites::sync(QFileDevice &file)
 {
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_LINUX
     // The file's size is all of its metadata that a reader needs.
-    return ::fdatasync(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
+    return file.flush() && syncDescriptor(file.handle(), true);
+}
+
+bool SessionFileWrites::syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = syncDescriptor(fd, false);
+    ::close(fd);
+    return synced;
 }
 
 SessionFileWrites &SessionFileWrites::system()

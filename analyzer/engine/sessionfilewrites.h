@@ -18,6 +18,8 @@ public:
     virtual bool resize(QFileDevice &file, quint64 size);
     // Returns once what was written to the file is on the disk.
     virtual bool sync(QFileDevice &file);
+    // Returns once the folder's entries (a file made in it) are on the disk.
+    virtual bool syncFolder(const QString &folder);
 
     // The operations of the file system itself.
     static SessionFileWrites &system();

@@ -17,6 +17,9 @@ struct SessionTrailer
     static constexpr int maxTemperature = 127;
     static constexpr int maxInvalidLaps = 127;
     static constexpr int maxLapNumber = 127;
+    // The most bytes a trailer takes: nine texts behind their length bytes,
+    // the temperature, the lap count and numbers, and the end marker.
+    static constexpr int maxEncodedBytes = 9 * (1 + maxTextBytes) + 1 + 1 + maxInvalidLaps + 3;
 
     QString mapName;
     QString event;

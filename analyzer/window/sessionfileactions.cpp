@@ -3,6 +3,7 @@
 #include "analyzersettings.h"
 #include "customfilesystemmodeldelegate.h"
 #include "session.h"
+#include "sessionfilehold.h"
 #include "sessionfilenames.h"
 #include "sessionimport.h"
 #include "sessionlibrary.h"
@@ -183,7 +184,10 @@ void SessionFileActions::removeFile()
     QStringList failed;
     for (const QString &path : std::as_const(paths)) {
         const QModelIndex index = model->index(path);
-        if (index.isValid() && !model->remove(index))
+        if (!index.isValid())
+            continue;
+        const SessionFileHold hold(path, SessionFileHold::For::Change);
+        if (!hold.isHeld() || !model->remove(index))
             failed.append(path);
     }
     if (!failed.isEmpty()) {
@@ -230,8 +234,13 @@ void SessionFileActions::renameFile()
         return;
     }
     // The model renames on disk and reports it (fileRenamed), which the
-    // loaded sessions follow.
-    if (!model->setData(item, newName)) {
+    // loaded sessions follow; the tree reads the file at its new name then.
+    bool renamed = false;
+    {
+        const SessionFileHold hold(path, SessionFileHold::For::Change);
+        renamed = hold.isHeld() && model->setData(item, newName);
+    }
+    if (!renamed) {
         qCWarning(lcWindow).noquote()
             << "(OrvikAnalyzer::renameFile) Cannot rename" << name << "to" << newName;
         QMessageBox::warning(m_dialogParent, tr("Rename File"),

@@ -12,10 +12,11 @@ class InstallerVerifier;
 struct UpdateItem;
 
 // The installer step of both programs' updates: the feed's installer is
-// offered only from an https address; once the user agrees it is downloaded,
-// verified before it reaches the Downloads folder, saved there under the
-// last component of the feed's name and opened. Only the file this step saved
-// and verified is ever opened; a refused one is deleted and the user told.
+// offered only from an https address; once the user agrees it is downloaded
+// into the Downloads folder under a temporary name, verified there, renamed
+// to the last component of the feed's name and opened at that path: the
+// file opened is the very file verified. A refused one is deleted, nothing
+// else in the folder changes, and the user is told.
 class InstallerUpdate : public QObject
 {
     Q_OBJECT

@@ -12,6 +12,10 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 constexpr int httpOk = 200;
@@ -201,13 +205,15 @@ UpdateDownloader::Result UpdateDownloader::save()
         m_errorString = QStringLiteral("no folder %1").arg(target.absolutePath());
         return Result::NotWritten;
     }
-    // An installer is verified while it is a temporary file of its own, out
-    // of the user's folders: a refused one is deleted with it and never
-    // replaces a file of that name. The name is kept at its end, for checks
-    // that go by the extension.
-    QTemporaryFile staged(QDir::tempPath() + QStringLiteral("/vrin-installer-XXXXXX-")
+    // An installer is written and verified under a temporary name of its
+    // own in the target's folder (hidden, its name's ending kept for checks
+    // that go by the extension), then renamed to its name there: the file
+    // opened afterwards is the very file verified, and a refused one is
+    // removed without having replaced anything.
+    QTemporaryFile staged(target.absolutePath() + QStringLiteral("/.vrin-installer-XXXXXX-")
                           + target.fileName());
-    if (!staged.open() || staged.write(bytes) != bytes.size() || !staged.flush()) {
+    if (!staged.open() || staged.write(bytes) != bytes.size() || !staged.flush()
+        || ::fsync(staged.handle()) != 0) {
         m_errorString = staged.errorString();
         return Result::NotWritten;
     }
@@ -216,8 +222,12 @@ UpdateDownloader::Result UpdateDownloader::save()
         m_errorString = QStringLiteral("the installer is not verified; deleted");
         return Result::NotVerified;
     }
-    if (!AtomicFile::copy(staged.fileName(), m_request.target, &m_errorString))
+    if (::rename(QFile::encodeName(staged.fileName()).constData(),
+                 QFile::encodeName(m_request.target).constData())
+        != 0) {
+        m_errorString = qt_error_string(errno);
         return Result::NotWritten;
+    }
     m_savedPath = m_request.target;
     return Result::Saved;
 }

@@ -20,9 +20,10 @@ class QNetworkReply;
 // most the bytes allowed, and then either hands the body back or writes it
 // through a temporary file renamed over the target once every byte is on
 // disk, after the caller's check has accepted it. An installer to verify is
-// first written to a temporary file outside the target's folder and
-// verified there: only a verified one is copied to the target, a refused
-// one is deleted. Anything else leaves the earlier file as it was.
+// first written to a temporary file of its own in the target's folder and
+// verified there: only a verified one is renamed to the target, so the file
+// kept is the file verified; a refused one is deleted. Anything else leaves
+// the earlier file as it was.
 class UpdateDownloader : public QObject
 {
     Q_OBJECT

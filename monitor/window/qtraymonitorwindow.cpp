@@ -3,6 +3,7 @@
 
 #include "aboutpanel.h"
 #include "bluetoothmanager.h"
+#include "devicefolder.h"
 #include "devicelistpanel.h"
 #include "devicetable.h"
 #include "mapparametersupdater.h"
@@ -54,6 +55,7 @@ QtrayMonitorWindow::QtrayMonitorWindow(MonitorPlatform platform, QWidget *parent
 
     const SuiteConfig config;
     acquisitionFolderPath = config.prepareAcquisitionFolder();
+    DeviceFolder::bringHiddenFoldersIntoView(acquisitionFolderPath);
     settingsPanel()->showAcquisitionFolder(acquisitionFolderPath);
     connect(settingsPanel(), &SettingsPanel::acquisitionFolderChangeRequested, this,
             &QtrayMonitorWindow::choseAcquisitionFile);
@@ -194,6 +196,7 @@ void QtrayMonitorWindow::choseAcquisitionFile()
         return;
     // The link reads the folder anew at its next use.
     acquisitionFolderPath = folder;
+    DeviceFolder::bringHiddenFoldersIntoView(folder);
     settingsPanel()->showAcquisitionFolder(folder);
     config.setAcquisitionFolder(folder);
 }

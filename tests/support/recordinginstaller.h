@@ -16,6 +16,9 @@ struct InstallerCalls
     // What each verified file held when it was verified.
     QList<QByteArray> verifiedBytes;
     QStringList opened;
+    // Which file (inode) each path verified or opened named then.
+    QList<quint64> verifiedFiles;
+    QList<quint64> openedFiles;
 };
 
 class RecordingVerifier : public InstallerVerifier

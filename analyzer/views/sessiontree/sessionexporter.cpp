@@ -4,6 +4,7 @@
 #include "csvexport.h"
 #include "lap.h"
 #include "session.h"
+#include "sessionfilehold.h"
 #include "viewslog.h"
 
 #include <QCoreApplication>
@@ -105,8 +106,9 @@ bool SessionExporter::exportSessionFile(Session *session)
         session->getFileSessionName(), QStringLiteral("TQ1 files (*.tq1)"));
     if (target.isEmpty() || !stillLoaded(guarded))
         return false;
-    QString error;
-    if (!AtomicFile::copy(session->getFileSessionPath(), target, &error)) {
+    const SessionFileHold hold(session->getFileSessionPath(), SessionFileHold::For::Copy);
+    QString error = hold.errorString();
+    if (!hold.isHeld() || !AtomicFile::copy(session->getFileSessionPath(), target, &error)) {
         reportFailure(target, error);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "sessionfilesystemmodel.h"
 
+#include "sessionfilehold.h"
 #include "viewslog.h"
 
 #include <QDir>
@@ -34,8 +35,15 @@ bool SessionFileSystemModel::dropMimeData(const QMimeData *data, Qt::DropAction 
             refused.append(info.fileName());
             continue;
         }
-        const bool done = action == Qt::MoveAction ? QFile::rename(source, target)
-                                                   : QFile::copy(source, target);
+        bool done = false;
+        {
+            const SessionFileHold hold(source, action == Qt::MoveAction
+                                                   ? SessionFileHold::For::Change
+                                                   : SessionFileHold::For::Copy);
+            done = hold.isHeld()
+                   && (action == Qt::MoveAction ? QFile::rename(source, target)
+                                                : QFile::copy(source, target));
+        }
         if (!done) {
             qCWarning(lcViews).noquote()
                 << "(SessionFileSystemModel) Cannot move or copy" << source << "to" << target;

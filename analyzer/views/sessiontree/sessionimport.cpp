@@ -1,5 +1,6 @@
 #include "sessionimport.h"
 
+#include "sessionfilehold.h"
 #include "sessionfilereader.h"
 #include "viewslog.h"
 
@@ -52,6 +53,13 @@ SessionImport::Result SessionImport::copyInto(const QStringList &files, const QS
             result.refused.append(QCoreApplication::translate(
                                       "SessionImport", "%1: a file of that name is already there.")
                                       .arg(name));
+            continue;
+        }
+        const SessionFileHold hold(file, SessionFileHold::For::Copy);
+        if (!hold.isHeld()) {
+            qCWarning(lcViews).noquote() << "(SessionImport) Cannot copy" << file << "to" << copy
+                                         << ":" << hold.errorString();
+            result.refused.append(QStringLiteral("%1: %2").arg(name, hold.errorString()));
             continue;
         }
         // QFile::copy writes a temporary file and renames it into place

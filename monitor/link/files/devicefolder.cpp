@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -84,22 +85,12 @@ QString fittingStart(const QString &text, qsizetype maxBytes)
     return start;
 }
 
-// A hidden folder of the address renamed so that it shows; where it lies
-// when that fails.
-QString broughtIntoView(const QString &acquisitionFolder, const QString &hidden)
+// The name of a logger's folder: anything, then the dotted address.
+const QRegularExpression &deviceFolderPattern()
 {
-    const QString visible = QLatin1Char('_') + hidden.mid(1);
-    if (QDir(acquisitionFolder).rename(hidden, visible)) {
-        qCInfo(linkFilesLog).noquote()
-            << QStringLiteral("(DeviceFolder) Hidden device folder %1 renamed %2")
-                   .arg(hidden, visible);
-        return acquisitionFolder + QLatin1Char('/') + visible;
-    }
-    qCWarning(linkFilesLog).noquote()
-        << QStringLiteral("(DeviceFolder) Hidden device folder %1 cannot be "
-                          "renamed %2: used where it lies")
-               .arg(hidden, visible);
-    return acquisitionFolder + QLatin1Char('/') + hidden;
+    static const QRegularExpression pattern(
+        QStringLiteral("^.* \\((?:[0-9A-Fa-f]{2}\\.){5}[0-9A-Fa-f]{2}\\)$"));
+    return pattern;
 }
 
 } // namespace
@@ -127,31 +118,40 @@ QString DeviceFolder::locate(const QString &acquisitionFolder, const QString &de
     const QStringList existing = QDir(acquisitionFolder)
                                      .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                                                 QDir::Name);
-    // Every hidden folder of the address comes into view, also beside a
-    // visible one (an earlier version made a second folder after a rename),
-    // so that the Analyzer shows the sessions it holds. The logger's folder
-    // is the first one that was visible, else the first one brought into
-    // view, else a hidden one that could not be renamed.
-    QString visible;
-    QString broughtIn;
+    // A hidden one is one an earlier version made and that could not be
+    // brought into view: its registry is the logger's still.
     QString hidden;
     for (const QString &folder : existing) {
         if (!folder.endsWith(suffix, Qt::CaseInsensitive))
             continue;
-        if (!folder.startsWith(QLatin1Char('.'))) {
-            if (visible.isEmpty())
-                visible = acquisitionFolder + QLatin1Char('/') + folder;
-            continue;
-        }
-        const QString path = broughtIntoView(acquisitionFolder, folder);
-        QString &found = QFileInfo(path).fileName().startsWith(QLatin1Char('.')) ? hidden
-                                                                                 : broughtIn;
-        if (found.isEmpty())
-            found = path;
+        if (!folder.startsWith(QLatin1Char('.')))
+            return acquisitionFolder + QLatin1Char('/') + folder;
+        if (hidden.isEmpty())
+            hidden = acquisitionFolder + QLatin1Char('/') + folder;
     }
-    for (const QString &found : {visible, broughtIn, hidden}) {
-        if (!found.isEmpty())
-            return found;
-    }
+    if (!hidden.isEmpty())
+        return hidden;
     return acquisitionFolder + QLatin1Char('/') + folderName(deviceName, macForIniFiles);
+}
+
+void DeviceFolder::bringHiddenFoldersIntoView(const QString &acquisitionFolder)
+{
+    QDir folder(acquisitionFolder);
+    const QStringList hidden = folder.entryList(
+        {QStringLiteral(".*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : hidden) {
+        if (!deviceFolderPattern().match(name).hasMatch())
+            continue;
+        const QString visible = QLatin1Char('_') + name.mid(1);
+        if (folder.rename(name, visible)) {
+            qCInfo(linkFilesLog).noquote()
+                << QStringLiteral("(DeviceFolder) Hidden device folder %1 renamed %2")
+                       .arg(name, visible);
+        } else {
+            qCWarning(linkFilesLog).noquote()
+                << QStringLiteral("(DeviceFolder) Hidden device folder %1 cannot be "
+                                  "renamed %2: used where it lies")
+                       .arg(name, visible);
+        }
+    }
 }

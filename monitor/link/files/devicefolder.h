@@ -24,14 +24,20 @@ public:
     // " (", the dotted address and ")".
     static QString folderName(const QString &deviceName, const QString &macForIniFiles);
 
-    // The folder of the logger with this name and dotted address. A folder
-    // of this address that already exists is reused whatever name it
-    // carries (the first by name when there are several, a visible one
-    // before a hidden one), so a logger that shows up under another name
-    // keeps its sessions and its download registry. A hidden folder of the
-    // address, left by an earlier version, is renamed into view first (its
-    // leading "." made "_"); it is used where it lies when that fails. The
-    // result always lies directly below the acquisition folder.
+    // The folder of the logger with this name and dotted address, looked up
+    // without changing anything on disk. A folder of this address that
+    // already exists is reused whatever name it carries (the first by name
+    // when there are several, a visible one before a hidden one), so a
+    // logger that shows up under another name keeps its sessions and its
+    // download registry. The result always lies directly below the
+    // acquisition folder.
     static QString locate(const QString &acquisitionFolder, const QString &deviceName,
                           const QString &macForIniFiles);
+
+    // The folders an earlier version hid (a logger whose name starts with a
+    // dot) are renamed into view, their leading "." made "_", so that the
+    // Analyzer shows the sessions they hold; each rename, or its failure, is
+    // logged once. The Monitor does this once for each acquisition folder it
+    // uses. A folder that cannot be renamed stays the logger's where it lies.
+    static void bringHiddenFoldersIntoView(const QString &acquisitionFolder);
 };

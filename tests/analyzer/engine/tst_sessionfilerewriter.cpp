@@ -5,6 +5,7 @@
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilelayout.h"
+#include "sessionfilelock.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessionfilewrites.h"
@@ -102,6 +103,33 @@ private:
     bool m_cut = false;
     bool m_crashed = false;
 };
+
+// A disk that puts a file's new size down before the bytes written past
+// its old end (as ext4 with data=writeback may): a write that grows a file
+// first grows it with zeros, and a cut leaves those zeros.
+class GrowFirstWrites : public CutWrites
+{
+public:
+    using CutWrites::CutWrites;
+
+    bool write(QFileDevice &file, quint64 offset, QByteArrayView bytes) override
+    {
+        const quint64 end = offset + quint64(bytes.size());
+        if (!wasCut() && end > quint64(file.size()) && !SessionFileWrites::resize(file, end))
+            return false;
+        return CutWrites::write(file, offset, bytes);
+    }
+};
+
+// The file rewritten through writes with nothing cut, which then know what
+// a whole rewrite costs; empty when it fails.
+QByteArray rewrittenWhole(const QString &path, bool flagNew, const SessionTrailer &trailer,
+                          CutWrites &writes)
+{
+    return SessionFileRewriter::rewrite(path, flagNew, trailer, writes) && !writes.wasCut()
+               ? readTestFile(path)
+               : QByteArray();
+}
 
 // A trailer unlike the default one, longer or shorter than a stored one.
 SessionTrailer trailerWith(const QString &notes)
@@ -657,9 +685,13 @@ void TestSessionFileRewriter::cutAtEveryByte_data()
         << false << "notes";
 }
 
-// A crash or a write error at any byte of a rewrite: the file read next is
-// byte for byte the one before or the one after, and the recording was never
-// touched meanwhile.
+// A crash, a write error or a power cut at any byte of a rewrite: the file
+// read next is byte for byte the one before or the one after, and the
+// recording was never touched meanwhile. The power goes on a disk where the
+// file's grown size lands before its bytes: the tail then holds zeros,
+// neither the bytes from before nor the new ones; the journal's record is
+// whole and the file still the one it was made for, so the file is put back
+// as it was before.
 void TestSessionFileRewriter::cutAtEveryByte()
 {
     QFETCH(QByteArray, original);
@@ -669,30 +701,38 @@ void TestSessionFileRewriter::cutAtEveryByte()
     const SessionTrailer trailer = trailerWith(notes);
     const QString path = write(original);
     CutWrites whole;
-    QVERIFY(SessionFileRewriter::rewrite(path, flagNew, trailer, whole));
-    QVERIFY(!whole.wasCut());
-    const QByteArray after = readTestFile(path);
-    QVERIFY(after != original);
+    const QByteArray after = rewrittenWhole(path, flagNew, trailer, whole);
+    QVERIFY(!after.isEmpty() && after != original);
     const auto layout = SessionFileLayout::scan(toByteVector(original));
     QVERIFY(layout && !layout->isCut());
     const qsizetype flag = qsizetype(*layout->flagOffset);
     const qsizetype tail = qsizetype(layout->trailerOffset);
     const QStringList files{".sessions.journal", QFileInfo(path).fileName()};
 
-    for (const CutWrites::After mode : {CutWrites::After::Crash, CutWrites::After::Error}) {
-        const bool crash = mode == CutWrites::After::Crash;
+    enum class Cut { Crash, Error, PowerCut };
+    int zeros = 0;
+    for (const Cut kind : {Cut::Crash, Cut::Error, Cut::PowerCut}) {
+        const bool crash = kind != Cut::Error;
         for (qint64 budget = 0; budget < whole.used(); ++budget) {
-            const QByteArray where = (crash ? "crash after " : "error after ")
-                                     + QByteArray::number(budget);
+            const QByteArray where = QByteArray(kind == Cut::Crash   ? "crash"
+                                                : kind == Cut::Error ? "error"
+                                                                     : "power cut")
+                                     + " after " + QByteArray::number(budget);
             // A new file each time: truncating one just written would wait
             // for the disk.
             QVERIFY(QFile::remove(path) && writeFileBytes(path, original));
             // The diagnostics of the cut and of the recovery.
             const LogCapture log;
-            CutWrites cut(budget, mode);
-            const bool done = SessionFileRewriter::rewrite(path, flagNew, trailer, cut);
-            QVERIFY2(cut.wasCut(), where);
+            const std::unique_ptr<CutWrites> cut = kind == Cut::PowerCut
+                                                       ? std::make_unique<GrowFirstWrites>(budget)
+                                                       : std::make_unique<CutWrites>(
+                                                           budget, crash ? CutWrites::After::Crash
+                                                                         : CutWrites::After::Error);
+            const bool done = SessionFileRewriter::rewrite(path, flagNew, trailer, *cut);
+            QVERIFY2(cut->wasCut(), where);
             const QByteArray left = readTestFile(path);
+            if (kind == Cut::PowerCut && left.size() > original.size() && left.endsWith('\0'))
+                ++zeros;
             QCOMPARE(left.left(flag), original.left(flag));
             QCOMPARE(left.mid(flag + 1, tail - flag - 1), original.mid(flag + 1, tail - flag - 1));
             if (!crash) {
@@ -704,8 +744,8 @@ void TestSessionFileRewriter::cutAtEveryByte()
             {
                 // What the next reading does first, without waiting for the disk.
                 CutWrites recovery;
-                SessionFolderJournal journal(path, SessionFolderJournal::Open::Existing);
-                QVERIFY2(!journal.isOpen() || journal.recover(recovery), where);
+                const SessionFileLock reading(path, SessionFileLock::Access::Read, recovery);
+                QVERIFY2(reading.isLocked(), where);
             }
             QVERIFY2(!SessionFolderJournal::isPendingFor(path), where);
             QVERIFY2(SessionFileReader::read(path), where);
@@ -715,6 +755,8 @@ void TestSessionFileRewriter::cutAtEveryByte()
             QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), files);
         }
     }
+    // The model did leave zeros in the tail, wherever the file grows.
+    QVERIFY(zeros > 0 || after.size() <= original.size());
 }
 
 // The disk fills up while the tail is written, at each of its bytes: the

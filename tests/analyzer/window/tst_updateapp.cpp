@@ -264,9 +264,12 @@ void TestUpdateApp::installerVerifiedAndOpened()
 
     const QString target = UserFolders::installerDownloadFolder() + "/VrinAnalyzer-1.8.pkg";
     QTRY_COMPARE(m_calls.opened, QStringList{target});
-    // Verified before it reached the Downloads folder.
+    // Verified in the Downloads folder under a temporary name of its own,
+    // then renamed: the file opened is the very file verified.
     QCOMPARE(m_calls.verifiedBytes, QList<QByteArray>{installer});
-    QVERIFY(!m_calls.verified[0].startsWith(UserFolders::installerDownloadFolder()));
+    QCOMPARE(QFileInfo(m_calls.verified[0]).absolutePath(), UserFolders::installerDownloadFolder());
+    QVERIFY(m_calls.verified[0] != target);
+    QCOMPARE(m_calls.openedFiles, m_calls.verifiedFiles);
     QCOMPARE(readTestFile(target), installer);
     // Only the file, no temporary left beside it.
     QCOMPARE(QDir(UserFolders::installerDownloadFolder()).entryList(QDir::Files),

@@ -143,6 +143,9 @@ void TestInstallerUpdate::outcomes()
     QCOMPARE(m_prompt.toldNotVerified, outcome == InstallerUpdate::Outcome::NotVerified ? 1 : 0);
     QCOMPARE(m_calls.opened,
              outcome == InstallerUpdate::Outcome::Opened ? QStringList{target} : QStringList());
+    // The file opened is the one verified, not another one of its name.
+    if (outcome == InstallerUpdate::Outcome::Opened)
+        QCOMPARE(m_calls.openedFiles, m_calls.verifiedFiles);
 }
 
 void TestInstallerUpdate::addressRefusedWithoutAsking_data()

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr qint64 cap = 1024 * 1024;
@@ -223,24 +225,40 @@ void TestUpdateDownloader::installerVerifiedBeforeItIsKept()
                                    .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 
     m_server.setResponse("/installer.pkg", {200, "new installer", false});
-    InstallerCalls calls{accept, {}, {}, {}};
+    InstallerCalls calls;
+    calls.accept = accept;
     const RecordingVerifier verifier(&calls);
     UpdateDownloader downloader;
     const auto results = run(downloader,
                              {m_server.url("/installer.pkg"), cap, target, {}, &verifier});
     qputenv("TMPDIR", previousTemporary);
 
-    // Verified as a temporary file outside the target's folder, under a name
-    // that ends like the installer's.
+    // Verified as a temporary file of its own in the target's folder, under
+    // a name that ends like the installer's; the temporary folder is not used.
     QCOMPARE(calls.verified.size(), 1);
     QCOMPARE(calls.verifiedBytes, QList<QByteArray>{"new installer"});
-    QCOMPARE(QFileInfo(calls.verified[0]).absolutePath(), temporary.path());
+    QCOMPARE(QFileInfo(calls.verified[0]).absolutePath(), QFileInfo(target).absolutePath());
+    QVERIFY(calls.verified[0] != target);
     QVERIFY(calls.verified[0].endsWith("installer.pkg"));
+    QVERIFY(!QFileInfo::exists(calls.verified[0]));
     QVERIFY(QDir(temporary.path()).isEmpty());
     if (accept) {
         QCOMPARE(results, QList{UpdateDownloader::Result::Saved});
         QCOMPARE(downloader.savedPath(), target);
         QCOMPARE(readTestFile(target), QByteArray("new installer"));
+        // The file kept is the file verified, renamed: not a copy of it.
+        struct stat kept;
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &kept) == 0);
+        QCOMPARE(calls.verifiedFiles, QList<quint64>{quint64(kept.st_ino)});
+        // Nothing else beside it.
+        QStringList files = QDir(m_dir->path())
+                                .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList expected = before;
+        if (!expected.contains("installer.pkg"))
+            expected.append("installer.pkg");
+        files.sort();
+        expected.sort();
+        QCOMPARE(files, expected);
         return;
     }
     // Refused: deleted, and the folder exactly as it was.

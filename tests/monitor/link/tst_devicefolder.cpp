@@ -227,20 +227,49 @@ void TestDeviceFolder::shortNamesKeptWhole()
     QVERIFY(stacked.startsWith(cut.chopped(suffix.size())));
 }
 
-// A folder hidden by an earlier version (a logger named ".Vrin") is renamed
-// into view with what it holds, whatever the logger is called now.
+namespace {
+
+// What a folder holds, names and kinds, so that a lookup is seen to change
+// nothing.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+// A folder hidden by an earlier version (a logger named ".Vrin") is found
+// where it lies by a lookup, which changes nothing and says nothing. The
+// Monitor's step at start renames it into view with what it holds, whatever
+// the logger is called now, says so once, and leaves other hidden folders.
 void TestDeviceFolder::hiddenFolderBroughtIntoView()
 {
     QTemporaryDir acquisition;
     const QString hidden = acquisition.filePath(".Vrin" + suffix);
     QVERIFY(QDir().mkpath(hidden));
+    QVERIFY(QDir().mkpath(acquisition.filePath(".cache")));
     QVERIFY(writeFileBytes(hidden + QStringLiteral("/Download"), QByteArray(8, '\2')));
+    const QStringList before = entriesOf(acquisition.path());
+
+    {
+        LogCapture log;
+        QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin 7"), mac), hidden);
+        QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral(".Vrin"), mac), hidden);
+        QCOMPARE(entriesOf(acquisition.path()), before);
+        QVERIFY(log.lines().isEmpty());
+    }
 
     LogCapture log;
+    DeviceFolder::bringHiddenFoldersIntoView(acquisition.path());
+    DeviceFolder::bringHiddenFoldersIntoView(acquisition.path());
+    QCOMPARE(log.lines(), QStringList{"(DeviceFolder) Hidden device folder .Vrin" + suffix
+                                      + " renamed _Vrin" + suffix});
     const QString path = DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin 7"), mac);
     QCOMPARE(path, acquisition.filePath("_Vrin" + suffix));
     QCOMPARE(readTestFile(path + QStringLiteral("/Download")), QByteArray(8, '\2'));
     QVERIFY(!QFileInfo::exists(hidden));
+    QVERIFY(QFileInfo(acquisition.filePath(".cache")).isDir());
     QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral(".Vrin"), mac), path);
 }
 
@@ -258,15 +287,19 @@ void TestDeviceFolder::hiddenFolderBesideAVisibleOne()
 
     LogCapture log;
     QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), visible);
+    QVERIFY(QFileInfo(hidden).isDir());
+    DeviceFolder::bringHiddenFoldersIntoView(acquisition.path());
     QVERIFY(!QFileInfo::exists(hidden));
     QCOMPARE(readTestFile(acquisition.filePath("_Vrin" + suffix)
                           + QStringLiteral("/2026-05-01 at 09h05.tq1")),
              QByteArray("old session"));
     QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), visible);
+    QCOMPARE(log.lines().size(), 1);
 }
 
 // A hidden folder that cannot be renamed is still the logger's: its
-// registry is not lost.
+// registry is not lost. The failure is told once, by the step, never by
+// the lookups at each link.
 void TestDeviceFolder::hiddenFolderThatCannotBeRenamed()
 {
     QTemporaryDir acquisition;
@@ -275,7 +308,13 @@ void TestDeviceFolder::hiddenFolderThatCannotBeRenamed()
     QVERIFY(writeFileBytes(acquisition.filePath("_Vrin" + suffix), "a file in the way"));
 
     LogCapture log;
-    QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), hidden);
+    DeviceFolder::bringHiddenFoldersIntoView(acquisition.path());
+    QCOMPARE(log.lines(),
+             QStringList{"(DeviceFolder) Hidden device folder .Vrin" + suffix
+                         + " cannot be renamed _Vrin" + suffix + ": used where it lies"});
+    for (int link = 0; link < 3; ++link)
+        QCOMPARE(DeviceFolder::locate(acquisition.path(), QStringLiteral("Vrin"), mac), hidden);
+    QCOMPARE(log.lines().size(), 1);
     QVERIFY(QFileInfo(hidden).isDir());
 }
 

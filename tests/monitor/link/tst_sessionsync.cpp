@@ -6,6 +6,7 @@
 // (set in initMain, before anything reads local time).
 
 #include "bluetoothmanager.h"
+#include "devicefolder.h"
 #include "downloadrig.h"
 #include "eventwait.h"
 #include "kpwfilebuilder.h"
@@ -1010,8 +1011,10 @@ void TestSessionSync::renamedLoggerKeepsItsFolder()
     QCOMPARE(renamed.sessions(), namesOf({1, 2, 3}));
 }
 
-// The hidden folder an earlier version made for a logger named ".Vrin"
-// comes into view with its sessions and registry at the next link.
+// The hidden folder an earlier version made for a logger named ".Vrin" is
+// the logger's where it lies: a link finds its registry there and adds to
+// it, and renames nothing. The Monitor's step at its start brings it into
+// view with its sessions and registry, and the next link finds it there.
 void TestSessionSync::hiddenFolderOfAnEarlierVersion()
 {
     const QString hidden = acquisitionDir.filePath(QStringLiteral(".Vrin (00.11.22.33.44.55)"));
@@ -1025,12 +1028,19 @@ void TestSessionSync::hiddenFolderOfAnEarlierVersion()
     Rig rig(QStringLiteral("Vrin 7"));
     for (const Recording &recording : threeRecordings())
         rig.add(recording);
-    LogCapture log;
-    QVERIFY(rig.link());
-    QVERIFY(rig.waitCycles(1));
+    {
+        LogCapture log;
+        QVERIFY(rig.link());
+        QVERIFY(rig.waitCycles(1));
+        QVERIFY(log.linesStartingWith(QStringLiteral("(DeviceFolder)")).isEmpty());
+    }
+    QVERIFY(rig.folder().isEmpty());
+    QCOMPARE(rig.requestedFiles(), QList<QByteArray>{"0:/0003.KPW"});
+    QVERIFY(QFileInfo::exists(hidden + QLatin1Char('/') + nameAt(3)));
+
+    DeviceFolder::bringHiddenFoldersIntoView(acquisitionDir.path());
     QCOMPARE(QFileInfo(rig.folder()).fileName(), QStringLiteral("_Vrin (00.11.22.33.44.55)"));
     QVERIFY(!QFileInfo::exists(hidden));
-    QCOMPARE(rig.requestedFiles(), QList<QByteArray>{"0:/0003.KPW"});
     QCOMPARE(rig.registry(), (QList<quint32>{1, 2, 3}));
     QCOMPARE(rig.session(nameAt(1)), QByteArray("kept"));
 }

@@ -530,9 +530,12 @@ void TestMonitorUpdates::installerSavedVerifiedOpened()
     // Saved under the last component of the feed's name, verified, opened.
     const QString target = UserFolders::installerDownloadFolder() + "/VrinMonitor-1.8.pkg";
     QCOMPARE(readTestFile(target), installer);
-    // Verified before it reached the Downloads folder.
+    // Verified in the Downloads folder under a temporary name of its own,
+    // then renamed: the file opened is the very file verified.
     QCOMPARE(m_calls.verifiedBytes, QList<QByteArray>{installer});
-    QVERIFY(!m_calls.verified[0].startsWith(UserFolders::installerDownloadFolder()));
+    QCOMPARE(QFileInfo(m_calls.verified[0]).absolutePath(), UserFolders::installerDownloadFolder());
+    QVERIFY(m_calls.verified[0] != target);
+    QCOMPARE(m_calls.openedFiles, m_calls.verifiedFiles);
     QCOMPARE(m_calls.opened, QStringList{target});
     QCOMPARE(m_told.size(), 1);
     QCOMPARE(quit.size(), 1);

@@ -135,6 +135,7 @@ private slots:
     void escapeHidesTheWindow();
     void balloons();
     void readUFiles();
+    void hiddenDeviceFoldersComeIntoViewAtStart();
     void acquisitionFolderChoice();
     void mapsFolderChoiceRebuildsMapParameters();
     void screenshots();
@@ -680,12 +681,34 @@ void TestQtrayMonitorWindow::readUFiles()
     }
 }
 
+// The folder an earlier version hid for a logger named ".Vrin" comes into
+// view once, when the Monitor starts, and says so once; the links that
+// follow only look it up.
+void TestQtrayMonitorWindow::hiddenDeviceFoldersComeIntoViewAtStart()
+{
+    MonitorRig rig;
+    const QString acquisition = UserFolders::defaultAcquisitionFolder();
+    const QString hidden = acquisition + QStringLiteral("/.Vrin (00.11.22.33.44.55)");
+    QVERIFY(TemporaryHome::write(hidden + QStringLiteral("/2026-05-01 at 09h05.tq1"), "session"));
+    QVERIFY(QDir().mkpath(acquisition + QStringLiteral("/.trash")));
+
+    LogCapture log;
+    QtrayMonitorWindow window(rig.platform());
+    QCOMPARE(log.linesStartingWith(QStringLiteral("(DeviceFolder)")),
+             QStringList{"(DeviceFolder) Hidden device folder .Vrin (00.11.22.33.44.55) renamed "
+                         "_Vrin (00.11.22.33.44.55)"});
+    QCOMPARE(QDir(acquisition).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{".trash", "_Vrin (00.11.22.33.44.55)"}));
+    QVERIFY(QFile::exists(acquisition
+                          + QStringLiteral("/_Vrin (00.11.22.33.44.55)/2026-05-01 at 09h05.tq1")));
+}
+
 void TestQtrayMonitorWindow::acquisitionFolderChoice()
 {
     MonitorRig rig;
     QtrayMonitorWindow window(rig.platform());
     const QString chosen = rig.home.path() + QStringLiteral("/Sessions");
-    QVERIFY(QDir().mkpath(chosen));
+    QVERIFY(QDir().mkpath(chosen + QStringLiteral("/.Vrin (00.11.22.33.44.55)")));
     const auto stored = [] {
         return QSettings(UserFolders::configIniPath(), QSettings::IniFormat)
             .value("acquisitionFolder")
@@ -706,6 +729,9 @@ void TestQtrayMonitorWindow::acquisitionFolderChoice()
     }
     QCOMPARE(stored(), chosen);
     QCOMPARE(named<QLineEdit>(window.settingsPanel(), "le_filepath")->text(), chosen);
+    // A folder the Monitor takes up gets its start's step too.
+    QCOMPARE(QDir(chosen).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"_Vrin (00.11.22.33.44.55)"});
 }
 
 // A new maps folder: Map.tgm is built from it at once.

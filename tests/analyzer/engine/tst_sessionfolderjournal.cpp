@@ -1,0 +1,369 @@
+// What a folder's rewrite journal does with what it finds on disk under its
+// name: links, folders, pipes, files with other names, journals larger than
+// any record, and whole records that name what a rewrite never names or a
+// file that is not the one they were made for.
+
+#include "fileidentity.h"
+#include "logcapture.h"
+#include "session.h"
+#include "sessionfilebuilder.h"
+#include "sessionfilejournal.h"
+#include "sessionfilelayout.h"
+#include "sessionfilelock.h"
+#include "sessionfilereader.h"
+#include "sessionfilerewriter.h"
+#include "sessionfolderjournal.h"
+#include "sessiontrailer.h"
+#include "testfiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Builder = SessionFileBuilder;
+
+namespace {
+
+const QString sessionName = QStringLiteral("2026-05-01 at 09h05.tq1");
+const QString neighbourName = QStringLiteral("2026-05-01 at 10h30.tq1");
+const QString journalName = QStringLiteral(".sessions.journal");
+// A read or a rewrite that does not end by then never will.
+constexpr int boundMs = 20000;
+
+// Runs work on a thread of its own and waits for it within the bound; a
+// thread still running then is left behind and the work counts as hung.
+bool finishes(const std::function<void()> &work)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work, done] {
+        work();
+        *done = true;
+    });
+    if (!QTest::qWaitFor([&done] { return done->load(); }, boundMs)) {
+        thread.detach();
+        return false;
+    }
+    thread.join();
+    return true;
+}
+
+// What every entry below a folder is: a link and its target, a folder, a
+// pipe, or a file's size and hash (of its ends when it is large).
+QMap<QString, QString> snapshot(const QString &root)
+{
+    QMap<QString, QString> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString key = QDir(root).relativeFilePath(path);
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            continue;
+        if (S_ISLNK(status.st_mode)) {
+            entries[key] = "link to " + info.symLinkTarget();
+        } else if (S_ISDIR(status.st_mode)) {
+            entries[key] = "folder";
+        } else if (S_ISFIFO(status.st_mode)) {
+            entries[key] = "pipe";
+        } else {
+            QFile file(path);
+            QByteArray ends;
+            if (file.open(QIODevice::ReadOnly)) {
+                ends = file.read(1 << 16);
+                if (file.size() > (1 << 17) && file.seek(file.size() - (1 << 16)))
+                    ends += file.read(1 << 16);
+            }
+            entries[key] = QStringLiteral("%1 bytes %2")
+                               .arg(status.st_size)
+                               .arg(QString::fromLatin1(
+                                   QCryptographicHash::hash(ends, QCryptographicHash::Sha1)
+                                       .toHex()));
+        }
+    }
+    return entries;
+}
+
+// A record as a rewrite of the file at path would write it, its old tail
+// made plain to see, named and placed as the test says.
+SessionFileJournal recordFor(const QString &path, const QByteArray &name)
+{
+    SessionFileJournal journal;
+    QFile file(path);
+    const auto layout = SessionFileLayout::scan(toByteVector(readTestFile(path)));
+    if (!layout || !file.open(QIODevice::ReadOnly))
+        return journal;
+    journal.fileName = name;
+    journal.file = *FileIdentity::ofPath(QFile::encodeName(path), FileIdentity::Links::Follow);
+    journal.flagOffset = *layout->flagOffset;
+    journal.oldFlag = 1;
+    journal.newFlag = 0;
+    journal.tailOffset = layout->trailerOffset;
+    journal.oldTail = QByteArray(40, 'X');
+    journal.newTail = readTestFile(path).mid(qsizetype(layout->trailerOffset));
+    journal.identify(file);
+    return journal;
+}
+
+SessionTrailer trailerWithNotes(const QString &notes)
+{
+    SessionTrailer trailer;
+    trailer.trackCondition = QStringLiteral("Dry");
+    trailer.trackTemperature = 20;
+    trailer.notes = notes;
+    return trailer;
+}
+
+} // namespace
+
+class TestSessionFolderJournal : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Found {
+        LinkToAFile,
+        DanglingLink,
+        HardLinkToAFile,
+        Folder,
+        Pipe,
+        NameWithASeparator,
+        DotDot,
+        AbsoluteName,
+        NameWithANul,
+        RecordNamingALink,
+        AnotherFoldersRecord,
+        TailLongerThanAnyTrailer,
+        HugeJournal,
+        SparseJournal,
+        RecordBeyondTheFilesEnd,
+        FileReplacedSince,
+        EarlierFormat,
+    };
+    Q_ENUM(Found)
+
+private slots:
+    void init();
+
+    void hostileJournal_data();
+    void hostileJournal();
+    void threadHoldingAFileReadsItAgain();
+
+private:
+    QString sessions() const { return m_root.filePath("sessions"); }
+    QString other() const { return m_root.filePath("other"); }
+    bool plant(Found found);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QDir m_root;
+};
+
+void TestSessionFolderJournal::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_root = QDir(m_dir->path());
+    QVERIFY(m_root.mkdir("sessions") && m_root.mkdir("other"));
+    Builder::Trailer stored;
+    stored.driver.bytes = "Ann";
+    QVERIFY(writeFileBytes(sessions() + "/" + sessionName, Builder::ride(30, true).bytes()));
+    QVERIFY(writeFileBytes(sessions() + "/" + neighbourName,
+                           Builder::ride(20, false).newFlag(0).trailer(stored).bytes()));
+    QVERIFY(writeFileBytes(other() + "/victim.tq1",
+                           Builder::ride(25, true).newFlag(0).trailer(stored).bytes()));
+    QVERIFY(writeFileBytes(other() + "/.profile", "export PATH=/usr/bin\n"));
+    QVERIFY(writeFileBytes(m_root.filePath("outside.txt"), "precious"));
+}
+
+bool TestSessionFolderJournal::plant(Found found)
+{
+    const QString journal = sessions() + "/" + journalName;
+    const QByteArray journalPath = QFile::encodeName(journal);
+    const QString session = sessions() + "/" + sessionName;
+    const QString victim = other() + "/victim.tq1";
+    auto writeRecord = [&journal](const SessionFileJournal &record) {
+        return writeFileBytes(journal, record.encode());
+    };
+    switch (found) {
+    case Found::LinkToAFile:
+        return QFile::link("../outside.txt", journal);
+    case Found::DanglingLink:
+        return QFile::link("../made-by-the-journal", journal);
+    case Found::HardLinkToAFile:
+        return ::link(QFile::encodeName(m_root.filePath("outside.txt")).constData(),
+                      journalPath.constData())
+               == 0;
+    case Found::Folder:
+        return QDir().mkpath(journal) && writeFileBytes(journal + "/inside", "kept");
+    case Found::Pipe:
+        return ::mkfifo(journalPath.constData(), 0600) == 0;
+    case Found::NameWithASeparator:
+        return writeRecord(recordFor(victim, "../other/victim.tq1"));
+    case Found::DotDot:
+        return writeRecord(recordFor(victim, ".."));
+    case Found::AbsoluteName:
+        return writeRecord(recordFor(victim, QFile::encodeName(victim)));
+    case Found::NameWithANul:
+        return writeRecord(
+            recordFor(session, QFile::encodeName(sessionName) + QByteArray("\0x.tq1", 6)));
+    case Found::RecordNamingALink:
+        return QFile::link("../other/victim.tq1", sessions() + "/linked.tq1")
+               && writeRecord(recordFor(victim, "linked.tq1"));
+    case Found::AnotherFoldersRecord:
+        // A copy of the folder, as a backup makes it, beside the journal of
+        // the folder copied.
+        return QFile::copy(victim, sessions() + "/victim.tq1")
+               && writeRecord(recordFor(victim, "victim.tq1"));
+    case Found::TailLongerThanAnyTrailer: {
+        SessionFileJournal record = recordFor(session, QFile::encodeName(sessionName));
+        record.oldTail = QByteArray(SessionFileJournal::maxTailBytes + 700, 'X');
+        return writeRecord(record);
+    }
+    case Found::HugeJournal: {
+        SessionFileJournal record = recordFor(session, QFile::encodeName(sessionName));
+        record.oldTail = QByteArray(50 << 20, 'X');
+        return writeRecord(record);
+    }
+    case Found::SparseJournal: {
+        SessionFileJournal record = recordFor(session, QFile::encodeName(sessionName));
+        QFile file(journal);
+        return file.open(QIODevice::WriteOnly) && file.write(record.encode()) > 0
+               && file.resize(qint64(1) << 30);
+    }
+    case Found::RecordBeyondTheFilesEnd: {
+        SessionFileJournal record = recordFor(session, QFile::encodeName(sessionName));
+        record.tailOffset = quint64(1) << 30;
+        return writeRecord(record);
+    }
+    case Found::FileReplacedSince: {
+        const SessionFileJournal record = recordFor(session, QFile::encodeName(sessionName));
+        return QFile::remove(session)
+               && writeFileBytes(session, Builder::ride(30, true).chrono(100).bytes())
+               && writeRecord(record);
+    }
+    case Found::EarlierFormat:
+        return writeFileBytes(journal, QByteArray("TQ1UNDO2") + QByteArray(60, '\x01'));
+    }
+    return false;
+}
+
+void TestSessionFolderJournal::hostileJournal_data()
+{
+    QTest::addColumn<Found>("found");
+    const QMetaEnum names = QMetaEnum::fromType<Found>();
+    for (int i = 0; i < names.keyCount(); ++i)
+        QTest::newRow(names.key(i)) << Found(names.value(i));
+}
+
+// After a reading of a file of the folder, and after a rewrite of it, no
+// byte outside that file changed and no file appeared elsewhere: what was
+// found is set aside in the folder as it was, with one warning, and the
+// rewrite goes on with a journal of its own. Both end, whatever was found.
+void TestSessionFolderJournal::hostileJournal()
+{
+    QFETCH(Found, found);
+    QVERIFY(plant(found));
+    const QString session = sessions() + "/" + sessionName;
+    const QString journal = sessions() + "/" + journalName;
+    const QByteArray before = readTestFile(session);
+    QMap<QString, QString> expected = snapshot(m_dir->path());
+    const QString plantedAs = expected.take("sessions/" + journalName);
+    for (auto it = expected.begin(); it != expected.end();) {
+        // What a journal that is a folder holds goes with it.
+        if (it.key().startsWith("sessions/" + journalName + "/"))
+            it = expected.erase(it);
+        else
+            ++it;
+    }
+
+    const LogCapture log;
+    auto read = std::make_shared<bool>(false);
+    QVERIFY2(finishes([session, read] { *read = SessionFileReader::read(session) != nullptr; }),
+             "the reading hangs");
+    QVERIFY(*read);
+    QCOMPARE(readTestFile(session), before);
+
+    auto rewritten = std::make_shared<bool>(false);
+    QVERIFY2(finishes([session, rewritten] {
+                 *rewritten = SessionFileRewriter::rewrite(session, false,
+                                                           trailerWithNotes("after"));
+             }),
+             "the rewrite hangs");
+    QVERIFY(*rewritten);
+    const auto back = SessionFileReader::read(session);
+    QVERIFY(back);
+    QCOMPARE(back->getInfosNotes(), QString("after"));
+    QCOMPARE(back->getAcquisitionList().size(), 30);
+
+    // Found set aside once, as it was; a journal of the rewrite's own.
+    QMap<QString, QString> after = snapshot(m_dir->path());
+    after.remove("sessions/" + sessionName);
+    const QStringList aside = QDir(sessions())
+                                  .entryList({journalName + ".set-aside-*"},
+                                             QDir::AllEntries | QDir::Hidden | QDir::System);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(after.take("sessions/" + aside.first()), plantedAs);
+    for (auto it = after.begin(); it != after.end();) {
+        if (it.key().startsWith("sessions/" + aside.first() + "/"))
+            it = after.erase(it);
+        else
+            ++it;
+    }
+    QVERIFY(QFileInfo(journal).isFile() && !QFileInfo(journal).isSymLink());
+    after.remove("sessions/" + journalName);
+    expected.remove("sessions/" + sessionName);
+    QCOMPARE(after, expected);
+    QVERIFY(!QFileInfo::exists(m_root.filePath("made-by-the-journal")));
+    QCOMPARE(readTestFile(m_root.filePath("outside.txt")), QByteArray("precious"));
+
+    QStringList setAside;
+    for (const QString &line : log.lines()) {
+        if (line.contains("set aside"))
+            setAside.append(line);
+    }
+    QCOMPARE(setAside.size(), 1);
+    QVERIFY(setAside.first().contains(journal));
+}
+
+// A thread that holds a file (a rename in the tree) and reads it at its new
+// name (the tree then marks it) is not left waiting for itself; asking to
+// rewrite a file it only reads is refused rather than waited for.
+void TestSessionFolderJournal::threadHoldingAFileReadsItAgain()
+{
+    const QString session = sessions() + "/" + sessionName;
+    auto ok = std::make_shared<bool>(false);
+    QVERIFY(finishes([session, ok] {
+        const SessionFileLock held(session, SessionFileLock::Access::Hold);
+        const bool read = held.isLocked() && SessionFileReader::read(session) != nullptr
+                          && SessionFileReader::isNew(session);
+        const SessionFileLock reading(session, SessionFileLock::Access::Read);
+        const SessionFileLock again(session, SessionFileLock::Access::Read);
+        *ok = read && reading.isLocked() && again.isLocked();
+    }));
+    QVERIFY(*ok);
+
+    auto refused = std::make_shared<bool>(false);
+    QVERIFY(finishes([session, refused] {
+        const SessionFileLock reading(session, SessionFileLock::Access::Read);
+        const SessionFileLock rewriting(session, SessionFileLock::Access::Rewrite);
+        *refused = reading.isLocked() && !rewriting.isLocked();
+    }));
+    QVERIFY(*refused);
+}
+
+QTEST_GUILESS_MAIN(TestSessionFolderJournal)
+#include "tst_sessionfolderjournal.moc"
