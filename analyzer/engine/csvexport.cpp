@@ -39,6 +39,34 @@ bool hasSampleColumns(const Session &session)
     return !first.front().empty() || !first.rear().empty();
 }
 
+// A point of a run as the records read it, where the run keeps it: what a
+// point value gives them, without making one.
+class RecordPoint
+{
+public:
+    explicit RecordPoint(const PointView &point)
+        : m_values(point.values())
+        , m_front(point.front())
+        , m_rear(point.rear())
+    {
+    }
+
+    double getDataTimeSec() const { return m_values.dataTimeSec; }
+    double getDataCoordX() const { return m_values.dataCoordX; }
+    double getDataCoordY() const { return m_values.dataCoordY; }
+    double getDataSpeed() const { return m_values.dataSpeed; }
+    double getDataAccelXPHComputed() const { return m_values.dataAccelXPHComputed; }
+    double getDataAngle() const { return m_values.dataAngle; }
+    double getDataAccelYPH() const { return m_values.dataAccelYPH; }
+    SampleSpan getFrontSensorPoints() const { return m_front; }
+    SampleSpan getRearSensorPoints() const { return m_rear; }
+
+private:
+    const PointValues &m_values;
+    SampleSpan m_front;
+    SampleSpan m_rear;
+};
+
 // A text on one line: a line break in a file name would start a line of
 // its own in the export.
 QString oneLine(QString text)
@@ -96,14 +124,19 @@ public:
 
     void writeText(const QString &text) { m_text.append(text.toUtf8()); }
 
-    // The points read where the run keeps them.
     void writePoints(const PointRun &points, const CsvExport::Progress &progress)
     {
         const qsizetype total = points.size();
         for (qsizetype done = 0; done < total && m_ok; ++done) {
             if (progress && done % progressPoints == 0)
                 progress(done, total);
-            write(points.at(done), done + 1 < total ? &points.at(done + 1).values() : nullptr);
+            const RecordPoint point(points.at(done));
+            if (done + 1 < total) {
+                const RecordPoint next(points.at(done + 1));
+                write(point, &next);
+            } else {
+                write(point, nullptr);
+            }
         }
         if (progress && m_ok)
             progress(total, total);
@@ -121,31 +154,31 @@ private:
     // "-" for a sensor whose list is shorter than the other's. The rows of a
     // point stay before the next point's time: a lap's crossing, which lies
     // between two points, closes in on its neighbour.
-    void write(const PointView &view, const PointValues *next)
+    void write(const RecordPoint &point, const RecordPoint *next)
     {
-        const PointValues &point = view.values();
         m_fields.clear();
-        for (const double coordinate : {point.dataCoordX, point.dataCoordY}) {
+        for (const double coordinate : {point.getDataCoordX(), point.getDataCoordY()}) {
             m_fields.append(';');
             fixed(m_fields, coordinate);
         }
-        for (const double value :
-             {point.dataSpeed, point.dataAccelXPHComputed, point.dataAngle, point.dataAccelYPH}) {
+        for (const double value : {point.getDataSpeed(), point.getDataAccelXPHComputed(),
+                                   point.getDataAngle(), point.getDataAccelYPH()}) {
             m_fields.append(';');
             general(m_fields, value);
         }
-        const SampleSpan front = view.front();
-        const SampleSpan rear = view.rear();
+        const SampleSpan front = point.getFrontSensorPoints();
+        const SampleSpan rear = point.getRearSensorPoints();
         if (front.empty() && rear.empty()) {
             m_text.append('\n');
-            general(m_text, point.dataTimeSec);
+            general(m_text, point.getDataTimeSec());
             m_text.append(m_fields);
         } else {
             const qsizetype rows = qsizetype(std::max(front.size(), rear.size()));
-            const std::optional<double> nextTime = next ? std::optional(next->dataTimeSec)
+            const std::optional<double> nextTime = next ? std::optional(next->getDataTimeSec())
                                                         : std::nullopt;
             for (qsizetype i = 0; i < rows; ++i) {
-                const double time = CsvExport::sampleRowTime(point.dataTimeSec, nextTime, i, rows);
+                const double time = CsvExport::sampleRowTime(point.getDataTimeSec(), nextTime, i,
+                                                             rows);
                 m_text.append('\n');
                 general(m_text, time);
                 m_text.append(m_fields);
