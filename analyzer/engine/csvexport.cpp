@@ -32,12 +32,40 @@ const QString lapLongHeader = shortHeader
 // samples. A session without points has none to show.
 bool hasSampleColumns(const Session &session)
 {
-    const QList<PointAcquisition> points = session.getAcquisitionList();
+    const PointRun points = session.getPoints();
     if (points.isEmpty())
         return false;
-    const PointAcquisition &first = points.constFirst();
-    return !first.getFrontSensorPoints().isEmpty() || !first.getRearSensorPoints().isEmpty();
+    const PointView first = points.at(0);
+    return !first.front().empty() || !first.rear().empty();
 }
+
+// A point of a run as the records read it, where the run keeps it: what a
+// point value gives them, without making one.
+class RecordPoint
+{
+public:
+    explicit RecordPoint(const PointView &point)
+        : m_values(point.values())
+        , m_front(point.front())
+        , m_rear(point.rear())
+    {
+    }
+
+    double getDataTimeSec() const { return m_values.dataTimeSec; }
+    double getDataCoordX() const { return m_values.dataCoordX; }
+    double getDataCoordY() const { return m_values.dataCoordY; }
+    double getDataSpeed() const { return m_values.dataSpeed; }
+    double getDataAccelXPHComputed() const { return m_values.dataAccelXPHComputed; }
+    double getDataAngle() const { return m_values.dataAngle; }
+    double getDataAccelYPH() const { return m_values.dataAccelYPH; }
+    SampleSpan getFrontSensorPoints() const { return m_front; }
+    SampleSpan getRearSensorPoints() const { return m_rear; }
+
+private:
+    const PointValues &m_values;
+    SampleSpan m_front;
+    SampleSpan m_rear;
+};
 
 // A text on one line: a line break in a file name would start a line of
 // its own in the export.
@@ -96,13 +124,19 @@ public:
 
     void writeText(const QString &text) { m_text.append(text.toUtf8()); }
 
-    void writePoints(const QList<PointAcquisition> &points, const CsvExport::Progress &progress)
+    void writePoints(const PointRun &points, const CsvExport::Progress &progress)
     {
         const qsizetype total = points.size();
         for (qsizetype done = 0; done < total && m_ok; ++done) {
             if (progress && done % progressPoints == 0)
                 progress(done, total);
-            write(points.at(done), done + 1 < total ? &points.at(done + 1) : nullptr);
+            const RecordPoint point(points.at(done));
+            if (done + 1 < total) {
+                const RecordPoint next(points.at(done + 1));
+                write(point, &next);
+            } else {
+                write(point, nullptr);
+            }
         }
         if (progress && m_ok)
             progress(total, total);
@@ -120,7 +154,7 @@ private:
     // "-" for a sensor whose list is shorter than the other's. The rows of a
     // point stay before the next point's time: a lap's crossing, which lies
     // between two points, closes in on its neighbour.
-    void write(const PointAcquisition &point, const PointAcquisition *next)
+    void write(const RecordPoint &point, const RecordPoint *next)
     {
         m_fields.clear();
         for (const double coordinate : {point.getDataCoordX(), point.getDataCoordY()}) {
@@ -132,14 +166,14 @@ private:
             m_fields.append(';');
             general(m_fields, value);
         }
-        const QList<LinearSensorPoint> front = point.getFrontSensorPoints();
-        const QList<LinearSensorPoint> rear = point.getRearSensorPoints();
-        if (front.isEmpty() && rear.isEmpty()) {
+        const SampleSpan front = point.getFrontSensorPoints();
+        const SampleSpan rear = point.getRearSensorPoints();
+        if (front.empty() && rear.empty()) {
             m_text.append('\n');
             seconds(m_text, point.getDataTimeSec());
             m_text.append(m_fields);
         } else {
-            const qsizetype rows = std::max(front.size(), rear.size());
+            const qsizetype rows = qsizetype(std::max(front.size(), rear.size()));
             const std::optional<double> nextTime = next ? std::optional(next->getDataTimeSec())
                                                         : std::nullopt;
             for (qsizetype i = 0; i < rows; ++i) {
@@ -156,13 +190,13 @@ private:
             flush();
     }
 
-    void writeSample(const QList<LinearSensorPoint> &samples, qsizetype i)
+    void writeSample(SampleSpan samples, qsizetype i)
     {
-        if (i < samples.size()) {
+        if (std::size_t(i) < samples.size()) {
             m_text.append(';');
-            general(m_text, samples[i].position);
+            general(m_text, samples[std::size_t(i)].position);
             m_text.append(';');
-            general(m_text, samples[i].speed);
+            general(m_text, samples[std::size_t(i)].speed);
         } else {
             m_text.append(";-;-", 4);
         }
@@ -205,7 +239,7 @@ bool CsvExport::writeSessionData(QIODevice &device, const Session &session, cons
                                  const Progress &progress)
 {
     const QString &header = hasSampleColumns(session) ? sessionLongHeader : shortHeader;
-    const QList<PointAcquisition> points = session.getAcquisitionList();
+    const PointRun points = session.getPoints();
     RecordWriter records(device, locale);
     records.writeText(header);
     records.writePoints(points, progress);
@@ -219,7 +253,7 @@ bool CsvExport::writeLap(QIODevice &device, const Session &session, const Lap &l
     const QString head = u"Session : %1 \n"_s.arg(oneLine(session.getFileSessionName()))
                          + u"Lap number : %1 \n"_s.arg(lap.getNumLap())
                          + (hasSampleColumns(session) ? lapLongHeader : shortHeader);
-    const QList<PointAcquisition> points = lap.getLapPoints();
+    const PointRun points = lap.pointRun();
     RecordWriter records(device, locale);
     records.writeText(head);
     records.writePoints(points, progress);

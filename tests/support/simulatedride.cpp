@@ -62,7 +62,7 @@ LapPtr SimulatedRide::longestLap() const
 {
     LapPtr longest;
     for (const LapPtr &lap : m_session->getLapList()) {
-        if (!longest || lap->getLapPoints().size() > longest->getLapPoints().size())
+        if (!longest || lap->pointRun().size() > longest->pointRun().size())
             longest = lap;
     }
     return longest;

@@ -236,7 +236,7 @@ void CustomChartView::placeMarks()
     const int bottom = int(plot.top() + plot.height());
     const int left = int(plot.left());
     const QPen pen(markColour, 2);
-    m_markColumns = SectorMarks::columns(map->getPartialsLandmarks(), m_currentLap->getLapPoints(),
+    m_markColumns = SectorMarks::columns(map->getPartialsLandmarks(), m_currentLap->pointRun(),
                                          int(plot.width()));
     for (qsizetype m = 0; m < m_markColumns.size(); ++m) {
         const int x = m_markColumns.at(m) + left;

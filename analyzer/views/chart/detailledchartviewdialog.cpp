@@ -71,12 +71,12 @@ DetailledChartViewDialog::~DetailledChartViewDialog()
 
 void DetailledChartViewDialog::initializeChartData(int start, int end)
 {
-    const QList<PointAcquisition> points = m_lap.getLapPoints();
+    const PointRun &points = m_lap.pointRun();
     const auto stampAt = [&](int index) {
         return points.isEmpty()
                    ? qint64(0)
-                   : qint64(points.at(std::clamp<qsizetype>(index, 0, points.size() - 1))
-                                .getDataTimeStamp());
+                   : qint64(
+                       points.at(std::clamp<qsizetype>(index, 0, points.size() - 1)).timeStamp());
     };
     if (!points.isEmpty())
         m_timeAxis->setRange(ChartGeometry::axisTime(stampAt(start)),
@@ -123,7 +123,7 @@ void DetailledChartViewDialog::populateListView()
 
 void DetailledChartViewDialog::updateCursorValue(int index)
 {
-    const QList<PointAcquisition> points = m_lap.getLapPoints();
+    const PointRun &points = m_lap.pointRun();
     const qsizetype point = qsizetype(m_start) + index / storedPerAcquisition;
     if (m_series.isEmpty() || index < 0 || index >= m_series.first()->count() || point < 0
         || point >= points.size()) {
@@ -131,8 +131,8 @@ void DetailledChartViewDialog::updateCursorValue(int index)
         qCDebug(lcViews) << "Out of range";
         return;
     }
-    const qint64 fromLapStart = qint64(points.at(point).getDataTimeStamp())
-                                - qint64(points.first().getDataTimeStamp());
+    const qint64 fromLapStart = qint64(points.at(point).timeStamp())
+                                - qint64(points.at(0).timeStamp());
     ui->cursorValue->setText(
         QDateTime::fromMSecsSinceEpoch(fromLapStart, Qt::UTC).toString(QStringLiteral("mm:ss.z")));
 }

@@ -7,6 +7,7 @@
 #include "lap.h"
 #include "lapchartsamples.h"
 #include "mainwindowtext.h"
+#include "seriesplacement.h"
 #include "session.h"
 
 #include <QBoxLayout>
@@ -239,30 +240,29 @@ void LapChart::populateLapsChart(const Lap *refLap, ChartQuantities checked)
                             *refLap, false);
 
     auto *axisX = new QDateTimeAxis;
-    const QList<PointAcquisition> points = refLap->getLapPoints();
+    const PointRun &points = refLap->pointRun();
+    const qint64 lastStamp = points.isEmpty() ? 0 : points.at(points.size() - 1).timeStamp();
     if (!points.isEmpty()) {
-        axisX->setRange(ChartGeometry::axisTime(points.first().getDataTimeStamp()),
-                        ChartGeometry::axisTime(points.last().getDataTimeStamp()));
+        axisX->setRange(ChartGeometry::axisTime(points.at(0).timeStamp()),
+                        ChartGeometry::axisTime(lastStamp));
     }
     axisX->setTickCount(timeTicks);
-    axisX->setFormat(
-        ChartGeometry::timeAxisFormat(points.isEmpty() ? 0 : points.last().getDataTimeStamp()));
+    axisX->setFormat(ChartGeometry::timeAxisFormat(lastStamp));
     axisX->setTitleText(MainWindowText::tr("Time (min)"));
     setAxes(axisX, new QValueAxis);
 
     for (const YAxisRules::Step &step : YAxisRules::plan(YAxisRules::singleLap(), checked)) {
         const QList<DetailedLineSeries *> series = singleLapSeries(step.quantity);
         m_detailedViewSeries += series;
+        // The axis first, so that its series go on it as they go on the chart.
+        if (step.setsAxis) {
+            YAxisRules::Setting setting = YAxisRules::singleLapSetting(step.quantity, *refLap);
+            if (setting.title.isNull())
+                setting.title = series.first()->name();
+            setYAxis(setting);
+        }
         for (DetailedLineSeries *each : series)
-            addSeries(each, false);
-        if (!step.setsAxis)
-            continue;
-        YAxisRules::Setting setting = YAxisRules::singleLapSetting(step.quantity, *refLap);
-        if (setting.title.isNull())
-            setting.title = series.first()->name();
-        setYAxis(setting);
-        for (DetailedLineSeries *each : series)
-            each->attachAxis(m_axisY);
+            addSeries(each, step.setsAxis);
     }
     schedulePartiels();
 }
@@ -327,9 +327,7 @@ void LapChart::setYAxis(const YAxisRules::Setting &setting)
 
 void LapChart::addSeries(DetailedLineSeries *series, bool attachToY)
 {
-    m_chart->addSeries(series);
-    if (attachToY)
-        series->attachAxis(m_axisY);
+    SeriesPlacement::add(m_chart, series, attachToY ? m_axisY : nullptr);
 }
 
 void LapChart::updatePartiels(LapPtr lap)

@@ -60,9 +60,10 @@ void LapChart::compareLapsByTime2(const QuantityBoxes &boxes, const Lap &refLap,
     const TimeGapCurves curves = TimeGapCurves::of(gaps);
     DetailedLineSeries *ahead = lapSeries(1);
     DetailedLineSeries *delay = lapSeries(2);
-    // The gaps are drawn as they are, one per reference point.
-    ahead->append(curves.ahead);
-    delay->append(curves.delay);
+    // The gaps are drawn as they are, one per reference point, each curve
+    // taken in one call.
+    ahead->replace(curves.ahead);
+    delay->replace(curves.delay);
     const Session *session = refLap.getParentSession();
     ahead->setName(MainWindowText::tr("Ahead on the lap %1 (%2 - %3)")
                        .arg(QString::number(refLap.getNumLap()),
@@ -71,10 +72,10 @@ void LapChart::compareLapsByTime2(const QuantityBoxes &boxes, const Lap &refLap,
     delay->setName(MainWindowText::tr("Delay on the lap %1 ").arg(refLap.getNumLap()));
 
     auto *axisX = new QDateTimeAxis;
-    const QList<PointAcquisition> points = refLap.getLapPoints();
+    const PointRun &points = refLap.pointRun();
     const qint64 duration = points.isEmpty() ? 0
-                                             : qint64(points.last().getDataTimeStamp())
-                                                   - qint64(points.first().getDataTimeStamp());
+                                             : qint64(points.at(points.size() - 1).timeStamp())
+                                                   - qint64(points.at(0).timeStamp());
     axisX->setRange(ChartGeometry::axisTime(0), ChartGeometry::axisTime(duration));
     axisX->setTickCount(timeTicks);
     axisX->setFormat(ChartGeometry::timeAxisFormat(duration));
@@ -125,21 +126,20 @@ bool LapChart::compareLapsByPositions(const QuantityBoxes &boxes, const Session 
          YAxisRules::plan(YAxisRules::positionComparison(), checked)) {
         const QList<DetailedLineSeries *> series = comparisonSeries(step.quantity);
         m_detailedViewSeries += series;
+        // The axis first, so that its series go on it as they go on the chart.
+        if (step.setsAxis) {
+            YAxisRules::Setting setting = YAxisRules::positionComparisonSetting(step.quantity,
+                                                                                refLap, cmpLap);
+            if (setting.title.isNull())
+                setting.title = series.first()->name();
+            setYAxis(setting);
+        }
         // On the chart the lean curves of the compared lap come first.
         QList<DetailedLineSeries *> chartOrder = series;
         if (step.quantity == ChartQuantity::Angle)
             chartOrder = {lapSeries(3), lapSeries(4), lapSeries(5), lapSeries(6)};
         for (DetailedLineSeries *each : chartOrder)
-            addSeries(each, false);
-        if (!step.setsAxis)
-            continue;
-        YAxisRules::Setting setting = YAxisRules::positionComparisonSetting(step.quantity, refLap,
-                                                                            cmpLap);
-        if (setting.title.isNull())
-            setting.title = series.first()->name();
-        setYAxis(setting);
-        for (DetailedLineSeries *each : chartOrder)
-            each->attachAxis(m_axisY);
+            addSeries(each, step.setsAxis);
     }
     schedulePartiels();
     return true;

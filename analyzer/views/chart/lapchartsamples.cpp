@@ -22,14 +22,14 @@ QPointF *writeTen(QPointF *out, double x, double y)
     return out;
 }
 
-// The position and speed curves of one side's samples.
-void appendSamples(QList<QPointF> &positions, QList<QPointF> &speeds,
-                   const QList<PointAcquisition> &points,
-                   QList<LinearSensorPoint> (PointAcquisition::*samplesOf)() const)
+// The position and speed curves of one side's samples, read where the
+// lap's points keep them.
+void appendSamples(QList<QPointF> &positions, QList<QPointF> &speeds, const PointRun &points,
+                   SampleSpan (PointView::*samplesOf)() const)
 {
     qsizetype count = 0;
-    for (const PointAcquisition &point : points)
-        count += (point.*samplesOf)().size();
+    for (qsizetype i = 0; i < points.size(); ++i)
+        count += qsizetype((points.at(i).*samplesOf)().size());
     if (count == 0)
         return;
     QPointF *position = grow(positions, count);
@@ -37,10 +37,10 @@ void appendSamples(QList<QPointF> &positions, QList<QPointF> &speeds,
     const qsizetype firstSpeed = speeds.size() - count;
     for (qsizetype i = 0; i < points.size(); ++i) {
         const double x = double(storedPerPoint * i);
-        const QList<LinearSensorPoint> samples = (points.at(i).*samplesOf)();
-        for (qsizetype j = 0; j < samples.size(); ++j) {
-            *position++ = QPointF(x + double(j), samples.at(j).position);
-            *speed++ = QPointF(x + double(j), samples.at(j).speed);
+        const SampleSpan samples = (points.at(i).*samplesOf)();
+        for (std::size_t j = 0; j < samples.size(); ++j) {
+            *position++ = QPointF(x + double(j), samples[j].position);
+            *speed++ = QPointF(x + double(j), samples[j].speed);
         }
     }
     // The first sample's speed has no predecessor to be measured from; the
@@ -52,23 +52,22 @@ void appendSamples(QList<QPointF> &positions, QList<QPointF> &speeds,
 
 void LapChartSamples::append(const Lap &lap, const Curves &curves)
 {
-    const QList<PointAcquisition> points = lap.getLapPoints();
+    const PointRun &points = lap.pointRun();
     std::array<QPointF *, Decel + 1> out{};
     for (int k = Speed; k <= Decel; ++k)
         out[k] = grow(*curves[k], points.size() * storedPerPoint);
     for (qsizetype i = 0; i < points.size(); ++i) {
-        const PointAcquisition &point = points.at(i);
+        const PointValues &point = points.at(i).values();
         const double x = double(storedPerPoint * i);
-        const int angle = point.getDataAngleRounded();
-        const double accel = point.getDataAccelXPHComputed();
-        out[Speed] = writeTen(out[Speed], x, point.getDataSpeedRounded());
+        const int angle = point.angleRounded();
+        const double accel = point.dataAccelXPHComputed;
+        out[Speed] = writeTen(out[Speed], x, point.speedRounded());
         out[RightLean] = writeTen(out[RightLean], x, rightLean(angle));
         out[LeftLean] = writeTen(out[LeftLean], x, leftLean(angle));
         out[Accel] = writeTen(out[Accel], x, acceleration(accel));
         out[Decel] = writeTen(out[Decel], x, deceleration(accel));
     }
     appendSamples(*curves[FrontSuspension], *curves[FrontSuspensionSpeed], points,
-                  &PointAcquisition::getFrontSensorPoints);
-    appendSamples(*curves[RearSuspension], *curves[RearSuspensionSpeed], points,
-                  &PointAcquisition::getRearSensorPoints);
+                  &PointView::front);
+    appendSamples(*curves[RearSuspension], *curves[RearSuspensionSpeed], points, &PointView::rear);
 }

@@ -1,11 +1,9 @@
 #include "sectormarks.h"
 
-#include "utils.h"
-
 #include <algorithm>
 
 QList<int> SectorMarks::columns(const QMap<QString, QGeoCoordinate> &landmarks,
-                                const QList<PointAcquisition> &points, int width)
+                                const PointRun &points, int width)
 {
     const qsizetype n = points.size();
     // Many columns show one point on a short lap, and one point stands for
@@ -24,12 +22,15 @@ QList<int> SectorMarks::columns(const QMap<QString, QGeoCoordinate> &landmarks,
         int column = 0;
         for (int c = 0; c < width; ++c) {
             const qsizetype k = shown.at(c);
+            if (k < 0 || k >= n)
+                continue;
+            const PointValues &point = points.at(k).values();
             // A point without a fix would measure 0 m to every landmark.
-            if (k < 0 || k >= n || !points.at(k).hasFix())
+            if (!point.hasFix())
                 continue;
             float &d = distances[k];
             if (d < 0.0f)
-                d = float(landmark.distanceTo(Utils::coordinateOf(points.at(k))));
+                d = float(landmark.distanceTo(QGeoCoordinate(point.dataCoordY, point.dataCoordX)));
             if (d < best)
                 column = c;
             best = std::min(best, d);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pointacquisition.h"
+#include "pointrun.h"
 
 #include <QGeoCoordinate>
 #include <QList>
@@ -22,5 +22,5 @@ public:
     // (cut toward zero); ties keep the earlier column. Points without a GPS
     // fix are passed over.
     static QList<int> columns(const QMap<QString, QGeoCoordinate> &landmarks,
-                              const QList<PointAcquisition> &points, int width);
+                              const PointRun &points, int width);
 };

@@ -3,6 +3,7 @@
 #include "detailledchartview.h"
 #include "detailledchartviewdialog.h"
 #include "lap.h"
+#include "simulatedride.h"
 
 #include <QChart>
 #include <QDateTimeAxis>
@@ -72,6 +73,7 @@ private slots:
 
     void wholeLap();
     void stretchAndCursorTime();
+    void timesOfALapCutFromARide();
     void pointerOverTheChart();
     void choosingAnotherSeries();
     void callersSeriesUntouched();
@@ -193,6 +195,52 @@ void TestDetailledChartViewDialog::stretchAndCursorTime()
     QCOMPARE(cursor->text(), " -- ");
     dialog->updateCursorValue(-1);
     QCOMPARE(cursor->text(), " -- ");
+}
+
+// A lap cut from a ride begins and ends on crossings, points of its own
+// between two recorded ones: the time axis and the cursor time read them
+// as the lap's list of points has them.
+void TestDetailledChartViewDialog::timesOfALapCutFromARide()
+{
+    TrackSimulator::Ride ride = SimulatedRide::smallRide();
+    ride.stampJitter = 20;
+    ride.firstTimeStamp = 3599000; // the lap's stamps lie past one hour
+    const SimulatedRide cut(SimulatedRide::smallTrack(), ride);
+    const LapPtr lap = cut.lap(2);
+    QVERIFY(lap);
+    const QList<PointAcquisition> points = lap->getLapPoints();
+    const int n = int(points.size());
+    QVERIFY(n > 100);
+    // Both ends are crossings, none of the recorded points.
+    const PointRun recorded = cut.session()->getPoints();
+    for (const PointAcquisition &end : {points.first(), points.last()}) {
+        for (qsizetype i = 0; i < recorded.size(); ++i)
+            QVERIFY(!(recorded.at(i) == end.view()));
+    }
+    auto *speed = newSeries("Speed", "km/h", "Speed (km/h)", "%d", Qt::green);
+    for (int i = 0; i < n; ++i)
+        speed->appendPoint100Hz(10.0 * i, points.at(i).getDataSpeedRounded(), 10);
+    speed->displaySerieMode(DetailedLineSeries::Mode10Hz);
+    m_series.append(speed);
+
+    const auto stampOf = [&](int i) { return qint64(points.at(i).getDataTimeStamp()); };
+    const auto fromStart = [&](int i) {
+        return QDateTime::fromMSecsSinceEpoch(stampOf(i) - stampOf(0), Qt::UTC).toString("mm:ss.z");
+    };
+    for (const auto &[start, end] :
+         {std::pair(0, n - 1), std::pair(n - 30, n - 1), std::pair(0, 12)}) {
+        const auto dialog = std::make_unique<DetailledChartViewDialog>(*lap, start, end,
+                                                                       QList{speed}, "t");
+        QCOMPARE(dialog->timeAxis()->min(), ChartGeometry::axisTime(stampOf(start)));
+        QCOMPARE(dialog->timeAxis()->max(), ChartGeometry::axisTime(stampOf(end)));
+        QCOMPARE(dialog->timeAxis()->format(), ChartGeometry::timeAxisFormat(stampOf(end), "ss.z"));
+        auto *cursor = label(dialog.get(), "cursorValue");
+        const int count = dialog->series().first()->count();
+        for (const int index : {0, 9, 10, count / 2, count - 1}) {
+            dialog->updateCursorValue(index);
+            QCOMPARE(cursor->text(), fromStart(start + index / 10));
+        }
+    }
 }
 
 void TestDetailledChartViewDialog::pointerOverTheChart()

@@ -427,7 +427,8 @@ void TestLapChart::sessionWithoutSuspension()
         connect(box, &QCheckBox::toggled, m_chart,
                 [&] { nested.append(m_chart->updateLapsChart(m_boxes, session, lap.get())); });
     }
-    // Every fill replaces the speed curve's points once.
+    // Every fill gives the speed curve its points twice: once shown, once
+    // more as it goes on the chart.
     QSignalSpy fills(m_chart->lapSeries(1), &QXYSeries::pointsReplaced);
 
     QVERIFY(m_chart->updateLapsChart(m_boxes, session, lap.get()));
@@ -439,7 +440,7 @@ void TestLapChart::sessionWithoutSuspension()
     }
     QVERIFY(!m_boxes.speed->isHidden());
     QVERIFY(m_boxes.accel->isChecked());
-    QCOMPARE(fills.count(), 1);
+    QCOMPARE(fills.count(), 2);
     QCOMPARE(numbersOf(*m_chart, m_chart->lapsChart()->series()), (QList<int>{1, 3, 4, 7, 8}));
 
     // Once unchecked, a second refresh changes no box.

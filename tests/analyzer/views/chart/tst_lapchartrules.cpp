@@ -6,6 +6,7 @@
 #include "processtimezone.h"
 #include "sectormarks.h"
 #include "session.h"
+#include "simulatedride.h"
 #include "visiblepoints.h"
 #include "yaxisrules.h"
 
@@ -72,6 +73,72 @@ QGeoCoordinate coordinateOfPoint(int i)
     return QGeoCoordinate(0.0, 0.0001 * i);
 }
 
+// The nine curves of a lap made the plain way, from its list of points, as
+// the chart's series table has them.
+std::array<QList<QPointF>, LapChartSamples::curveCount> plainCurves(const Lap &lap)
+{
+    std::array<QList<QPointF>, LapChartSamples::curveCount> curves;
+    const QList<PointAcquisition> points = lap.getLapPoints();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const PointAcquisition &point = points.at(i);
+        const int angle = point.getDataAngleRounded();
+        const double accel = point.getDataAccelXPHComputed();
+        const std::array<double, 5> values{double(point.getDataSpeedRounded()),
+                                           angle >= 1 ? double(angle) : 0.0,
+                                           angle < 0 ? double(-angle) : 0.0,
+                                           accel > 0.0 ? accel : 0.0, accel < 0.0 ? -accel : 0.0};
+        for (int k = 0; k < 5; ++k) {
+            for (int j = 0; j < 10; ++j)
+                curves[k].append(QPointF(10.0 * i + j, values[k]));
+        }
+        const QList<LinearSensorPoint> front = point.getFrontSensorPoints();
+        const QList<LinearSensorPoint> rear = point.getRearSensorPoints();
+        for (qsizetype j = 0; j < front.size(); ++j) {
+            curves[LapChartSamples::FrontSuspension].append(
+                QPointF(10.0 * i + j, front.at(j).position));
+            curves[LapChartSamples::FrontSuspensionSpeed].append(
+                QPointF(10.0 * i + j, front.at(j).speed));
+        }
+        for (qsizetype j = 0; j < rear.size(); ++j) {
+            curves[LapChartSamples::RearSuspension].append(
+                QPointF(10.0 * i + j, rear.at(j).position));
+            curves[LapChartSamples::RearSuspensionSpeed].append(
+                QPointF(10.0 * i + j, rear.at(j).speed));
+        }
+    }
+    for (const int k :
+         {LapChartSamples::FrontSuspensionSpeed, LapChartSamples::RearSuspensionSpeed}) {
+        if (!curves[k].isEmpty())
+            curves[k].first().setY(curves[k].last().y());
+    }
+    return curves;
+}
+
+// A lap of its own points whose sample groups are uneven: ten, seven or
+// none a side.
+std::shared_ptr<Lap> unevenLap(Session *session)
+{
+    QList<PointAcquisition> points = linePoints(40);
+    for (int i = 0; i < 40; ++i) {
+        points[i].setDataSpeed(80.0 + 0.5 * i + (i % 3 == 0 ? 0.5 : 0.25));
+        points[i].setDataAngle(-20.0 + 1.1 * i - 0.5);
+        points[i].setDataAccelXPHComputed(-0.4 + 0.02 * i);
+        const int front = i % 7 == 3 ? 0 : 10;
+        const int rear = i % 5 == 1 ? 7 : (i % 11 == 4 ? 0 : 10);
+        for (int j = 0; j < front; ++j)
+            points[i].addFrontSensorPoint({unsigned(100 * i + 10 * j),
+                                           float(40 + (7 * i + 3 * j) % 50),
+                                           float(-300 + (13 * i + 17 * j) % 600)});
+        for (int j = 0; j < rear; ++j)
+            points[i].addRearSensorPoint({unsigned(100 * i + 10 * j),
+                                          float(60 + (5 * i + 9 * j) % 40),
+                                          float(-200 + (11 * i + 19 * j) % 400)});
+    }
+    auto lap = std::make_shared<Lap>(session);
+    lap->setLapPoints(points);
+    return lap;
+}
+
 // The nine curves of a lap, stored as the chart stores them.
 struct Curves
 {
@@ -112,6 +179,7 @@ private slots:
     void leanAndAccelerationSplit_data();
     void leanAndAccelerationSplit();
     void lapSamples();
+    void cutLapsReadInPlace();
 
     void dragMapping_data();
     void dragMapping();
@@ -397,6 +465,40 @@ void TestLapChartRules::lapSamples()
     QVERIFY(samples.curves[LapChartSamples::RearSuspensionSpeed].isEmpty());
 }
 
+// The laps of a ride as the Analyzer cuts them, their crossings points of
+// their own (leading points without a fix, dropouts, jittered stamps,
+// suspension), and a lap of uneven sample groups: the curves and the
+// sector marks read from where the laps keep their points are, to the bit,
+// those of their lists of points.
+void TestLapChartRules::cutLapsReadInPlace()
+{
+    TrackSimulator::Ride ride = SimulatedRide::smallRide();
+    ride.suspension = true;
+    ride.pointsWithoutFix = 12;
+    ride.gpsNoise = 1.5;
+    ride.stampJitter = 20;
+    ride.dropouts = {{1, 0.3, 8}};
+    const SimulatedRide cut(SimulatedRide::smallTrack(), ride, SimulatedRide::Shown);
+    QVERIFY(cut.isValid());
+    QList<LapPtr> laps = cut.laps();
+    QVERIFY(laps.size() >= 4);
+    laps.append(unevenLap(cut.session()));
+    const QMap<QString, QGeoCoordinate> landmarks = cut.map()->getPartialsLandmarks();
+    QVERIFY(!landmarks.isEmpty());
+
+    for (const LapPtr &lap : std::as_const(laps)) {
+        const Curves samples(*lap);
+        const auto plain = plainCurves(*lap);
+        for (int k = 0; k < LapChartSamples::curveCount; ++k)
+            QVERIFY2(sameBits(samples.curves[k], plain[k]),
+                     qPrintable(QString("lap %1, curve %2").arg(lap->getNumLap()).arg(k)));
+        const PointRun ownPoints = PointRun::of(lap->getLapPoints());
+        for (const int width : {1, 250, 997, 2400})
+            QCOMPARE(SectorMarks::columns(landmarks, lap->pointRun(), width),
+                     SectorMarks::columns(landmarks, ownPoints, width));
+    }
+}
+
 void TestLapChartRules::dragMapping_data()
 {
     QTest::addColumn<int>("count");
@@ -524,8 +626,9 @@ void TestLapChartRules::sectorMarksInNameOrder()
     landmarks.insert("A", coordinateOfPoint(70));
     landmarks.insert("B", coordinateOfPoint(10));
     // 200 columns: each point is shown twice, the earlier column wins.
-    QCOMPARE(SectorMarks::columns(landmarks, points, 200), (QList<int>{140, 20, 80}));
-    QCOMPARE(SectorMarks::columns(landmarks, points, 50), (QList<int>{35, 5, 20}));
+    const PointRun run = PointRun::of(points);
+    QCOMPARE(SectorMarks::columns(landmarks, run, 200), (QList<int>{140, 20, 80}));
+    QCOMPARE(SectorMarks::columns(landmarks, run, 50), (QList<int>{35, 5, 20}));
 }
 
 void TestLapChartRules::sectorMarksEdges()
@@ -539,10 +642,11 @@ void TestLapChartRules::sectorMarksEdges()
         points[i].setDataCoordX(PointAcquisition::noFixCoordinate);
         points[i].setDataCoordY(PointAcquisition::noFixCoordinate);
     }
-    QCOMPARE(SectorMarks::columns(landmarks, points, 100), (QList<int>{0, 60}));
+    const PointRun run = PointRun::of(points);
+    QCOMPARE(SectorMarks::columns(landmarks, run, 100), (QList<int>{0, 60}));
     // No width: every mark at the first column.
-    QCOMPARE(SectorMarks::columns(landmarks, points, 0), (QList<int>{0, 0}));
-    QVERIFY(SectorMarks::columns({}, points, 100).isEmpty());
+    QCOMPARE(SectorMarks::columns(landmarks, run, 0), (QList<int>{0, 0}));
+    QVERIFY(SectorMarks::columns({}, run, 100).isEmpty());
     QCOMPARE(SectorMarks::columns(landmarks, {}, 100), (QList<int>{0, 0}));
 }
 
