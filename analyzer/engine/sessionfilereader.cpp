@@ -149,6 +149,7 @@ void applyTrailer(Session &session, const SessionTrailer &trailer)
     session.setInfosTrackTemp(trailer.trackTemperature);
     session.setInfosTires(trailer.tires);
     session.setInfosNotes(trailer.notes);
+    session.setStoredTextBytes(trailer.readBytes);
     session.setInvalidLaps(trailer.invalidLaps);
 }
 
