@@ -91,6 +91,31 @@ Tolerance toleranceOf(double gpsNoise)
     return gpsNoise > 0.0 ? Tolerance{50.0, 100.0} : Tolerance{2.0, 30.0};
 }
 
+// A landmark passed without a fix is crossed by the straight line across
+// the dropout, at the time that shares the dropout as the line does: as
+// true as the rider's speed was even through it, within a tenth of it here.
+constexpr double dropoutShare = 0.1;
+
+// How long the dropout lasted that the rider was in when lap r passed the
+// arc position (ms); 0 when the points on either side have a fix.
+double dropoutAt(const TrackSimulator &simulator, int r, double arc)
+{
+    const double time = simulator.passingTime(r, arc);
+    const QList<TrackSimulator::Point> &points = simulator.points();
+    qsizetype after = 0;
+    while (after < points.size() && points.at(after).timeStamp <= time)
+        ++after;
+    qsizetype before = after - 1;
+    if (time < 0.0 || before < 0 || after >= points.size()
+        || (points.at(before).hasFix && points.at(after).hasFix))
+        return 0.0;
+    while (before > 0 && !points.at(before).hasFix)
+        --before;
+    while (after + 1 < points.size() && !points.at(after).hasFix)
+        ++after;
+    return double(points.at(after).timeStamp) - points.at(before).timeStamp;
+}
+
 // The speed filter follows the recorded speed a few tenths of a second late:
 // it runs 2 to 3 km/h past the top speed, up to 6 km/h below the turns'
 // speed after the harder braking, and a hundredth or three of a g past the
@@ -236,6 +261,15 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
                 TrackSimulator::Track track = trackOf(layout);
                 track.anticlockwise = ridden;
                 const QString name = directionName(layout, ridden);
+                // 2.7 s without a fix from 30 m before the first sector
+                // landmark, in the first whole lap, and in the first and the
+                // third.
+                const double landmark = 1.0 / layout.sectorCount
+                                        - 30.0 / TrackSimulator(track, clean).trackLength();
+                TrackSimulator::Ride firstLapDropout = clean;
+                firstLapDropout.dropouts = {{1, landmark, 27}};
+                TrackSimulator::Ride twoLapsDropouts = clean;
+                twoLapsDropouts.dropouts = {{1, landmark, 27}, {3, landmark, 27}};
                 for (const bool clockwiseFirst : {true, false}) {
                     const QList<MapPtr> maps = clockwiseFirst
                                                    ? QList<MapPtr>{clockwise, anticlockwise}
@@ -247,6 +281,12 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
                     QTest::addRow("%s, track day, %s, %s", by, qPrintable(name), order)
                         << track << withDropouts(day, layout.sectorCount) << variant << maps
                         << name;
+                    QTest::addRow("%s, landmark hidden in the first whole lap, %s, %s", by,
+                                  qPrintable(name), order)
+                        << track << firstLapDropout << variant << maps << name;
+                    QTest::addRow("%s, landmark hidden in two laps, %s, %s", by, qPrintable(name),
+                                  order)
+                        << track << twoLapsDropouts << variant << maps << name;
                 }
             }
         }
@@ -311,7 +351,12 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth()
                          qPrintable(QString("lap %1 lost sector %2").arg(r + 1).arg(k)));
                 continue;
             }
-            QVERIFY2(truth >= 0.0 && std::abs(measured - truth) < tolerance.sector,
+            const double dropout = std::max(
+                dropoutAt(simulator, r, k == 0 ? 0.0 : simulator.sectorEndArc(k - 1)),
+                dropoutAt(simulator, r, simulator.sectorEndArc(k)));
+            QVERIFY2(truth >= 0.0
+                         && std::abs(measured - truth)
+                                < std::max(tolerance.sector, dropoutShare * dropout),
                      qPrintable(QString("lap %1 sector %2: %3 ms, truly %4 ms")
                                     .arg(r + 1)
                                     .arg(k)
