@@ -94,12 +94,11 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const PointRun &points,
         measuredDistance = hasNext ? distanceWithin(points.position(next), target, rules.radius)
                                    : noSuccessorDistance;
 
-        const bool near = distance < rules.radius && distance < measuredDistance;
-        const bool acrossGap = !near && rules.acrossGaps && holdOff == 0 && hasNext && next > i + 1
-                               && measuredDistance >= rules.radius
+        const bool acrossGap = next > i + 1 && rules.acrossGaps && hasNext && holdOff == 0
+                               && distance >= rules.radius && measuredDistance >= rules.radius
                                && passesWithin(position, points.position(next), target,
                                                rules.radius);
-        if ((near || acrossGap) && holdOff == 0
+        if (((distance < rules.radius && distance < measuredDistance) || acrossGap) && holdOff == 0
             && (hasNext || (rules.lastPointCloses && i + 1 == count))) {
             const Landmark &landmark = landmarks.at(targetIndex);
             Crossing crossing{i, points.point(i)};

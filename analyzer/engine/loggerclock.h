@@ -45,23 +45,20 @@ public:
     // back after them to agree with the stamps before them.
     static constexpr qsizetype damagedRunReach = 4;
 
-    // The stamp of the next record, from its counter value; 0 once the
-    // records are not steady.
+    // The stamp of the next record, from its counter value.
     quint32 next(quint32 counter)
     {
-        if (m_steady && counter <= top && (!m_started || agrees(m_previous, counter, 1))) {
-            m_elapsed = m_started ? m_elapsed + step(m_previous, counter) : counter;
-            m_started = true;
-            m_previous = counter;
-            if (m_elapsed <= largestStamp)
-                return quint32(m_elapsed);
-        }
-        m_steady = false;
-        return 0;
+        // The first record steps on from 0 by its counter, as far as it likes.
+        const quint64 forward = step(m_previous, counter);
+        m_elapsed += forward;
+        m_steady = m_steady && forward <= m_reach && counter <= top;
+        m_previous = counter;
+        m_reach = recordInterval + stepSlack;
+        return quint32(m_elapsed);
     }
     // Whether every record so far agreed with the one before, within 32 bits:
     // then the stamps next() gave are the file's.
-    bool isSteady() const { return m_steady; }
+    bool isSteady() const { return m_steady && m_elapsed <= largestStamp; }
 
     struct Repair
     {
@@ -88,6 +85,6 @@ private:
 
     quint64 m_elapsed = 0; // the stamp of the last record, in 64 bits
     quint32 m_previous = 0;
-    bool m_started = false;
+    quint64 m_reach = ~quint64(0); // how far the next record may step on
     bool m_steady = true;
 };
