@@ -78,14 +78,23 @@ QString checkReadBack(const RawSession &raw, const QString &path)
         return QStringLiteral("%1 points written, %2 read")
             .arg(raw.motionList.size())
             .arg(points.size());
-    // The stamps read back as written up to the first one that steps back (a
-    // wrap of the logger's counter, or damage) or lies beyond the counter's
-    // top, but for the one before it, which may be the damaged one. They
-    // never go back, and the time in seconds always follows the stamp read.
+    // The stamps read back as written up to the first one that does not step
+    // on from the one before by a step or so (a wrap of the logger's
+    // counter, a jump, or damage) or lies beyond the counter's top, but for
+    // the one before it, which may be the damaged one. They never go back,
+    // and the time in seconds always follows the stamp read.
+    const auto stepsOn = [&raw](qsizetype i) {
+        const quint32 stamp = raw.motionList[i].timeStamp;
+        if (stamp > LoggerClock::top)
+            return false;
+        if (i == 0)
+            return true;
+        const quint32 previous = raw.motionList[i - 1].timeStamp;
+        return stamp >= previous
+               && stamp - previous <= LoggerClock::recordInterval + LoggerClock::stepSlack;
+    };
     qsizetype asWritten = 0;
-    while (asWritten < points.size() && raw.motionList[asWritten].timeStamp <= LoggerClock::wrap
-           && (asWritten == 0
-               || raw.motionList[asWritten].timeStamp >= raw.motionList[asWritten - 1].timeStamp))
+    while (asWritten < points.size() && stepsOn(asWritten))
         ++asWritten;
     if (asWritten < points.size())
         asWritten = std::max<qsizetype>(asWritten - 1, 0);

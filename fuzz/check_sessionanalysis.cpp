@@ -5,6 +5,7 @@
 #include "fuzzchecks.h"
 
 #include "geopoint.h"
+#include "loggerclock.h"
 #include "mapchooser.h"
 #include "mapfilebuilder.h"
 #include "mapfilereader.h"
@@ -190,9 +191,14 @@ QList<QByteArray> seeds()
     noisy.stampJitter = 20;
     noisy.pointsWithoutFix = 5;
     noisy.dropouts = {{1, 0.5, 4}};
+    // Across the counter's wrap, with lone damaged stamps near both its ends.
+    TrackSimulator::Ride wrapping = slowRide(1);
+    wrapping.firstTimeStamp = LoggerClock::top - 30000;
+    wrapping.damagedStamps = {{150, 0}, {450, 6000000}};
     return {
         ride.sessionFile().bytes(),
         TrackSimulator(other, noisy).sessionFile().bytes(),
+        TrackSimulator(shortTrack(), wrapping).sessionFile().bytes(),
         SessionFileBuilder::ride(30, true).bytes(),
         acrossTheGlobe(),
     };

@@ -88,6 +88,11 @@ QList<QByteArray> seeds()
     for (const quint32 stamp : {1102522981u, 0u, 100u, 6553400u, 0u, 100u, 50u, 300u, 200u, 300u})
         damaged.point({stamp, 2.35f, 48.85f, 100.0f, 0.0f, 0.0f, 0.0f});
     const QByteArray damagedStamps = damaged.bytes();
+    // Lone stamps near either end of the counter, two in a row, a wrap.
+    Builder lone;
+    for (const quint32 stamp : {99900u, 100000u, 6000000u, 100200u, 5899900u, 5900000u, 0u, 0u,
+                                5900300u, 6553400u, 6553500u, 17u, 0u, 100u})
+        lone.point({stamp, 2.35f, 48.85f, 100.0f, 0.0f, 0.0f, 0.0f});
     return {
         QByteArray::fromHex("0354513107312e302e302e3000000000"), // the smallest file
         withSuspension,
@@ -97,6 +102,7 @@ QList<QByteArray> seeds()
             + Builder::trailerBytes(trailer), // an old file without suspension block
         Builder::ride(20, false).chrono(500).chrono(1500).suspensionLeadByte(1).bytes(),
         damagedStamps,
+        lone.bytes(),
     };
 }
 

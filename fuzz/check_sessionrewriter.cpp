@@ -173,11 +173,33 @@ QString check(const QByteArray &input)
         || session->getStoredInvalidLaps() != expected.invalidLaps)
         return QStringLiteral("the reader does not find the information stored");
 
-    // Rewriting again changes nothing.
+    // Rewriting again changes nothing, nor does saving the session read
+    // from it without a change.
     if (!SessionFileRewriter::rewrite(path, flagNew, trailer))
         return QStringLiteral("the rewritten file is refused");
     if (readTestFile(path) != after)
         return QStringLiteral("a second rewrite changed the file");
+    if (!session->encodeSessionToTQ1())
+        return QStringLiteral("the session read cannot be saved");
+    if (readTestFile(path) != after)
+        return QStringLiteral("saving the session read changed the file");
+
+    // A session read from the file as it came, saved without a change,
+    // keeps the bytes of every text its trailer held.
+    if (!before->hasTrailer())
+        return {};
+    const QString second = fuzzScratchPath(QStringLiteral("saved.tq1"));
+    if (!writeFileBytes(second, original))
+        return QStringLiteral("cannot write the scratch file");
+    const std::unique_ptr<Session> asRead = SessionFileReader::read(second);
+    if (!asRead || !asRead->encodeSessionToTQ1())
+        return QStringLiteral("the session read from the file cannot be saved");
+    const QByteArray saved = readTestFile(second);
+    const auto savedLayout = SessionFileLayout::scan(toByteVector(saved));
+    if (!savedLayout
+        || decodeAt(saved, savedLayout->trailerOffset).readBytes
+               != decodeAt(original, before->trailerOffset).readBytes)
+        return QStringLiteral("saving the session read changed the bytes of its texts");
     return {};
 }
 
@@ -188,7 +210,16 @@ QList<QByteArray> seeds()
     trailer.driver.bytes = "Rider";
     trailer.invalidLaps = {1};
     const QByteArray fresh = Builder::ride(20, true).bytes();
+    // Texts in Latin-1, cut at a zero byte, longer than a text once encoded
+    // again.
+    Builder::Trailer foreign;
+    foreign.event.bytes = "Coupe d'\xe9t\xe9";
+    foreign.trackCondition.bytes = "S\xe8"
+                                   "che";
+    foreign.driver.bytes = QByteArray("Ann\0Bob", 7);
+    foreign.notes.bytes = QByteArray(127, '\xe9');
     return {
+        '\x00' + Builder::ride(10, false).newFlag(0).trailer(foreign).bytes(),
         '\x00' + fresh,
         '\x01' + Builder::ride(30, false).trailer(trailer).bytes(),
         '\x00' + Builder::ride(5, false).endAfter(Builder::NewFlag).bytes(),

@@ -20,6 +20,22 @@ double distanceWithin(const GeoPoint &point, const GeoPoint &landmark, double ra
     return point.isSurelyAtLeast(landmark, radius) ? beyondRadius : point.distanceTo(landmark);
 }
 
+// Whether the straight line from one point to the other passes within the
+// radius of the landmark, between them. A sector without a landmark has
+// none to pass.
+bool passesWithin(const GeoPoint &from, const GeoPoint &to, const GeoPoint &landmark, double radius)
+{
+    if (!landmark.isValid())
+        return false;
+    const double r = Utils::crossingFraction(from.coordinate(), to.coordinate(),
+                                             landmark.coordinate());
+    if (r <= 0.0 || r >= 1.0)
+        return false;
+    const GeoPoint foot(from.latitude() + (to.latitude() - from.latitude()) * r,
+                        from.longitude() + (to.longitude() - from.longitude()) * r);
+    return foot.distanceTo(landmark) < radius;
+}
+
 } // namespace
 
 QList<GeoPoint> CrossingFinder::positionsOf(const QList<PointAcquisition> &points)
@@ -78,12 +94,19 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const PointRun &points,
         measuredDistance = hasNext ? distanceWithin(points.position(next), target, rules.radius)
                                    : noSuccessorDistance;
 
-        if (distance < rules.radius && distance < measuredDistance && holdOff == 0
+        const bool acrossGap = next > i + 1 && rules.acrossGaps && hasNext && holdOff == 0
+                               && distance >= rules.radius && measuredDistance >= rules.radius
+                               && passesWithin(position, points.position(next), target,
+                                               rules.radius);
+        if (((distance < rules.radius && distance < measuredDistance) || acrossGap) && holdOff == 0
             && (hasNext || (rules.lastPointCloses && i + 1 == count))) {
             const Landmark &landmark = landmarks.at(targetIndex);
             Crossing crossing{i, points.point(i)};
-            if (hasNext && landmark.interpolated
-                && position.distanceTo(points.position(next)) > 0.0) {
+            if (acrossGap) {
+                crossing = crossingBetween(points, i, next, landmark.position,
+                                           earliestStamp(points, i, crossings));
+            } else if (hasNext && landmark.interpolated
+                       && position.distanceTo(points.position(next)) > 0.0) {
                 const qsizetype runStart = crossings.isEmpty() ? 0 : crossings.constLast().index;
                 // Just after a gap the landmark may lie in the gap, behind
                 // this point: the crossing is then found across the gap.

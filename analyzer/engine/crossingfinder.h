@@ -42,6 +42,11 @@ public:
         // Laps cross their one landmark again and again; sectors meet each
         // landmark of the list once, in order.
         bool landmarksRepeat = false;
+        // A landmark that lies in a gap, beyond the radius of the points on
+        // either side, is met there when the straight line across the gap
+        // passes within the radius of it: the order in which a lap meets
+        // the landmarks then survives a dropout over one of them.
+        bool acrossGaps = false;
     };
 
     struct Landmark

@@ -87,11 +87,12 @@ void Lap::computeSuspension()
 }
 
 // Each sector closes at the point nearest its landmark within one track
-// width, at the crossing interpolated towards the next point; the sector
-// after the last numbered landmark has none and closes at the lap's last
-// point, provided that point is the crossing of the line that ended the lap:
-// the stretch after the last crossing of a recording is no sector time.
-// Sectors cut earlier beyond the last one closed here stay.
+// width, at the crossing interpolated towards the next point, or across a
+// dropout that hides its landmark; the sector after the last numbered
+// landmark has none and closes at the lap's last point, provided that point
+// is the crossing of the line that ended the lap: the stretch after the
+// last crossing of a recording is no sector time. Sectors cut earlier
+// beyond the last one closed here stay.
 void Lap::computeSectors()
 {
     const MapPtr map = parentSession ? parentSession->getMapInfos() : nullptr;
@@ -102,6 +103,7 @@ void Lap::computeSectors()
     rules.radius = map->getTrackWidth();
     rules.lastPointCloses = closedByCrossing;
     rules.landmarksRepeat = false;
+    rules.acrossGaps = true;
     const QList<CrossingFinder::Crossing> closings = CrossingFinder::find(lapPoints, landmarks,
                                                                           rules);
     const QList<PointRun> sectors = CrossingFinder::runs(lapPoints, closings, false);

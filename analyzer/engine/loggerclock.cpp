@@ -4,67 +4,81 @@
 
 namespace {
 
-// No readable counter value follows.
+// No record.
 constexpr qint64 none = -1;
 
 } // namespace
 
-bool LoggerClock::follows(quint32 from, quint32 to)
-{
-    return to <= wrap && (to >= from || isWrap(from, to));
-}
-
-// A record is taken as the logger wrote it when its counter follows the last
-// one taken, unless it is a lone value the next readable record does not
-// follow while it follows the last one taken. A counter that went back is
-// taken when the next record follows it and not the last one taken: the
-// counter went on from there. Once the counter values are taken, the
-// records between them are bridged: evenly between two taken records, at
-// the record interval before the first one or after the last one.
+// Each readable record is weighed against the last one taken and the
+// records after it:
+// - one that agrees with the last taken is taken, unless the next goes back
+//   to agree with the last taken instead: it lay near it by chance;
+// - one that does not is a change of the counter when the next record
+//   agrees with it and the counter does not come back, within a few
+//   records, to agree with the last taken; otherwise it is damage;
+// - the first is damage when the next disagrees with it, the records
+//   after that one do not come back to it, and that one agrees with its
+//   own next: a lone first stamp.
+// Once the counter values are taken, the records between them are
+// bridged: evenly between two taken records, at the record interval before
+// the first one or after the last one.
 LoggerClock::Repair LoggerClock::repaired(const std::vector<quint32> &counters)
 {
-    const qsizetype count = qsizetype(counters.size());
+    const qint64 count = qint64(counters.size());
+    const auto counter = [&counters](qint64 i) { return counters[std::size_t(i)]; };
     std::vector<qint64> nextReadable(counters.size(), none);
-    for (qsizetype i = count - 1; i > 0; --i)
-        nextReadable[std::size_t(i - 1)] = counters[std::size_t(i)] <= wrap
-                                               ? qint64(counters[std::size_t(i)])
-                                               : nextReadable[std::size_t(i)];
+    for (qint64 i = count - 1; i > 0; --i)
+        nextReadable[std::size_t(i - 1)] = counter(i) <= top ? i : nextReadable[std::size_t(i)];
+    const auto nextOf = [&nextReadable](qint64 i) {
+        return i == none ? none : nextReadable[std::size_t(i)];
+    };
+    const auto agreeing = [&](qint64 from, qint64 to) {
+        return agrees(counter(from), counter(to), to - from);
+    };
+    // Whether a record within reach after `runStart` agrees with `anchor`:
+    // the run of records from `runStart` on left the counter and it came back.
+    const auto comesBack = [&](qint64 anchor, qint64 runStart) {
+        for (qint64 j = nextOf(runStart); j != none && j - runStart <= damagedRunReach;
+             j = nextOf(j)) {
+            if (agreeing(anchor, j))
+                return true;
+        }
+        return false;
+    };
 
     Repair repair;
     repair.stamps.resize(counters.size());
     std::vector<bool> taken(counters.size(), false);
-    bool anyTaken = false;
-    quint32 last = 0;     // the counter of the last record taken
+    qint64 last = none;   // the last record taken
     quint64 lastTime = 0; // its stamp, in 64 bits
-    quint64 offset = 0;   // what the stamps add to the counter
-    for (qsizetype i = 0; i < count; ++i) {
-        const quint32 counter = counters[std::size_t(i)];
-        if (counter > wrap)
+    for (qint64 i = 0; i < count; ++i) {
+        if (counter(i) > top)
             continue;
-        const qint64 next = nextReadable[std::size_t(i)];
-        const bool nextFollowsThis = next == none || follows(counter, quint32(next));
-        const bool nextFollowsLast = next == none || !anyTaken || follows(last, quint32(next));
+        const qint64 next = nextOf(i);
         quint64 time = 0;
-        if (!anyTaken) {
-            if (!nextFollowsThis)
+        if (last == none) {
+            if (next != none && !agreeing(i, next) && !comesBack(i, next)
+                && (nextOf(next) == none || agreeing(next, nextOf(next))))
                 continue;
-            time = counter;
-        } else if (follows(last, counter)) {
-            if (!nextFollowsThis && nextFollowsLast)
+            time = counter(i);
+        } else if (agreeing(last, i)) {
+            if (next != none && !agreeing(i, next) && agreeing(last, next))
                 continue;
-            if (counter < last)
-                offset += wrap;
-            time = offset + counter;
+            time = lastTime + step(counter(last), counter(i));
         } else {
-            if (!nextFollowsThis || nextFollowsLast)
+            if (next == none || !agreeing(i, next) || comesBack(last, i))
                 continue;
-            time = lastTime + recordInterval;
-            offset = time - counter;
-            ++repair.bridged;
+            const quint64 change = step(counter(last), counter(i));
+            if (counter(i) >= counter(last) || change <= wrapReach) {
+                time = lastTime + change;
+            } else {
+                // The counter went back and on from there.
+                time = lastTime + quint64(i - last) * recordInterval;
+                ++repair.bridged;
+            }
         }
         taken[std::size_t(i)] = true;
-        anyTaken = true;
-        last = counter;
+        last = i;
         lastTime = time;
         if (time > largestStamp)
             ++repair.bridged;
@@ -74,11 +88,11 @@ LoggerClock::Repair LoggerClock::repaired(const std::vector<quint32> &counters)
     // Bridges over the records not taken, in 64 bits: the stamps bridged
     // from lie within 32 bits, and so do the record counts.
     qint64 before = none;
-    for (qsizetype i = 0; i <= count; ++i) {
+    for (qint64 i = 0; i <= count; ++i) {
         if (i < count && !taken[std::size_t(i)])
             continue;
         const qint64 after = i < count ? i : none;
-        for (qsizetype j = before + 1; j < i; ++j) {
+        for (qint64 j = before + 1; j < i; ++j) {
             quint64 stamp = 0;
             if (before != none && after != none) {
                 const quint64 from = repair.stamps[std::size_t(before)];

@@ -5,52 +5,60 @@
 #include <vector>
 
 // A session's time stamps from the logger's millisecond counter, as its
-// records carry it: the counter starts again from 0 after `wrap`, and each
-// wrap adds `wrap` to the stamps that follow (a stamp equal to the one before
-// is no wrap).
+// records carry it. The counter counts 100 ms steps in 16 bits: from its
+// top, 6553500, it reads 0 one step on, so each wrap adds its period,
+// 6553600, to the stamps that follow.
 //
-// A damaged file holds stamps the counter cannot: one above `wrap`, or one
-// that steps back where no wrap explains it (a wrap leaves the top of the
-// counter for its bottom). Such a stamp is bridged from its neighbours, so
-// that stamps never go back and no lap outlasts the session. Where the
-// counter steps back and goes on from there, the stamps go on from the one
-// before the step. Stamps that would run past the 32 bits they are held in
-// stay at the largest.
+// Two records agree when the counter went forward from one to the other
+// by about the records between them (a few steps' leeway): across its top
+// too, so a wrap is one more step. A damaged file holds stamps that do not
+// agree with their neighbours: one above the top, or a lone one far from
+// both neighbours while they agree with each other, wherever it falls.
+// Such a stamp is bridged from its neighbours, and so are a few in a row
+// before the counter comes back to the stamps around them. A change of the
+// counter (a jump forward, a wrap after a gap, a step back) is taken from
+// the records that follow it: when they go on from the new value, the
+// stamps follow it; where the counter went back (no wrap), they go on from
+// the stamp before the step. Stamps never go back, and those that would
+// run past the 32 bits they are held in stay at the largest.
 //
-// The stamps are given record by record as the wrap rule makes them, which
-// for a file without damage is the end of it; once isDamaged() tells that
-// some record was not as a logger writes it, repaired() makes them all again
-// from every record's counter.
+// The stamps are given record by record as the counter steps, which for a
+// file where every record agrees with the one before is the end of it; once
+// isSteady() tells that some record did not, repaired() makes them all
+// again from every record's counter.
 class LoggerClock
 {
 public:
-    // The counter's top: it reads 0 after this (ms).
-    static constexpr quint32 wrap = 6553500;
-    // A step back is a wrap when it skips no more than this across the
-    // counter's top (ms).
-    static constexpr quint32 wrapReach = wrap / 10;
-    // The time between two records, bridged where the counter went back.
-    static constexpr quint32 recordInterval = 100; // ms
+    // The counter's top: it reads 0 one step after this (ms).
+    static constexpr quint32 top = 6553500;
+    // What a wrap adds to the stamps that follow it (ms).
+    static constexpr quint32 period = 6553600;
+    // The time between two records (ms).
+    static constexpr quint32 recordInterval = 100;
+    // How much more than the records between them two agreeing stamps may
+    // lie apart (ms).
+    static constexpr quint32 stepSlack = 2 * recordInterval;
+    // A step back that the records after it confirm is a wrap when it
+    // skips no more than this across the counter's top (ms).
+    static constexpr quint32 wrapReach = top / 10;
+    // The most records in a row taken for damage when the counter comes
+    // back after them to agree with the stamps before them.
+    static constexpr qsizetype damagedRunReach = 4;
 
-    // The stamp of the next record by the wrap rule, from its counter value.
+    // The stamp of the next record, from its counter value.
     quint32 next(quint32 counter)
     {
-        if (counter < m_previous) {
-            if (isWrap(m_previous, counter))
-                m_wrapped += wrap;
-            else
-                m_damaged = true;
-        } else if (counter > wrap) {
-            m_damaged = true;
-        }
+        // The first record steps on from 0 by its counter, as far as it likes.
+        const quint64 forward = step(m_previous, counter);
+        m_elapsed += forward;
+        m_steady = m_steady && forward <= m_reach && counter <= top;
         m_previous = counter;
-        const quint64 stamp = m_wrapped + counter;
-        if (stamp > largestStamp)
-            m_damaged = true;
-        return quint32(stamp);
+        m_reach = recordInterval + stepSlack;
+        return quint32(m_elapsed);
     }
-    // Whether some record's stamp is damaged or runs past 32 bits.
-    bool isDamaged() const { return m_damaged; }
+    // Whether every record so far agreed with the one before, within 32 bits:
+    // then the stamps next() gave are the file's.
+    bool isSteady() const { return m_steady && m_elapsed <= largestStamp; }
 
     struct Repair
     {
@@ -63,15 +71,20 @@ public:
 private:
     static constexpr quint64 largestStamp = 0xFFFFFFFFu;
 
-    // Whether the counter reads `to` right after `from`: on, or across one
-    // wrap.
-    static bool follows(quint32 from, quint32 to);
-    static bool isWrap(quint32 from, quint32 to)
+    // How far the counter went forward from `from` to `to` (both within its
+    // range), across its top when `to` is the smaller.
+    static quint64 step(quint32 from, quint32 to)
     {
-        return to < from && quint64(to) + wrap - from <= wrapReach;
+        return to >= from ? quint64(to - from) : quint64(to) + period - from;
+    }
+    // Whether the counter reads `to` `records` records after `from`.
+    static bool agrees(quint32 from, quint32 to, qint64 records)
+    {
+        return step(from, to) <= quint64(records) * recordInterval + stepSlack;
     }
 
-    quint64 m_wrapped = 0; // the wraps so far times `wrap`
+    quint64 m_elapsed = 0; // the stamp of the last record, in 64 bits
     quint32 m_previous = 0;
-    bool m_damaged = false;
+    quint64 m_reach = ~quint64(0); // how far the next record may step on
+    bool m_steady = true;
 };

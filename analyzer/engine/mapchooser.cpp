@@ -109,6 +109,19 @@ struct MapChooser::LapLengths
     {
         return i < held.size() ? held.at(i)->pointRun() : runs.at(i);
     }
+    // The laps whose order of landmarks tells the direction: every complete
+    // one, else the reference lap.
+    QList<PointRun> directionLaps(qsizetype reference) const
+    {
+        QList<PointRun> laps;
+        for (qsizetype i = 0; i < complete.size(); ++i) {
+            if (complete.at(i))
+                laps.append(run(i));
+        }
+        if (laps.isEmpty())
+            laps.append(run(reference));
+        return laps;
+    }
 };
 
 // Candidates are tried nearest first until one cuts a reference lap; the
@@ -164,8 +177,9 @@ MapChoice MapChooser::choose(const Session &session, QList<MapPtr> candidates) c
         const double length = reference ? laps.lengths.at(*reference) : 0.0;
         MapPtr best = closestByLength(candidates, length);
         if (reference)
-            best = inRiddenDirection(candidates, best, length,
-                                     [&laps, &reference] { return laps.run(*reference); });
+            best = inRiddenDirection(candidates, best, length, [&laps, &reference] {
+                return laps.directionLaps(*reference);
+            });
         if (best == first)
             break;
         assign(best);
@@ -228,12 +242,14 @@ MapPtr MapChooser::closestByLength(const QList<MapPtr> &candidates, double lengt
     return best;
 }
 
-// The best candidate by length stays unless the reference lap meets its
-// sector landmarks out of their order while another candidate about as
-// close in length has them in order: then the closest of those wins.
+// The best candidate by length stays unless more of the laps meet the
+// sector landmarks of another candidate about as close in length in their
+// order: then the one most of them meet in order wins, the closest in length
+// among equals. A lap whose dropout hides a landmark from both counts for
+// neither.
 MapPtr MapChooser::inRiddenDirection(const QList<MapPtr> &candidates, const MapPtr &best,
                                      double length,
-                                     const std::function<PointRun()> &referenceLap) const
+                                     const std::function<QList<PointRun>()> &ridden) const
 {
     if (!best)
         return best;
@@ -251,16 +267,24 @@ MapPtr MapChooser::inRiddenDirection(const QList<MapPtr> &candidates, const MapP
     }
     if (alike.isEmpty())
         return best;
-    const PointRun lap = referenceLap();
-    if (SectorLandmarks::metInOrder(lap, *best))
-        return best;
+    const QList<PointRun> laps = ridden();
+    const auto lapsInOrder = [&laps](const MapPtr &map) {
+        return std::count_if(laps.cbegin(), laps.cend(), [&map](const PointRun &lap) {
+            return SectorLandmarks::metInOrder(lap, *map);
+        });
+    };
     MapPtr chosen = best;
+    auto chosenLaps = lapsInOrder(best);
+    if (chosenLaps == laps.size())
+        return best;
     std::optional<double> chosenDifference;
     for (const MapPtr &map : std::as_const(alike)) {
         const double difference = differenceOf(map);
-        if ((!chosenDifference || difference < *chosenDifference)
-            && SectorLandmarks::metInOrder(lap, *map)) {
+        const auto mapLaps = lapsInOrder(map);
+        if (mapLaps > chosenLaps
+            || (mapLaps == chosenLaps && chosenDifference && difference < *chosenDifference)) {
             chosen = map;
+            chosenLaps = mapLaps;
             chosenDifference = difference;
         }
     }

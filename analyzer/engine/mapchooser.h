@@ -17,7 +17,7 @@ class Session;
 // then the assignment of one of them by the length of a reference lap. The
 // maps of one track ridden both ways share their start line and length, and
 // number their sector landmarks the other way round: among candidates about
-// as close in length, the one whose landmarks the reference lap meets in
+// as close in length, the one whose landmarks most complete laps meet in
 // their numbered order wins.
 //
 // The main window and the statistics worker make the same choice with a few
@@ -67,10 +67,10 @@ private:
     // The index of the reference lap, or nothing when there is none.
     std::optional<qsizetype> referenceLap(const LapLengths &laps) const;
     MapPtr closestByLength(const QList<MapPtr> &candidates, double length) const;
-    // The map of the direction the reference lap was ridden in, among the
+    // The map of the direction the laps were ridden in, among the
     // candidates about as close in length as the best one.
     MapPtr inRiddenDirection(const QList<MapPtr> &candidates, const MapPtr &best, double length,
-                             const std::function<PointRun()> &referenceLap) const;
+                             const std::function<QList<PointRun>()> &ridden) const;
 
     Variant m_variant;
 };

@@ -77,5 +77,6 @@ bool SectorLandmarks::metInOrder(const PointRun &lap, const Map &map)
     rules.radius = map.getTrackWidth();
     rules.lastPointCloses = false;
     rules.landmarksRepeat = false;
+    rules.acrossGaps = true;
     return CrossingFinder::find(lap, numbered, rules).size() == numbered.size();
 }

@@ -23,7 +23,8 @@ public:
 
     // Whether the run of points (a lap) meets the map's sector landmarks one
     // after the other in their numbered order, each within the track's
-    // width: a lap ridden the way the map's sectors are numbered. A map
-    // without sector landmarks has no order to break.
+    // width, or in a dropout by the straight line across it: a lap ridden
+    // the way the map's sectors are numbered. A map without sector
+    // landmarks has no order to break.
     static bool metInOrder(const PointRun &lap, const Map &map);
 };

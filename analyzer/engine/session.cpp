@@ -237,5 +237,6 @@ bool Session::encodeSessionToTQ1()
     trailer.tires = infosTires;
     trailer.notes = infosNotes;
     trailer.invalidLaps = invalidLapsToStore();
+    trailer.readBytes = storedTextBytes;
     return SessionFileRewriter::rewrite(fileSessionPath, flagNew, trailer);
 }

@@ -7,6 +7,7 @@
 #include "pointacquisition.h"
 #include "pointrun.h"
 #include "sessionrecording.h"
+#include "sessiontrailer.h"
 
 #include <QList>
 #include <QObject>
@@ -185,6 +186,9 @@ public:
     void setInfosTires(const QString &text) { infosTires = text; }
     QString getInfosNotes() const { return infosNotes; }
     void setInfosNotes(const QString &text) { infosNotes = text; }
+    // The bytes the file held the texts in: a text still as they show it is
+    // stored back with them, byte for byte.
+    void setStoredTextBytes(const SessionTrailer::TextBytes &bytes) { storedTextBytes = bytes; }
 
     // Stores the new-session flag and the information back into the session
     // file, keeping the recording itself. False (and the file untouched) when
@@ -232,5 +236,6 @@ private:
     int infosTrackTemp = 20;
     QString infosTires;
     QString infosNotes;
+    SessionTrailer::TextBytes storedTextBytes;
     QList<int> invalidLaps;
 };

@@ -54,8 +54,9 @@ bool readRecords(QIODevice &device, quint64 offset, quint64 count, quint64 size,
     return true;
 }
 
-// The stamps of a file whose stamps are not all as a logger writes them,
-// made again from every record's counter, read once more.
+// The stamps of a file whose records do not all step on from the one
+// before, made again from every record's counter, read once more; damaged
+// ones are told of.
 bool repairTimeStamps(QIODevice &device, const SessionFileLayout &layout, SessionRecording &points,
                       const QString &path)
 {
@@ -68,9 +69,10 @@ bool repairTimeStamps(QIODevice &device, const SessionFileLayout &layout, Sessio
     const LoggerClock::Repair repair = LoggerClock::repaired(counters);
     for (qsizetype i = 0; i < points.size(); ++i)
         points.setTimeStamp(i, repair.stamps[std::size_t(i)]);
-    qCWarning(lcEngine).noquote() << "(SessionFileReader::read)" << path << "holds"
-                                  << repair.bridged
-                                  << "damaged time stamps; bridged from their neighbours";
+    if (repair.bridged > 0)
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileReader::read)" << path << "holds" << repair.bridged
+            << "damaged time stamps; bridged from their neighbours";
     return true;
 }
 
@@ -99,7 +101,7 @@ std::optional<SessionRecording> readPoints(QIODevice &device, const SessionFileL
                                   });
     if (!read)
         return std::nullopt;
-    if (clock.isDamaged() && !repairTimeStamps(device, layout, points, path))
+    if (!clock.isSteady() && !repairTimeStamps(device, layout, points, path))
         return std::nullopt;
     return points;
 }
@@ -147,6 +149,7 @@ void applyTrailer(Session &session, const SessionTrailer &trailer)
     session.setInfosTrackTemp(trailer.trackTemperature);
     session.setInfosTires(trailer.tires);
     session.setInfosNotes(trailer.notes);
+    session.setStoredTextBytes(trailer.readBytes);
     session.setInvalidLaps(trailer.invalidLaps);
 }
 

@@ -3,6 +3,8 @@
 #include "buffer.h"
 #include "enginelog.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
 
@@ -10,35 +12,44 @@ namespace {
 
 constexpr std::array<unsigned char, 3> endMarker{0xAB, 0xCD, 0xEF};
 
-QString textFromBytes(const std::string &bytes)
+// The texts in the file's order; the temperature lies between the track
+// condition and the tires.
+constexpr std::array<QString SessionTrailer::*, SessionTrailer::textCount> texts{
+    &SessionTrailer::mapName,        &SessionTrailer::event,     &SessionTrailer::driver,
+    &SessionTrailer::bestLap,        &SessionTrailer::idealTime, &SessionTrailer::vehicle,
+    &SessionTrailer::trackCondition, &SessionTrailer::tires,     &SessionTrailer::notes};
+constexpr int textsBeforeTemperature = 7;
+
+QByteArray bytesOf(const std::string &bytes)
 {
-    const auto zero = bytes.find('\0');
-    const std::string body = zero == std::string::npos ? bytes : bytes.substr(0, zero);
-    return QString::fromLocal8Bit(body.data(), qsizetype(body.size()));
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 // Fields before the notes: read only when the text fits with at least one
 // byte behind it; otherwise the text is empty and its bytes stay unread.
-QString readText(Buffer &buffer)
+QByteArray readText(Buffer &buffer)
 {
     const int length = buffer.readInt8();
     if (length > 0 && buffer.canRead(static_cast<unsigned short>(length)))
-        return textFromBytes(buffer.readStr(static_cast<unsigned long long>(length)));
+        return bytesOf(buffer.readStr(static_cast<unsigned long long>(length)));
     return {};
 }
 
 // The notes may end the file, so they are read whenever their bytes are all there.
-QString readLastText(Buffer &buffer)
+QByteArray readLastText(Buffer &buffer)
 {
     const int length = buffer.readInt8();
     if (length > 0 && static_cast<unsigned long long>(length) <= buffer.remaining())
-        return textFromBytes(buffer.readStr(static_cast<unsigned long long>(length)));
+        return bytesOf(buffer.readStr(static_cast<unsigned long long>(length)));
     return {};
 }
 
-void writeText(Buffer &buffer, const QString &text)
+void writeText(Buffer &buffer, const QString &text, const QByteArray &read)
 {
-    const QByteArray bytes = SessionTrailer::storedText(text);
+    const QByteArray bytes = read.size() <= SessionTrailer::maxTextBytes
+                                     && text == SessionTrailer::shownText(read)
+                                 ? read
+                                 : SessionTrailer::storedText(text);
     buffer.writeInt8(static_cast<char>(bytes.size()));
     buffer.writeStr(std::string(bytes.constData(), std::size_t(bytes.size())));
 }
@@ -66,19 +77,27 @@ QByteArray SessionTrailer::storedText(const QString &text)
     return stored;
 }
 
+QString SessionTrailer::shownText(const QByteArray &stored)
+{
+    const qsizetype zero = stored.indexOf('\0');
+    const QByteArrayView body = QByteArrayView(stored).first(zero < 0 ? stored.size() : zero);
+    QStringDecoder local(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+    const QString text = local.decode(body);
+    return local.hasError() ? QString::fromLatin1(body) : text;
+}
+
 SessionTrailer SessionTrailer::decode(Buffer &buffer)
 {
     SessionTrailer trailer;
-    trailer.mapName = readText(buffer);
-    trailer.event = readText(buffer);
-    trailer.driver = readText(buffer);
-    trailer.bestLap = readText(buffer);
-    trailer.idealTime = readText(buffer);
-    trailer.vehicle = readText(buffer);
-    trailer.trackCondition = readText(buffer);
+    const auto read = [&trailer](int i, QByteArray bytes) {
+        trailer.*texts[std::size_t(i)] = shownText(bytes);
+        trailer.readBytes[std::size_t(i)] = std::move(bytes);
+    };
+    for (int i = 0; i < textsBeforeTemperature; ++i)
+        read(i, readText(buffer));
     trailer.trackTemperature = buffer.readInt8();
-    trailer.tires = readText(buffer);
-    trailer.notes = readLastText(buffer);
+    for (int i = textsBeforeTemperature; i < textCount; ++i)
+        read(i, i + 1 < textCount ? readText(buffer) : readLastText(buffer));
     const int count = buffer.readInt8();
     for (int i = 0; i < count && buffer.isNotEnded(); ++i)
         trailer.invalidLaps.append(buffer.readInt8());
@@ -88,17 +107,15 @@ SessionTrailer SessionTrailer::decode(Buffer &buffer)
 
 void SessionTrailer::encode(Buffer &buffer) const
 {
-    writeText(buffer, mapName);
-    writeText(buffer, event);
-    writeText(buffer, driver);
-    writeText(buffer, bestLap);
-    writeText(buffer, idealTime);
-    writeText(buffer, vehicle);
-    writeText(buffer, trackCondition);
+    const auto write = [&](int i) {
+        writeText(buffer, this->*texts[std::size_t(i)], readBytes[std::size_t(i)]);
+    };
+    for (int i = 0; i < textsBeforeTemperature; ++i)
+        write(i);
     buffer.writeInt8(
         static_cast<char>(std::clamp(trackTemperature, minTemperature, maxTemperature)));
-    writeText(buffer, tires);
-    writeText(buffer, notes);
+    for (int i = textsBeforeTemperature; i < textCount; ++i)
+        write(i);
 
     QList<int> laps;
     for (int lap : invalidLaps) {

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <array>
 
 class Buffer;
 
 // The information trailer at the end of a session file: the texts the user
 // edits, the analysis results shown with them and the invalid-lap numbers.
-// Texts are stored in the local 8-bit encoding behind a one-byte length.
+// Texts are stored in the local 8-bit encoding behind a one-byte length;
+// files written elsewhere may hold them in another 8-bit encoding, or with
+// bytes after a zero byte, which are kept until the text is edited.
 struct SessionTrailer
 {
+    static constexpr int textCount = 9;
     // Largest text, temperature and lap count or number a signed length or
     // value byte can hold.
     static constexpr int maxTextBytes = 127;
@@ -33,15 +39,28 @@ struct SessionTrailer
     QString notes;
     QList<int> invalidLaps;
 
+    // The bytes each text was read from, in the file's order (map name,
+    // event, driver, best lap, ideal time, vehicle, track condition, tires,
+    // notes); empty for a text not read from a file. A text still as they
+    // show it is written back with them, byte for byte.
+    using TextBytes = std::array<QByteArray, textCount>;
+    TextBytes readBytes;
+
     // Reads a trailer from the read offset on. A trailer cut short gives
     // empty texts, a temperature of 0 and the lap numbers present.
     static SessionTrailer decode(Buffer &buffer);
-    // Appends the trailer, end marker included. What the format cannot hold
-    // is cut down: texts to 127 bytes at a character boundary, the
-    // temperature to -128..127, the invalid laps to 127 numbers of 1..127.
+    // Appends the trailer, end marker included. A text its read bytes show
+    // is written with them; the others are stored anew, and what the format
+    // cannot hold is cut down: texts to 127 bytes at a character boundary,
+    // the temperature to -128..127, the invalid laps to 127 numbers of
+    // 1..127.
     void encode(Buffer &buffer) const;
 
     // The bytes a text is stored as: its local 8-bit form up to the first
     // zero byte, cut to at most 127 bytes without splitting a character.
     static QByteArray storedText(const QString &text);
+    // The text stored bytes show: those before the first zero byte, in the
+    // local 8-bit encoding, or as Latin-1 when they are not valid there
+    // (every byte is a Latin-1 character, so nothing is lost or replaced).
+    static QString shownText(const QByteArray &stored);
 };

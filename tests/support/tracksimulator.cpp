@@ -19,9 +19,9 @@ constexpr double boundsMargin = 0.002;   // degrees around the centre line
 constexpr double sameSpot = 1e-6;        // metres
 constexpr double pitMergeLength = 100.0; // metres where the pit lane joins the track
 constexpr double gpsErrorSeconds = 5.0;  // how long the GPS error takes to drift away
-// The logger's millisecond counter starts again from 0 after this long; its
-// records carry the counter as it stands.
-constexpr quint32 loggerStampWrap = 6553500;
+// The logger's counter counts 100 ms steps in 16 bits: it reads 0 again
+// this long after it read 0; its records carry the counter as it stands.
+constexpr quint32 loggerCounterPeriod = 65536 * pointIntervalMs;
 
 // A piece of constant acceleration within one stretch of track.
 struct Piece
@@ -436,7 +436,7 @@ SessionFileBuilder TrackSimulator::sessionFile() const
     QList<SessionFileBuilder::Point> points;
     points.reserve(m_points.size());
     for (const Point &p : m_points)
-        points.append({p.timeStamp % loggerStampWrap, float(p.longitude), float(p.latitude),
+        points.append({p.timeStamp % loggerCounterPeriod, float(p.longitude), float(p.latitude),
                        float(p.speed), float(p.angle), float(p.accelX), 0.0f});
     for (const auto &[index, counter] : m_ride.damagedStamps) {
         if (index >= 0 && index < points.size())

@@ -29,7 +29,7 @@
 //
 // Points come from the true position at their time stamps; nothing is
 // interpolated. The session file carries the stamps as the logger's counter
-// does, starting again from 0 after 6553.5 s. The session file stores coordinates as
+// does, reading 0 again one step after 6553.5 s. The session file stores coordinates as
 // single-precision floats, which at mid latitudes is about 0.4 m of latitude: tests that want the
 // finest times build their points from points() (doubles).
 //

@@ -115,6 +115,14 @@ void SessionInfos::fill()
     const QSignalBlocker blocker(notes);
     m_acceptedNotes = m_session->getInfosNotes();
     notes->setPlainText(m_acceptedNotes);
+    m_unedited = shown();
+}
+
+SessionInfos::Shown SessionInfos::shown() const
+{
+    return {m_panel->eventEdit()->text(),   m_panel->driverEdit()->text(),
+            m_panel->vehicleEdit()->text(), m_panel->trackConditionItem(),
+            m_panel->tiresEdit()->text(),   m_panel->notesEdit()->toPlainText()};
 }
 
 void SessionInfos::onNotesChanged()
@@ -171,21 +179,25 @@ void SessionInfos::onValueChanged()
     m_notesTimer.stop();
     if (!m_session)
         return;
-    m_session->setInfosEvent(trimSpaces(m_panel->eventEdit()->text()));
-    m_session->setInfosDriver(trimSpaces(m_panel->driverEdit()->text()));
-    m_session->setInfosVehicle(trimSpaces(m_panel->vehicleEdit()->text()));
+    // A field not edited keeps the session's text as the file holds it:
+    // spaces, a word of another language, bytes of another encoding.
+    const Shown now = shown();
+    if (now.event != m_unedited.event)
+        m_session->setInfosEvent(trimSpaces(now.event));
+    if (now.driver != m_unedited.driver)
+        m_session->setInfosDriver(trimSpaces(now.driver));
+    if (now.vehicle != m_unedited.vehicle)
+        m_session->setInfosVehicle(trimSpaces(now.vehicle));
     // Stored untranslated, so that any language finds it again. No item
     // shown: the stored text named none (or was empty) and stays.
-    const QString condition = m_panel->trackConditionItem();
-    if (!condition.isEmpty())
-        m_session->setInfosTrackCondition(condition);
+    if (!now.trackCondition.isEmpty() && now.trackCondition != m_unedited.trackCondition)
+        m_session->setInfosTrackCondition(now.trackCondition);
     m_session->setInfosTrackTemp(m_panel->trackTemperatureBox()->value());
-    const QString tires = m_panel->tiresEdit()->text();
-    if (!tires.isEmpty())
-        m_session->setInfosTires(tires);
-    const QString notes = m_panel->notesEdit()->toPlainText();
-    if (!notes.isEmpty())
-        m_session->setInfosNotes(notes);
+    if (!now.tires.isEmpty() && now.tires != m_unedited.tires)
+        m_session->setInfosTires(now.tires);
+    if (!now.notes.isEmpty() && now.notes != m_unedited.notes)
+        m_session->setInfosNotes(now.notes);
+    m_unedited = now;
     for (QLineEdit *edit : lineEdits())
         edit->setModified(false);
     m_session->encodeSessionToTQ1();

@@ -19,7 +19,8 @@ class SessionInfoPanel;
 // pending rewrite is made at once when another session is shown, when the
 // notes lose focus and on flush() (the window's close). Texts are held to
 // what the file can store, counted in stored bytes: a keystroke that would
-// pass the limit is refused, never cut later.
+// pass the limit is refused, never cut later. A field the user did not
+// edit is left as the session holds it, so that the file keeps its bytes.
 class SessionInfos : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the fields show, as the session's texts are compared with them.
+    struct Shown
+    {
+        QString event;
+        QString driver;
+        QString vehicle;
+        QString trackCondition; // the item, untranslated; empty for none
+        QString tires;
+        QString notes;
+    };
+    Shown shown() const;
+
     void fill();
     void onNotesChanged();
     QList<QLineEdit *> lineEdits() const;
@@ -60,4 +73,7 @@ private:
     QTimer m_notesTimer;
     // The notes as last accepted, to refuse a change past the stored limit.
     QString m_acceptedNotes;
+    // What the fields showed when last filled or saved: one that still
+    // shows it was not edited.
+    Shown m_unedited;
 };

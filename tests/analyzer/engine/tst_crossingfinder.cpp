@@ -42,6 +42,7 @@ CrossingFinder::Rules rulesOf(Kind kind)
     rules.radius = kind == Kind::Laps ? 2.0 * trackWidth : trackWidth;
     rules.lastPointCloses = kind == Kind::Sectors;
     rules.landmarksRepeat = kind == Kind::Laps;
+    rules.acrossGaps = kind != Kind::Laps;
     return rules;
 }
 
@@ -58,6 +59,8 @@ private slots:
     void crossings();
     void crossingPointLiesOnTheLandmark();
     void runsBetweenCrossings();
+    void lineAcrossAGap_data();
+    void lineAcrossAGap();
 };
 
 // Points are 10 m apart unless a row says otherwise; a crossing 2.55 m
@@ -141,6 +144,19 @@ void TestCrossingFinder::crossings_data()
     QTest::newRow("lap: the crossing in the middle of a long gap")
         << Kind::Laps << QList<double>{-32, -22, -12, noFix, noFix, noFix, 28, 38} << 1000u
         << QList<double>{0.55} << QList<bool>{true} << QList<int>{3} << QList<unsigned int>{1325};
+    // Sectors are cut within one track width: a landmark hidden in a gap,
+    // beyond it from the points on either side, is crossed by the straight
+    // line across the gap.
+    QTest::newRow("sector: a landmark hidden in a long gap")
+        << Kind::Sectors << QList<double>{-32, -22, -12, noFix, noFix, noFix, 28, 38} << 1000u
+        << QList<double>{0.55} << QList<bool>{true} << QList<int>{3} << QList<unsigned int>{1325};
+    QTest::newRow("sector: a landmark hidden in a long gap, not interpolated")
+        << Kind::SectorsOfFinalLap << QList<double>{-32, -22, -12, noFix, noFix, noFix, 28, 38}
+        << 1000u << QList<double>{0.55} << QList<bool>{false} << QList<int>{3}
+        << QList<unsigned int>{1325};
+    QTest::newRow("sector: a gap short of the landmark, the point after it closes")
+        << Kind::Sectors << QList<double>{-62, -52, -42, noFix, noFix, noFix, -2, 8} << 1000u
+        << QList<double>{0.55} << QList<bool>{true} << QList<int>{6} << QList<unsigned int>{1625};
     QTest::newRow("lap: past the last point with a fix nothing is cut")
         << Kind::Laps << QList<double>{-32, -22, -12, -2, noFix, noFix} << 1000u
         << QList<double>{0.55} << QList<bool>{true} << QList<int>{} << QList<unsigned int>{};
@@ -225,6 +241,40 @@ void TestCrossingFinder::crossingPointLiesOnTheLandmark()
     // Its time in seconds as precise as its stamp, not whole seconds.
     QCOMPARE(crossing.getDataTimeStamp(), 1325u);
     QCOMPARE(crossing.getDataTimeSec(), 1.325);
+}
+
+void TestCrossingFinder::lineAcrossAGap_data()
+{
+    QTest::addColumn<double>("beside"); // metres north of the line; NaN: no landmark
+    QTest::addColumn<bool>("acrossGaps");
+    QTest::addColumn<bool>("met");
+
+    QTest::newRow("on the line") << 0.0 << true << true;
+    QTest::newRow("within a track width of it") << 8.0 << true << true;
+    QTest::newRow("beyond a track width of it") << 15.0 << true << false;
+    QTest::newRow("a sector without landmark") << noFix << true << false;
+    QTest::newRow("on the line, without the rule") << 0.0 << false << false;
+}
+
+// The line across a gap meets a landmark within the radius of it; a sector
+// without landmark is not closed by any gap.
+void TestCrossingFinder::lineAcrossAGap()
+{
+    QFETCH(double, beside);
+    QFETCH(bool, acrossGaps);
+    QFETCH(bool, met);
+
+    const QList<PointAcquisition> points = pointsAt(
+        {-40, -30, -20, noFix, noFix, noFix, 20, 30, 40}, 1000);
+    const QGeoCoordinate landmark = std::isnan(beside) ? QGeoCoordinate()
+                                                       : at(0.0).atDistanceAndAzimuth(beside, 0.0);
+    CrossingFinder::Rules rules = rulesOf(Kind::SectorsOfFinalLap);
+    rules.acrossGaps = acrossGaps;
+    const QList<CrossingFinder::Crossing> crossings = CrossingFinder::find(
+        points, CrossingFinder::positionsOf(points), {{landmark, true}}, rules);
+    QCOMPARE(crossings.size(), met ? 1 : 0);
+    if (met)
+        QCOMPARE(crossings.constFirst().point.getDataTimeStamp(), 1400u);
 }
 
 // Neighbouring runs share their crossing; without a tail the points after

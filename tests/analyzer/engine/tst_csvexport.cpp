@@ -2,8 +2,10 @@
 #include "csvnumberformat.h"
 #include "lap.h"
 #include "session.h"
+#include "sessionfilebuilder.h"
 #include "sessionfilereader.h"
 #include "simulatedride.h"
+#include "testfiles.h"
 #include "tracksimulator.h"
 
 #include <QBuffer>
@@ -232,6 +234,7 @@ private slots:
     void lapTimesNeverGoBack();
     void timesOfLongSessions_data();
     void timesOfLongSessions();
+    void timesAcrossTheWrap();
     void refusedWrite();
 };
 
@@ -600,6 +603,23 @@ void TestCsvExport::timesOfLongSessions()
             QCOMPARE(field.section(',', 1).size(), 2);
         previous = time;
     }
+}
+
+// The logger's counter wraps from 6553500 ms to 0 one step on: read from
+// the file, the times go on by a tenth of a second across the wrap, never
+// twice the same.
+void TestCsvExport::timesAcrossTheWrap()
+{
+    SessionFileBuilder file;
+    for (const quint32 counter : {6553300u, 6553400u, 6553500u, 0u, 100u, 200u})
+        file.point({counter, 2.35f, 48.85f, 100.0f, 0.0f, 0.0f, 0.0f});
+    const std::vector<unsigned char> bytes = toByteVector(file.bytes());
+    const auto session = SessionFileReader::decode(bytes, "s.tq1");
+    QVERIFY(session);
+    QStringList times;
+    for (const QString &row : sessionText(*session, english()).split('\n').mid(1))
+        times.append(row.section(';', 0, 0));
+    QCOMPARE(times, QStringList({"6553,3", "6553,4", "6553,5", "6553,6", "6553,7", "6553,8"}));
 }
 
 void TestCsvExport::refusedWrite()

@@ -454,13 +454,16 @@ void TestMapChooser::directionAmongAlikeLengths_data()
     QTest::addColumn<double>("reversed"); // the map of the other direction
     QTest::addColumn<bool>("reversedFirst");
     QTest::addColumn<bool>("riddenWins");
+    // Whole laps (1 for the first) with a 2.7 s GPS dropout over the first
+    // sector landmark.
+    QTest::addColumn<QList<int>>("dropoutLaps");
 
     for (const Variant variant : {Variant::Analyzer, Variant::StatisticsWorker}) {
         const char *by = variant == Variant::Analyzer ? "analyzer" : "worker";
         const auto row = [&](const char *name, double ridden, double reversed, bool reversedFirst,
-                             bool riddenWins) {
+                             bool riddenWins, const QList<int> &dropoutLaps = {}) {
             QTest::addRow("%s, %s", name, by)
-                << variant << ridden << reversed << reversedFirst << riddenWins;
+                << variant << ridden << reversed << reversedFirst << riddenWins << dropoutLaps;
         };
         row("other direction 1 % closer", 1.015, 1.005, false, true);
         row("other direction 1 % closer and first", 1.015, 1.005, true, true);
@@ -468,13 +471,20 @@ void TestMapChooser::directionAmongAlikeLengths_data()
         // Beyond 2 % of the lap the length decides.
         row("other direction 3 % closer", 1.035, 1.005, false, false);
         row("other direction 3 % closer and first", 1.035, 1.005, true, false);
+        // A dropout over a landmark hands nothing to the other direction.
+        row("dropout in the first whole lap", 1.015, 1.005, false, true, {1});
+        row("dropout in the first whole lap, other direction first", 1.015, 1.005, true, true, {1});
+        row("dropouts in two whole laps", 1.015, 1.005, true, true, {1, 3});
+        row("dropouts in every whole lap", 1.015, 1.005, true, true, {1, 2, 3});
+        row("dropout, ridden direction closer", 1.0, 1.01, true, true, {1});
     }
 }
 
 // A track ridden both ways has a map for each direction: the same start line
 // and length, the sector landmarks numbered the other way round. Among maps
 // about as close in length to the reference lap, the one whose landmarks the
-// lap meets in their numbered order wins, and its sectors make every lap.
+// laps meet in their numbered order wins, and its sectors make every lap,
+// whatever dropouts hide the landmarks.
 void TestMapChooser::directionAmongAlikeLengths()
 {
     QFETCH(Variant, variant);
@@ -482,13 +492,37 @@ void TestMapChooser::directionAmongAlikeLengths()
     QFETCH(double, reversed);
     QFETCH(bool, reversedFirst);
     QFETCH(bool, riddenWins);
+    QFETCH(QList<int>, dropoutLaps);
 
     TrackSimulator::Track track;
     track.trackWidth = trackWidth;
     track.anticlockwise = true;
     TrackSimulator::Ride ride;
     ride.startArc = 0.05;
+    // From 30 m before the first sector landmark to some 35 m past it, the
+    // points on either side beyond a track width of it.
+    const double firstLandmark = 1.0 / track.sectorCount;
+    const double lapLength = TrackSimulator(track, ride).trackLength();
+    for (const int lap : dropoutLaps)
+        ride.dropouts.append({lap, firstLandmark - 30.0 / lapLength, 27});
     const TrackSimulator simulator(track, ride);
+    const QGeoCoordinate landmark = simulator.positionAt(simulator.sectorEndArc(0));
+    const QList<TrackSimulator::Point> &recorded = simulator.points();
+    int hidden = 0;
+    for (qsizetype i = 1; i + 1 < recorded.size(); ++i) {
+        const auto at = [&recorded](qsizetype j) {
+            return QGeoCoordinate(recorded.at(j).latitude, recorded.at(j).longitude);
+        };
+        if (recorded.at(i).hasFix && !recorded.at(i + 1).hasFix) {
+            qsizetype after = i + 1;
+            while (!recorded.at(after).hasFix)
+                ++after;
+            QVERIFY(at(i).distanceTo(landmark) > trackWidth);
+            QVERIFY(at(after).distanceTo(landmark) > trackWidth);
+            ++hidden;
+        }
+    }
+    QCOMPARE(hidden, dropoutLaps.size());
     const std::unique_ptr<Session> session = simulatedSession(simulator);
 
     const QTemporaryDir riddenFolder;

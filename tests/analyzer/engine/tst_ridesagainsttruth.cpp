@@ -1,4 +1,5 @@
 #include "lap.h"
+#include "loggerclock.h"
 #include "mapchooser.h"
 #include "mapfilereader.h"
 #include "session.h"
@@ -90,6 +91,31 @@ Tolerance toleranceOf(double gpsNoise)
     return gpsNoise > 0.0 ? Tolerance{50.0, 100.0} : Tolerance{2.0, 30.0};
 }
 
+// A landmark passed without a fix is crossed by the straight line across
+// the dropout, at the time that shares the dropout as the line does: as
+// true as the rider's speed was even through it, within a tenth of it here.
+constexpr double dropoutShare = 0.1;
+
+// How long the dropout lasted that the rider was in when lap r passed the
+// arc position (ms); 0 when the points on either side have a fix.
+double dropoutAt(const TrackSimulator &simulator, int r, double arc)
+{
+    const double time = simulator.passingTime(r, arc);
+    const QList<TrackSimulator::Point> &points = simulator.points();
+    qsizetype after = 0;
+    while (after < points.size() && points.at(after).timeStamp <= time)
+        ++after;
+    qsizetype before = after - 1;
+    if (time < 0.0 || before < 0 || after >= points.size()
+        || (points.at(before).hasFix && points.at(after).hasFix))
+        return 0.0;
+    while (before > 0 && !points.at(before).hasFix)
+        --before;
+    while (after + 1 < points.size() && !points.at(after).hasFix)
+        ++after;
+    return double(points.at(after).timeStamp) - points.at(before).timeStamp;
+}
+
 // The speed filter follows the recorded speed a few tenths of a second late:
 // it runs 2 to 3 km/h past the top speed, up to 6 km/h below the turns'
 // speed after the harder braking, and a hundredth or three of a g past the
@@ -110,6 +136,8 @@ private slots:
     void initTestCase();
     void sessionMatchesTheTruth_data();
     void sessionMatchesTheTruth();
+    void lapsAcrossWraps_data();
+    void lapsAcrossWraps();
 
 private:
     MapPtr writeMap(const TrackSimulator::Track &track, const QString &name);
@@ -186,11 +214,23 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
 
     // A damaged file: stamps beyond the counter's top (the first one among
     // them), a lone stamp back and a lone stamp ahead; the counter wraps a
-    // minute into the ride, and the record that first reads 0 is damaged too.
+    // minute into the ride (record 600 reads its top), and the record that
+    // first reads 0 is damaged too.
     TrackSimulator::Ride damagedStamps = clean;
-    damagedStamps.firstTimeStamp = 6553500 - 60000;
+    damagedStamps.firstTimeStamp = LoggerClock::top - 60000;
     damagedStamps.damagedStamps = {
-        {0, 1102522981}, {250, 4000000000u}, {600, 9999999}, {1000, 17}, {1300, 5000000}};
+        {0, 1102522981}, {250, 4000000000u}, {601, 9999999}, {1000, 17}, {1300, 5000000}};
+
+    // The counter wraps inside a whole lap, 100 s into the ride.
+    TrackSimulator::Ride acrossTheWrap = clean;
+    acrossTheWrap.firstTimeStamp = LoggerClock::top - 100000;
+
+    // Lone stamps near either end of the counter, which read as wraps
+    // would move every later stamp by 1 h 49 min: a zeroed record when the
+    // counter stands near its top, and a stamp near the top when it stands
+    // near its bottom, after the wrap.
+    TrackSimulator::Ride loneStamps = acrossTheWrap;
+    loneStamps.damagedStamps = {{100, 0}, {1100, 6000000}};
 
     for (const auto variant :
          {MapChooser::Variant::Analyzer, MapChooser::Variant::StatisticsWorker}) {
@@ -207,6 +247,10 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
                 << track << longDropouts << variant << m_maps << name;
             QTest::addRow("%s, damaged stamps, %s", by, layout.name)
                 << track << damagedStamps << variant << m_maps << name;
+            QTest::addRow("%s, across the wrap, %s", by, layout.name)
+                << track << acrossTheWrap << variant << m_maps << name;
+            QTest::addRow("%s, lone stamps near the counter's ends, %s", by, layout.name)
+                << track << loneStamps << variant << m_maps << name;
         }
         // Each direction gets its own map, whichever comes first in the
         // folder.
@@ -217,6 +261,15 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
                 TrackSimulator::Track track = trackOf(layout);
                 track.anticlockwise = ridden;
                 const QString name = directionName(layout, ridden);
+                // 2.7 s without a fix from 30 m before the first sector
+                // landmark, in the first whole lap, and in the first and the
+                // third.
+                const double landmark = 1.0 / layout.sectorCount
+                                        - 30.0 / TrackSimulator(track, clean).trackLength();
+                TrackSimulator::Ride firstLapDropout = clean;
+                firstLapDropout.dropouts = {{1, landmark, 27}};
+                TrackSimulator::Ride twoLapsDropouts = clean;
+                twoLapsDropouts.dropouts = {{1, landmark, 27}, {3, landmark, 27}};
                 for (const bool clockwiseFirst : {true, false}) {
                     const QList<MapPtr> maps = clockwiseFirst
                                                    ? QList<MapPtr>{clockwise, anticlockwise}
@@ -228,6 +281,12 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
                     QTest::addRow("%s, track day, %s, %s", by, qPrintable(name), order)
                         << track << withDropouts(day, layout.sectorCount) << variant << maps
                         << name;
+                    QTest::addRow("%s, landmark hidden in the first whole lap, %s, %s", by,
+                                  qPrintable(name), order)
+                        << track << firstLapDropout << variant << maps << name;
+                    QTest::addRow("%s, landmark hidden in two laps, %s, %s", by, qPrintable(name),
+                                  order)
+                        << track << twoLapsDropouts << variant << maps << name;
                 }
             }
         }
@@ -292,7 +351,12 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth()
                          qPrintable(QString("lap %1 lost sector %2").arg(r + 1).arg(k)));
                 continue;
             }
-            QVERIFY2(truth >= 0.0 && std::abs(measured - truth) < tolerance.sector,
+            const double dropout = std::max(
+                dropoutAt(simulator, r, k == 0 ? 0.0 : simulator.sectorEndArc(k - 1)),
+                dropoutAt(simulator, r, simulator.sectorEndArc(k)));
+            QVERIFY2(truth >= 0.0
+                         && std::abs(measured - truth)
+                                < std::max(tolerance.sector, dropoutShare * dropout),
                      qPrintable(QString("lap %1 sector %2: %3 ms, truly %4 ms")
                                     .arg(r + 1)
                                     .arg(k)
@@ -345,6 +409,61 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth()
                             .arg(-extremes.maxDecelPoint.getDataAccelXPHComputed())
                             .arg(truth.braking)));
     QVERIFY(extremes.maxAngleRightPoint.getDataAngle() < truth.lean + leanMargin);
+}
+
+void TestRidesAgainstTruth::lapsAcrossWraps_data()
+{
+    QTest::addColumn<quint32>("firstTimeStamp");
+    QTest::addColumn<int>("laps");
+    QTest::addColumn<int>("wraps"); // of the counter during the ride
+
+    QTest::newRow("one wrap, mid-lap") << quint32(LoggerClock::top - 100000) << 8 << 1;
+    // Past 6553.6 s the counter wraps a second time.
+    QTest::newRow("two wraps") << quint32(LoggerClock::top - 20000) << 300 << 2;
+}
+
+// A ride of twin laps through the counter's wraps: every lap, those across
+// a wrap too, lasts as long as its twins and as the truth, and the stamps
+// step by 100 ms throughout.
+void TestRidesAgainstTruth::lapsAcrossWraps()
+{
+    QFETCH(quint32, firstTimeStamp);
+    QFETCH(int, laps);
+    QFETCH(int, wraps);
+
+    TrackSimulator::Ride ride;
+    ride.laps = laps;
+    ride.startArc = 0.1;
+    ride.firstTimeStamp = firstTimeStamp;
+    const SimulatedRide ridden(trackOf(layouts.at(0)), ride, SimulatedRide::Cut, true);
+    QVERIFY(ridden.isValid());
+    const TrackSimulator &simulator = ridden.simulator();
+    QCOMPARE(int(simulator.points().constLast().timeStamp / LoggerClock::period), wraps);
+
+    const PointRun points = ridden.session()->getPoints();
+    QCOMPARE(points.size(), simulator.points().size());
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        if (points.at(i).timeStamp() - points.at(i - 1).timeStamp() != LoggerClock::recordInterval)
+            QFAIL(qPrintable(QString("point %1 at %2 ms after %3 ms")
+                                 .arg(i)
+                                 .arg(points.at(i).timeStamp())
+                                 .arg(points.at(i - 1).timeStamp())));
+    }
+
+    const QList<LapPtr> cut = ridden.laps();
+    QCOMPARE(cut.size(), laps + 2);
+    const QList<double> truth = simulator.lapTimes();
+    const unsigned int twin = cut.at(1)->getDuration();
+    for (int r = 1; r <= laps; ++r) {
+        const unsigned int duration = cut.at(r)->getDuration();
+        QVERIFY2(std::abs(duration - truth.at(r - 1)) < 2.0
+                     && std::abs(double(duration) - double(twin)) < 2.0,
+                 qPrintable(QString("lap %1: %2 ms, its twin %3 ms, truly %4 ms")
+                                .arg(r + 1)
+                                .arg(duration)
+                                .arg(twin)
+                                .arg(truth.at(r - 1))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRidesAgainstTruth)

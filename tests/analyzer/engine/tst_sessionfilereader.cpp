@@ -225,10 +225,14 @@ void TestSessionFileReader::pointFields()
     QVERIFY(session->getFlagNew());
 }
 
-// Stamps the counter cannot hold (above its top), or a step back that is no
-// wrap, are bridged from their neighbours with one diagnostic; a counter
-// that goes back and on from there goes on from the stamp before the step.
-// Stamps that read as a logger writes them give no diagnostic.
+// The counter wraps from its top, 6553500, to 0 one 100 ms step on. Stamps
+// the counter cannot hold (above its top), or that disagree with both
+// neighbours while those agree with each other, wherever they fall, are
+// bridged from their neighbours with one diagnostic, and so are a few in a
+// row; a change of the counter is taken from the stamps that follow it: a
+// jump or a wrap across a gap as it is, a counter that goes back and on
+// from there from the stamp before the step. Stamps that read as a logger
+// writes them give no diagnostic.
 void TestSessionFileReader::timeStampWrap_data()
 {
     QTest::addColumn<QList<quint32>>("raw");
@@ -236,11 +240,20 @@ void TestSessionFileReader::timeStampWrap_data()
     QTest::addColumn<bool>("damaged");
 
     QTest::newRow("one wrap") << QList<quint32>{6553400, 6553500, 0, 100}
-                              << QList<quint32>{6553400, 6553500, 6553500, 6553600} << false;
+                              << QList<quint32>{6553400, 6553500, 6553600, 6553700} << false;
     QTest::newRow("equal stamps are no wrap")
         << QList<quint32>{100, 100, 200} << QList<quint32>{100, 100, 200} << false;
-    QTest::newRow("two wraps") << QList<quint32>{6553400, 0, 6553400, 100}
-                               << QList<quint32>{6553400, 6553500, 13106900, 13107100} << false;
+    QTest::newRow("two wraps") << QList<quint32>{6553400, 6553500, 0,       100, 3276800,
+                                                 3276900, 6553400, 6553500, 0,   100}
+                               << QList<quint32>{6553400, 6553500,  6553600,  6553700,  9830400,
+                                                 9830500, 13107000, 13107100, 13107200, 13107300}
+                               << false;
+    QTest::newRow("a wrap across a gap")
+        << QList<quint32>{6553300, 6553400, 200, 300}
+        << QList<quint32>{6553300, 6553400, 6553800, 6553900} << false;
+    QTest::newRow("a jump the stamps go on from")
+        << QList<quint32>{1000, 1100, 9000, 9100, 9200}
+        << QList<quint32>{1000, 1100, 9000, 9100, 9200} << false;
     QTest::newRow("starts at zero") << QList<quint32>{0, 100} << QList<quint32>{0, 100} << false;
     QTest::newRow("first beyond the wrap")
         << QList<quint32>{1102522981, 0, 100, 200} << QList<quint32>{0, 0, 100, 200} << true;
@@ -252,7 +265,7 @@ void TestSessionFileReader::timeStampWrap_data()
         << QList<quint32>{7000000, 8000000, 9000000} << QList<quint32>{0, 100, 200} << true;
     QTest::newRow("a wrap across a damaged stamp")
         << QList<quint32>{6553400, 9999999, 0, 100}
-        << QList<quint32>{6553400, 6553450, 6553500, 6553600} << true;
+        << QList<quint32>{6553400, 6553500, 6553600, 6553700} << true;
     QTest::newRow("one stamp back, no wrap")
         << QList<quint32>{1000, 1100, 17, 1300, 1400}
         << QList<quint32>{1000, 1100, 1200, 1300, 1400} << true;
@@ -266,6 +279,56 @@ void TestSessionFileReader::timeStampWrap_data()
         << QList<quint32>{5200, 5300, 5100, 5400} << QList<quint32>{5200, 5300, 5350, 5400} << true;
     QTest::newRow("first stamp ahead of the rest")
         << QList<quint32>{3000000, 100, 200} << QList<quint32>{0, 100, 200} << true;
+
+    // A lone stamp near either end of the counter is no wrap.
+    QTest::newRow("lone high stamp near the bottom")
+        << QList<quint32>{99800, 99900, 100000, 6000000, 100200, 100300}
+        << QList<quint32>{99800, 99900, 100000, 100100, 100200, 100300} << true;
+    QTest::newRow("lone stamp at the top near the bottom")
+        << QList<quint32>{99900, 100000, 6553500, 100200}
+        << QList<quint32>{99900, 100000, 100100, 100200} << true;
+    QTest::newRow("lone zero near the top")
+        << QList<quint32>{5899900, 5900000, 0, 5900200, 5900300}
+        << QList<quint32>{5899900, 5900000, 5900100, 5900200, 5900300} << true;
+    QTest::newRow("lone low stamp near the top")
+        << QList<quint32>{6400000, 6400100, 50000, 6400300}
+        << QList<quint32>{6400000, 6400100, 6400200, 6400300} << true;
+    QTest::newRow("lone low stamp at the bottom")
+        << QList<quint32>{100000, 100100, 0, 100300}
+        << QList<quint32>{100000, 100100, 100200, 100300} << true;
+    QTest::newRow("lone stamp a little ahead, the next back")
+        << QList<quint32>{1000, 1100, 1350, 1200, 1300}
+        << QList<quint32>{1000, 1100, 1150, 1200, 1300} << true;
+    QTest::newRow("last stamp alone ahead") << QList<quint32>{1000, 1100, 1200, 5000000}
+                                            << QList<quint32>{1000, 1100, 1200, 1300} << true;
+
+    // A few damaged stamps in a row.
+    QTest::newRow("two damaged stamps that agree")
+        << QList<quint32>{1000, 1100, 5000000, 5000100, 1400, 1500}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400, 1500} << true;
+    QTest::newRow("two damaged stamps apart")
+        << QList<quint32>{1000, 1100, 4000000, 17, 1400}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400} << true;
+    QTest::newRow("two zeroed records near the top")
+        << QList<quint32>{6400000, 6400100, 0, 0, 6400400, 6400500}
+        << QList<quint32>{6400000, 6400100, 6400200, 6400300, 6400400, 6400500} << true;
+    QTest::newRow("four damaged stamps")
+        << QList<quint32>{1000, 1100, 3000000, 3000100, 3000200, 3000300, 1600, 1700}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700} << true;
+
+    // Real wraps next to damaged stamps.
+    QTest::newRow("a stamp just past the top before the wrap")
+        << QList<quint32>{6553300, 6553400, 17, 6553500, 0, 100}
+        << QList<quint32>{6553300, 6553400, 6553450, 6553500, 6553600, 6553700} << true;
+    QTest::newRow("a zeroed record before the wrap")
+        << QList<quint32>{6553300, 6553400, 0, 6553500, 0, 100}
+        << QList<quint32>{6553300, 6553400, 6553450, 6553500, 6553600, 6553700} << true;
+    QTest::newRow("a damaged stamp after the wrap")
+        << QList<quint32>{6553400, 6553500, 0, 4000000, 200, 300}
+        << QList<quint32>{6553400, 6553500, 6553600, 6553700, 6553800, 6553900} << true;
+    QTest::newRow("a stamp near the top after the wrap")
+        << QList<quint32>{6553400, 6553500, 0, 6500000, 200, 300}
+        << QList<quint32>{6553400, 6553500, 6553600, 6553700, 6553800, 6553900} << true;
 }
 
 void TestSessionFileReader::timeStampWrap()
@@ -305,13 +368,15 @@ void TestSessionFileReader::hundredsOfWraps()
 {
     QFETCH(int, wraps);
     QFETCH(bool, damaged);
-    const QList<quint32> counter{0, 100, 3276700, 6553300, 6553400};
+    // Each turn rides through the counter's bottom, middle and top; the
+    // stamps go on from each jump.
+    const QList<quint32> counter{0, 100, 200, 3276700, 3276800, 6553400, 6553500};
     Builder builder;
     QList<quint64> truth;
     for (int w = 0; w <= wraps; ++w) {
         for (quint32 stamp : counter) {
             builder.point(pointAt(stamp));
-            truth.append(quint64(w) * LoggerClock::wrap + stamp);
+            truth.append(quint64(w) * LoggerClock::period + stamp);
         }
     }
     const auto [session, diagnostics] = readWithStampDiagnostics(builder.bytes());

@@ -16,10 +16,12 @@
 
 #include <QDir>
 #include <QFileDevice>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -163,6 +165,8 @@ private slots:
     void oldTrailerIsReplaced();
     void everyFieldRoundTrips();
     void accentedEventIsStoredAsUtf8();
+    void textsNotEditedKeepTheirBytes_data();
+    void textsNotEditedKeepTheirBytes();
     void textsWithOutOfRangeWordsSurvive();
     void invalidLapsReadFromTheFileSurvive();
     void analysisResultsAreStored();
@@ -367,6 +371,122 @@ void TestSessionFileRewriter::accentedEventIsStoredAsUtf8()
     const auto back = SessionFileReader::read(path);
     QVERIFY(back);
     QCOMPARE(back->getInfosEvent(), QString("Caf\u00e9"));
+}
+
+namespace {
+
+// One text of the trailer: where the builder puts its bytes, and how the
+// session shows and takes it.
+struct TrailerText
+{
+    Builder::Text Builder::Trailer::*stored;
+    std::function<QString(Session &)> shown;
+    std::function<void(Session &, const QString &)> edit;
+};
+
+const QHash<QString, TrailerText> &trailerTexts()
+{
+    static const QHash<QString, TrailerText> texts{
+        {"map name",
+         {&Builder::Trailer::mapName, &Session::getInfosMapName, &Session::setInfosMapName}},
+        {"event", {&Builder::Trailer::event, &Session::getInfosEvent, &Session::setInfosEvent}},
+        {"driver", {&Builder::Trailer::driver, &Session::getInfosDriver, &Session::setInfosDriver}},
+        {"best lap",
+         {&Builder::Trailer::bestLap, &Session::getBestLapStr, &Session::setInfosBestLap}},
+        {"ideal time",
+         {&Builder::Trailer::idealTime, &Session::getIdealTimeStr, &Session::setInfosIdealTimeStr}},
+        {"vehicle",
+         {&Builder::Trailer::vehicle, &Session::getInfosVehicle, &Session::setInfosVehicle}},
+        {"track condition",
+         {&Builder::Trailer::trackCondition, &Session::getInfosTrackCondition,
+          &Session::setInfosTrackCondition}},
+        {"tires", {&Builder::Trailer::tires, &Session::getInfosTires, &Session::setInfosTires}},
+        {"notes", {&Builder::Trailer::notes, &Session::getInfosNotes, &Session::setInfosNotes}},
+    };
+    return texts;
+}
+
+} // namespace
+
+void TestSessionFileRewriter::textsNotEditedKeepTheirBytes_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+
+    // "Sèche" written where the local encoding is Latin-1.
+    QTest::newRow("Latin-1 track condition") << "track condition"
+                                             << QByteArray("S\xe8"
+                                                           "che")
+                                             << "S\u00e8che";
+    QTest::newRow("Latin-1 event")
+        << "event" << QByteArray("Coupe d'\xe9t\xe9") << "Coupe d'\u00e9t\u00e9";
+    QTest::newRow("Latin-1 map name")
+        << "map name" << QByteArray("N\xfcrburgring") << "N\u00fcrburgring";
+    QTest::newRow("Latin-1 best lap") << "best lap"
+                                      << QByteArray("1'32\xb7"
+                                                    "45")
+                                      << "1'32\u00b745";
+    QTest::newRow("a byte UTF-8 does not start with")
+        << "vehicle" << QByteArray("R1\x80") << "R1\u0080";
+    QTest::newRow("cut at a zero byte") << "driver" << QByteArray("Ann\0Bob", 7) << "Ann";
+    QTest::newRow("damaged ideal time")
+        << "ideal time" << QByteArray("01:20.02\0\xff\xfe", 11) << "01:20.02";
+    // 127 Latin-1 letters: 254 bytes in the local encoding, more than a
+    // text holds.
+    QTest::newRow("longer than a text once encoded")
+        << "notes" << QByteArray(127, '\xe9') << QString(127, QChar(0xe9));
+    QTest::newRow("Latin-1 tires, cut at a zero byte")
+        << "tires" << QByteArray("pneus us\xe9s\0", 10) << "pneus us\u00e9s";
+}
+
+// A text the file holds in another 8-bit encoding, or with bytes after a
+// zero byte, shows what it can and is written back as it was, byte for
+// byte, at every save that leaves it alone; once edited it is stored in the
+// local encoding.
+void TestSessionFileRewriter::textsNotEditedKeepTheirBytes()
+{
+    QFETCH(QString, field);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    const TrailerText &text = trailerTexts()[field];
+    const QString other = field == "event" ? "driver" : "event";
+
+    Builder::Trailer trailer;
+    trailer.*text.stored = {stored, std::nullopt};
+    const Builder builder = Builder::ride(5, false).newFlag(0);
+    const QByteArray original = Builder(builder).trailer(trailer).bytes();
+    const QString path = write(original);
+    auto session = SessionFileReader::read(path);
+    QVERIFY(session);
+    QCOMPARE(text.shown(*session), shown);
+
+    // Saved as read.
+    QVERIFY(session->encodeSessionToTQ1());
+    QCOMPARE(readTestFile(path), original);
+
+    // Saved with another text edited; and the same text given again.
+    trailerTexts()[other].edit(*session, "Cup");
+    text.edit(*session, shown);
+    QVERIFY(session->encodeSessionToTQ1());
+    Builder::Trailer withOther = trailer;
+    withOther.*trailerTexts()[other].stored = {"Cup", std::nullopt};
+    QCOMPARE(readTestFile(path), Builder(builder).trailer(withOther).bytes());
+
+    // Read again and saved again, still as it was.
+    auto again = SessionFileReader::read(path);
+    QVERIFY(again);
+    QCOMPARE(text.shown(*again), shown);
+    QVERIFY(again->encodeSessionToTQ1());
+    QCOMPARE(readTestFile(path), Builder(builder).trailer(withOther).bytes());
+
+    // Edited, it is stored in the local encoding, cut to what a text holds.
+    const QString edited = shown + "!";
+    text.edit(*again, edited);
+    QVERIFY(again->encodeSessionToTQ1());
+    Builder::Trailer withEdit = withOther;
+    withEdit.*text.stored = {SessionTrailer::storedText(edited), std::nullopt};
+    QCOMPARE(readTestFile(path), Builder(builder).trailer(withEdit).bytes());
 }
 
 void TestSessionFileRewriter::textsWithOutOfRangeWordsSurvive()

@@ -5,6 +5,7 @@
 #include "buffer.h"
 #include "kpwfilebuilder.h"
 #include "logcapture.h"
+#include "loggerclock.h"
 #include "rawsession.h"
 #include "session.h"
 #include "sessionfilelayout.h"
@@ -125,9 +126,9 @@ void TestRawSessionRoundTrip::sameSession()
     for (qsizetype i = 0; i < points.size(); ++i) {
         const PointAcquisition &p = points[i];
         const CMotionMeasurement &m = raw.motionList[i];
-        // The logger's counter as written; the time in seconds goes on past
-        // its wrap, as the stamp does.
-        QCOMPARE(p.getDataTimeStamp() % 6553500, m.timeStamp % 6553500);
+        // The logger's counter as written, 100 ms steps in 16 bits; the time
+        // in seconds goes on past its wrap, as the stamp does.
+        QCOMPARE(p.getDataTimeStamp() % LoggerClock::period, m.timeStamp);
         QCOMPARE(p.getDataTimeSec(), p.getDataTimeStamp() / 1000.0);
         QCOMPARE(p.getDataCoordX(), double(m.coordX));
         QCOMPARE(p.getDataCoordY(), double(m.coordY));

@@ -85,6 +85,7 @@ private slots:
     void storedTrackConditionShownAsItsItem_data();
     void storedTrackConditionShownAsItsItem();
     void trackConditionStoredUntranslated();
+    void textsNotEditedKeepTheirBytes();
     void textsHeldToWhatTheFileStores_data();
     void textsHeldToWhatTheFileStores();
     void notesOverTheLimitRefused();
@@ -97,6 +98,8 @@ private slots:
 private:
     // A session file written with the given trailer, read back.
     Session *load(const QString &name, const SessionFileBuilder::Trailer &trailer = {});
+    // The bytes of such a file.
+    static QByteArray fileWith(const SessionFileBuilder::Trailer &trailer);
     std::unique_ptr<Session> readBack(const Session *session) const;
 
     QTemporaryDir m_folder;
@@ -124,10 +127,15 @@ void TestSessionInfos::cleanup()
     m_sessions.clear();
 }
 
+QByteArray TestSessionInfos::fileWith(const SessionFileBuilder::Trailer &trailer)
+{
+    return SessionFileBuilder::ride(30, false).newFlag(0).trailer(trailer).bytes();
+}
+
 Session *TestSessionInfos::load(const QString &name, const SessionFileBuilder::Trailer &trailer)
 {
     const QString path = m_folder.filePath(name);
-    if (!SessionFileBuilder::ride(30, false).newFlag(0).trailer(trailer).writeTo(path))
+    if (!writeFileBytes(path, fileWith(trailer)))
         return nullptr;
     m_sessions.push_back(SessionFileReader::read(path));
     return m_sessions.back().get();
@@ -289,32 +297,27 @@ void TestSessionInfos::storedTrackConditionShownAsItsItem_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("shown"); // empty: no item
-    QTest::addColumn<QString>("saved");
 
-    QTest::newRow("Dry") << QByteArray("Dry") << "Dry"
-                         << "Dry";
-    QTest::newRow("another case") << QByteArray("WET") << "Wet"
-                                  << "Wet";
-    QTest::newRow("French, masculine") << QByteArray("Sec") << "Dry"
+    QTest::newRow("Dry") << QByteArray("Dry") << "Dry";
+    QTest::newRow("another case") << QByteArray("WET") << "Wet";
+    QTest::newRow("French, masculine") << QByteArray("Sec") << "Dry";
+    QTest::newRow("French") << QByteArray("Sèche") << "Dry";
+    QTest::newRow("French in Latin-1") << QByteArray("S\xe8"
+                                                     "che")
                                        << "Dry";
-    QTest::newRow("French") << QByteArray("Sèche") << "Dry"
-                            << "Dry";
-    QTest::newRow("French wet") << QByteArray("Mouillée") << "Wet"
-                                << "Wet";
-    QTest::newRow("Mixte") << QByteArray("Mixte") << "Mixte"
-                           << "Mixte";
-    QTest::newRow("empty") << QByteArray() << QString() << QString();
-    QTest::newRow("unknown") << QByteArray("Neige") << QString() << "Neige";
+    QTest::newRow("French wet") << QByteArray("Mouillée") << "Wet";
+    QTest::newRow("Mixte") << QByteArray("Mixte") << "Mixte";
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("unknown") << QByteArray("Neige") << QString();
 }
 
-// A stored text of either language shows its item, and a save that did not
-// touch the combo stores that item untranslated; an empty or unknown text
-// shows none and stays as it is.
+// A stored text of either language, in either encoding, shows its item;
+// an empty or unknown text shows none. A save that did not touch the combo
+// keeps the stored text byte for byte.
 void TestSessionInfos::storedTrackConditionShownAsItsItem()
 {
     QFETCH(QByteArray, stored);
     QFETCH(QString, shown);
-    QFETCH(QString, saved);
 
     SessionFileBuilder::Trailer wet;
     wet.trackCondition = text("Wet");
@@ -328,9 +331,8 @@ void TestSessionInfos::storedTrackConditionShownAsItsItem()
 
     type(ui->le_event, "Cup");
     QTest::keyClick(ui->le_event, Qt::Key_Return);
-    const auto read = readBack(session);
-    QCOMPARE(read->getInfosEvent(), "Cup");
-    QCOMPARE(read->getInfosTrackCondition(), saved);
+    trailer.event = text("Cup");
+    QCOMPARE(readTestFile(session->getFileSessionPath()), fileWith(trailer));
 }
 
 // The combo speaks the interface's language; the file keeps the item.
@@ -369,6 +371,71 @@ void TestSessionInfos::trackConditionStoredUntranslated()
     QVERIFY(QCoreApplication::removeTranslator(&french));
     QTRY_COMPARE(ui->cb_weather->currentText(), "Wet");
     QCOMPARE(readBack(session)->getInfosTrackCondition(), "Wet");
+}
+
+// Texts of another 8-bit encoding, cut at a zero byte, longer than a text
+// once encoded again, or with what a field shows otherwise (spaces the page
+// trims from what is typed, a no-break space and a CR LF in the notes): a
+// visit, leaving the page and saves of other fields keep them byte for
+// byte. A field edited is stored anew.
+void TestSessionInfos::textsNotEditedKeepTheirBytes()
+{
+    SessionFileBuilder::Trailer trailer;
+    trailer.mapName = text("N\xfcrburgring");
+    trailer.event = text(" Coupe d'\xe9t\xe9 ");
+    trailer.vehicle = text(QByteArray("R1\0old", 6));
+    trailer.trackCondition = text("S\xe8"
+                                  "che");
+    trailer.tires = text(QByteArray(127, '\xe9'));
+    trailer.notes = text("2,1 bar\xa0"
+                         "av.\r\n1,9 ar.");
+    Session *session = load("2026-05-01 at 09h05.tq1", trailer);
+    QVERIFY(session);
+    const QString path = session->getFileSessionPath();
+
+    m_infos->setSession(session);
+    QCOMPARE(ui->lb_circuit->text(), "N\u00fcrburgring");
+    QCOMPARE(ui->le_event->text(), " Coupe d'\u00e9t\u00e9 ");
+    QCOMPARE(ui->le_vehicle->text(), "R1");
+    QCOMPARE(ui->cb_weather->currentText(), "Dry");
+    QCOMPARE(ui->le_tires->text(), QString(127, QChar(0xe9)));
+    QVERIFY(ui->te_infos->toPlainText().startsWith("2,1 bar"));
+    QVERIFY(m_panel->grab().save(screenshotPath("sessioninfopanel_latin1")));
+
+    // Every field is saved when the page is left.
+    m_infos->onValueChanged();
+    QCOMPARE(readTestFile(path), fileWith(trailer));
+
+    // The fields the user goes through without a change.
+    for (QLineEdit *edit : {ui->le_event, ui->le_vehicle, ui->le_tires}) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    ui->te_infos->setFocus();
+    ui->le_driver->setFocus();
+    QCOMPARE(readTestFile(path), fileWith(trailer));
+
+    type(ui->le_driver, "Sam");
+    QTest::keyClick(ui->le_driver, Qt::Key_Return);
+    trailer.driver = text("Sam");
+    QCOMPARE(readTestFile(path), fileWith(trailer));
+
+    // Chosen, the track condition is stored as its item; typed into, the
+    // event in the local encoding, without the spaces around it.
+    ui->cb_weather->setFocus();
+    QTest::keyClick(ui->cb_weather, Qt::Key_Down);
+    QCOMPARE(ui->cb_weather->currentText(), "Wet");
+    trailer.trackCondition = text("Wet");
+    QCOMPARE(readTestFile(path), fileWith(trailer));
+    ui->le_event->setFocus();
+    QTest::keyClick(ui->le_event, Qt::Key_End);
+    QTest::keyClick(ui->le_event, Qt::Key_Backspace);
+    QTest::keyClick(ui->le_event, Qt::Key_Return);
+    trailer.event = text("Coupe d'\xc3\xa9t\xc3\xa9");
+    QCOMPARE(readTestFile(path), fileWith(trailer));
+    m_infos->onValueChanged();
+    QCOMPARE(readTestFile(path), fileWith(trailer));
 }
 
 void TestSessionInfos::textsHeldToWhatTheFileStores_data()
