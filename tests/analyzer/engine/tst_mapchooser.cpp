@@ -181,6 +181,7 @@ private slots:
     void firstCandidateCutsNoLap_data();
     void firstCandidateCutsNoLap();
     void lastCandidateStaysWithoutLaps();
+    void mapThatCutsNoLapLeavesNoFigure();
     void noCandidateWithinBound_data();
     void noCandidateWithinBound();
     void emptyListClearsTheMap();
@@ -413,6 +414,40 @@ void TestMapChooser::lastCandidateStaysWithoutLaps()
     MapChooser().assignMap(ride.session.get(), {offTrack});
     QCOMPARE(ride.session->getMapInfos(), offTrack);
     QVERIFY(ride.session->getLapList().isEmpty());
+}
+
+// Laps cut against another map take the figures of the earlier laps with
+// them: a map of another track cuts none, and leaves no best lap and no
+// ideal time. Shown for the first time, a session keeps the texts its file
+// holds until a map gives it laps with figures of their own.
+void TestMapChooser::mapThatCutsNoLapLeavesNoFigure()
+{
+    RideOnOval ride;
+    Session &session = *ride.session;
+    session.setInfosBestLap("01:42.17");
+    session.setInfosIdealTimeStr("01:40.02");
+    const MapPtr offTrack = ride.mapOffTheTrack("OffTrack", 4080.0);
+    MapChooser().assignMap(&session, {offTrack});
+    QVERIFY(session.getLapList().isEmpty());
+    QCOMPARE(session.getBestLapStr(), "01:42.17");
+    QCOMPARE(session.getIdealTimeStr(), "01:40.02");
+
+    const MapPtr own = ride.map("Own", ride.simulator.trackLength(), true);
+    MapChooser().assignMap(&session, {own});
+    const QString bestLap = session.getBestLapStr();
+    const QString idealTime = session.getIdealTimeStr();
+    QCOMPARE(bestLap, session.getLapList().at(session.getNumBestLap())->getDurationLapStr());
+    QVERIFY(idealTime != "01:40.02" && !idealTime.isEmpty());
+
+    MapChooser().assignMap(&session, {offTrack});
+    QVERIFY(session.getLapList().isEmpty());
+    QCOMPARE(session.getNumBestLap(), -1);
+    QCOMPARE(session.getBestLapStr(), QString());
+    QCOMPARE(session.getIdealTimeStr(), QString());
+
+    MapChooser().assignMap(&session, {own});
+    QCOMPARE(session.getBestLapStr(), bestLap);
+    QCOMPARE(session.getIdealTimeStr(), idealTime);
 }
 
 void TestMapChooser::noCandidateWithinBound_data()
