@@ -67,17 +67,21 @@ QList<MapPtr> MapChooser::detectCandidates(const Session *session, const QList<M
 QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
                                             const QList<MapPtr> &maps) const
 {
-    QList<MapPtr> byName = maps;
-    std::stable_sort(byName.begin(), byName.end(), [](const MapPtr &a, const MapPtr &b) {
-        return a->getMapFileName() < b->getMapFileName();
+    // Only the maps within the radius take part in the walk: those are put
+    // in order, the few of them.
+    QList<std::pair<int, MapPtr>> near;
+    for (const MapPtr &map : maps) {
+        const int d = int(position.distanceTo(map->getStartLandmark()));
+        if (d != 0 && d <= detectionRadius)
+            near.append({d, map});
+    }
+    std::stable_sort(near.begin(), near.end(), [](const auto &a, const auto &b) {
+        return a.second->getMapFileName() < b.second->getMapFileName();
     });
     QList<std::pair<int, MapPtr>> byDistance;
     QList<MapPtr> inListOrder;
     int last = std::numeric_limits<int>::max();
-    for (const MapPtr &map : std::as_const(byName)) {
-        const int d = int(position.distanceTo(map->getStartLandmark()));
-        if (d == 0 || d > detectionRadius)
-            continue;
+    for (const auto &[d, map] : std::as_const(near)) {
         if (d > last && d - last > detectionWindow)
             continue;
         if (m_variant == Variant::Analyzer) {

@@ -48,6 +48,8 @@ void LapsPanel::hideFigures()
 
 void LapsPanel::showFirstPick(const QString &text)
 {
+    if (!m_firstPick)
+        return;
     m_firstPick->setText(text);
     // Cut at the window's edge when the window is narrow.
     m_firstPick->setToolTip(text);
@@ -55,6 +57,8 @@ void LapsPanel::showFirstPick(const QString &text)
 
 void LapsPanel::clearFirstPick()
 {
+    if (!m_firstPick)
+        return;
     m_firstPick->clear();
     m_firstPick->setToolTip(QString());
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
-class QLabel;
 class QTableView;
 class Session;
 
@@ -45,5 +46,6 @@ protected:
 
 private:
     Ui::LapsPanel *ui;
-    QLabel *m_firstPick;
+    // Placed by the window, which may let it go first.
+    QPointer<QLabel> m_firstPick;
 };
