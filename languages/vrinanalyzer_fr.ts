@@ -309,6 +309,54 @@
     </message>
 </context>
 <context>
+    <name>FileFailure</name>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="72"/>
+        <source>no such file or folder</source>
+        <translation>aucun fichier ou dossier de ce nom</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="74"/>
+        <source>access denied</source>
+        <translation>accès refusé</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="76"/>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="78"/>
+        <source>in use</source>
+        <translation>en cours d&apos;utilisation</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="80"/>
+        <source>moved or replaced meanwhile</source>
+        <translation>déplacé ou remplacé entre-temps</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="82"/>
+        <source>an unfinished change to it cannot be undone yet</source>
+        <translation>une modification inachevée ne peut pas encore être annulée</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="84"/>
+        <source>the disk is full</source>
+        <translation>le disque est plein</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="86"/>
+        <source>the disk cannot read it</source>
+        <translation>le disque ne peut pas le lire</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="90"/>
+        <source>refused by the system</source>
+        <translation>refusé par le système</translation>
+    </message>
+</context>
+<context>
     <name>IdealTimeMultiSession</name>
     <message>
         <location filename="../analyzer/views/lapstable/idealtimemultisession.ui" line="23"/>
@@ -1284,6 +1332,11 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
 </context>
 <context>
     <name>SessionImport</name>
+    <message>
+        <location filename="../analyzer/views/sessiontree/sessionimport.cpp" line="19"/>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
     <message>
         <location filename="../analyzer/views/sessiontree/sessionimport.cpp" line="18"/>
         <source>%1: the folder %2 cannot be created.</source>

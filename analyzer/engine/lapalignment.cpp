@@ -123,6 +123,52 @@ std::optional<double> passingTime(const GeoPoint &reference, const PointAcquisit
     return ta + r * (tb - ta);
 }
 
+// For each point, the index of the nearest point with a fix at or before
+// it (-1 when none), and at or after it (the list's size when none).
+std::vector<qsizetype> withFixBefore(const QList<PointAcquisition> &points)
+{
+    std::vector<qsizetype> before(size_t(points.size()));
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (GeoPoint(points[i].getDataCoordY(), points[i].getDataCoordX()).isValid())
+            last = i;
+        before[size_t(i)] = last;
+    }
+    return before;
+}
+
+std::vector<qsizetype> withFixAfter(const QList<PointAcquisition> &points)
+{
+    std::vector<qsizetype> after(size_t(points.size()));
+    qsizetype next = points.size();
+    for (qsizetype i = points.size() - 1; i >= 0; --i) {
+        if (GeoPoint(points[i].getDataCoordY(), points[i].getDataCoordX()).isValid())
+            next = i;
+        after[size_t(i)] = next;
+    }
+    return after;
+}
+
+// A reference point without a fix lies nowhere: its gap is taken on the
+// way between those of the reference points with a fix around it, in time,
+// so that it neither steps into nor out of the dropout.
+void bridgeReferenceDropouts(const QList<PointAcquisition> &reference, QList<double> &gaps)
+{
+    const qsizetype count = gaps.size();
+    const std::vector<qsizetype> before = withFixBefore(reference);
+    const std::vector<qsizetype> after = withFixAfter(reference);
+    for (qsizetype i = 1; i + 1 < count; ++i) {
+        const qsizetype a = before[size_t(i)];
+        const qsizetype b = after[size_t(i)];
+        if (a == i || a < 0 || b >= count)
+            continue;
+        const double ta = reference[a].getDataTimeStamp();
+        const double tb = reference[b].getDataTimeStamp();
+        const double share = tb > ta ? (reference[i].getDataTimeStamp() - ta) / (tb - ta) : 0.0;
+        gaps[i] = gaps[a] + std::clamp(share, 0.0, 1.0) * (gaps[b] - gaps[a]);
+    }
+}
+
 } // namespace
 
 QList<qsizetype> LapAlignment::matches(const QList<PointAcquisition> &reference,
@@ -196,18 +242,35 @@ QList<double> LapAlignment::timeGaps(const QList<PointAcquisition> &reference,
     const double referenceStart = reference.first().getDataTimeStamp();
     const double comparedStart = compared.first().getDataTimeStamp();
     const qsizetype last = compared.size() - 1;
+    // The compared lap's way runs through its points with a fix: across a
+    // dropout, from the last point with a fix before it straight to the
+    // first one after it. Its points without a fix are never matched, so
+    // the places the reference lap passed meanwhile lie on that stretch.
+    const std::vector<qsizetype> fixBefore = withFixBefore(compared);
+    const std::vector<qsizetype> fixAfter = withFixAfter(compared);
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype j = std::clamp<qsizetype>(matches[i], 0, last);
         double passed = compared[j].getDataTimeStamp();
         // The first and the last points are where both laps begin and end.
         const GeoPoint place(reference[i].getDataCoordY(), reference[i].getDataCoordX());
         if (i > 0 && i + 1 < count && place.isValid()) {
+            // The stretches on either side of the match, or the one across
+            // the dropout it lies in.
+            const bool matchHasFix = fixBefore[size_t(j)] == j;
+            const qsizetype before = matchHasFix ? (j > 0 ? fixBefore[size_t(j - 1)] : -1)
+                                                 : fixBefore[size_t(j)];
+            const qsizetype after = matchHasFix ? (j < last ? fixAfter[size_t(j + 1)] : last + 1)
+                                                : fixAfter[size_t(j)];
+            const std::pair<qsizetype, qsizetype> stretches[] = {
+                {before, matchHasFix ? j : after},
+                {matchHasFix ? j : before, after},
+            };
             double nearestApart = std::numeric_limits<double>::infinity();
-            for (const qsizetype a : {j - 1, j}) {
+            for (const auto &[a, b] : stretches) {
                 double apart = 0.0;
-                const std::optional<double> time = a >= 0 && a + 1 <= last ? passingTime(
-                                                       place, compared[a], compared[a + 1], apart)
-                                                                           : std::nullopt;
+                const std::optional<double> time = a >= 0 && b <= last && a < b ? passingTime(
+                                                       place, compared[a], compared[b], apart)
+                                                                                : std::nullopt;
                 if (time && apart < nearestApart) {
                     nearestApart = apart;
                     passed = *time;
@@ -217,5 +280,6 @@ QList<double> LapAlignment::timeGaps(const QList<PointAcquisition> &reference,
         const double referenceElapsed = double(reference[i].getDataTimeStamp()) - referenceStart;
         gaps.append((referenceElapsed - (passed - comparedStart)) / 1000.0);
     }
+    bridgeReferenceDropouts(reference, gaps);
     return gaps;
 }

@@ -46,9 +46,13 @@ public:
     // lies on the compared lap's way on either side of the matched point, at
     // the foot of the reference point's perpendicular, its time interpolated
     // between the two compared points there: the gap does not step by the
-    // sampling period. Positive where the compared lap got there earlier.
-    // The first points meet at 0 and the last give the difference of the
-    // two laps' times. One gap per match.
+    // sampling period. The compared lap's way runs through its points with a
+    // fix, straight across a dropout, so that the gap does not step by the
+    // dropout's length either; a reference point without a fix takes its gap
+    // on the way, in time, between those of the reference points with a fix
+    // around it. Positive where the compared lap got there earlier. The
+    // first points meet at 0 and the last give the difference of the two
+    // laps' times. One gap per match.
     static QList<double> timeGaps(const QList<PointAcquisition> &reference,
                                   const QList<PointAcquisition> &compared,
                                   const QList<qsizetype> &matches);

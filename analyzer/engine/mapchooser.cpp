@@ -57,20 +57,31 @@ QList<MapPtr> MapChooser::detectCandidates(const Session *session, const QList<M
 }
 
 // The window compares each map with the last one taken, not with the
-// nearest, so what is taken depends on the order of the map list. A start
-// landmark less than 1 m away (or missing, which measures 0) is no candidate.
-// Maps at the same distance (layouts of one track sharing the start line)
-// are all kept, in the list's order, for the length comparison to decide.
+// nearest, so what is taken depends on the order in which the maps are
+// walked: the order of their file names, not the order in which the maps
+// folder happened to list them, which may change from one run to the next.
+// A start landmark less than 1 m away (or missing, which measures 0) is no
+// candidate. Maps at the same distance (layouts of one track sharing the
+// start line) are all kept, in that order, for the length comparison to
+// decide.
 QList<MapPtr> MapChooser::nearestByDistance(const QGeoCoordinate &position,
                                             const QList<MapPtr> &maps) const
 {
+    // Only the maps within the radius take part in the walk: those are put
+    // in order, the few of them.
+    QList<std::pair<int, MapPtr>> near;
+    for (const MapPtr &map : maps) {
+        const int d = int(position.distanceTo(map->getStartLandmark()));
+        if (d != 0 && d <= detectionRadius)
+            near.append({d, map});
+    }
+    std::stable_sort(near.begin(), near.end(), [](const auto &a, const auto &b) {
+        return a.second->getMapFileName() < b.second->getMapFileName();
+    });
     QList<std::pair<int, MapPtr>> byDistance;
     QList<MapPtr> inListOrder;
     int last = std::numeric_limits<int>::max();
-    for (const MapPtr &map : maps) {
-        const int d = int(position.distanceTo(map->getStartLandmark()));
-        if (d == 0 || d > detectionRadius)
-            continue;
+    for (const auto &[d, map] : std::as_const(near)) {
         if (d > last && d - last > detectionWindow)
             continue;
         if (m_variant == Variant::Analyzer) {

@@ -23,11 +23,11 @@ class Session;
 // The main window and the statistics worker make the same choice with a few
 // rules of their own, selected by the variant:
 // - Analyzer: the candidates ordered by whole metres of distance, maps at
-//   the same distance in the map list's order; the reference lap is the
+//   the same distance in their file names' order; the reference lap is the
 //   first complete lap, else the first whole lap (between two crossings of
 //   the line), else the last lap; the best length difference is kept exact.
 //   Both stages write debug lines.
-// - StatisticsWorker: the candidates in map-list order, the list emptied
+// - StatisticsWorker: the candidates in file-name order, the list emptied
 //   whenever a map more than 500 m nearer than the last one taken comes up;
 //   the reference lap is the second lap; the bound on the difference is
 //   kept in whole metres. Nothing is logged.
@@ -44,7 +44,9 @@ public:
 
     // The maps of the list whose start landmark lies between 1 m and 1000 m
     // from the session's first point with a fix; empty without a session or
-    // without any fix.
+    // without any fix. The maps are taken in the order of their file names,
+    // whatever the order of the list (the order in which the maps folder
+    // listed them), so that the same maps always give the same choice.
     QList<MapPtr> detectCandidates(const Session *session, const QList<MapPtr> &maps) const;
 
     // Which map the session gets and which laps it ends with, decided

@@ -127,7 +127,10 @@ public:
     void setMapInfos(MapPtr map);
     // The map choice's decision, given in one step: laps cut again when it
     // says so, extremes and best values computed, the map assigned, and
-    // mapInfoChanged emitted once, when the map is another one.
+    // mapInfoChanged emitted once, when the map is another one. Laps cut
+    // against another map take the best-lap and ideal-time texts of the
+    // earlier laps with them: without a best lap or an ideal time the texts
+    // are empty.
     void applyMapChoice(const MapChoice &choice);
     QString getInfosMapName() const;
 

@@ -51,6 +51,14 @@ void Session::makeLaps(const LapCut &cut, bool withBestValues)
 void Session::applyMapChoice(const MapChoice &choice)
 {
     const MapPtr before = mapInfos;
+    // Laps cut against another map than the one they were cut against: the
+    // best-lap and ideal-time texts were those laps', and a cut that makes
+    // no best lap or no ideal time leaves none. A session shown for the
+    // first time keeps the texts its file holds.
+    if (choice.lapsFrom && choice.lapsFrom != before && (before || !lapList.isEmpty())) {
+        infosBestLap.clear();
+        infosIdealTimeStr.clear();
+    }
     // The best values are computed once, at the end, from the extremes
     // as they then stand.
     if (choice.lapsFrom) {

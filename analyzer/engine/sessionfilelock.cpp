@@ -29,7 +29,7 @@ SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFile
             if (taken == access)
                 return;
             qCWarning(lcEngine).noquote() << "(SessionFileLock) the unfinished rewrite of" << m_path
-                                          << "cannot be undone:" << m_error;
+                                          << "cannot be undone:" << m_failure.detail;
             if (access != Access::Read)
                 return;
             taken = access;
@@ -51,7 +51,7 @@ SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFile
         }
         const SessionFolderJournal journal(*this, SessionFolderJournal::Open::Existing, writes);
         if (!journal.isSettled() && access != Access::Read) {
-            m_error = journal.errorString();
+            m_failure = {FileFailure::Kind::Unsettled, journal.errorString()};
             letGo();
             return;
         }
@@ -59,7 +59,7 @@ SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFile
         m_file.seek(0);
         return;
     }
-    m_error = QStringLiteral("it keeps being moved or replaced");
+    m_failure = {FileFailure::Kind::Changing, QStringLiteral("it keeps being moved or replaced")};
 }
 
 SessionFileLock::~SessionFileLock()
@@ -72,12 +72,12 @@ bool SessionFileLock::take(Access access)
     const int flags = (access == Access::Rewrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
     const int fd = ::open(QFile::encodeName(m_path).constData(), flags);
     if (fd < 0) {
-        m_error = qt_error_string(errno);
+        m_failure = FileFailure::ofErrno(errno);
         return false;
     }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        m_error = QStringLiteral("not a regular file");
+        m_failure = {FileFailure::Kind::NotAFile, QStringLiteral("not a regular file")};
         ::close(fd);
         return false;
     }
@@ -90,7 +90,8 @@ bool SessionFileLock::take(Access access)
                                              : ProcessFileLocks::Kind::Exclusive;
     if (ProcessFileLocks::acquire(fd, m_identity, kind, ProcessFileLocks::Wait::Yes)
         != ProcessFileLocks::Result::Held) {
-        m_error = QStringLiteral("this thread reads it and asks to change it");
+        m_failure = {FileFailure::Kind::InUse,
+                     QStringLiteral("this thread reads it and asks to change it")};
         m_file.close();
         return false;
     }

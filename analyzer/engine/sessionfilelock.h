@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filefailure.h"
 #include "fileidentity.h"
 #include "sessionfilewrites.h"
 
@@ -33,9 +34,11 @@ public:
     SessionFileLock &operator=(const SessionFileLock &) = delete;
 
     // False when the file cannot be opened, is no regular file (a folder,
-    // a pipe) or cannot be locked; errorString() says why.
+    // a pipe) or cannot be locked; failure() says why, errorString() in the
+    // system's words.
     bool isLocked() const { return m_locked; }
-    QString errorString() const { return m_error; }
+    const FileFailure &failure() const { return m_failure; }
+    QString errorString() const { return m_failure.detail; }
 
     QString path() const { return m_path; }
     // The file locked, open as asked (for reading and writing after an
@@ -51,5 +54,5 @@ private:
     QFile m_file;
     FileIdentity m_identity;
     bool m_locked = false;
-    QString m_error;
+    FileFailure m_failure;
 };

@@ -47,7 +47,7 @@ QString SessionFilePeek::reason() const
     const char *source = reasonSource();
     if (!source)
         return {};
-    return reasonTakesError() ? tr(source).arg(error) : tr(source);
+    return reasonTakesError() ? tr(source).arg(failure.text()) : tr(source);
 }
 
 QString SessionFilePeek::reasonForLog() const
@@ -56,5 +56,5 @@ QString SessionFilePeek::reasonForLog() const
     if (!source)
         return {};
     const QString text = QString::fromLatin1(source);
-    return reasonTakesError() ? text.arg(error) : text;
+    return reasonTakesError() ? text.arg(failure.detail) : text;
 }

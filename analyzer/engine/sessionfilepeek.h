@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filefailure.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -28,7 +30,7 @@ public:
 
     Verdict verdict = Verdict::CannotOpen;
     quint32 pointCount = 0; // whole point records present
-    QString error;          // the system's words, for CannotOpen
+    FileFailure failure;    // why it cannot be opened, for CannotOpen
 
     // What a layout found by SessionFileLayout::scan says of its file;
     // nothing found: not a session.
@@ -37,8 +39,9 @@ public:
     bool canShow() const { return verdict == Verdict::Whole || verdict == Verdict::CutShort; }
     bool isCutShort() const { return verdict == Verdict::CutShort; }
 
-    // Why the file cannot be shown, for the rider (translated) and for the
-    // log (in English); empty when it can.
+    // Why the file cannot be shown, for the rider (translated, in words of
+    // the program's own) and for the log (in English, with the system's
+    // words); empty when it can.
     QString reason() const;
     QString reasonForLog() const;
 

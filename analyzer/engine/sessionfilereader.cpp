@@ -257,7 +257,7 @@ SessionFilePeek SessionFileReader::peek(const QString &path)
     SessionFileLock lock(path, SessionFileLock::Access::Read);
     if (!lock.isLocked()) {
         SessionFilePeek cannotOpen;
-        cannotOpen.error = lock.errorString();
+        cannotOpen.failure = lock.failure();
         return cannotOpen;
     }
     return SessionFilePeek::of(SessionFileLayout::scan(lock.file()));

@@ -71,3 +71,13 @@ bool LoadRoad::finish(Session &session, bool hadNoMap) const
         return false;
     return session.encodeSessionToTQ1();
 }
+
+bool LoadRoad::storeMapChange(Session &session)
+{
+    if (session.encodeSessionToTQ1())
+        return true;
+    qCWarning(lcLibrary).noquote()
+        << "(LoadRoad::storeMapChange) The session file could not be rewritten:"
+        << session.getFileSessionPath();
+    return false;
+}

@@ -59,6 +59,12 @@ public:
     // map. True when the file was written.
     bool finish(Session &session, bool hadNoMap) const;
 
+    // The user gave the session another map, or had it detected again: its
+    // file is written back with the figures of the laps the session now has
+    // (map name, best lap, ideal time), which the statistics take from the
+    // file as they are. True when the file was written.
+    static bool storeMapChange(Session &session);
+
 private:
     SessionLibrary &m_library;
     AnalyzerSettings m_settings;

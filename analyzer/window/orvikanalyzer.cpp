@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -96,6 +97,8 @@ void OrvikAnalyzer::createPanels()
     // In the status bar, across the window's width, under every tab.
     m_notice = new SessionNotice(this);
     statusBar()->addWidget(m_notice, 1);
+    statusBar()->addWidget(m_lapsPanel->firstPickNote(), 1);
+    m_lapsPanel->firstPickNote()->show();
     m_treePanel->tree()->installEventFilter(this);
 }
 

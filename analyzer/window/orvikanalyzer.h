@@ -211,6 +211,7 @@ private:
     void connectLapViews();
     void redisplayAfterLanguageChange();
     void createTrackMaps();
+    void storeMapChange();
     void connectComparison();
     void createLapsMenu();
     void createMenuActions();

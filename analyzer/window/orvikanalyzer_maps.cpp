@@ -17,7 +17,17 @@ void OrvikAnalyzer::createTrackMaps()
         onSessionDisplayedChange();
     });
     connect(m_maps, &TrackMaps::mapChanged, this, &OrvikAnalyzer::onMapChanged);
-    connect(m_maps, &TrackMaps::autoDetectMap, this, &OrvikAnalyzer::autoDetectMap);
+    connect(m_maps, &TrackMaps::autoDetectMap, this, [this](Session *session) {
+        autoDetectMap(session);
+        storeMapChange();
+    });
+}
+
+// A choice in the map dialog changes what the session's file says of it.
+void OrvikAnalyzer::storeMapChange()
+{
+    if (Session *session = m_library->currentSession())
+        LoadRoad::storeMapChange(*session);
 }
 
 void OrvikAnalyzer::loadMapFiles(const QString &folder)
@@ -55,4 +65,5 @@ void OrvikAnalyzer::openMaps()
 void OrvikAnalyzer::onMapChanged(const QList<MapPtr> &maps, int mode)
 {
     onMapChanged2(maps, nullptr, true, mode);
+    storeMapChange();
 }

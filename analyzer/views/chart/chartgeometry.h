@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <utility>
 
 // Where things are on a lap chart: the lap point under a pixel column and
@@ -28,6 +31,20 @@ public:
     // seconds, with the hours in front from one hour on, as every duration
     // text of the suite; `seconds` is the seconds' part of the format.
     static QString timeAxisFormat(qint64 lastMs, const QString &seconds = QStringLiteral("ss"));
+
+    // The labels a time axis from first to last writes at that many ticks,
+    // as the axis makes them: evenly spread, in the format and the locale.
+    static QStringList timeAxisLabels(const QDateTime &first, const QDateTime &last, int ticks,
+                                      const QString &format, const QLocale &locale);
+    // The most ticks, from `most` down to 2, at which a time axis that wide
+    // writes every label whole: the axis gives each label its width divided
+    // by the tick count, less timeLabelPadding either side, and cuts a
+    // longer one. labelWidth measures a label as the axis draws it. `most`
+    // while the axis has no width yet.
+    static int fittingTimeTicks(double axisWidth, const QDateTime &first, const QDateTime &last,
+                                const QString &format, const QLocale &locale, int most,
+                                const std::function<double(const QString &)> &labelWidth);
+    static constexpr double timeLabelPadding = 4.0; // pixels
 
     // The range a value axis shows for values from min to max: those
     // values, or, when they are all one value, a span around it (an axis

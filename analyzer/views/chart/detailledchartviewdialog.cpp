@@ -9,8 +9,10 @@
 
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QGraphicsTextItem>
 #include <QListWidget>
 #include <QPen>
+#include <QTextDocument>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -20,6 +22,18 @@ namespace {
 constexpr int timeTicks = 10;
 constexpr int valueTicks = 5;
 constexpr int storedPerAcquisition = 10;
+// Around a label's text, as the chart lays its labels out.
+constexpr double labelTextMargin = 0.5;
+
+// How wide the chart draws a label: rich text in a text item.
+double drawnWidth(const QFont &font, const QString &text)
+{
+    QGraphicsTextItem item;
+    item.document()->setDocumentMargin(labelTextMargin);
+    item.setFont(font);
+    item.setHtml(text);
+    return item.boundingRect().width();
+}
 
 } // namespace
 
@@ -59,6 +73,8 @@ DetailledChartViewDialog::DetailledChartViewDialog(Lap lap, int start, int end,
     ui->chartLayout->addWidget(m_chartView);
 
     setWindowTitle(title);
+    // The time labels stay whole at any width of the dialog.
+    connect(m_chart, &QChart::plotAreaChanged, this, &DetailledChartViewDialog::fitTimeLabels);
     initializeChartData(start, end);
     populateListView();
     qCDebug(lcViews) << "DetailledChartView Loaded";
@@ -84,7 +100,20 @@ void DetailledChartViewDialog::initializeChartData(int start, int end)
     m_timeAxis->setTickCount(timeTicks);
     m_timeAxis->setFormat(ChartGeometry::timeAxisFormat(stampAt(end), QStringLiteral("ss.z")));
     m_timeAxis->setTitleText(tr("Time (min)"));
+    fitTimeLabels();
     populateChart();
+}
+
+// As many ticks as the plot's width has room for whole labels, ten at most.
+void DetailledChartViewDialog::fitTimeLabels()
+{
+    const QFont font = m_timeAxis->labelsFont();
+    const int ticks = ChartGeometry::fittingTimeTicks(
+        m_chart->plotArea().width(), m_timeAxis->min(), m_timeAxis->max(), m_timeAxis->format(),
+        m_chart->locale(), timeTicks,
+        [&font](const QString &label) { return drawnWidth(font, label); });
+    if (ticks != m_timeAxis->tickCount())
+        m_timeAxis->setTickCount(ticks);
 }
 
 void DetailledChartViewDialog::populateChart()

@@ -36,6 +36,8 @@ public:
     void initializeChartData(int start, int end);
     void populateChart();
     void populateListView();
+    // The time axis takes as many ticks, up to ten, as its width shows whole.
+    void fitTimeLabels();
 
     LapRange range() const { return {m_start, m_end}; }
     // The dialog's own copies, in chart order.

@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 LapChartPanel::LapChartPanel(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::LapChartPanel)
@@ -88,6 +90,21 @@ void LapChartPanel::showReadout(const ChartReadout::Texts &texts)
             labels[k]->setText(*texts[k]);
     }
     ui->gridLayout_2->setEnabled(true);
+}
+
+// The rows the read-out leaves empty or hidden in this mode are counted as
+// written, one line each.
+QSize LapChartPanel::minimumSizeHint() const
+{
+    QSize hint = QWidget::minimumSizeHint();
+    const QGridLayout *grid = ui->gridLayout_2;
+    const int rows = grid->rowCount();
+    const QMargins margins = grid->contentsMargins();
+    const int line = m_infoLabel->fontMetrics().height();
+    const int full = margins.top() + margins.bottom() + rows * line
+                     + (rows - 1) * std::max(grid->verticalSpacing(), 0);
+    hint.rheight() += std::max(0, full - grid->minimumSize().height());
+    return hint;
 }
 
 void LapChartPanel::changeEvent(QEvent *event)

@@ -13,12 +13,17 @@ class LapChartPanel;
 }
 
 // The chart area of the main window ("bottomWidget"): `layout_chartLaps`,
-// which receives the lap chart view, beside `verticalLayout_6` with the
-// seven quantity boxes (`cb_speed` to `cb_rearSpeedSuspension`); under them
-// `w_compare` with the exclusive boxes `cb_comparePositions2` and
-// `cb_compareTime` (group `compare`), and the read-out grid `gridLayout_2`.
-// The lap chart, the comparison and the read-out plug in here through the
-// calls below; the form stays the panel's own.
+// which receives the lap chart view, beside `verticalLayout_6` with
+// `w_compare` (the exclusive boxes `cb_comparePositions2` and
+// `cb_compareTime`, group `compare`) over the seven quantity boxes
+// (`cb_speed` to `cb_rearSpeedSuspension`); under them the read-out grid
+// `gridLayout_2`. The lap chart, the comparison and the read-out plug in
+// here through the calls below; the form stays the panel's own.
+//
+// The area asks the window for as much height in every mode: the laps table
+// above it keeps its rows where the rider points when a comparison starts,
+// changes kind or writes its read-outs; the chart gives the read-out its
+// room.
 class LapChartPanel : public QWidget
 {
     Q_OBJECT
@@ -44,6 +49,9 @@ public:
     void resetReadout(const ChartReadout::Visibility &visibility);
     // The read-out labels take the texts (a label without one keeps its own).
     void showReadout(const ChartReadout::Texts &texts);
+
+    // The least height of the area with every read-out row written.
+    QSize minimumSizeHint() const override;
 
 signals:
     // The "Compare time" box was checked or unchecked (checking one box of

@@ -2,14 +2,21 @@
 #include "ui_lapspanel.h"
 
 #include <QEvent>
+#include <QLabel>
 
 #include "session.h"
 
 LapsPanel::LapsPanel(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::LapsPanel)
+    , m_firstPick(new QLabel(this))
 {
     ui->setupUi(this);
+    m_firstPick->setObjectName(QStringLiteral("lb_firstLapSelected"));
+    // One line, whatever its length: it never makes its place taller.
+    m_firstPick->setWordWrap(false);
+    m_firstPick->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_firstPick->hide();
     // Shown once a session with a map is displayed.
     hideFigures();
 }
@@ -41,12 +48,19 @@ void LapsPanel::hideFigures()
 
 void LapsPanel::showFirstPick(const QString &text)
 {
-    ui->lb_firstLapSelected->setText(text);
+    if (!m_firstPick)
+        return;
+    m_firstPick->setText(text);
+    // Cut at the window's edge when the window is narrow.
+    m_firstPick->setToolTip(text);
 }
 
 void LapsPanel::clearFirstPick()
 {
-    ui->lb_firstLapSelected->clear();
+    if (!m_firstPick)
+        return;
+    m_firstPick->clear();
+    m_firstPick->setToolTip(QString());
 }
 
 void LapsPanel::changeEvent(QEvent *event)

@@ -25,6 +25,7 @@ public:
     // False when a file that needed holding could not be held.
     bool isHeld() const { return !m_lock || m_lock->isLocked(); }
     QString errorString() const { return m_lock ? m_lock->errorString() : QString(); }
+    FileFailure failure() const { return m_lock ? m_lock->failure() : FileFailure(); }
 
 private:
     std::optional<SessionFileLock> m_lock;

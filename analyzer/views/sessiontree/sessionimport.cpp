@@ -13,6 +13,12 @@
 
 namespace {
 
+// A file refused, and why.
+QString refusal(const QString &name, const QString &why)
+{
+    return QCoreApplication::translate("SessionImport", "%1: %2").arg(name, why);
+}
+
 // Made on the first file worth copying, so that an import refusing every
 // file leaves the tree as it was.
 bool makeFolder(const QString &folder)
@@ -37,7 +43,7 @@ SessionImport::Result SessionImport::copyInto(const QStringList &files, const QS
         if (!peek.canShow()) {
             qCWarning(lcViews).noquote()
                 << "(SessionImport) Not imported" << file << ":" << peek.reasonForLog();
-            result.refused.append(QStringLiteral("%1: %2").arg(name, peek.reason()));
+            result.refused.append(refusal(name, peek.reason()));
             continue;
         }
         if (!folderMade)
@@ -59,16 +65,17 @@ SessionImport::Result SessionImport::copyInto(const QStringList &files, const QS
         if (!hold.isHeld()) {
             qCWarning(lcViews).noquote() << "(SessionImport) Cannot copy" << file << "to" << copy
                                          << ":" << hold.errorString();
-            result.refused.append(QStringLiteral("%1: %2").arg(name, hold.errorString()));
+            result.refused.append(refusal(name, hold.failure().text()));
             continue;
         }
         // QFile::copy writes a temporary file and renames it into place
         // without replacing anything.
         QFile source(file);
         if (!source.copy(copy)) {
-            qCWarning(lcViews).noquote() << "(SessionImport) Cannot copy" << file << "to" << copy
-                                         << ":" << source.errorString();
-            result.refused.append(QStringLiteral("%1: %2").arg(name, source.errorString()));
+            const FileFailure failure = FileFailure::ofFile(source);
+            qCWarning(lcViews).noquote()
+                << "(SessionImport) Cannot copy" << file << "to" << copy << ":" << failure.detail;
+            result.refused.append(refusal(name, failure.text()));
             continue;
         }
         result.imported.append(copy);

@@ -18,9 +18,9 @@ MapPageFeed::MapPageFeed(SessionLibrary *library, MapViewController *controller,
     connect(library, &SessionLibrary::referenceLapChanged, this, &MapPageFeed::scheduleLaps);
     connect(library, &SessionLibrary::comparedLapChanged, this, &MapPageFeed::scheduleLaps);
     // No session displayed any more: the previous one's laps leave the page.
-    connect(library, &SessionLibrary::currentSessionChanged, controller, [controller](Session *s) {
+    connect(library, &SessionLibrary::currentSessionChanged, this, [this](Session *s) {
         if (!s)
-            controller->clearLaps();
+            scheduleLaps();
     });
 }
 
@@ -28,7 +28,9 @@ void MapPageFeed::sendState()
 {
     m_controller->initOnlineMap(m_library->sessions(), m_library->currentIndex());
     m_controller->sendConfToJS(m_settingsPath);
-    drawLaps();
+    // A page just loaded shows no lap: nothing to clear.
+    if (m_library->referenceLap())
+        drawLaps();
 }
 
 void MapPageFeed::sendOptions()
@@ -54,6 +56,8 @@ void MapPageFeed::drawLaps()
     const LapPtr compared = m_library->comparedLap();
     if (reference && compared)
         m_controller->drawTwoLapsOnMap(reference.get(), compared.get());
-    else
+    else if (reference)
         m_controller->drawLapOnMap(reference.get());
+    else
+        m_controller->clearLaps();
 }

@@ -1,6 +1,7 @@
 #include "lapalignment.h"
 #include "lapcomparison.h"
 #include "session.h"
+#include "simulatedride.h"
 
 #include <QGeoCoordinate>
 #include <QRandomGenerator>
@@ -99,7 +100,12 @@ LapPtr lapOf(Session *session, const QList<PointAcquisition> &points, unsigned i
     return lap;
 }
 
+// Where a lap lost its GPS fix for a moment.
+enum class Dropout { None, InReference, InCompared };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Dropout)
 
 class TestLapAlignment : public QObject
 {
@@ -114,6 +120,8 @@ private slots:
     void gaps_data();
     void gaps();
     void gapsNeverReadPastEitherList();
+    void gapOfLapsFromTwoSessions_data();
+    void gapOfLapsFromTwoSessions();
     void orderTakesTheShorterLapAsReference();
     void comparisonWorksOnCopies();
     void comparisonKeepsItsAlignment();
@@ -287,11 +295,20 @@ void TestLapAlignment::gaps_data()
         << (pointsAtMetres({0}) << pointAt(latitude + 3.0 / 111'000.0, 2.0 + 12.0 * lonStep, 100)
                                 << pointsAtMetres({30}, 200))
         << pointsAtMetres({0, 10, 20, 30}) << QList<double>{0.0, -0.02, -0.1};
-    // A compared point without a fix gives no way to interpolate along.
+    // Across a compared point without a fix the compared lap's way runs
+    // straight from the point before it to the point after it: it passed
+    // 15 m a quarter of the way from 10 m (100 ms) to 30 m (300 ms).
     QTest::newRow("next to a compared point without a fix")
         << pointsAtMetres({0, 15, 30})
         << (pointsAtMetres({0, 10}) << withoutFix(200) << pointsAtMetres({30}, 300))
-        << QList<double>{0.0, 0.0, -0.1};
+        << QList<double>{0.0, -0.05, -0.1};
+    // Reference points 2 and 3 lie in a dropout of the compared lap: they
+    // are matched to the points around it, and passed on the way across it.
+    QTest::newRow("within a dropout of the compared lap")
+        << pointsAtMetres(metresFrom(0, 10, 6))
+        << (pointsAtMetres({0, 10}) << withoutFix(200) << withoutFix(300) << withoutFix(400)
+                                    << pointsAtMetres({50, 60}, 500))
+        << QList<double>{0.0, 0.0, 0.0, 0.0, 0.0, -0.1};
 }
 
 void TestLapAlignment::gaps()
@@ -318,6 +335,92 @@ void TestLapAlignment::gapsNeverReadPastEitherList()
     QCOMPARE(LapAlignment::timeGaps(pointsAtMetres({0}), two, {0}).size(), 1);
     QVERIFY(LapAlignment::timeGaps({}, two, {0, 1}).isEmpty());
     QVERIFY(LapAlignment::timeGaps(three, {}, {0, 0, 0}).isEmpty());
+}
+
+void TestLapAlignment::gapOfLapsFromTwoSessions_data()
+{
+    QTest::addColumn<double>("startArc");   // where the second ride starts: its sampling phase
+    QTest::addColumn<Dropout>("dropout");   // 11 points without a fix (1.1 s)
+    QTest::addColumn<double>("dropoutArc"); // where in the lap, as a share of it
+    QTest::addColumn<double>("gpsNoise");   // metres, both rides
+
+    QTest::newRow("phases apart") << 0.2504 << Dropout::None << 0.0 << 0.0;
+    QTest::newRow("phases far apart") << 0.2517 << Dropout::None << 0.0 << 0.0;
+    QTest::newRow("dropout of the compared lap in a turn")
+        << 0.2504 << Dropout::InCompared << 0.22 << 0.0;
+    QTest::newRow("dropout of the compared lap on a straight")
+        << 0.2511 << Dropout::InCompared << 0.1 << 0.0;
+    QTest::newRow("dropout of the reference lap in a turn")
+        << 0.2504 << Dropout::InReference << 0.22 << 0.0;
+    QTest::newRow("dropout of the compared lap, GPS noise")
+        << 0.2509 << Dropout::InCompared << 0.22 << 1.5;
+}
+
+// Two rides of one track, as two sessions record them: their points fall at
+// other places of the lap (the rides start at other places), and the
+// compared lap, slower through the turns, loses time there. Along the lap
+// the gap follows the truth, however the points fall and wherever one lap
+// lost its fix for a second: it never jumps, as no kart does.
+void TestLapAlignment::gapOfLapsFromTwoSessions()
+{
+    QFETCH(double, startArc);
+    QFETCH(Dropout, dropout);
+    QFETCH(double, dropoutArc);
+    QFETCH(double, gpsNoise);
+
+    // Lap 3 of each, its second ridden lap, is compared.
+    constexpr int lapNumber = 3;
+    constexpr int ridden = lapNumber - 1;
+    TrackSimulator::Ride fast;
+    fast.pace = {1.0, 1.0, 1.0, 1.0, 1.0};
+    fast.seed = 11;
+    fast.gpsNoise = gpsNoise;
+    TrackSimulator::Ride slow = fast;
+    slow.pace = {1.0, 1.0, 0.94, 1.0, 1.0};
+    slow.seed = 12;
+    slow.startArc = startArc;
+    slow.firstTimeStamp = 734'561;
+    const TrackSimulator::Ride::Dropout hole{ridden, dropoutArc, 11};
+    if (dropout == Dropout::InReference)
+        fast.dropouts = {hole};
+    if (dropout == Dropout::InCompared)
+        slow.dropouts = {hole};
+    const SimulatedRide first({}, fast, SimulatedRide::Shown);
+    const SimulatedRide second({}, slow, SimulatedRide::Shown);
+    QVERIFY(first.isValid() && second.isValid());
+
+    LapComparison comparison(second.lap(lapNumber), first.lap(lapNumber));
+    QCOMPARE(comparison.reference(), first.lap(lapNumber));
+    const QList<PointAcquisition> points = comparison.reference()->getLapPoints();
+    const QList<double> &gaps = comparison.gaps();
+    QCOMPARE(gaps.size(), points.size());
+
+    const TrackSimulator &reference = first.simulator();
+    const TrackSimulator &compared = second.simulator();
+    const double referenceStart = reference.passingTime(ridden, 0.0);
+    const double comparedStart = compared.passingTime(ridden, 0.0);
+    // Each ride's GPS error, 1.5 m, moves its places along the track by as
+    // much: the two together by up to some 6 m, 0.3 s at the turn speed.
+    const double tolerance = gpsNoise > 0.0 ? 0.3 : 0.02;
+    const double stepBound = gpsNoise > 0.0 ? 0.2 : 0.02;
+    double worst = 0.0;
+    double worstStep = 0.0;
+    double largest = 0.0;
+    for (qsizetype i = 1; i + 1 < points.size(); ++i) {
+        const double stamp = points.at(i).getDataTimeStamp();
+        const double arc = reference.arcAt(stamp);
+        const double truth = ((stamp - referenceStart)
+                              - (compared.passingTime(ridden, arc) - comparedStart))
+                             / 1000.0;
+        worst = std::max(worst, std::abs(gaps.at(i) - truth));
+        worstStep = std::max(worstStep, std::abs(gaps.at(i) - gaps.at(i - 1)));
+        largest = std::max(largest, std::abs(truth));
+    }
+    // The compared lap is well behind somewhere along the lap.
+    QVERIFY(largest > 1.0);
+    QVERIFY2(worst < tolerance, qPrintable(QString("%1 s off the truth").arg(worst)));
+    // The truth moves by a few milliseconds from one point to the next.
+    QVERIFY2(worstStep < stepBound, qPrintable(QString("a step of %1 s").arg(worstStep)));
 }
 
 void TestLapAlignment::orderTakesTheShorterLapAsReference()

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -180,6 +181,7 @@ private slots:
     void firstCandidateCutsNoLap_data();
     void firstCandidateCutsNoLap();
     void lastCandidateStaysWithoutLaps();
+    void mapThatCutsNoLapLeavesNoFigure();
     void noCandidateWithinBound_data();
     void noCandidateWithinBound();
     void emptyListClearsTheMap();
@@ -188,6 +190,8 @@ private slots:
     void lapOfZeroLengthEndsTheChoice_data();
     void lapOfZeroLengthEndsTheChoice();
     void nearMapAmongFarOnes();
+    void sameChoiceInEveryListOrder_data();
+    void sameChoiceInEveryListOrder();
     void choiceLeavesTheSessionAlone_data();
     void choiceLeavesTheSessionAlone();
     void keptMapKeepsItsLaps();
@@ -412,6 +416,40 @@ void TestMapChooser::lastCandidateStaysWithoutLaps()
     QVERIFY(ride.session->getLapList().isEmpty());
 }
 
+// Laps cut against another map take the figures of the earlier laps with
+// them: a map of another track cuts none, and leaves no best lap and no
+// ideal time. Shown for the first time, a session keeps the texts its file
+// holds until a map gives it laps with figures of their own.
+void TestMapChooser::mapThatCutsNoLapLeavesNoFigure()
+{
+    RideOnOval ride;
+    Session &session = *ride.session;
+    session.setInfosBestLap("01:42.17");
+    session.setInfosIdealTimeStr("01:40.02");
+    const MapPtr offTrack = ride.mapOffTheTrack("OffTrack", 4080.0);
+    MapChooser().assignMap(&session, {offTrack});
+    QVERIFY(session.getLapList().isEmpty());
+    QCOMPARE(session.getBestLapStr(), "01:42.17");
+    QCOMPARE(session.getIdealTimeStr(), "01:40.02");
+
+    const MapPtr own = ride.map("Own", ride.simulator.trackLength(), true);
+    MapChooser().assignMap(&session, {own});
+    const QString bestLap = session.getBestLapStr();
+    const QString idealTime = session.getIdealTimeStr();
+    QCOMPARE(bestLap, session.getLapList().at(session.getNumBestLap())->getDurationLapStr());
+    QVERIFY(idealTime != "01:40.02" && !idealTime.isEmpty());
+
+    MapChooser().assignMap(&session, {offTrack});
+    QVERIFY(session.getLapList().isEmpty());
+    QCOMPARE(session.getNumBestLap(), -1);
+    QCOMPARE(session.getBestLapStr(), QString());
+    QCOMPARE(session.getIdealTimeStr(), QString());
+
+    MapChooser().assignMap(&session, {own});
+    QCOMPARE(session.getBestLapStr(), bestLap);
+    QCOMPARE(session.getIdealTimeStr(), idealTime);
+}
+
 void TestMapChooser::noCandidateWithinBound_data()
 {
     addVariantRows();
@@ -617,6 +655,90 @@ void TestMapChooser::nearMapAmongFarOnes()
     QCOMPARE(ride.session->getMapInfos(), near);
     QCOMPARE(ride.session->getLapList().size(), 5);
     QVERIFY(ride.session->getNumBestLap() >= 1);
+}
+
+void TestMapChooser::sameChoiceInEveryListOrder_data()
+{
+    addVariantRows();
+}
+
+// The maps folder lists its files in an order of its own, which may change
+// from one run to the next. The same maps give the same candidates, the
+// same map and the same laps in every order: here three copies of one map
+// under other names (one of them with a sector landmark), equal in start
+// and length, layouts of the track whose start lines lie a metre or two
+// apart and whose lengths lie within 2 m of the lap's, and maps whose
+// distances the window compares with the last one taken.
+void TestMapChooser::sameChoiceInEveryListOrder()
+{
+    QFETCH(Variant, variant);
+    RideOnOval ride;
+    const double reference = ride.referenceLength(); // a map "Probe" of the track's length
+    const double length = ride.simulator.trackLength();
+    const QGeoCoordinate start = ride.simulator.track().start;
+    const double heading = ride.simulator.track().heading;
+    ride.map("Oval copy", length);
+    ride.map("Oval", length, true);
+    ride.maps.add("Oval 2019", start.atDistanceAndAzimuth(1.5, heading), reference - 1.2);
+    ride.maps.add("Oval 2021", start.atDistanceAndAzimuth(2.5, heading + 180.0), reference + 1.8);
+
+    struct Outcome
+    {
+        QList<MapPtr> candidates;
+        MapPtr map;
+        QList<unsigned int> durations;
+        QString idealTime;
+    };
+    const MapChooser chooser(variant);
+    const auto chooseIn = [&](const QList<MapPtr> &maps) {
+        const std::unique_ptr<Session> session = simulatedSession(ride.simulator);
+        Outcome outcome;
+        outcome.candidates = chooser.detectCandidates(session.get(), maps);
+        chooser.assignMap(session.get(), outcome.candidates);
+        outcome.map = session->getMapInfos();
+        outcome.idealTime = session->getIdealTimeStr();
+        for (const LapPtr &lap : session->getLapList())
+            outcome.durations.append(lap->getDuration());
+        return outcome;
+    };
+
+    QList<MapPtr> maps = ride.maps.list();
+    QCOMPARE(maps.size(), 5);
+    std::sort(maps.begin(), maps.end());
+    const Outcome first = chooseIn(maps);
+    QCOMPARE(first.candidates.size(), 5);
+    // The first of the three copies in the order of their file names
+    // ("/Europe/Oval copy.map" before "/Europe/Oval.map").
+    QCOMPARE(first.map->getMapName(), QString("Oval copy"));
+    QCOMPARE(first.durations.size(), 5);
+    int orders = 1;
+    while (std::next_permutation(maps.begin(), maps.end())) {
+        const Outcome outcome = chooseIn(maps);
+        QCOMPARE(outcome.candidates, first.candidates);
+        QCOMPARE(outcome.map->getMapFileName(), first.map->getMapFileName());
+        QCOMPARE(outcome.durations, first.durations);
+        QCOMPARE(outcome.idealTime, first.idealTime);
+        ++orders;
+    }
+    QCOMPARE(orders, 120);
+
+    // Maps at 900 m, 300 m and 850 m: in their names' order the window takes
+    // the first two (the third lies 550 m beyond the last one taken),
+    // whatever order they come in.
+    Maps far;
+    far.at(900);
+    far.at(300);
+    far.at(850);
+    Session session("/data/2024-05-14 at 09h05.tq1");
+    session.setAcquisitionList({pointAt(firstFix)});
+    const QList<MapPtr> expected = chooser.detectCandidates(&session, far.list());
+    QCOMPARE(indicesOf(expected, far.list()),
+             variant == Variant::Analyzer ? QList<int>({1, 0}) : QList<int>({1}));
+    QList<MapPtr> shuffled = far.list();
+    std::sort(shuffled.begin(), shuffled.end());
+    do {
+        QCOMPARE(chooser.detectCandidates(&session, shuffled), expected);
+    } while (std::next_permutation(shuffled.begin(), shuffled.end()));
 }
 
 void TestMapChooser::choiceLeavesTheSessionAlone_data()

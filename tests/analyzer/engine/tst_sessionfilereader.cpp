@@ -911,14 +911,22 @@ void TestSessionFileReader::peekTellsWhatTheFileHolds()
         QCOMPARE(session->getAcquisitionList().size(), points);
 }
 
-// Missing files and folders cannot be opened, in the system's words.
+// Missing files and folders cannot be opened: the rider reads why in words
+// of the program's own, which have a translation; the log has the system's.
 void TestSessionFileReader::peekOfWhatCannotBeOpened()
 {
-    for (const QString &path : {m_dir->filePath("none.tq1"), m_dir->path()}) {
+    const QList<std::pair<QString, FileFailure::Kind>> cases{
+        {m_dir->filePath("none.tq1"), FileFailure::Kind::Missing},
+        {m_dir->filePath("none/a.tq1"), FileFailure::Kind::Missing},
+        {m_dir->path(), FileFailure::Kind::NotAFile},
+    };
+    for (const auto &[path, kind] : cases) {
         const SessionFilePeek peek = SessionFileReader::peek(path);
         QCOMPARE(peek.verdict, SessionFilePeek::Verdict::CannotOpen);
-        QVERIFY(!peek.error.isEmpty());
-        QVERIFY(peek.reason().contains(peek.error));
+        QCOMPARE(peek.failure.kind, kind);
+        QVERIFY(!peek.failure.detail.isEmpty());
+        QCOMPARE(peek.reason(), QString("it cannot be opened (%1).").arg(peek.failure.text()));
+        QVERIFY(peek.reasonForLog().contains(peek.failure.detail));
     }
 }
 

@@ -17,8 +17,10 @@
 #include "orvikanalyzer.h"
 #include "popupmenu.h"
 #include "session.h"
+#include "sessionfileactions.h"
 #include "sessionfilereader.h"
 #include "sessionlibrary.h"
+#include "sessionnotice.h"
 #include "sessionsstats.h"
 #include "statisticsrun.h"
 #include "temporaryhome.h"
@@ -39,11 +41,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +77,7 @@ private slots:
     void readoutInFrench();
     void statisticsInFrench();
     void trackConditionOutlivesTheLanguage();
+    void whyAFileIsRefusedInFrench();
 
 private:
     void showSession();
@@ -306,6 +312,42 @@ void TestFrenchWindow::trackConditionOutlivesTheLanguage()
     QCOMPARE(m_window->findChild<QPlainTextEdit *>("te_infos")->toPlainText(), "2.1 bar front");
     QCOMPARE(stored()->getInfosTrackCondition(), "Dry");
     QCOMPARE(partOf<SessionLibrary>(*m_window)->currentSession()->getInfosTrackCondition(), "Dry");
+}
+
+// Files the import refuses, and one that cannot be shown: the whole of what
+// the rider reads is French, why included, and none of the system's own
+// (English) words about the file is shown.
+void TestFrenchWindow::whyAFileIsRefusedInFrench()
+{
+    const QTemporaryDir elsewhere;
+    const QString gone = elsewhere.filePath("2026-04-01 at 08h00.tq1");
+    const QString pipe = elsewhere.filePath("tube.tq1");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString notes = elsewhere.filePath("notes.tq1");
+    QVERIFY(TemporaryHome::write(notes, "Lap times: 1:31.2, 1:29.8\n"));
+    m_window = startWindow();
+    QCOMPARE(m_window->languageCode(), "fr");
+    partOf<SessionFileActions>(*m_window)->setOpenFilesDialog(
+        [&](QWidget *, const QString &, const QString &, const QString &) {
+            return QStringList{gone, pipe, notes};
+        });
+
+    MessageBoxAnswers answers({"OK"});
+    m_window->menuBar()->actions().at(0)->trigger();
+    QCOMPARE(answers.titles, QStringList{"Importer"});
+    QCOMPARE(answers.texts,
+             QStringList{"Ces fichiers de session n'ont pas été importés :\n"
+                         "2026-04-01 at 08h00.tq1 : il ne peut pas être ouvert (aucun fichier ou "
+                         "dossier de ce nom).\n"
+                         "tube.tq1 : il ne peut pas être ouvert (pas un fichier ordinaire).\n"
+                         "notes.tq1 : ce n'est pas un fichier de session."});
+
+    // A file gone once it was selected: the status bar says why, in French.
+    SessionNotice *notice = partOf<SessionNotice>(*m_window);
+    notice->showPeek(gone, SessionFileReader::peek(gone));
+    QCOMPARE(notice->text(), "\"2026-04-01 at 08h00.tq1\" ne peut pas être affiché : il ne peut "
+                             "pas être ouvert (aucun fichier ou dossier de ce nom).");
+    QVERIFY(m_window->grab().save(screenshotPath("file_refused_french")));
 }
 
 QTEST_MAIN(TestFrenchWindow)

@@ -19,10 +19,14 @@
 
 #include <QChart>
 #include <QCheckBox>
+#include <QDateTimeAxis>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -46,6 +50,18 @@ TrackSimulator ride(bool suspension)
     TrackSimulator::Ride ride;
     ride.laps = 2;
     ride.suspension = suspension;
+    return TrackSimulator({}, ride);
+}
+
+// An out lap of nine and a half minutes (the rider waits in the pit box),
+// then two laps.
+TrackSimulator longOutLap()
+{
+    TrackSimulator::Ride ride;
+    ride.laps = 2;
+    ride.fromPits = true;
+    ride.startArc = 0.02;
+    ride.standSeconds = 500.0;
     return TrackSimulator({}, ride);
 }
 
@@ -80,6 +96,8 @@ private slots:
     void cursorLineFollowsThePointer();
     void dragOpensTheStretchAtFullRate();
     void doubleClickOpensTheWholeLap();
+    void detailedDialogTimeLabelsWhole_data();
+    void detailedDialogTimeLabelsWhole();
     void plotTallEnoughOnALaptop_data();
     void plotTallEnoughOnALaptop();
     void handleMovedByAnEarlierVersion();
@@ -413,6 +431,87 @@ void TestLapChartWindow::doubleClickOpensTheWholeLap()
     dialog->close();
     QTRY_VERIFY(!dialog);
     QVERIFY(!view()->detailedDialog());
+}
+
+void TestLapChartWindow::detailedDialogTimeLabelsWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("dialog"); // none: its default size
+    QTest::addColumn<int>("row");      // the lap opened in the dialog
+
+    for (const QSize window : {QSize(1366, 768), QSize(1920, 1080)}) {
+        QTest::addRow("%dx%d, out lap", window.width(), window.height()) << window << QSize() << 0;
+        QTest::addRow("%dx%d, lap", window.width(), window.height()) << window << QSize() << 2;
+    }
+    // At scale 2 a 1920 x 1080 screen has room for 960 x 540 of the
+    // dialog's own pixels, in which its fonts keep their size.
+    QTest::newRow("1920x1080 at scale 2, out lap") << QSize(1366, 768) << QSize(960, 540) << 0;
+}
+
+// The time axis of the detailed dialog, which riders read times on: every
+// label whole, each within the share of the axis Qt gives it (its width
+// divided by the tick count, less 4 pixels either side), at the dialog's
+// default size on the screens riders use.
+void TestLapChartWindow::detailedDialogTimeLabelsWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(QSize, dialog);
+    QFETCH(int, row);
+    show(writeSession("2026-05-01 at 09h05.tq1", longOutLap()));
+    m_window->showNormal();
+    m_window->resize(window);
+    QTRY_COMPARE(m_window->size(), window);
+    clickLapsRow(*m_window, row);
+    const LapPtr lap = library()->currentSession()->getLapList().at(row);
+    QTRY_COMPARE(library()->referenceLap(), lap);
+    QTRY_VERIFY(view()->currentLap());
+    const QRectF plot = partOf<LapChart>(*m_window)->lapsChart()->plotArea();
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, plot.center().toPoint());
+    QPointer<DetailledChartViewDialog> opened = view()->detailedDialog();
+    QVERIFY(opened);
+    QVERIFY(QTest::qWaitForWindowExposed(opened));
+    if (dialog.isValid())
+        opened->resize(dialog);
+    QTRY_COMPARE(opened->size(), dialog.isValid() ? dialog : QSize(1000, 640));
+
+    const QDateTimeAxis *axis = opened->timeAxis();
+    const QChart *chart = opened->chartView()->chart();
+    // Labels as the axis writes them for its tick count, and those shown.
+    const auto expected = [&] {
+        return ChartGeometry::timeAxisLabels(axis->min(), axis->max(), axis->tickCount(),
+                                             axis->format(), chart->locale());
+    };
+    const auto shown = [&] {
+        QStringList texts;
+        for (const QGraphicsItem *item : opened->chartView()->scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (text && text->isVisible() && text->toPlainText().contains(':'))
+                texts.append(text->toPlainText());
+        }
+        texts.sort();
+        return texts;
+    };
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    QTRY_COMPARE(shown(), sorted(expected()));
+    QVERIFY2(axis->tickCount() >= 5, qPrintable(QString::number(axis->tickCount())));
+    const QFontMetricsF metrics(axis->labelsFont());
+    const double room = chart->plotArea().width() / axis->tickCount()
+                        - 2 * ChartGeometry::timeLabelPadding;
+    for (const QString &label : expected()) {
+        QVERIFY2(!label.contains("..."), qPrintable(label));
+        QVERIFY2(metrics.horizontalAdvance(label) <= room,
+                 qPrintable(QString("%1 is %2 px wide, in %3 px")
+                                .arg(label)
+                                .arg(metrics.horizontalAdvance(label))
+                                .arg(room)));
+    }
+    QVERIFY(opened->grab().save(screenshotPath(
+        QStringLiteral("detailed_dialog_%1").arg(QTest::currentDataTag()).replace(' ', '_'))));
+    opened->close();
+    QTRY_VERIFY(!opened);
 }
 
 void TestLapChartWindow::plotTallEnoughOnALaptop_data()

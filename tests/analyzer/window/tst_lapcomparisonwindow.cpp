@@ -78,6 +78,8 @@ private slots:
     void comparisonAcrossTwoSessionsOfOneTrack();
     void pickOfARemovedSessionIsForgotten();
     void invalidatingTheBestLap();
+    void tableStaysUnderThePointer_data();
+    void tableStaysUnderThePointer();
 
 private:
     QString writeSession(const QString &name) const;
@@ -566,6 +568,114 @@ void TestLapComparisonWindow::invalidatingTheBestLap()
     QCOMPARE(session->getNumBestLap(), best);
     QCOMPARE(ideal->text(), idealBefore);
     QVERIFY(SessionFileReader::read(path)->getStoredInvalidLaps().isEmpty());
+}
+
+void TestLapComparisonWindow::tableStaysUnderThePointer_data()
+{
+    QTest::addColumn<bool>("byMenu"); // the first lap picked with the menu, else a row clicked
+    QTest::newRow("rows clicked") << false;
+    QTest::newRow("first lap picked with the menu") << true;
+}
+
+// At 1280 x 720, on a ride of many laps scrolled to its last ones, the rider
+// picks a first lap, then a second one: the table neither shrinks nor
+// scrolls meanwhile, so that the second click lands on the lap under the
+// pointer when the first was made.
+void TestLapComparisonWindow::tableStaysUnderThePointer()
+{
+    QFETCH(bool, byMenu);
+    TrackSimulator::Ride ride;
+    ride.laps = 10;
+    for (int r = 0; r < ride.laps + 2; ++r)
+        ride.pace.append(0.9 + 0.02 * ((r * 7) % 11));
+    const QString path = writeSessionFile(UserFolders::defaultAcquisitionFolder() + "/" + logger
+                                              + "/2026-05-01 at 09h05.tq1",
+                                          TrackSimulator({}, ride), false);
+    m_window = startWindow();
+    m_window->showNormal();
+    m_window->resize(1280, 720);
+    QTRY_COMPARE(m_window->size(), QSize(1280, 720));
+    QVERIFY(clickTreeItem(*m_window, path));
+    QTRY_COMPARE(partOf<LapsTable>(*m_window)->model()->rowCount(), 12);
+    QTRY_VERIFY(chart()->lapsChartView()->currentLap());
+    table()->scrollToBottom();
+    QCoreApplication::processEvents();
+
+    const QRect viewport(table()->viewport()->mapTo(m_window.get(), QPoint(0, 0)),
+                         table()->viewport()->size());
+    const auto rowAt = [&](const QPoint &inWindow) {
+        return table()->indexAt(table()->viewport()->mapFrom(m_window.get(), inWindow)).row();
+    };
+    // The last two rows shown, whole, under two places of the window.
+    const int last = rowAt(QPoint(viewport.left() + 20, viewport.bottom() - 2));
+    const int rowHeight = table()->rowHeight(last);
+    const QPoint second(
+        viewport.left() + 20,
+        table()
+            ->viewport()
+            ->mapTo(m_window.get(),
+                    table()->visualRect(table()->model()->index(last - 1, 0)).center())
+            .y());
+    const QPoint first(second.x(), second.y() - rowHeight);
+    const int firstRow = rowAt(first);
+    const int secondRow = rowAt(second);
+    QVERIFY(firstRow >= 0 && secondRow == firstRow + 1);
+    const QSize tableSize = table()->size();
+
+    if (byMenu) {
+        // The lap looked at, then the one to compare it with picked first.
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {},
+                          table()->viewport()->mapFrom(m_window.get(), second));
+        QCOMPARE(selectedRows(), QList<int>{secondRow});
+        QVERIFY(onMenu(firstRow,
+                       [](QMenu *menu) { PopupMenu::choose(menu, "Compare this lap with..."); }));
+        QVERIFY(!label("lb_firstLapSelected")->text().isEmpty());
+        QVERIFY(label("lb_firstLapSelected")->isVisible());
+        QVERIFY(m_window->grab().save(screenshotPath("first_pick_1280x720")));
+    } else {
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {},
+                          table()->viewport()->mapFrom(m_window.get(), first));
+        QCOMPARE(selectedRows(), QList<int>{firstRow});
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(table()->size(), tableSize);
+    QCOMPARE(rowAt(first), firstRow);
+    QCOMPARE(rowAt(second), secondRow);
+
+    // The second pick, at the place the second row was: a comparison of the
+    // two, and its chart and boxes appear.
+    if (byMenu) {
+        QVERIFY(onMenu(rowAt(second),
+                       [](QMenu *menu) { PopupMenu::choose(menu, "Compare to this lap"); }));
+    } else {
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          table()->viewport()->mapFrom(m_window.get(), second));
+        QCOMPARE(selectedRows(), (QList<int>{firstRow, secondRow}));
+    }
+    QTRY_VERIFY(partOf<LapComparisonView>(*m_window)->compareMode());
+    QVERIFY(!m_window->findChild<QWidget *>("w_compare")->isHidden());
+    QCoreApplication::processEvents();
+    QCOMPARE(table()->size(), tableSize);
+    QCOMPARE(rowAt(first), firstRow);
+    QCOMPARE(rowAt(second), secondRow);
+    // Nor do the read-outs under the pointer, of either kind of comparison.
+    for (const char *kind : {"cb_compareTime", "cb_comparePositions2"}) {
+        box(kind)->click();
+        const QRectF plot = settledPlot();
+        for (const double share : {0.2, 0.5, 0.8})
+            hover(int(plot.left() + share * plot.width()));
+        QVERIFY(!label("vitesse")->text().isEmpty() || !label("diffTime")->text().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(table()->size(), tableSize);
+        QCOMPARE(rowAt(first), firstRow);
+    }
+    const LapPtr compared = library()->comparedLap();
+    QCOMPARE(QList<unsigned int>({library()->referenceLap()->getNumLap(), compared->getNumLap()}),
+             lap(firstRow)->getDuration() <= lap(secondRow)->getDuration()
+                 ? QList<unsigned int>({lap(firstRow)->getNumLap(), lap(secondRow)->getNumLap()})
+                 : QList<unsigned int>({lap(secondRow)->getNumLap(), lap(firstRow)->getNumLap()}));
+    QVERIFY(m_window->grab().save(screenshotPath(
+        QStringLiteral("comparison_1280x720_%1").arg(QTest::currentDataTag()).replace(' ', '_'))));
 }
 
 QTEST_MAIN(TestLapComparisonWindow)

@@ -18,6 +18,7 @@
 #include "userfolders.h"
 #include "windowfixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -69,6 +70,22 @@ T *widget(const OrvikAnalyzer &window, const char *name)
     return found;
 }
 
+// Picks the entry of the map choice dialog's list as the rider does: the
+// list opened, the entry clicked.
+void chooseInList(QComboBox *combo, const QString &text)
+{
+    const int row = combo->findText(text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex index = combo->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(combo->currentText(), text);
+}
+
 } // namespace
 
 // The main road end to end, offscreen in a home of its own: maps from the
@@ -95,6 +112,7 @@ private slots:
     void fileAddedInAWatchedFolderAppears();
     void mapDialog();
     void mapDialogWithoutSession();
+    void mapOfAnotherTrackEmptiesEveryFigure();
     void removingAnEarlierSessionKeepsTheDisplay();
     void removingAFolderDropsEverySessionBelow();
     void renamedFolderIsFollowed();
@@ -512,6 +530,72 @@ void TestMainRoad::mapDialogWithoutSession()
     QCOMPARE(label, "No session loaded");
     QVERIFY(!detectEnabled);
     QCOMPARE(current, "");
+}
+
+// The map of another track chosen for a session shown with its own: no lap
+// is cut, and no figure of the laps its own map cut stays anywhere, on
+// screen or in the file. Its own map chosen again brings them back.
+void TestMainRoad::mapOfAnotherTrackEmptiesEveryFigure()
+{
+    TrackSimulator::Ride ride;
+    ride.laps = 3;
+    ride.pace = {1.0, 1.0, 0.9, 1.05, 1.0};
+    const QString path = writeSession(logger + "/2026-05-01 at 09h05.tq1", TrackSimulator({}, ride),
+                                      false);
+    auto window = start();
+    window->showNormal();
+    window->resize(1366, 768);
+    clickSessionFile(*window, path);
+    SessionLibrary *library = partOf<SessionLibrary>(*window);
+    Session *session = library->currentSession();
+    QVERIFY(session && library->referenceLap());
+    const QString bestLap = session->getBestLapStr();
+    const QString idealTime = session->getIdealTimeStr();
+    QVERIFY(!bestLap.isEmpty() && !idealTime.isEmpty());
+    auto *table = widget<QTableView>(*window, "tw_tours");
+    const int laps = table->model()->rowCount();
+    QCOMPARE(laps, 5);
+    QCOMPARE(widget<QLabel>(*window, "lb_bestLap")->text(), bestLap);
+
+    const auto choose = [&](const QString &map, const QString &screenshot) {
+        const ModalDialog dialog([&](QWidget *maps) {
+            chooseInList(maps->findChild<QComboBox *>("cb_otherMap"), map);
+            if (!screenshot.isEmpty())
+                QVERIFY(maps->grab().save(screenshotPath(screenshot)));
+            QTest::mouseClick(maps->findChild<QPushButton *>("pb_ok"), Qt::LeftButton);
+        });
+        window->menuBar()->actions().at(2)->trigger();
+        QVERIFY(dialog.handled());
+    };
+    choose("/England/Far.map", "map_dialog_other_track");
+
+    QCOMPARE(session->getMapInfos()->getMapFileName(), "/England/Far.map");
+    QCOMPARE(table->model()->rowCount(), 0);
+    QVERIFY(!library->referenceLap());
+    QCOMPARE(widget<QLabel>(*window, "lb_mapSelected")->text(), "Map : Far ");
+    QCOMPARE(widget<QLabel>(*window, "lb_idealTime")->text(), "Ideal Time : ");
+    QCOMPARE(widget<QLabel>(*window, "lb_circuit")->text(), "Far");
+    QCOMPARE(widget<QLabel>(*window, "lb_bestLap")->text(), QString());
+    QCOMPARE(widget<QLabel>(*window, "lb_idealTime_2")->text(), QString());
+    QVERIFY(!lapChartShows(*window, "Speed (km/h)"));
+    // The file says so too: the statistics read these figures from it.
+    const std::unique_ptr<Session> stored = SessionFileReader::read(path);
+    QVERIFY(stored);
+    QCOMPARE(stored->getInfosMapName(), "Far");
+    QCOMPARE(stored->getBestLapStr(), QString());
+    QCOMPARE(stored->getIdealTimeStr(), QString());
+    QVERIFY(window->grab().save(screenshotPath("mainwindow_map_of_another_track")));
+
+    choose("/Oval.map", QString());
+    QCOMPARE(table->model()->rowCount(), laps);
+    QVERIFY(library->referenceLap());
+    QCOMPARE(widget<QLabel>(*window, "lb_idealTime")->text(), "Ideal Time : " + idealTime);
+    QCOMPARE(widget<QLabel>(*window, "lb_bestLap")->text(), bestLap);
+    QCOMPARE(widget<QLabel>(*window, "lb_idealTime_2")->text(), idealTime);
+    const std::unique_ptr<Session> again = SessionFileReader::read(path);
+    QCOMPARE(again->getInfosMapName(), "Oval");
+    QCOMPARE(again->getBestLapStr(), bestLap);
+    QCOMPARE(again->getIdealTimeStr(), idealTime);
 }
 
 // The displayed session stays displayed, bound to the information page.

@@ -54,6 +54,7 @@ private slots:
     void followsTheDisplayedSession();
     void sessionShownBeforeThePageIsReady();
     void unreadableFileClearsThePage();
+    void sessionWithoutALapClearsThePage();
     void settingsDialogSendsTheOptions();
     void mapUnavailableSaysSoInOneLine();
     void mapServiceSetUpFromSettings();
@@ -61,6 +62,7 @@ private slots:
 private:
     std::unique_ptr<OrvikAnalyzer> start();
     QString writeSession() const;
+    static QString writeRide(const QString &name, const TrackSimulator &ride);
     QVariant js(OrvikAnalyzer &window, const QString &script) const;
     QVariantMap summary(OrvikAnalyzer &window) const;
     static void setAnalyzerKey(const QString &key, const QVariant &value);
@@ -109,6 +111,13 @@ QString TestMapPageWindow::writeSession() const
                          + QStringLiteral("/Vrin (00.11.22.33.44.55)/2026-05-01 at 09h05.tq1");
     QDir().mkpath(QFileInfo(path).absolutePath());
     return m_simulator.sessionFile().writeTo(path) ? path : QString();
+}
+
+QString TestMapPageWindow::writeRide(const QString &name, const TrackSimulator &ride)
+{
+    return writeSessionFile(UserFolders::defaultAcquisitionFolder()
+                                + QStringLiteral("/Vrin (00.11.22.33.44.55)/") + name,
+                            ride, false);
 }
 
 QVariant TestMapPageWindow::js(OrvikAnalyzer &window, const QString &script) const
@@ -203,6 +212,45 @@ void TestMapPageWindow::unreadableFileClearsThePage()
 
     clickSessionFile(*window, path);
     QTRY_COMPARE(summary(*window).value("lines").toInt(), lines);
+}
+
+// The page shows the laps of the session shown, or none: after a session
+// with laps, one on the same track without a complete lap (the out lap and
+// the in lap only), and one of a track without a map, leave no lap, no
+// landmark and no speed marker of the session before on the page.
+void TestMapPageWindow::sessionWithoutALapClearsThePage()
+{
+    const QString withLaps = writeSession();
+    TrackSimulator::Ride outAndIn;
+    outAndIn.laps = 0;
+    const QString withoutLap = writeRide("2026-05-01 at 10h30.tq1", TrackSimulator({}, outAndIn));
+    TrackSimulator::Track elsewhere;
+    elsewhere.start = QGeoCoordinate(45.0, 4.5);
+    const QString withoutMap = writeRide("2026-05-01 at 11h45.tq1", TrackSimulator(elsewhere, {}));
+    QVERIFY(!withLaps.isEmpty() && !withoutLap.isEmpty() && !withoutMap.isEmpty());
+    auto window = start();
+    QTRY_VERIFY_WITH_TIMEOUT(partOf<MapViewController>(*window)->getWebViewLoaded(),
+                             startTimeoutMs);
+    SessionLibrary *library = partOf<SessionLibrary>(*window);
+
+    for (const QString &empty : {withoutLap, withoutMap}) {
+        clickSessionFile(*window, withLaps);
+        const LapPtr reference = library->referenceLap();
+        QVERIFY(reference);
+        QTRY_COMPARE(summary(*window).value("lines").toInt(),
+                     int(reference->getLapPoints().size()) - 1);
+        QVERIFY(summary(*window).value("markers").toInt() > 0);
+
+        clickSessionFile(*window, empty);
+        QCOMPARE(library->currentSession()->getFileSessionPath(), empty);
+        QVERIFY(!library->referenceLap());
+        QTRY_COMPARE(summary(*window).value("lines").toInt(), 0);
+        QCOMPARE(summary(*window).value("markers").toInt(), 0);
+    }
+    // The session without a complete lap has its laps all the same.
+    clickSessionFile(*window, withoutLap);
+    QCOMPARE(library->currentSession()->getLapList().size(), 2);
+    QCOMPARE(library->currentSession()->getNumBestLap(), -1);
 }
 
 void TestMapPageWindow::settingsDialogSendsTheOptions()

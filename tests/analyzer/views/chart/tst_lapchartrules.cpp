@@ -195,6 +195,8 @@ private slots:
     void timeAxisReadsTheStampsMinutes();
     void timeAxisShowsHoursFromOneHourOn_data();
     void timeAxisShowsHoursFromOneHourOn();
+    void timeTicksFitTheirLabels_data();
+    void timeTicksFitTheirLabels();
     void valueAxisRange_data();
     void valueAxisRange();
 };
@@ -691,6 +693,59 @@ void TestLapChartRules::timeAxisShowsHoursFromOneHourOn()
     QCOMPARE(QLocale::c().toString(labelled, ChartGeometry::timeAxisFormat(lastMs)), label);
     QCOMPARE(QLocale::c().toString(labelled, ChartGeometry::timeAxisFormat(lastMs, "ss.z")),
              tenthsLabel);
+}
+
+void TestLapChartRules::timeTicksFitTheirLabels_data()
+{
+    QTest::addColumn<double>("width"); // of the axis, pixels
+    QTest::addColumn<qint64>("firstMs");
+    QTest::addColumn<qint64>("lastMs");
+    QTest::addColumn<int>("ticks");
+
+    // Labels "mm:ss.z" of 7 to 9 characters, 7 pixels each here: ten of
+    // 63 pixels need 710 pixels with the padding.
+    QTest::newRow("room for ten") << 720.0 << 0ll << 9000ll << 10;
+    QTest::newRow("nine minutes in a dialog") << 640.0 << 0ll << 564600ll << 9;
+    QTest::newRow("a narrow dialog") << 300.0 << 0ll << 564600ll << 4;
+    QTest::newRow("labels of a few digits") << 300.0 << 0ll << 9000ll << 4;
+    QTest::newRow("no room but for the two ends") << 60.0 << 0ll << 564600ll << 2;
+    QTest::newRow("not laid out yet") << 0.0 << 0ll << 564600ll << 10;
+}
+
+// As many ticks as leave every label whole in its share of the axis, which
+// Qt gives each label less 4 pixels either side.
+void TestLapChartRules::timeTicksFitTheirLabels()
+{
+    QFETCH(double, width);
+    QFETCH(qint64, firstMs);
+    QFETCH(qint64, lastMs);
+    QFETCH(int, ticks);
+    const QDateTime first = ChartGeometry::axisTime(firstMs);
+    const QDateTime last = ChartGeometry::axisTime(lastMs);
+    const QString format = ChartGeometry::timeAxisFormat(lastMs, "ss.z");
+    const auto labelWidth = [](const QString &label) { return 7.0 * label.size(); };
+    const int fitting = ChartGeometry::fittingTimeTicks(width, first, last, format, QLocale::c(),
+                                                        10, labelWidth);
+    QCOMPARE(fitting, ticks);
+    if (width <= 0.0 || ticks <= 2)
+        return;
+    const auto widest = [&](int count) {
+        double most = 0.0;
+        for (const QString &label :
+             ChartGeometry::timeAxisLabels(first, last, count, format, QLocale::c()))
+            most = std::max(most, labelWidth(label));
+        return most;
+    };
+    QVERIFY(widest(ticks) <= width / ticks - 2 * ChartGeometry::timeLabelPadding);
+    if (ticks < 10)
+        QVERIFY(widest(ticks + 1) > width / (ticks + 1) - 2 * ChartGeometry::timeLabelPadding);
+    // The labels the axis writes: evenly spread, from its first to its last time.
+    const QStringList labels = ChartGeometry::timeAxisLabels(first, last, 3, format, QLocale::c());
+    QCOMPARE(labels.size(), 3);
+    QCOMPARE(labels.constFirst(),
+             QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(firstMs, Qt::UTC), format));
+    QCOMPARE(labels.constLast(),
+             QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(lastMs, Qt::UTC), format));
 }
 
 void TestLapChartRules::valueAxisRange_data()

@@ -34,7 +34,8 @@ void TestLapsPanel::widgetsTheLapsTablePlugsInto()
     QVERIFY(!table->verticalHeader()->isVisible());
     QCOMPARE(table->horizontalHeader()->minimumSectionSize(), 40);
     QCOMPARE(table->horizontalHeader()->defaultSectionSize(), 75);
-    QVERIFY(panel.findChild<QLabel *>("lb_firstLapSelected")->wordWrap());
+    // One line, which the window shows in its status bar.
+    QVERIFY(!panel.findChild<QLabel *>("lb_firstLapSelected")->wordWrap());
     // Nothing to show before a session.
     QVERIFY(panel.findChild<QLabel *>("lb_idealTime")->isHidden());
     QVERIFY(panel.findChild<QLabel *>("lb_traveledDistance")->isHidden());

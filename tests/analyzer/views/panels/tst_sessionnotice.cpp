@@ -14,7 +14,7 @@ SessionFilePeek peekOf(SessionFilePeek::Verdict verdict)
 {
     SessionFilePeek peek;
     peek.verdict = verdict;
-    peek.error = QStringLiteral("No such file or directory");
+    peek.failure = {FileFailure::Kind::Missing, QStringLiteral("No such file or directory")};
     return peek;
 }
 
@@ -48,7 +48,7 @@ void TestSessionNotice::saysWhyOrHides_data()
     QTest::newRow("no point") << Verdict::NoPoint << cannot + "it holds no recorded point.";
     QTest::newRow("not a session") << Verdict::NotASession << cannot + "it is not a session file.";
     QTest::newRow("cannot open") << Verdict::CannotOpen
-                                 << cannot + "it cannot be opened (No such file or directory).";
+                                 << cannot + "it cannot be opened (no such file or folder).";
     QTest::newRow("cannot read") << Verdict::CannotRead << cannot + "its recording cannot be read.";
 }
 

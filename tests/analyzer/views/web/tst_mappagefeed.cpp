@@ -173,11 +173,13 @@ void TestMapPageFeed::burstOfChangesDrawsOnce()
     settle();
     QCOMPARE(m_page->names(), QStringList{QStringLiteral("drawOneLap")});
 
-    // No reference lap (a session without map): nothing to draw.
+    // No reference lap (a session without a map or a complete lap): the
+    // lap drawn before leaves the page.
     m_page->messages.clear();
     m_library->setReferenceLap(nullptr);
     settle();
-    QCOMPARE(m_page->messages.size(), 0);
+    QCOMPARE(m_page->names(), QStringList{QStringLiteral("script")});
+    QCOMPARE(m_page->messages.at(0).args.at(0), QStringLiteral("clearLaps();"));
 }
 
 void TestMapPageFeed::mapAppliedCentresTheMap()
