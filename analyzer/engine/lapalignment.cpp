@@ -180,11 +180,6 @@ QList<qsizetype> LapAlignment::matches(const QList<PointAcquisition> &reference,
     if (nRef == 0 || nCmp == 0)
         return result;
     result.reserve(nRef);
-    if (nRef == nCmp) {
-        for (qsizetype i = 0; i < nRef; ++i)
-            result.append(i);
-        return result;
-    }
     result.append(0);
     if (nRef == 1)
         return result;
@@ -215,8 +210,6 @@ QList<qsizetype> LapAlignment::matches(const QList<PointAcquisition> &reference,
 QList<PointAcquisition> LapAlignment::alignedPoints(const QList<PointAcquisition> &reference,
                                                     const QList<PointAcquisition> &compared)
 {
-    if (reference.size() == compared.size())
-        return compared;
     return alignedPoints(compared, matches(reference, compared));
 }
 

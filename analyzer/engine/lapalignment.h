@@ -16,19 +16,19 @@ public:
 
     // The index in compared of the point matched to each reference point:
     // one per reference point (none when either list is empty), each within
-    // compared. With equal counts, every point is its own match. Otherwise
-    // the first reference point takes the first compared point, the last
-    // the last, and each point e between them the compared point nearest to
-    // it (great-circle distance in metres, as single precision; the later
-    // index on equal distances) among the indexes from e − w up to e + w,
-    // cut to the compared list. The window w is one more than the larger of
-    // the difference of the counts and a quarter of the reference lap: the
-    // compared lap may lie behind by more points than it ends behind, and
-    // its points near the finish lie more than the difference of the
-    // counts behind the reference ones. A point without a position fix lies
-    // nowhere: a compared one is never matched, and a reference one (or a
-    // window without a compared point with a fix) takes the point after the
-    // match before.
+    // compared. The first reference point takes the first compared point,
+    // the last the last, and each point e between them the compared point
+    // nearest to it (great-circle distance in metres, as single precision;
+    // the later index on equal distances) among the indexes from e − w up to
+    // e + w, cut to the compared list. The window w is one more than the
+    // larger of the difference of the counts and a quarter of the reference
+    // lap: the compared lap may lie behind by more points than it ends
+    // behind, and its points near the finish lie more than the difference of
+    // the counts behind the reference ones. Laps of equal counts are matched
+    // the same way, for they may still part mid-lap. A point without a
+    // position fix lies nowhere: a compared one is never matched, and a
+    // reference one (or a window without a compared point with a fix) takes
+    // the point after the match before.
     static QList<qsizetype> matches(const QList<PointAcquisition> &reference,
                                     const QList<PointAcquisition> &compared);
 

@@ -53,7 +53,7 @@ PointAcquisition withoutFix(unsigned int stamp = 0)
 // The alignment exactly as it is defined: every candidate with a fix of the
 // window measured with QGeoCoordinate, as a float, the later one kept on
 // equal distances; a reference point without a fix, or a window without a
-// candidate, moves on from the match before. For counts that differ.
+// candidate, moves on from the match before. For any counts.
 QList<qsizetype> definedMatches(const QList<PointAcquisition> &ref,
                                 const QList<PointAcquisition> &cmp)
 {
@@ -114,7 +114,6 @@ class TestLapAlignment : public QObject
 private slots:
     void matches_data();
     void matches();
-    void equalCountsTakeTheComparedPointsAsTheyAre();
     void agreesWithTheDefinitionOnRandomLaps();
     void alignedPointsFollowTheMatches();
     void gaps_data();
@@ -166,6 +165,10 @@ void TestLapAlignment::matches_data()
         << pointsAtMetres({0, 10, 50}) << pointsAtMetres({0, 5, 15, 40, 90}) << Indexes{0, 2, 4};
     QTest::newRow("the same place twice goes to the later index")
         << pointsAtMetres({0, 10, 50}) << pointsAtMetres({0, 10, 10, 60, 80}) << Indexes{0, 2, 4};
+    // Equal counts are searched by position too: the compared lap, far
+    // apart and in another order, is no list to take as it is.
+    QTest::newRow("equal counts") << pointsAtMetres({0, 10, 20, 30})
+                                  << pointsAtMetres({900, 0, 400, 30}, 5000) << Indexes{0, 1, 3, 3};
     // A compared point without a fix lies nowhere: it is never matched.
     QTest::newRow("compared point without a fix")
         << pointsAtMetres({0, 10, 20, 30})
@@ -212,17 +215,8 @@ void TestLapAlignment::matches()
     QCOMPARE(indexes, expected);
     for (const qsizetype index : indexes)
         QVERIFY(index >= 0 && index < compared.size());
-    if (compared.size() > reference.size() && reference.size() >= 3)
+    if (compared.size() >= reference.size() && reference.size() >= 3)
         QCOMPARE(indexes, definedMatches(reference, compared));
-}
-
-void TestLapAlignment::equalCountsTakeTheComparedPointsAsTheyAre()
-{
-    // Far apart and in another order: no search by position.
-    const QList<PointAcquisition> reference = pointsAtMetres({0, 10, 20, 30});
-    const QList<PointAcquisition> compared = pointsAtMetres({900, 0, 400, 30}, 5000);
-    QCOMPARE(LapAlignment::matches(reference, compared), (Indexes{0, 1, 2, 3}));
-    QCOMPARE(stampsOf(LapAlignment::alignedPoints(reference, compared)), stampsOf(compared));
 }
 
 // The search measures only the candidates whose cheap key lies near the
@@ -233,7 +227,7 @@ void TestLapAlignment::agreesWithTheDefinitionOnRandomLaps()
     QRandomGenerator random(20'260'516);
     for (int round = 0; round < 40; ++round) {
         const int nRef = 3 + int(random.bounded(60));
-        const int nCmp = nRef + 1 + int(random.bounded(80));
+        const int nCmp = nRef + int(random.bounded(80));
         QList<PointAcquisition> reference;
         QList<PointAcquisition> compared;
         // A wiggly path ridden twice, the second time slower and noisier,
@@ -309,6 +303,15 @@ void TestLapAlignment::gaps_data()
         << (pointsAtMetres({0, 10}) << withoutFix(200) << withoutFix(300) << withoutFix(400)
                                     << pointsAtMetres({50, 60}, 500))
         << QList<double>{0.0, 0.0, 0.0, 0.0, 0.0, -0.1};
+    // Laps of one length, 21 points each: the compared one is 2 m a point
+    // faster up to 120 m and as much slower after, so it leads by 0.2 s
+    // there and the gap comes back to 0 at the end.
+    QList<double> aheadThenBehind;
+    for (int i = 0; i <= 20; ++i)
+        aheadThenBehind.append(i <= 12 ? i / 60.0 : (500.0 - 25.0 * i) / 1000.0);
+    QTest::newRow("laps of one length, ahead then behind")
+        << pointsAtMetres(metresFrom(0, 10, 21))
+        << pointsAtMetres(metresFrom(0, 12, 11) + metresFrom(128, 8, 10)) << aheadThenBehind;
 }
 
 void TestLapAlignment::gaps()
