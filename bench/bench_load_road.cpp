@@ -411,7 +411,10 @@ void BM_Rewrite(benchmark::State &state)
     chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), r.maps()));
     for (auto _ : state) {
         state.PauseTiming();
-        r.freshCopy();
+        // The session as read from this very file: a rewrite writes only
+        // over what it read.
+        session->setFileOrigin(
+            SessionFileReader::readSummary(r.freshCopy())->session->getFileOrigin());
         state.ResumeTiming();
         session->setFlagNew(false);
         if (!session->encodeSessionToTQ1()) {

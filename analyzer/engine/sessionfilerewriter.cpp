@@ -5,6 +5,7 @@
 #include "sessionfilejournal.h"
 #include "sessionfilelayout.h"
 #include "sessionfilelock.h"
+#include "sessionfileownjournal.h"
 #include "sessionfolderjournal.h"
 #include "sessiontrailer.h"
 
@@ -40,28 +41,105 @@ void warnUnchanged(const QString &path, const QString &error)
                                   << "failed, the file is left unchanged:" << error;
 }
 
+SessionFileSave refused(SessionFileSave::Outcome outcome, const QString &error)
+{
+    return {outcome, error, {}, false};
+}
+
+SessionFileSave::Outcome outcomeOf(SessionFileLock::Failure failure)
+{
+    switch (failure) {
+    case SessionFileLock::Failure::ReadOnly:
+        return SessionFileSave::Outcome::ReadOnly;
+    case SessionFileLock::Failure::Busy:
+        return SessionFileSave::Outcome::Busy;
+    case SessionFileLock::Failure::Unfinished:
+        return SessionFileSave::Outcome::Damaged;
+    default:
+        return SessionFileSave::Outcome::Failed;
+    }
+}
+
+// Where a rewrite's record goes: the folder's journal, or, when another
+// rewrite of the folder holds that one or it cannot be used, the file's own.
+class RecordPlace
+{
+public:
+    RecordPlace(SessionFileLock &lock, SessionFileWrites &writes)
+        : m_folder(lock, SessionFolderJournal::Open::Create, writes, FileLockWait::none())
+    {
+        if (m_folder.isOpen())
+            return;
+        if (!SessionFolderJournal::settleFor(lock.path(), writes)) {
+            m_error = QStringLiteral("cannot put %1 on the disk: %2")
+                          .arg(SessionFolderJournal::pathFor(lock.path()), qt_error_string(errno));
+            return;
+        }
+        m_own.emplace(lock.path(), lock.identity(), writes);
+        if (!m_own->isOpen())
+            m_error = m_folder.errorString() + QStringLiteral("; ") + m_own->errorString();
+    }
+
+    bool isOpen() const { return m_folder.isOpen() || (m_own && m_own->isOpen()); }
+    QString errorString() const
+    {
+        return m_own && m_own->isOpen() ? m_own->errorString()
+                                        : (m_error.isEmpty() ? m_folder.errorString() : m_error);
+    }
+
+    bool write(const SessionFileJournal &record, SessionFileWrites &writes)
+    {
+        return m_folder.isOpen() ? m_folder.write(record, writes) : m_own->write(record, writes);
+    }
+    void markSpent(SessionFileWrites &writes)
+    {
+        if (m_folder.isOpen())
+            m_folder.markSpent(writes);
+        else
+            m_own->finish(writes);
+    }
+
+private:
+    SessionFolderJournal m_folder;
+    std::optional<SessionFileOwnJournal> m_own;
+    QString m_error;
+};
+
+// What the file holds once written, read back from it.
+SessionFileSave saved(SessionFileLock &lock)
+{
+    QFile &file = lock.file();
+    const auto layout = SessionFileLayout::scan(file);
+    std::optional<SessionFileOrigin> origin = layout ? SessionFileOrigin::of(file, *layout,
+                                                                             lock.identity().inode)
+                                                     : std::nullopt;
+    return {SessionFileSave::Outcome::Saved, {}, origin.value_or(SessionFileOrigin()), false};
+}
+
 } // namespace
 
-bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const SessionTrailer &trailer,
-                                  SessionFileWrites &writes)
+SessionFileSave SessionFileRewriter::save(const QString &path, const SessionFileOrigin &read,
+                                          bool flagNew, const SessionTrailer &trailer,
+                                          const Rebase &rebase, SessionFileWrites &writes)
 {
+    using Outcome = SessionFileSave::Outcome;
     SessionFileLock lock(path, SessionFileLock::Access::Rewrite, writes);
     if (!lock.isLocked()) {
         qCWarning(lcEngine).noquote()
             << "(SessionFileRewriter::rewrite) cannot open" << path << ":" << lock.errorString();
-        return false;
+        return refused(outcomeOf(lock.failure()), lock.errorString());
     }
     QFile &file = lock.file();
     const auto layout = SessionFileLayout::scan(file);
     if (!layout) {
         qCWarning(lcEngine).noquote()
             << "(SessionFileRewriter::rewrite)" << path << "is not a session file; left unchanged";
-        return false;
+        return refused(Outcome::Damaged, QStringLiteral("not a session file"));
     }
     if (layout->isCut()) {
         qCWarning(lcEngine).noquote()
             << "(SessionFileRewriter::rewrite)" << path << "is cut short; left unchanged";
-        return false;
+        return refused(Outcome::Damaged, QStringLiteral("cut short"));
     }
     // Only what a trailer can be is put back after a crash: more bytes
     // after the recording are not the format's.
@@ -69,59 +147,76 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
         qCWarning(lcEngine).noquote()
             << "(SessionFileRewriter::rewrite)" << path
             << "holds more bytes after its recording than a trailer; left unchanged";
-        return false;
+        return refused(Outcome::Damaged, QStringLiteral("more bytes after the recording than a "
+                                                        "trailer"));
     }
+    const std::optional<SessionFileOrigin> found = SessionFileOrigin::of(file, *layout,
+                                                                         lock.identity().inode);
+    if (!found) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
+        return refused(Outcome::Failed, file.errorString());
+    }
+    Wanted wanted{flagNew, trailer};
+    const bool changed = read.isKnown() && *found != read;
+    if (changed) {
+        std::optional<Wanted> instead = rebase ? rebase(*found) : std::nullopt;
+        if (!instead) {
+            qCDebug(lcEngine).noquote() << "(SessionFileRewriter::rewrite)" << path
+                                        << "changed since it was read; left as it is";
+            return {Outcome::Changed, {}, *found, false};
+        }
+        wanted = std::move(*instead);
+    }
+    SessionFileSave written = write(lock, *layout, *found, wanted, writes);
+    written.merged = changed && written;
+    return written;
+}
 
+SessionFileSave SessionFileRewriter::write(SessionFileLock &lock, const SessionFileLayout &layout,
+                                           const SessionFileOrigin &found, const Wanted &wanted,
+                                           SessionFileWrites &writes)
+{
+    using Outcome = SessionFileSave::Outcome;
+    const QString &path = lock.path();
+    QFile &file = lock.file();
     SessionFileJournal journal;
     journal.fileName = QFile::encodeName(QFileInfo(path).fileName());
     journal.file = lock.identity();
-    journal.flagOffset = *layout->flagOffset;
-    journal.newFlag = flagNew ? 1 : 0;
-    journal.tailOffset = layout->trailerOffset;
-    journal.newTail = newTail(*layout, trailer);
-    if (!file.seek(qint64(journal.flagOffset)) || !file.getChar(&journal.oldFlag)
-        || !file.seek(qint64(journal.tailOffset))) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
-        return false;
-    }
-    journal.oldTail = file.readAll();
-    if (journal.oldSize() != layout->fileSize) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
-        return false;
-    }
+    journal.flagOffset = *layout.flagOffset;
+    journal.oldFlag = found.flag;
+    journal.newFlag = wanted.flagNew ? 1 : 0;
+    journal.tailOffset = layout.trailerOffset;
+    journal.oldTail = found.trailer;
+    journal.newTail = newTail(layout, wanted.trailer);
 
     const bool sameTail = journal.oldTail == journal.newTail;
     if (sameTail && journal.oldFlag == journal.newFlag)
-        return true;
+        return {Outcome::Saved, {}, found, false};
     // One byte is written whole or not at all: it needs no journal.
     if (sameTail) {
         if (SessionFolderJournal::settleFor(path, writes)
             && writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
             && writes.sync(file))
-            return true;
+            return saved(lock);
         const QString error = file.errorString();
         writes.write(file, journal.flagOffset, QByteArrayView(&journal.oldFlag, 1));
         warnUnchanged(path, error);
-        return false;
+        return refused(Outcome::Failed, error);
     }
 
-    if (!journal.identify(file)) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
-        return false;
+    journal.stretchHash = found.stretchHash;
+    RecordPlace place(lock, writes);
+    if (!place.isOpen()) {
+        warnUnchanged(path, place.errorString());
+        return refused(Outcome::Failed, place.errorString());
     }
-    SessionFolderJournal folder(lock, SessionFolderJournal::Open::Create, writes);
-    if (!folder.isOpen()) {
-        warnUnchanged(path, folder.errorString());
-        return false;
-    }
-    if (!folder.write(journal, writes)) {
-        warnUnchanged(path, folder.errorString());
+    if (!place.write(journal, writes)) {
+        const QString error = place.errorString();
+        warnUnchanged(path, error);
         // Cut short, it is no record; whole, it would find the file as before.
-        folder.markSpent(writes);
-        return false;
+        place.markSpent(writes);
+        return refused(Outcome::Failed, error);
     }
     const bool written = writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
                          && writes.write(file, journal.tailOffset, journal.newTail)
@@ -132,11 +227,17 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
         const QString error = file.errorString();
         // Undone now when the disk lets us, else by the next access to the file.
         if (journal.undo(file, writes))
-            folder.markSpent(writes);
+            place.markSpent(writes);
         warnUnchanged(path, error);
-        return false;
+        return refused(Outcome::Failed, error);
     }
     // When this fails, the next access to the file finds the rewrite done.
-    folder.markSpent(writes);
-    return true;
+    place.markSpent(writes);
+    return saved(lock);
+}
+
+bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const SessionTrailer &trailer,
+                                  SessionFileWrites &writes)
+{
+    return bool(save(path, SessionFileOrigin(), flagNew, trailer, {}, writes));
 }

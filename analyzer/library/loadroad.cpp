@@ -61,13 +61,13 @@ void LoadRoad::rememberChoice(const Session &session, int mode) const
         m_settings.forgetMap(key);
 }
 
-bool LoadRoad::finish(Session &session, bool hadNoMap) const
+std::optional<SessionFileSave> LoadRoad::finish(Session &session, bool hadNoMap) const
 {
     m_settings.setLastFileSelected(session.getFileSessionPath());
     const bool wasNew = session.getFlagNew();
     if (wasNew)
         session.setFlagNew(false);
     if (!hadNoMap && !wasNew)
-        return false;
+        return std::nullopt;
     return session.encodeSessionToTQ1();
 }

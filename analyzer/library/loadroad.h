@@ -2,11 +2,13 @@
 
 #include "analyzersettings.h"
 #include "map.h"
+#include "sessionfilesave.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Session;
 class SessionLibrary;
@@ -56,8 +58,8 @@ public:
 
     // The session is shown: its file is remembered for the next start, its
     // new flag cleared, and the file written back when it was new or had no
-    // map. True when the file was written.
-    bool finish(Session &session, bool hadNoMap) const;
+    // map. How the writing went; nothing when the file needed none.
+    std::optional<SessionFileSave> finish(Session &session, bool hadNoMap) const;
 
 private:
     SessionLibrary &m_library;

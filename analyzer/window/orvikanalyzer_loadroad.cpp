@@ -48,7 +48,9 @@ void OrvikAnalyzer::onSessionDisplayedChange()
     onMapChanged2(plan.maps, nullptr, true, plan.mode);
 
     m_sessionInfos->setSession(session);
-    m_road->finish(*session, hadNoMap);
+    if (const std::optional<SessionFileSave> save = m_road->finish(*session, hadNoMap);
+        save && !*save)
+        m_notice->showSaveFailure(path, *save);
     m_treePanel->marks()->insertOpenFiles(path, false);
     m_library->announceSessionDisplayed(session);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sessionfilesave.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -19,7 +21,8 @@ class SessionInfoPanel;
 // pending rewrite is made at once when another session is shown, when the
 // notes lose focus and on flush() (the window's close). Texts are held to
 // what the file can store, counted in stored bytes: a keystroke that would
-// pass the limit is refused, never cut later.
+// pass the limit is refused, never cut later. A save that fails is told
+// (saveFailed); one that took what another program wrote meanwhile shows it.
 class SessionInfos : public QObject
 {
     Q_OBJECT
@@ -46,6 +49,10 @@ public:
     bool hasPendingSave() const;
 
     void setNotesSettleDelay(int milliseconds) { m_notesTimer.setInterval(milliseconds); }
+
+signals:
+    // A save into the session's file failed; the page keeps what was typed.
+    void saveFailed(const QString &path, const SessionFileSave &save);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

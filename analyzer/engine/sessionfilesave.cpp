@@ -1,0 +1,37 @@
+#include "sessionfilesave.h"
+
+const char *SessionFileSave::reasonSource() const
+{
+    switch (outcome) {
+    case Outcome::Saved:
+        return nullptr;
+    case Outcome::Changed:
+        return QT_TR_NOOP("it was changed meanwhile; try again.");
+    case Outcome::ReadOnly:
+        return QT_TR_NOOP("it is read-only.");
+    case Outcome::Busy:
+        return QT_TR_NOOP("another program is using it; try again.");
+    case Outcome::Damaged:
+        return QT_TR_NOOP("it is damaged.");
+    case Outcome::Failed:
+        return QT_TR_NOOP("it cannot be written (%1).");
+    }
+    return nullptr;
+}
+
+QString SessionFileSave::reason() const
+{
+    const char *source = reasonSource();
+    if (!source)
+        return {};
+    return outcome == Outcome::Failed ? tr(source).arg(error) : tr(source);
+}
+
+QString SessionFileSave::reasonForLog() const
+{
+    const char *source = reasonSource();
+    if (!source)
+        return {};
+    const QString text = QString::fromLatin1(source);
+    return outcome == Outcome::Failed ? text.arg(error) : text;
+}
