@@ -125,9 +125,15 @@ SessionFileSave SessionFileRewriter::save(const QString &path, const SessionFile
     using Outcome = SessionFileSave::Outcome;
     SessionFileLock lock(path, SessionFileLock::Access::Rewrite, writes);
     if (!lock.isLocked()) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileRewriter::rewrite) cannot open" << path << ":" << lock.errorString();
-        return refused(outcomeOf(lock.failure()), lock.errorString());
+        const SessionFileSave::Outcome outcome = outcomeOf(lock.failure());
+        // A file read-only or busy is the caller's to tell, where the rider looks.
+        if (outcome == Outcome::ReadOnly || outcome == Outcome::Busy)
+            qCDebug(lcEngine).noquote() << "(SessionFileRewriter::rewrite) cannot open" << path
+                                        << ":" << lock.errorString();
+        else
+            qCWarning(lcEngine).noquote() << "(SessionFileRewriter::rewrite) cannot open" << path
+                                          << ":" << lock.errorString();
+        return refused(outcome, lock.errorString());
     }
     QFile &file = lock.file();
     const auto layout = SessionFileLayout::scan(file);

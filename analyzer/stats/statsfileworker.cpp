@@ -98,8 +98,9 @@ void StatsFileWorker::reportNotUpdated() const
 {
     const QMap<SessionFileSave::Outcome, int> counts = notUpdated();
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        qCWarning(lcStats).noquote() << "(WORKER)" << it.value() << "sessions could not be updated:"
-                                     << SessionFileSave{it.key(), {}, {}, false}.reasonForLog();
+        qCWarning(lcStats).noquote()
+            << "(WORKER)" << it.value() << "session(s) could not be updated:"
+            << SessionFileSave{it.key(), {}, {}, false}.reasonForLog();
 }
 
 void StatsFileWorker::run()

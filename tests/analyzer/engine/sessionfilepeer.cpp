@@ -24,9 +24,10 @@
 //       Rewrites each file once with the notes "<tag>", saying "saved
 //       <index>" or "failed <index> <reason>".
 //   notes <file>...
-//       As the window saves notes, file after file: reads the session,
-//       types the notes "notes <index>" and clears its new flag, saves, and
-//       says "saved <index>" or "failed <index> <reason>".
+//       As the window saves notes, file after file, each once a line comes
+//       in its input: reads the session, types the notes "notes <index>" and
+//       clears its new flag, saves, and says "notes <index> saved" or
+//       "notes <index> failed <reason>".
 //   peek <file>...
 //       Says "peek <index> <verdict>" (its number) as the tree's look at
 //       each file tells.
@@ -227,17 +228,18 @@ int rewrite(const QString &tag, const QStringList &files)
 
 int notes(const QStringList &files)
 {
-    for (qsizetype i = 0; i < files.size(); ++i) {
+    std::string cue;
+    for (qsizetype i = 0; i < files.size() && std::getline(std::cin, cue); ++i) {
         const std::unique_ptr<Session> session = SessionFileReader::read(files.at(i));
         if (!session) {
-            say(QStringLiteral("failed %1 unreadable").arg(i));
+            say(QStringLiteral("notes %1 failed unreadable").arg(i));
             continue;
         }
         session->setInfosNotes(QStringLiteral("notes %1").arg(i));
         session->setFlagNew(false);
         const SessionFileSave save = session->encodeSessionToTQ1();
-        say(save ? QStringLiteral("saved %1").arg(i)
-                 : QStringLiteral("failed %1 %2").arg(i).arg(save.reasonForLog()));
+        say(save ? QStringLiteral("notes %1 saved").arg(i)
+                 : QStringLiteral("notes %1 failed %2").arg(i).arg(save.reasonForLog()));
     }
     return 0;
 }
