@@ -194,8 +194,9 @@ public:
     const SessionFileOrigin &getFileOrigin() const { return fileOrigin; }
     void setFileOrigin(SessionFileOrigin origin) { fileOrigin = std::move(origin); }
 
-    // When the file is no longer what the session was read from (another
-    // program or task wrote it since, or its name names another file).
+    // When the file no longer holds what the session was read from
+    // (another program or task wrote it since). A file whose name now names
+    // another file is never written (Replaced).
     enum class WhenFileChanged {
         // What this session changed goes onto what the file holds now; the
         // rest (new flag, texts) the session takes from the file.

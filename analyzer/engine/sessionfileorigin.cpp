@@ -13,20 +13,23 @@ std::optional<SessionFileOrigin> SessionFileOrigin::of(QIODevice &device,
         return std::nullopt;
     SessionFileOrigin origin;
     origin.inode = inode;
+    origin.flagOffset = *layout.flagOffset;
     origin.size = layout.fileSize;
-    if (!device.seek(qint64(*layout.flagOffset)) || !device.getChar(&origin.flag))
+    origin.trailerOffset = layout.trailerOffset;
+    if (!device.seek(qint64(origin.flagOffset)) || !device.getChar(&origin.flag))
         return std::nullopt;
-    if (layout.trailerOffset < layout.fileSize) {
-        if (!device.seek(qint64(layout.trailerOffset)))
+    if (origin.trailerOffset < origin.size) {
+        if (!device.seek(qint64(origin.trailerOffset)))
             return std::nullopt;
-        origin.trailer = device.read(qint64(layout.fileSize - layout.trailerOffset));
-        if (quint64(origin.trailer.size()) != layout.fileSize - layout.trailerOffset)
+        origin.trailer = device.read(qint64(origin.size - origin.trailerOffset));
+        if (quint64(origin.trailer.size()) != origin.size - origin.trailerOffset)
             return std::nullopt;
     }
-    std::optional<QByteArray> hash = SessionFileJournal::stretchHashOf(
-        device, *layout.flagOffset, origin.flag, layout.trailerOffset);
+    // The stretch before the byte, the byte itself left out.
+    std::optional<QByteArray> hash = SessionFileJournal::stretchHashOf(device, origin.flagOffset, 0,
+                                                                       origin.flagOffset);
     if (!hash)
         return std::nullopt;
-    origin.stretchHash = std::move(*hash);
+    origin.recordingHash = std::move(*hash);
     return origin;
 }

@@ -165,6 +165,11 @@ SessionFileSave SessionFileRewriter::save(const QString &path, const SessionFile
     }
     Wanted wanted{flagNew, trailer};
     const bool changed = read.isKnown() && *found != read;
+    if (changed && !found->isSameFileAs(read)) {
+        qCDebug(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite)" << path << "now names another file; left as it is";
+        return {Outcome::Replaced, {}, *found, false};
+    }
     if (changed) {
         std::optional<Wanted> instead = rebase ? rebase(*found) : std::nullopt;
         if (!instead) {
@@ -211,7 +216,11 @@ SessionFileSave SessionFileRewriter::write(SessionFileLock &lock, const SessionF
         return refused(Outcome::Failed, error);
     }
 
-    journal.stretchHash = found.stretchHash;
+    if (!journal.identify(file)) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
+        return refused(Outcome::Failed, file.errorString());
+    }
     RecordPlace place(lock, writes);
     if (!place.isOpen()) {
         warnUnchanged(path, place.errorString());

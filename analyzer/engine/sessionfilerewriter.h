@@ -39,11 +39,12 @@ public:
     using Rebase = std::function<std::optional<Wanted>(const SessionFileOrigin &found)>;
 
     // Writes only over what was read: under the file's lock, when the
-    // origin is known and the file is no longer that file with those bytes
-    // (another program or task wrote it, or its name now names another
-    // file), what rebase wants over what the file holds now is written
-    // (merged); without rebase, or when it wants nothing, nothing is written
-    // and the outcome is Changed, with what the file holds now. An unknown
+    // origin is known and the file no longer holds those bytes (another
+    // program or task wrote it), what rebase wants over what the file holds
+    // now is written (merged); without rebase, or when it wants nothing,
+    // nothing is written and the outcome is Changed, with what the file
+    // holds now. When the name now names another file, nothing is written
+    // (Replaced): never one file's trailer into another. An unknown
     // origin takes the file as it is. A rewrite that would give the same
     // bytes leaves the file alone and is Saved. Anything else that fails
     // leaves the file untouched, with one diagnostic line. The changes are

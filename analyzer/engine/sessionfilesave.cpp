@@ -7,6 +7,8 @@ const char *SessionFileSave::reasonSource() const
         return nullptr;
     case Outcome::Changed:
         return QT_TR_NOOP("it was changed meanwhile; try again.");
+    case Outcome::Replaced:
+        return QT_TR_NOOP("another file now has its name; show it again.");
     case Outcome::ReadOnly:
         return QT_TR_NOOP("it is read-only.");
     case Outcome::Busy:

@@ -14,7 +14,8 @@ struct SessionFileSave
 public:
     enum class Outcome {
         Saved,
-        Changed,  // the file is no longer what the session was read from: left as it is
+        Changed,  // the file changed since the session was read from it: left as it is
+        Replaced, // its name now names another file: left as it is
         ReadOnly, // the file cannot be written
         Busy,     // another program or task held it until the wait ended
         Damaged,  // not a whole session file, or an unfinished change of it could not be undone

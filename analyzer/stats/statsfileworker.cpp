@@ -211,7 +211,8 @@ PreparedSession StatsFileWorker::writeBack(const QString &path, PreparedSession 
     using Outcome = PreparedSession::Outcome;
     // The new flag is written as it was read: only showing a session clears it.
     SessionFileSave save = prepared.session->encodeSessionToTQ1(Session::WhenFileChanged::Leave);
-    if (save.outcome == SessionFileSave::Outcome::Changed) {
+    if (save.outcome == SessionFileSave::Outcome::Changed
+        || save.outcome == SessionFileSave::Outcome::Replaced) {
         PreparedSession again = prepare(path);
         if (again.outcome != Outcome::Prepared)
             return again;

@@ -4,6 +4,7 @@
 // file that is not the one they were made for.
 
 #include "fileidentity.h"
+#include "filelockwait.h"
 #include "logcapture.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
@@ -12,6 +13,7 @@
 #include "sessionfilelock.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
+#include "sessionfilewrites.h"
 #include "sessionfolderjournal.h"
 #include "sessiontrailer.h"
 #include "testfiles.h"
@@ -26,6 +28,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -162,6 +165,8 @@ private slots:
     void hostileJournal_data();
     void hostileJournal();
     void threadHoldingAFileReadsItAgain();
+    void waitEndsAtItsBoundOrWhenStopped();
+    void writerGoesBeforeNewReaders();
 
 private:
     QString sessions() const { return m_root.filePath("sessions"); }
@@ -363,6 +368,74 @@ void TestSessionFolderJournal::threadHoldingAFileReadsItAgain()
         *refused = reading.isLocked() && !rewriting.isLocked();
     }));
     QVERIFY(*refused);
+}
+
+// A file held by another thread: a wait for it ends at its bound, or at
+// once when whoever waits is asked to stop, with the file busy.
+void TestSessionFolderJournal::waitEndsAtItsBoundOrWhenStopped()
+{
+    const QString session = sessions() + "/" + sessionName;
+    std::atomic<bool> held = false;
+    std::atomic<bool> letGo = false;
+    std::thread holder([&] {
+        const SessionFileLock lock(session, SessionFileLock::Access::Rewrite);
+        held = lock.isLocked();
+        while (!letGo)
+            std::this_thread::yield();
+    });
+    QVERIFY(QTest::qWaitFor([&] { return held.load(); }, boundMs));
+
+    auto failures = std::make_shared<QList<SessionFileLock::Failure>>();
+    QVERIFY2(finishes([session, failures] {
+                 const SessionFileLock bounded(session, SessionFileLock::Access::Read,
+                                               SessionFileWrites::system(),
+                                               FileLockWait(std::chrono::milliseconds(50)));
+                 const SessionFileLock stopped(
+                     session, SessionFileLock::Access::Rewrite, SessionFileWrites::system(),
+                     FileLockWait(std::chrono::hours(1), [] { return true; }));
+                 *failures << bounded.failure() << stopped.failure();
+             }),
+             "a wait goes past its bound");
+    letGo = true;
+    holder.join();
+    QCOMPARE(*failures, QList<SessionFileLock::Failure>(2, SessionFileLock::Failure::Busy));
+}
+
+// A thread waiting to rewrite a file that others read goes before threads
+// that come to read it afterwards: one that would only glance at the file
+// finds it busy until the writer has had it.
+void TestSessionFolderJournal::writerGoesBeforeNewReaders()
+{
+    const QString session = sessions() + "/" + sessionName;
+    std::atomic<bool> reading = false;
+    std::atomic<bool> letGo = false;
+    std::thread reader([&] {
+        const SessionFileLock lock(session, SessionFileLock::Access::Read);
+        reading = lock.isLocked();
+        while (!letGo)
+            std::this_thread::yield();
+    });
+    QVERIFY(QTest::qWaitFor([&] { return reading.load(); }, boundMs));
+    std::atomic<bool> rewritten = false;
+    std::thread writer([&] {
+        rewritten = SessionFileRewriter::rewrite(session, false, trailerWithNotes("writer"));
+    });
+
+    // Once the writer waits, a new reader glancing at the file finds it busy.
+    auto glance = [&session] {
+        return SessionFileLock(session, SessionFileLock::Access::Read, SessionFileWrites::system(),
+                               FileLockWait::none())
+            .failure();
+    };
+    const bool turnedAway = QTest::qWaitFor(
+        [&] { return glance() == SessionFileLock::Failure::Busy; }, boundMs);
+    letGo = true;
+    reader.join();
+    writer.join();
+    QVERIFY(turnedAway);
+    QVERIFY(rewritten);
+    QCOMPARE(glance(), SessionFileLock::Failure::None);
+    QCOMPARE(SessionFileReader::read(session)->getInfosNotes(), QString("writer"));
 }
 
 QTEST_GUILESS_MAIN(TestSessionFolderJournal)

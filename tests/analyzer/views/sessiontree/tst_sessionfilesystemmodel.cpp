@@ -8,9 +8,9 @@
 #include "sessionfolderjournal.h"
 #include "testfiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,21 +28,12 @@ const QString sessionName = QStringLiteral("2026-05-01 at 09h05.tq1");
 // Bounds only.
 constexpr int boundMs = 60000;
 
-// Whether this program waits in flock() for the file with that inode, as
-// the kernel lists its locks.
-bool waitsForLock(quint64 inode)
+// Whether a holder waits for the session file with that inode in the
+// folder: it puts up its mark (a writer's, or a holder's who moves or
+// copies it) beside the file while it waits.
+bool waitsForLock(const QString &folder, quint64 inode)
 {
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray pid = ' ' + QByteArray::number(QCoreApplication::applicationPid()) + ' ';
-    const QByteArray file = ':' + QByteArray::number(inode) + ' ';
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        if (line.contains("->") && line.contains("FLOCK") && line.contains(pid)
-            && line.contains(file))
-            return true;
-    }
-    return false;
+    return QFileInfo::exists(folder + "/.sessions.waiting-" + QString::number(inode));
 }
 
 } // namespace
@@ -89,7 +80,8 @@ void TestSessionFileSystemModel::dropWhileAnotherProgramRewrites()
     const QString go = root.filePath("go");
     QProcess peer;
     peer.setProgram(QStringLiteral(VRIN_SESSION_FILE_PEER));
-    peer.setArguments((killed ? QStringList{"--die-in", "1"} : QStringList{"--stop-in", go})
+    peer.setArguments(QStringList{"rounds"}
+                      + (killed ? QStringList{"--die-in", "1"} : QStringList{"--stop-in", go})
                       + QStringList{"B", "1", root.filePath("originals"), source});
     peer.start();
     if (killed) {
@@ -108,9 +100,10 @@ void TestSessionFileSystemModel::dropWhileAnotherProgramRewrites()
     if (!killed) {
         release = std::thread([&] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-            while (!waitsForLock(inode) && std::chrono::steady_clock::now() < end)
+            const QString folder = QFileInfo(source).path();
+            while (!waitsForLock(folder, inode) && std::chrono::steady_clock::now() < end)
                 std::this_thread::yield();
-            sawWaiting = waitsForLock(inode);
+            sawWaiting = waitsForLock(folder, inode);
             writeFileBytes(go, "go");
         });
     }
