@@ -48,8 +48,9 @@ void OrvikAnalyzer::onSessionDisplayedChange()
     onMapChanged2(plan.maps, nullptr, true, plan.mode);
 
     m_sessionInfos->setSession(session);
+    // A file cut short cannot be written: its notice says so already.
     if (const std::optional<SessionFileSave> save = m_road->finish(*session, hadNoMap);
-        save && !*save)
+        save && !*save && !peek.isCutShort())
         m_notice->showSaveFailure(path, *save);
     m_treePanel->marks()->insertOpenFiles(path, false);
     m_library->announceSessionDisplayed(session);
