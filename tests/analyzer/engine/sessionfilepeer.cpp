@@ -28,6 +28,10 @@
 //       in its input: reads the session, types the notes "notes <index>" and
 //       clears its new flag, saves, and says "notes <index> saved" or
 //       "notes <index> failed <reason>".
+//   move <file> <target>
+//   delete <file>
+//       As the session tree moves, renames or deletes a file it holds,
+//       saying "moved", "deleted" or "refused <reason>".
 //   peek <file>...
 //       Says "peek <index> <verdict>" (its number) as the tree's look at
 //       each file tells.
@@ -38,6 +42,7 @@
 #include "peerforms.h"
 #include "session.h"
 #include "sessionfilebytes.h"
+#include "sessionfilehold.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessionfilewrites.h"
@@ -244,6 +249,27 @@ int notes(const QStringList &files)
     return 0;
 }
 
+int move(const QString &path, const QString &target)
+{
+    SessionFileHold hold(path, SessionFileHold::For::Change);
+    say(!hold.isHeld()        ? QStringLiteral("refused %1").arg(hold.errorString())
+        : hold.moveTo(target) ? QStringLiteral("moved")
+                              : QStringLiteral("refused %1").arg(qt_error_string(errno)));
+    return 0;
+}
+
+int remove(const QString &path)
+{
+    SessionFileHold hold(path, SessionFileHold::For::Change);
+    if (!hold.isHeld() || !QFile::remove(path)) {
+        say(QStringLiteral("refused %1").arg(hold.errorString()));
+        return 0;
+    }
+    hold.removed();
+    say(QStringLiteral("deleted"));
+    return 0;
+}
+
 int peek(const QStringList &files)
 {
     for (qsizetype i = 0; i < files.size(); ++i)
@@ -280,9 +306,13 @@ int main(int argc, char *argv[])
         return rewrite(args.first(), args.mid(1));
     if (command == QLatin1String("notes"))
         return notes(args);
+    if (command == QLatin1String("move") && args.size() == 2)
+        return move(args.at(0), args.at(1));
+    if (command == QLatin1String("delete") && args.size() == 1)
+        return remove(args.first());
     if (command == QLatin1String("peek"))
         return peek(args);
     std::fprintf(stderr, "usage: sessionfilepeer [--as-nobody] rounds|tear|hold|read|rewrite|"
-                         "notes|peek ...\n");
+                         "notes|move|delete|peek ...\n");
     return 1;
 }

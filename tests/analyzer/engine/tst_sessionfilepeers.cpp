@@ -106,6 +106,8 @@ private slots:
     void tornReadOnlyFileAsAnUnprivilegedUser();
     void journalOfAnotherUser_data();
     void journalOfAnotherUser();
+    void tornReadOnlyFileMovedOrDeleted_data();
+    void tornReadOnlyFileMovedOrDeleted();
 
 private:
     QString sessions() const { return m_root.filePath("sessions"); }
@@ -372,6 +374,61 @@ void TestSessionFilePeers::journalOfAnotherUser()
         QVERIFY(SessionFileReader::read(files.first()));
         QCOMPARE(readTestFile(files.first()), m_originals.first());
     }
+}
+
+void TestSessionFilePeers::tornReadOnlyFileMovedOrDeleted_data()
+{
+    QTest::addColumn<QString>("target"); // below the temporary folder; empty: deleted
+    QTest::newRow("renamed") << "sessions/renamed.tq1";
+    QTest::newRow("moved to another folder") << "elsewhere/moved.tq1";
+    QTest::newRow("deleted") << QString();
+}
+
+// A torn file that its user cannot write, so cannot put back, is still
+// renamed, moved or deleted by the tree as that user: what waits for it goes
+// with it, so that it reads as damaged where it went and the user who can
+// write it puts it back there; deleted, nothing of it is left.
+void TestSessionFilePeers::tornReadOnlyFileMovedOrDeleted()
+{
+    QFETCH(QString, target);
+    if (!PeerProcess::canDropToNobody())
+        QSKIP("needs root and the user nobody, to act as a user who cannot write the file");
+    const QStringList files = writeSessions(2);
+    QCOMPARE(files.size(), 2);
+    const QString torn = files.first();
+    {
+        PeerProcess tear({"tear", torn});
+        QVERIFY(tear.finish());
+    }
+    QVERIFY(m_root.mkdir("elsewhere"));
+    const uint uid = PeerProcess::nobodyUid();
+    const uint gid = PeerProcess::nobodyGid();
+    QVERIFY(giveTo(m_dir->path(), 0, 0, 0755));
+    QVERIFY(giveTo(sessions(), uid, gid, 0755));
+    QVERIFY(giveTo(m_root.filePath("elsewhere"), uid, gid, 0755));
+    QVERIFY(giveTo(sessions() + "/.sessions.journal", uid, gid, 0644));
+    QVERIFY(giveTo(torn, uid, gid, 0444));
+
+    const QString moved = target.isEmpty() ? QString() : m_root.filePath(target);
+    PeerProcess tree(target.isEmpty() ? QStringList{"--as-nobody", "delete", torn}
+                                      : QStringList{"--as-nobody", "move", torn, moved});
+    QVERIFY(tree.finish());
+    QCOMPARE(tree.lines(), QStringList({target.isEmpty() ? "deleted" : "moved"}));
+    QVERIFY(!QFileInfo::exists(torn));
+    QVERIFY(!SessionFolderJournal::isPendingFor(torn));
+    QVERIFY(hiddenFiles(sessions(), ".sessions.journal-").isEmpty()
+            || QFileInfo(moved).path() == sessions());
+    if (target.isEmpty())
+        return;
+
+    PeerProcess peek({"--as-nobody", "peek", moved});
+    QVERIFY(peek.finish());
+    QCOMPARE(
+        peek.lines(),
+        QStringList({QStringLiteral("peek 0 %1").arg(int(SessionFilePeek::Verdict::Unfinished))}));
+    QVERIFY(SessionFileReader::read(moved));
+    QCOMPARE(readTestFile(moved), m_originals.first());
+    QVERIFY(hiddenFiles(QFileInfo(moved).path(), ".sessions.journal-").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSessionFilePeers)
