@@ -165,7 +165,9 @@ PreparedSession StatsFileWorker::prepare(const QString &path)
     std::optional<SessionFileReader::Summary> summary = SessionFileReader::readSummary(path);
     if (!summary || summary->pointCount == 0) {
         PreparedSession unreadable;
-        // Why a session file stays as it is, unless it is no session.
+        // Why a session file stays as it is, unless it is no session: a
+        // glance, the file waited for already.
+        const FileLockWait::Scope glance(FileLockWait::none());
         switch (SessionFileReader::peek(path).verdict) {
         case SessionFilePeek::Verdict::Busy:
             unreadable.notRead = SessionFileSave::Outcome::Busy;

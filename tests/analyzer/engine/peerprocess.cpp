@@ -65,6 +65,12 @@ bool PeerProcess::finish(int boundMs)
     return ended;
 }
 
+bool PeerProcess::tear(const QString &path)
+{
+    PeerProcess peer({QStringLiteral("tear"), path});
+    return peer.finish() && peer.process().exitStatus() == QProcess::CrashExit;
+}
+
 bool PeerProcess::canDropToNobody()
 {
     return ::geteuid() == 0 && ::getpwnam("nobody") != nullptr;

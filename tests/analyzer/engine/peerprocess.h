@@ -27,6 +27,10 @@ public:
     bool finish(int boundMs = 60000);
     QProcess &process() { return m_process; }
 
+    // Tears the file as a program killed in its rewrite leaves it, with its
+    // pending record; false when the program did not die in the rewrite.
+    static bool tear(const QString &path);
+
     // Whether it can run as the unprivileged user nobody ("--as-nobody"):
     // this test runs as root and that user exists.
     static bool canDropToNobody();

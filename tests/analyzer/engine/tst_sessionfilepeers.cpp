@@ -2,6 +2,7 @@
 // Analyzers (or an Analyzer and a copy of it run by hand, or any program
 // reading the files) would, also as another user.
 
+#include "eventwait.h"
 #include "filelockwait.h"
 #include "peerforms.h"
 #include "peerprocess.h"
@@ -47,21 +48,9 @@ QMap<int, int> lastRounds(PeerProcess &peer)
     return last;
 }
 
-// Runs work on a thread of its own and waits for it within the bound; a
-// thread still running then is left behind and the work counts as hung.
 bool finishes(const std::function<void()> &work)
 {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work, done] {
-        work();
-        *done = true;
-    });
-    if (!QTest::qWaitFor([&done] { return done->load(); }, boundMs)) {
-        thread.detach();
-        return false;
-    }
-    thread.join();
-    return true;
+    return finishesWithin(work, boundMs);
 }
 
 SessionTrailer trailerWithNotes(const QString &notes)
@@ -111,8 +100,11 @@ private slots:
 
 private:
     QString sessions() const { return m_root.filePath("sessions"); }
-    // Ten sessions fresh from the logger in the sessions folder.
+    // Sessions fresh from the logger in the sessions folder.
     QStringList writeSessions(int count);
+    // The folder and every file in it made the user nobody's, readOnly
+    // (when given) readable only; the folders above it open to all.
+    bool giveToNobody(const QString &folder, const QString &readOnly = {});
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QDir m_root;
@@ -140,6 +132,19 @@ QStringList TestSessionFilePeers::writeSessions(int count)
             return {};
     }
     return files;
+}
+
+bool TestSessionFilePeers::giveToNobody(const QString &folder, const QString &readOnly)
+{
+    const uint uid = PeerProcess::nobodyUid();
+    const uint gid = PeerProcess::nobodyGid();
+    bool given = giveTo(m_dir->path(), 0, 0, 0755) && giveTo(folder, uid, gid, 0755);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString path = folder + "/" + name;
+        given = given && giveTo(path, uid, gid, path == readOnly ? 0444 : 0644);
+    }
+    return given;
 }
 
 void TestSessionFilePeers::twoProgramsRewriteTheSameFiles_data()
@@ -242,11 +247,7 @@ void TestSessionFilePeers::heldTornFileBlocksOnlyItself()
     QCOMPARE(files.size(), 2);
     const QString torn = files.at(0);
     const QString neighbour = files.at(1);
-    {
-        PeerProcess tear({"tear", torn});
-        QVERIFY(tear.finish());
-        QCOMPARE(tear.process().exitStatus(), QProcess::CrashExit);
-    }
+    QVERIFY(PeerProcess::tear(torn));
     QVERIFY(readTestFile(torn) != m_originals.at(0));
     QVERIFY(SessionFolderJournal::isPendingFor(torn));
 
@@ -289,18 +290,9 @@ void TestSessionFilePeers::tornReadOnlyFileAsAnUnprivilegedUser()
         QSKIP("needs root and the user nobody, to act as a user who cannot write the file");
     const QStringList files = writeSessions(10);
     QCOMPARE(files.size(), 10);
-    {
-        PeerProcess tear({"tear", files.first()});
-        QVERIFY(tear.finish());
-    }
+    QVERIFY(PeerProcess::tear(files.first()));
     QVERIFY(SessionFolderJournal::isPendingFor(files.first()));
-    const uint uid = PeerProcess::nobodyUid();
-    const uint gid = PeerProcess::nobodyGid();
-    QVERIFY(giveTo(m_dir->path(), 0, 0, 0755));
-    QVERIFY(giveTo(sessions(), uid, gid, 0755));
-    QVERIFY(giveTo(sessions() + "/.sessions.journal", uid, gid, 0644));
-    for (const QString &file : files)
-        QVERIFY(giveTo(file, uid, gid, file == files.first() ? 0444 : 0644));
+    QVERIFY(giveToNobody(sessions(), files.first()));
 
     PeerProcess rewrite(QStringList{"--as-nobody", "rewrite", "N"} + files.mid(1));
     QVERIFY(rewrite.finish());
@@ -345,10 +337,8 @@ void TestSessionFilePeers::journalOfAnotherUser()
     const QStringList files = writeSessions(3);
     QCOMPARE(files.size(), 3);
     QVERIFY(SessionFileRewriter::rewrite(files.at(2), false, trailerWithNotes("root")));
-    if (tornByItsOwner) {
-        PeerProcess tear({"tear", files.first()});
-        QVERIFY(tear.finish());
-    }
+    if (tornByItsOwner)
+        QVERIFY(PeerProcess::tear(files.first()));
     const QString journal = sessions() + "/.sessions.journal";
     const QByteArray journalBefore = readTestFile(journal);
     QVERIFY(giveTo(m_dir->path(), 0, 0, 0755));
@@ -396,18 +386,9 @@ void TestSessionFilePeers::tornReadOnlyFileMovedOrDeleted()
     const QStringList files = writeSessions(2);
     QCOMPARE(files.size(), 2);
     const QString torn = files.first();
-    {
-        PeerProcess tear({"tear", torn});
-        QVERIFY(tear.finish());
-    }
+    QVERIFY(PeerProcess::tear(torn));
     QVERIFY(m_root.mkdir("elsewhere"));
-    const uint uid = PeerProcess::nobodyUid();
-    const uint gid = PeerProcess::nobodyGid();
-    QVERIFY(giveTo(m_dir->path(), 0, 0, 0755));
-    QVERIFY(giveTo(sessions(), uid, gid, 0755));
-    QVERIFY(giveTo(m_root.filePath("elsewhere"), uid, gid, 0755));
-    QVERIFY(giveTo(sessions() + "/.sessions.journal", uid, gid, 0644));
-    QVERIFY(giveTo(torn, uid, gid, 0444));
+    QVERIFY(giveToNobody(sessions(), torn) && giveToNobody(m_root.filePath("elsewhere")));
 
     const QString moved = target.isEmpty() ? QString() : m_root.filePath(target);
     PeerProcess tree(target.isEmpty() ? QStringList{"--as-nobody", "delete", torn}

@@ -3,6 +3,7 @@
 // any record, and whole records that name what a rewrite never names or a
 // file that is not the one they were made for.
 
+#include "eventwait.h"
 #include "fileidentity.h"
 #include "filelockwait.h"
 #include "logcapture.h"
@@ -46,21 +47,9 @@ const QString journalName = QStringLiteral(".sessions.journal");
 // A read or a rewrite that does not end by then never will.
 constexpr int boundMs = 20000;
 
-// Runs work on a thread of its own and waits for it within the bound; a
-// thread still running then is left behind and the work counts as hung.
 bool finishes(const std::function<void()> &work)
 {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work, done] {
-        work();
-        *done = true;
-    });
-    if (!QTest::qWaitFor([&done] { return done->load(); }, boundMs)) {
-        thread.detach();
-        return false;
-    }
-    thread.join();
-    return true;
+    return finishesWithin(work, boundMs);
 }
 
 // What every entry below a folder is: a link and its target, a folder, a
@@ -121,6 +110,38 @@ SessionFileJournal recordFor(const QString &path, const QByteArray &name)
     journal.identify(file);
     return journal;
 }
+
+// A file held by another thread of the program until it is let go.
+class HeldOnAThread
+{
+public:
+    HeldOnAThread(const QString &path, SessionFileLock::Access access)
+        : m_thread([this, path, access] {
+            const SessionFileLock lock(path, access);
+            m_held = lock.isLocked();
+            while (!m_letGo)
+                std::this_thread::yield();
+        })
+    {
+    }
+    ~HeldOnAThread() { letGo(); }
+
+    bool waitUntilHeld() const
+    {
+        return QTest::qWaitFor([this] { return m_held.load(); }, boundMs);
+    }
+    void letGo()
+    {
+        m_letGo = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_held = false;
+    std::atomic<bool> m_letGo = false;
+    std::thread m_thread;
+};
 
 SessionTrailer trailerWithNotes(const QString &notes)
 {
@@ -375,15 +396,8 @@ void TestSessionFolderJournal::threadHoldingAFileReadsItAgain()
 void TestSessionFolderJournal::waitEndsAtItsBoundOrWhenStopped()
 {
     const QString session = sessions() + "/" + sessionName;
-    std::atomic<bool> held = false;
-    std::atomic<bool> letGo = false;
-    std::thread holder([&] {
-        const SessionFileLock lock(session, SessionFileLock::Access::Rewrite);
-        held = lock.isLocked();
-        while (!letGo)
-            std::this_thread::yield();
-    });
-    QVERIFY(QTest::qWaitFor([&] { return held.load(); }, boundMs));
+    HeldOnAThread holder(session, SessionFileLock::Access::Rewrite);
+    QVERIFY(holder.waitUntilHeld());
 
     auto failures = std::make_shared<QList<SessionFileLock::Failure>>();
     QVERIFY2(finishes([session, failures] {
@@ -396,8 +410,7 @@ void TestSessionFolderJournal::waitEndsAtItsBoundOrWhenStopped()
                  *failures << bounded.failure() << stopped.failure();
              }),
              "a wait goes past its bound");
-    letGo = true;
-    holder.join();
+    holder.letGo();
     QCOMPARE(*failures, QList<SessionFileLock::Failure>(2, SessionFileLock::Failure::Busy));
 }
 
@@ -407,15 +420,8 @@ void TestSessionFolderJournal::waitEndsAtItsBoundOrWhenStopped()
 void TestSessionFolderJournal::writerGoesBeforeNewReaders()
 {
     const QString session = sessions() + "/" + sessionName;
-    std::atomic<bool> reading = false;
-    std::atomic<bool> letGo = false;
-    std::thread reader([&] {
-        const SessionFileLock lock(session, SessionFileLock::Access::Read);
-        reading = lock.isLocked();
-        while (!letGo)
-            std::this_thread::yield();
-    });
-    QVERIFY(QTest::qWaitFor([&] { return reading.load(); }, boundMs));
+    HeldOnAThread reader(session, SessionFileLock::Access::Read);
+    QVERIFY(reader.waitUntilHeld());
     std::atomic<bool> rewritten = false;
     std::thread writer([&] {
         rewritten = SessionFileRewriter::rewrite(session, false, trailerWithNotes("writer"));
@@ -429,8 +435,7 @@ void TestSessionFolderJournal::writerGoesBeforeNewReaders()
     };
     const bool turnedAway = QTest::qWaitFor(
         [&] { return glance() == SessionFileLock::Failure::Busy; }, boundMs);
-    letGo = true;
-    reader.join();
+    reader.letGo();
     writer.join();
     QVERIFY(turnedAway);
     QVERIFY(rewritten);

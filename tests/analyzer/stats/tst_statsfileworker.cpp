@@ -668,10 +668,7 @@ void TestStatsFileWorker::sessionsNotUpdatedAreCountedByWhy()
     QStringList files;
     for (int i = 0; i < 4; ++i)
         files << write(QString("2026-05-0%1 at 09h05.tq1").arg(i + 1));
-    {
-        PeerProcess tear({"tear", files.at(3)});
-        QVERIFY(tear.finish());
-    }
+    QVERIFY(PeerProcess::tear(files.at(3)));
     const QByteArray torn = readTestFile(files.at(3));
     const ReadOnlyFile readOnly(files.at(2));
     const ReadOnlyFile tornReadOnly(files.at(3));

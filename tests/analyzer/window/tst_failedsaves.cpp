@@ -144,10 +144,7 @@ void TestFailedSaves::heldTornFileIsBusyUntilLetGo()
     const QString good = writeSession("2026-05-01 at 09h05.tq1");
     const QString torn = writeSession("2026-05-02 at 10h00.tq1");
     const QByteArray original = readTestFile(torn);
-    {
-        PeerProcess tear({"tear", torn});
-        QVERIFY(tear.finish());
-    }
+    QVERIFY(PeerProcess::tear(torn));
     QVERIFY(readTestFile(torn) != original);
     auto holder = std::make_unique<PeerProcess>(QStringList{"hold", torn});
     QVERIFY(!holder->waitForLine("held").isEmpty());
