@@ -34,6 +34,24 @@ bool writeRecord(QFile &file, const QByteArray &bytes, SessionFileWrites &writes
            && writes.sync(file);
 }
 
+// The journal found at path, opened to be written over; one that is no
+// journal to use is set aside first, and a new one made. -1 when neither.
+int openExisting(const QString &path, QString *error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    int fd = openSafely(native, O_RDWR);
+    QString why;
+    if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO))
+        why = QStringLiteral("it is not a regular file");
+    else if (fd >= 0)
+        why = unusable(fd);
+    if (why.isEmpty())
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return setAside(path, why, error) ? openSafely(native, O_RDWR | O_CREAT | O_EXCL) : -1;
+}
+
 // Spent on the disk, then gone.
 void removeSpent(QFile &file, const QString &path, SessionFileWrites &writes)
 {
@@ -50,32 +68,23 @@ SessionFileOwnJournal::SessionFileOwnJournal(const QString &sessionPath,
     : m_path(pathFor(sessionPath, identity.inode))
     , m_folder(QFileInfo(sessionPath).absolutePath())
 {
-    const QByteArray path = QFile::encodeName(m_path);
-    int fd = openSafely(path, O_RDWR | O_CREAT | O_EXCL);
-    if (fd >= 0) {
-        // Its name on the disk before the record relies on it.
-        if (!writes.syncFolder(m_folder)) {
-            m_error = QStringLiteral("cannot put %1 on the disk: %2")
-                          .arg(m_path, qt_error_string(errno));
-            ::close(fd);
-            ::unlink(path.constData());
-            return;
-        }
-    } else if (errno == EEXIST) {
-        // One left spent by a crash before its name went; the holder of the
-        // file settled any record in it first.
-        fd = openSafely(path, O_RDWR);
-        if (fd >= 0 && !unusable(fd).isEmpty()) {
-            ::close(fd);
-            fd = -1;
-            errno = EINVAL;
-        }
-    }
+    int fd = openSafely(QFile::encodeName(m_path), O_RDWR | O_CREAT | O_EXCL);
+    // One left spent by a crash before its name went (the holder of the file
+    // settled any record in it first), or what is no journal.
+    if (fd < 0 && errno == EEXIST)
+        fd = openExisting(m_path, &m_error);
     if (fd < 0) {
-        m_error = QStringLiteral("cannot make %1: %2").arg(m_path, qt_error_string(errno));
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("cannot make %1: %2").arg(m_path, qt_error_string(errno));
         return;
     }
     m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    // Its name on the disk before the record relies on it.
+    if (!writes.syncFolder(m_folder)) {
+        m_error = QStringLiteral("cannot put %1 on the disk: %2")
+                      .arg(m_path, qt_error_string(errno));
+        m_file.close();
+    }
 }
 
 SessionFileOwnJournal::~SessionFileOwnJournal() = default;
@@ -108,6 +117,7 @@ std::optional<SessionFileJournal> SessionFileOwnJournal::pendingFor(const QStrin
 bool SessionFileOwnJournal::keep(const QString &folder, const SessionFileJournal &record,
                                  SessionFileWrites &writes, QString *error)
 {
+    error->clear();
     const QString path = folder + QLatin1Char('/') + namePrefix
                          + QString::number(record.file.inode);
     const QByteArray bytes = record.encode();
@@ -118,20 +128,13 @@ bool SessionFileOwnJournal::keep(const QString &folder, const SessionFileJournal
     // could not remove: this one, newer, takes its place.
     if (recordAt(path) && !setAside(path, QStringLiteral("a newer record takes its place"), error))
         return false;
-    const QByteArray native = QFile::encodeName(path);
-    int fd = openSafely(native, O_RDWR | O_CREAT | O_EXCL);
-    if (fd < 0 && errno == EEXIST) {
-        // Spent, or cut short before its file was touched: written over.
-        fd = openSafely(native, O_RDWR);
-        if (fd >= 0 && !unusable(fd).isEmpty()) {
-            ::close(fd);
-            if (!setAside(path, QStringLiteral("it is no journal to use"), error))
-                return false;
-            fd = openSafely(native, O_RDWR | O_CREAT | O_EXCL);
-        }
-    }
+    int fd = openSafely(QFile::encodeName(path), O_RDWR | O_CREAT | O_EXCL);
+    // Spent, or cut short before its file was touched: written over.
+    if (fd < 0 && errno == EEXIST)
+        fd = openExisting(path, error);
     if (fd < 0) {
-        *error = QStringLiteral("cannot make %1: %2").arg(path, qt_error_string(errno));
+        if (error->isEmpty())
+            *error = QStringLiteral("cannot make %1: %2").arg(path, qt_error_string(errno));
         return false;
     }
     QFile file;
@@ -149,6 +152,8 @@ bool SessionFileOwnJournal::putBack(QFile &file, const FileIdentity &identity,
 {
     const QString path = pathFor(sessionPath, identity.inode);
     const int fd = openSafely(QFile::encodeName(path), O_RDWR);
+    if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO))
+        return setAside(path, QStringLiteral("it is not a regular file"), error);
     if (fd < 0)
         return errno == ENOENT;
     QFile journal;

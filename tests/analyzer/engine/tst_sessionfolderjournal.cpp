@@ -186,6 +186,8 @@ private slots:
     void hostileJournal_data();
     void hostileJournal();
     void threadHoldingAFileReadsItAgain();
+    void hostileOwnJournal_data();
+    void hostileOwnJournal();
     void waitEndsAtItsBoundOrWhenStopped();
     void writerGoesBeforeNewReaders();
 
@@ -389,6 +391,58 @@ void TestSessionFolderJournal::threadHoldingAFileReadsItAgain()
         *refused = reading.isLocked() && !rewriting.isLocked();
     }));
     QVERIFY(*refused);
+}
+
+void TestSessionFolderJournal::hostileOwnJournal_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("another file's record") << "record";
+}
+
+// What is found under the name of a session file's own journal is outside
+// input as the folder's journal is: no link is followed, the file reads
+// whole and is rewritten, a record made for another file is set aside as it
+// was, and nothing outside the file changes.
+void TestSessionFolderJournal::hostileOwnJournal()
+{
+    QFETCH(QString, found);
+    const QString session = sessions() + "/" + sessionName;
+    const FileIdentity identity = *FileIdentity::ofPath(QFile::encodeName(session),
+                                                        FileIdentity::Links::Follow);
+    const QString own = sessions() + "/.sessions.journal-" + QString::number(identity.inode);
+    if (found == "link") {
+        QVERIFY(QFile::link("../outside.txt", own));
+    } else if (found == "folder") {
+        QVERIFY(QDir().mkpath(own));
+    } else {
+        SessionFileJournal record = recordFor(sessions() + "/" + neighbourName, "victim.tq1");
+        record.file.inode = identity.inode;
+        QVERIFY(writeFileBytes(own, record.encode()));
+    }
+    const QByteArray before = readTestFile(session);
+
+    const auto read = SessionFileReader::read(session);
+    QVERIFY(read);
+    QCOMPARE(readTestFile(session), before);
+    // Held alone (as the tree does, or a rewrite), what was found goes aside.
+    {
+        const SessionFileLock held(session, SessionFileLock::Access::Hold);
+        QVERIFY(held.isLocked() && !held.isUnfinished());
+    }
+    QVERIFY(SessionFileRewriter::rewrite(session, false, trailerWithNotes("after")));
+    QCOMPARE(SessionFileReader::read(session)->getInfosNotes(), QString("after"));
+    QCOMPARE(readTestFile(m_root.filePath("outside.txt")), QByteArray("precious"));
+    // A record made for another file is set aside, kept as it was.
+    if (found == "record") {
+        QVERIFY(!QFileInfo::exists(own));
+        QCOMPARE(
+            QDir(sessions())
+                .entryList({QFileInfo(own).fileName() + ".set-aside-*"}, QDir::Files | QDir::Hidden)
+                .size(),
+            1);
+    }
 }
 
 // A file held by another thread: a wait for it ends at its bound, or at
