@@ -30,6 +30,7 @@ SessionNotice::SessionNotice(QWidget *parent)
     layout->addWidget(m_text, 1);
     m_retry->setObjectName(QStringLiteral("pb_sessionNoticeRetry"));
     layout->addWidget(m_retry, 0, Qt::AlignTop);
+    m_retry->hide();
     connect(m_retry, &QPushButton::clicked, this, &SessionNotice::retryRequested);
     // Amber, to stand out from the panes whatever the style.
     setStyleSheet(QStringLiteral("#sessionNotice { background-color: #5a4613; }"

@@ -1,7 +1,7 @@
 // The tree's drag-and-drop copy and move of a session file while another
 // program rewrites it, or after one died halfway through a rewrite.
 
-#include "fileidentity.h"
+#include "filelockwait.h"
 #include "peerforms.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilesystemmodel.h"
@@ -27,14 +27,6 @@ namespace {
 const QString sessionName = QStringLiteral("2026-05-01 at 09h05.tq1");
 // Bounds only.
 constexpr int boundMs = 60000;
-
-// Whether a holder waits for the session file with that inode in the
-// folder: it puts up its mark (a writer's, or a holder's who moves or
-// copies it) beside the file while it waits.
-bool waitsForLock(const QString &folder, quint64 inode)
-{
-    return QFileInfo::exists(folder + "/.sessions.waiting-" + QString::number(inode));
-}
 
 } // namespace
 
@@ -74,8 +66,6 @@ void TestSessionFileSystemModel::dropWhileAnotherProgramRewrites()
     const QString source = root.filePath("tree/Vrin (00.11.22.33.44.55)/" + sessionName);
     QVERIFY(writeFileBytes(root.filePath("originals/" + sessionName), original));
     QVERIFY(writeFileBytes(source, original));
-    const quint64 inode
-        = FileIdentity::ofPath(QFile::encodeName(source), FileIdentity::Links::Follow)->inode;
 
     const QString go = root.filePath("go");
     QProcess peer;
@@ -94,16 +84,19 @@ void TestSessionFileSystemModel::dropWhileAnotherProgramRewrites()
                                  boundMs);
     }
 
-    // The peer goes on once the drop waits for the file.
+    // The peer goes on once the drop waits for the file: its waits, asked
+    // whether to stop while they last, tell it.
     std::atomic<bool> sawWaiting = false;
+    const FileLockWait::Scope watched(FileLockWait(FileLockWait::standardBound, [&sawWaiting] {
+        sawWaiting = true;
+        return false;
+    }));
     std::thread release;
     if (!killed) {
         release = std::thread([&] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-            const QString folder = QFileInfo(source).path();
-            while (!waitsForLock(folder, inode) && std::chrono::steady_clock::now() < end)
+            while (!sawWaiting && std::chrono::steady_clock::now() < end)
                 std::this_thread::yield();
-            sawWaiting = waitsForLock(folder, inode);
             writeFileBytes(go, "go");
         });
     }
