@@ -5,8 +5,7 @@
 #include "sessionfilejournal.h"
 #include "sessionfileownjournal.h"
 #include "sessionfolderjournal.h"
-
-#include <QFileInfo>
+#include "sessionjournalfiles.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -106,8 +105,8 @@ SessionFileLock::~SessionFileLock()
 
 QByteArray SessionFileLock::waitingMarkFor(const QString &path, quint64 inode)
 {
-    return QFile::encodeName(QFileInfo(path).path() + QStringLiteral("/.sessions.waiting-")
-                             + QString::number(inode));
+    return QFile::encodeName(SessionJournalFiles::beside(path, QStringLiteral(".sessions.waiting-")
+                                                                   + QString::number(inode)));
 }
 
 bool SessionFileLock::take(Access access, const FileLockWait &wait)

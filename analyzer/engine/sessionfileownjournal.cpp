@@ -105,7 +105,7 @@ void SessionFileOwnJournal::finish(SessionFileWrites &writes)
 
 QString SessionFileOwnJournal::pathFor(const QString &sessionPath, quint64 inode)
 {
-    return QFileInfo(sessionPath).path() + QLatin1Char('/') + namePrefix + QString::number(inode);
+    return beside(sessionPath, namePrefix + QString::number(inode));
 }
 
 std::optional<SessionFileJournal> SessionFileOwnJournal::pendingFor(const QString &sessionPath,

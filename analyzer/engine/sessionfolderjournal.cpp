@@ -8,7 +8,6 @@
 #include "sessionfilewrites.h"
 #include "sessionjournalfiles.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -27,7 +26,7 @@ constexpr int maxAttempts = 8;
 
 QByteArray nameOf(const QString &sessionPath)
 {
-    return QFile::encodeName(QFileInfo(sessionPath).fileName());
+    return QFile::encodeName(fileNameOf(sessionPath));
 }
 
 } // namespace
@@ -127,7 +126,7 @@ SessionFolderJournal::~SessionFolderJournal()
 
 QString SessionFolderJournal::pathFor(const QString &sessionPath)
 {
-    return QFileInfo(sessionPath).dir().filePath(journalName);
+    return beside(sessionPath, journalName);
 }
 
 std::optional<SessionFileJournal> SessionFolderJournal::pendingFor(const QString &sessionPath,

@@ -18,6 +18,17 @@ constexpr int maxAsideNames = 100;
 
 } // namespace
 
+QString SessionJournalFiles::beside(const QString &sessionPath, const QString &name)
+{
+    const qsizetype slash = sessionPath.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? name : sessionPath.left(slash + 1) + name;
+}
+
+QString SessionJournalFiles::fileNameOf(const QString &sessionPath)
+{
+    return sessionPath.mid(sessionPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 int SessionJournalFiles::openSafely(const QByteArray &path, int flags)
 {
     return ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);

@@ -12,6 +12,12 @@
 // journal to use is set aside (renamed, kept) rather than touched.
 namespace SessionJournalFiles {
 
+// The path of the file of that name beside the session file (in its
+// folder), and the session file's own name: told from the path's text, as
+// the files beside it are looked for at every reading.
+QString beside(const QString &sessionPath, const QString &name);
+QString fileNameOf(const QString &sessionPath);
+
 // A descriptor, or -1 with errno set.
 int openSafely(const QByteArray &path, int flags);
 // Why what is open is no journal to use; empty when it is one.
