@@ -8,7 +8,8 @@
 // records into a plain array, the least any reader must do; and read it and
 // decode every point record and every suspension sample into plain arrays,
 // the least a reader that keeps all the data must do. Besides, the map
-// choice among 100 maps of which four are layouts of the ridden circuit.
+// choice among 100 maps of which four are layouts of the ridden circuit, and
+// what a click in the session tree reads of a file no one else holds.
 
 #include "mapchooser.h"
 #include "mapfilereader.h"
@@ -286,6 +287,34 @@ void BM_Read(benchmark::State &state)
 }
 BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A click in the session tree on a file no one else holds, as far as the
+// file goes: the look at its layout that decides whether it can be shown,
+// alone (the locks' share shows there) and followed by the reading.
+void BM_TreeClick(benchmark::State &state)
+{
+    const LoadRoad &r = road();
+    if (!r.ready()) {
+        state.SkipWithError("the simulated files were not made");
+        return;
+    }
+    const bool read = state.range(0) != 0;
+    std::unique_ptr<Session> session;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+        const SessionFilePeek peek = SessionFileReader::peek(r.original());
+        if (!peek.canShow()) {
+            state.SkipWithError("the file cannot be shown");
+            break;
+        }
+        if (read)
+            session = SessionFileReader::read(r.original());
+        benchmark::DoNotOptimize(session.get());
+    }
+}
+BENCHMARK(BM_TreeClick)->ArgName("read")->Arg(0)->Arg(1)->UseRealTime();
+
 void BM_Filter(benchmark::State &state)
 {
     const LoadRoad &r = road();
@@ -382,7 +411,10 @@ void BM_Rewrite(benchmark::State &state)
     chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), r.maps()));
     for (auto _ : state) {
         state.PauseTiming();
-        r.freshCopy();
+        // The session as read from this very file: a rewrite writes only
+        // over what it read.
+        session->setFileOrigin(
+            SessionFileReader::readSummary(r.freshCopy())->session->getFileOrigin());
         state.ResumeTiming();
         session->setFlagNew(false);
         if (!session->encodeSessionToTQ1()) {

@@ -1329,6 +1329,54 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <source>its recording cannot be read.</source>
         <translation>son enregistrement ne peut pas être lu.</translation>
     </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilepeek.cpp" line="37"/>
+        <source>another program is using it; try again.</source>
+        <translation>un autre programme l&apos;utilise ; réessayez.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilepeek.cpp" line="39"/>
+        <source>it is damaged: an unfinished change could not be undone.</source>
+        <translation>il est endommagé : une modification inachevée n&apos;a pas pu être annulée.</translation>
+    </message>
+</context>
+<context>
+    <name>SessionFileSave</name>
+    <message>
+        <location filename="../analyzer/engine/sessionfilesave.cpp" line="9"/>
+        <source>it was changed meanwhile; try again.</source>
+        <translation>il a été modifié entre-temps ; réessayez.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilesave.cpp" line="11"/>
+        <source>another file now has its name; show it again.</source>
+        <translation>un autre fichier porte maintenant son nom ; affichez-le à nouveau.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilesave.cpp" line="13"/>
+        <source>it is read-only.</source>
+        <translation>il est en lecture seule.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilesave.cpp" line="15"/>
+        <source>another program is using it; try again.</source>
+        <translation>un autre programme l&apos;utilise ; réessayez.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilesave.cpp" line="17"/>
+        <source>it is damaged.</source>
+        <translation>il est endommagé.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilesave.cpp" line="19"/>
+        <source>it cannot be written (%1).</source>
+        <translation>il ne peut pas être écrit (%1).</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/sessionfilesave.cpp" line="19"/>
+        <source>it cannot be written.</source>
+        <translation>il ne peut pas être écrit.</translation>
+    </message>
 </context>
 <context>
     <name>SessionImport</name>
@@ -1435,6 +1483,24 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
         <source>&quot;%1&quot; is cut short: it is shown as far as it goes, and what you change in it cannot be saved to the file.</source>
         <translation>&quot;%1&quot; est tronqué : il est affiché jusqu&apos;à la coupure, et ce que vous y modifiez ne peut pas être enregistré dans le fichier.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp" line="78"/>
+        <source>Try again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp" line="81"/>
+        <source>&quot;%1&quot; could not be saved: %2</source>
+        <translation>&quot;%1&quot; n&apos;a pas pu être enregistré : %2</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../analyzer/views/panels/sessionnotice.cpp" line="85"/>
+        <source>%n session(s) could not be updated: %1</source>
+        <translation>
+            <numerusform>%n session n&apos;a pas pu être mise à jour : %1</numerusform>
+            <numerusform>%n sessions n&apos;ont pas pu être mises à jour : %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +28,8 @@ struct Entry
     // A thread is in flock() for the file, without the registry's mutex.
     bool taking = false;
     int waiters = 0;
+    // Threads waiting to hold the file alone: new readers let them go first.
+    int exclusiveWaiters = 0;
 };
 
 using Key = std::pair<quint64, quint64>;
@@ -45,30 +48,71 @@ Registry &registry()
     return instance;
 }
 
-// Takes the kernel's lock on a descriptor of its own; the one it was given
-// may be closed first. False when it is held elsewhere (without waiting).
-bool takeKernelLock(int fd, ProcessFileLocks::Kind kind, ProcessFileLocks::Wait wait, int *lockFd)
+// Never through a link, never waiting on a pipe.
+int openMark(const QByteArray &path, int flags)
 {
-    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) {
-        *lockFd = -1;
-        return true;
+    return ::open(path.constData(), flags | O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+}
+
+bool isRegular(int fd, struct stat *status)
+{
+    return ::fstat(fd, status) == 0 && S_ISREG(status->st_mode);
+}
+
+// The mark of a writer waiting for a file, up while the object holds it.
+class WaitingMark
+{
+public:
+    WaitingMark() = default;
+    ~WaitingMark() { takeDown(); }
+    WaitingMark(const WaitingMark &) = delete;
+    WaitingMark &operator=(const WaitingMark &) = delete;
+
+    // Puts the mark up unless it is or another writer holds it (then that
+    // writer's mark serves while it lasts; this is tried again later).
+    void putUp(const QByteArray &path)
+    {
+        if (m_fd >= 0 || path.isEmpty())
+            return;
+        const int fd = openMark(path, O_CREAT);
+        if (fd < 0)
+            return;
+        struct stat status;
+        if (!isRegular(fd, &status) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return;
+        }
+        const FileIdentity identity{quint64(status.st_dev), quint64(status.st_ino)};
+        // Taken down by its last writer between the opening and the lock:
+        // a mark no reader finds.
+        if (FileIdentity::ofPath(path, FileIdentity::Links::DoNotFollow) != identity) {
+            ::close(fd);
+            return;
+        }
+        m_fd = fd;
+        m_path = path;
+        m_identity = identity;
     }
-    int operation = kind == ProcessFileLocks::Kind::Exclusive ? LOCK_EX : LOCK_SH;
-    if (wait == ProcessFileLocks::Wait::No)
-        operation |= LOCK_NB;
-    int result;
-    do {
-        result = ::flock(own, operation);
-    } while (result != 0 && errno == EINTR);
-    if (result == 0) {
-        *lockFd = own;
-        return true;
+
+    void takeDown()
+    {
+        if (m_fd < 0)
+            return;
+        // Only its holder removes the name, so it still names the mark.
+        if (FileIdentity::ofPath(m_path, FileIdentity::Links::DoNotFollow) == m_identity)
+            ::unlink(m_path.constData());
+        ::close(m_fd);
+        m_fd = -1;
     }
-    const int error = errno;
-    ::close(own);
-    if (error == EWOULDBLOCK)
-        return false;
+
+private:
+    int m_fd = -1;
+    QByteArray m_path;
+    FileIdentity m_identity;
+};
+
+void warnNoFlock(int error)
+{
     // A file system without flock(): the program's threads are still ordered.
     static std::once_flag told;
     std::call_once(told, [error] {
@@ -76,15 +120,70 @@ bool takeKernelLock(int fd, ProcessFileLocks::Kind kind, ProcessFileLocks::Wait 
             << "(ProcessFileLocks) session files cannot be locked against other programs here:"
             << qt_error_string(error);
     });
+}
+
+// Takes the kernel's lock on a descriptor of its own (the one it was given
+// may be closed first), trying until the deadline; false when it stayed
+// held elsewhere. A reader lets a waiting writer go first.
+bool takeKernelLock(int fd, ProcessFileLocks::Kind kind, FileLockWait::Deadline &deadline,
+                    const QByteArray &waitingMark, int *lockFd)
+{
     *lockFd = -1;
-    return true;
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return true;
+    const bool exclusive = kind == ProcessFileLocks::Kind::Exclusive;
+    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    WaitingMark mark;
+    for (;;) {
+        int result;
+        do {
+            result = ::flock(own, operation);
+        } while (result != 0 && errno == EINTR);
+        const int error = errno;
+        if (result == 0) {
+            if (exclusive || !ProcessFileLocks::writerWaits(waitingMark)) {
+                *lockFd = own;
+                return true;
+            }
+            ::flock(own, LOCK_UN);
+        } else if (error != EWOULDBLOCK) {
+            warnNoFlock(error);
+            ::close(own);
+            return true;
+        } else if (exclusive) {
+            mark.putUp(waitingMark);
+        }
+        if (!deadline.pause()) {
+            ::close(own);
+            return false;
+        }
+    }
 }
 
 } // namespace
 
-ProcessFileLocks::Result ProcessFileLocks::acquire(int fd, const FileIdentity &file, Kind kind,
-                                                   Wait wait)
+bool ProcessFileLocks::writerWaits(const QByteArray &waitingMark)
 {
+    if (waitingMark.isEmpty())
+        return false;
+    const int fd = openMark(waitingMark, 0);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    bool waits = false;
+    if (isRegular(fd, &status) && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        waits = errno == EWOULDBLOCK;
+    // Closing lets go of the shared lock taken to look.
+    ::close(fd);
+    return waits;
+}
+
+ProcessFileLocks::Result ProcessFileLocks::acquire(int fd, const FileIdentity &file, Kind kind,
+                                                   const FileLockWait &wait,
+                                                   const QByteArray &waitingMark)
+{
+    FileLockWait::Deadline deadline(wait);
     Registry &r = registry();
     const std::thread::id self = std::this_thread::get_id();
     std::unique_lock guard(r.mutex);
@@ -104,18 +203,20 @@ ProcessFileLocks::Result ProcessFileLocks::acquire(int fd, const FileIdentity &f
             ++mine->second;
             return Result::Held;
         }
-        const bool free = !entry.taking && !exclusiveElsewhere
+        const bool writerFirst = kind == Kind::Shared && entry.exclusiveWaiters > 0;
+        const bool free = !entry.taking && !exclusiveElsewhere && !writerFirst
                           && (kind == Kind::Shared || entry.holders.empty());
-        if (free && !entry.holders.empty()) {
-            // Others of the program read it: the program's shared lock serves.
+        // Others of the program read it: the program's shared lock serves,
+        // unless a writer of another program waits for it.
+        if (free && !entry.holders.empty() && !writerWaits(waitingMark)) {
             entry.holders[self] = 1;
             return Result::Held;
         }
-        if (free) {
+        if (free && entry.holders.empty()) {
             entry.taking = true;
             guard.unlock();
             int lockFd = -1;
-            const bool taken = takeKernelLock(fd, kind, wait, &lockFd);
+            const bool taken = takeKernelLock(fd, kind, deadline, waitingMark, &lockFd);
             guard.lock();
             entry.taking = false;
             r.changed.notify_all();
@@ -129,12 +230,16 @@ ProcessFileLocks::Result ProcessFileLocks::acquire(int fd, const FileIdentity &f
                 entry.exclusiveOwner = self;
             return Result::Held;
         }
-        if (wait == Wait::No) {
+        if (deadline.isOver()) {
             forget();
             return Result::Busy;
         }
         ++entry.waiters;
-        r.changed.wait(guard);
+        if (kind == Kind::Exclusive)
+            ++entry.exclusiveWaiters;
+        r.changed.wait_until(guard, deadline.nextWake());
+        if (kind == Kind::Exclusive)
+            --entry.exclusiveWaiters;
         --entry.waiters;
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "fileidentity.h"
+#include "filelockwait.h"
+
+#include <QByteArray>
 
 // The program's advisory locks on files, for all its threads at once. A
 // file is locked against other programs with flock(), which the kernel
@@ -9,9 +12,31 @@
 // would wait for itself. So the threads meet here first, per file (device
 // and inode): the first holder takes the file's flock() on a descriptor of
 // its own, later holders of the same kind share it, and the last one lets
-// it go. Threads of the program thus wait for each other here and for
-// other programs only in flock(), where file systems that order programs
-// alone (some network ones) cannot mix them up.
+// it go. flock() is what Linux and macOS both have for this: fcntl() record
+// locks belong to the whole process and go with any descriptor it closes.
+//
+// No wait is without a bound (FileLockWait): the kernel's lock is tried
+// without blocking, again and again with short pauses, until it is taken,
+// the bound passes or the waiter is stopped; the program's threads wait for
+// each other on a condition the same way.
+//
+// A writer is not starved by readers, in the program or across programs.
+// Between threads, a thread waiting to hold a file alone goes before threads
+// asking to read it that do not read it already. Across programs, readers
+// that follow each other without a pause could keep a shared flock() held
+// for ever, so a waiting writer puts up a mark that readers pass through:
+//  - the mark is a file beside the locked one (its path is given by the
+//    caller); the writer that found the file busy creates it if needed and
+//    holds an exclusive flock() on it while it waits, then removes it (only
+//    if the name still names it) and lets it go, once it holds the file or
+//    gives up;
+//  - a reader, once it holds its shared lock on the file (or joins the
+//    program's), looks at the mark: when a writer holds it, the reader lets
+//    the file go again and tries later, within its own bound;
+//  - readers already in finish, the writer gets the file, new readers wait.
+// A mark left by a program that ended is held by no one and does not count;
+// the next writer that waits uses it again. Only liveness rests on the mark:
+// what a reader or writer sees of the file rests on the file's flock() alone.
 //
 // A thread holding a file may ask for it again, for reading or as it holds
 // it (a rename that the file view follows by reading the file at its new
@@ -21,16 +46,22 @@ class ProcessFileLocks
 {
 public:
     enum class Kind { Shared, Exclusive };
-    enum class Wait { Yes, No };
     enum class Result {
         Held,
-        Busy,    // only without waiting: another thread or program holds it
+        Busy,    // another thread or program held it until the wait ended
         Refused, // the thread reads the file and asks to rewrite it
     };
 
     // fd is an open descriptor of the file; it is duplicated when the
     // program's lock is taken on it, so it may be closed before release().
-    static Result acquire(int fd, const FileIdentity &file, Kind kind, Wait wait);
+    // waitingMark: the path of the mark of a writer waiting for the file;
+    // empty for files that only writers lock.
+    static Result acquire(int fd, const FileIdentity &file, Kind kind, const FileLockWait &wait,
+                          const QByteArray &waitingMark = {});
     // Ends one acquire() of this thread that returned Held.
     static void release(const FileIdentity &file);
+
+    // Whether a writer of another program, or of another thread, waits for
+    // the file whose mark this is.
+    static bool writerWaits(const QByteArray &waitingMark);
 };

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "buffer.h"
 #include "lap.h"
 #include "map.h"
 #include "sessionfilerewriter.h"
@@ -10,6 +11,13 @@
 namespace {
 
 constexpr qsizetype dateLength = 10;
+// A field the session left as it read it takes what the file holds now.
+template<typename T>
+void takeUnchanged(T &wanted, const T &read, const T &now)
+{
+    if (wanted == read)
+        wanted = now;
+}
 // A name without an "HHhmm" group keeps the older rule: five characters
 // from index 13.
 constexpr qsizetype legacyHourIndex = 13;
@@ -223,7 +231,7 @@ void Session::distributeLinearSensorData()
     changeRecording().distributeSamples();
 }
 
-bool Session::encodeSessionToTQ1()
+SessionTrailer Session::trailerToStore()
 {
     SessionTrailer trailer;
     trailer.mapName = infosMapName;
@@ -238,5 +246,68 @@ bool Session::encodeSessionToTQ1()
     trailer.notes = infosNotes;
     trailer.invalidLaps = invalidLapsToStore();
     trailer.readBytes = storedTextBytes;
-    return SessionFileRewriter::rewrite(fileSessionPath, flagNew, trailer);
+    return trailer;
+}
+
+SessionFileSave Session::encodeSessionToTQ1(WhenFileChanged whenChanged)
+{
+    SessionTrailer wanted = trailerToStore();
+    SessionFileRewriter::Rebase rebase;
+    if (whenChanged == WhenFileChanged::Merge)
+        rebase = [this, &wanted](const SessionFileOrigin &found) {
+            takeChangesFrom(found, wanted);
+            return std::optional(SessionFileRewriter::Wanted{flagNew, wanted});
+        };
+    SessionFileSave save = SessionFileRewriter::save(fileSessionPath, fileOrigin, flagNew, wanted,
+                                                     rebase);
+    if (save)
+        fileOrigin = save.origin;
+    return save;
+}
+
+// The trailer a session read from a file with that origin starts with: the
+// file's, or the session's own defaults when the file has none.
+SessionTrailer Session::trailerAsRead(const SessionFileOrigin &origin) const
+{
+    if (origin.trailer.isEmpty())
+        return Session(fileSessionPath).trailerToStore();
+    Buffer buffer(std::vector<unsigned char>(origin.trailer.cbegin(), origin.trailer.cend()));
+    return SessionTrailer::decode(buffer);
+}
+
+void Session::takeChangesFrom(const SessionFileOrigin &found, SessionTrailer &wanted)
+{
+    const SessionTrailer read = trailerAsRead(fileOrigin);
+    const SessionTrailer now = trailerAsRead(found);
+    takeUnchanged(wanted.mapName, read.mapName, now.mapName);
+    takeUnchanged(wanted.event, read.event, now.event);
+    takeUnchanged(wanted.driver, read.driver, now.driver);
+    takeUnchanged(wanted.bestLap, read.bestLap, now.bestLap);
+    takeUnchanged(wanted.idealTime, read.idealTime, now.idealTime);
+    takeUnchanged(wanted.vehicle, read.vehicle, now.vehicle);
+    takeUnchanged(wanted.trackCondition, read.trackCondition, now.trackCondition);
+    takeUnchanged(wanted.trackTemperature, read.trackTemperature, now.trackTemperature);
+    takeUnchanged(wanted.tires, read.tires, now.tires);
+    takeUnchanged(wanted.notes, read.notes, now.notes);
+    takeUnchanged(wanted.invalidLaps, read.invalidLaps, now.invalidLaps);
+    wanted.takeBytesOf(now);
+    storedTextBytes = wanted.readBytes;
+    bool flag = flagNew;
+    takeUnchanged(flag, fileOrigin.flag != 0, found.flag != 0);
+    flagNew = flag;
+
+    // Shown from now on as stored; the laps keep their own validity.
+    infosMapName = wanted.mapName;
+    infosEvent = wanted.event;
+    infosDriver = wanted.driver;
+    infosBestLap = wanted.bestLap;
+    infosIdealTimeStr = wanted.idealTime;
+    infosVehicle = wanted.vehicle;
+    infosTrackCondition = wanted.trackCondition;
+    infosTrackTemp = wanted.trackTemperature;
+    infosTires = wanted.tires;
+    infosNotes = wanted.notes;
+    if (lapList.isEmpty())
+        invalidLaps = wanted.invalidLaps;
+    fileOrigin = found;
 }

@@ -6,6 +6,8 @@
 #include "maxacquisition.h"
 #include "pointacquisition.h"
 #include "pointrun.h"
+#include "sessionfileorigin.h"
+#include "sessionfilesave.h"
 #include "sessionrecording.h"
 #include "sessiontrailer.h"
 
@@ -17,6 +19,7 @@
 
 struct LapCut;
 struct MapChoice;
+struct SessionTrailer;
 
 // One recorded riding session as the Analyzer holds it: the session file's
 // path with the date and hour from its name, the recording (the 10 Hz
@@ -193,10 +196,28 @@ public:
     // stored back with them, byte for byte.
     void setStoredTextBytes(const SessionTrailer::TextBytes &bytes) { storedTextBytes = bytes; }
 
+    // What the session was read from (unknown for one not read from a
+    // file); after each save, what it saved.
+    const SessionFileOrigin &getFileOrigin() const { return fileOrigin; }
+    void setFileOrigin(SessionFileOrigin origin) { fileOrigin = std::move(origin); }
+
+    // When the file no longer holds what the session was read from
+    // (another program or task wrote it since). A file whose name now names
+    // another file is never written (Replaced).
+    enum class WhenFileChanged {
+        // What this session changed goes onto what the file holds now; the
+        // rest (new flag, texts) the session takes from the file.
+        Merge,
+        // Nothing is written (Changed): the caller reads the file again.
+        Leave,
+    };
+
     // Stores the new-session flag and the information back into the session
-    // file, keeping the recording itself. False (and the file untouched) when
-    // the file is not a complete session file or cannot be written.
-    bool encodeSessionToTQ1();
+    // file, keeping the recording itself, over what the session was read
+    // from only (see WhenFileChanged). Not saved (and the file untouched)
+    // when the file is not a complete session file, cannot be written or
+    // stays busy; the result says why.
+    SessionFileSave encodeSessionToTQ1(WhenFileChanged whenChanged = WhenFileChanged::Merge);
 
 signals:
     void mapInfoChanged();
@@ -206,6 +227,13 @@ private:
     // The recording to change: a copy of it when anyone else holds it.
     SessionRecording &changeRecording();
     QList<int> invalidLapsToStore() const;
+    // The trailer the session would store now.
+    SessionTrailer trailerToStore();
+    SessionTrailer trailerAsRead(const SessionFileOrigin &origin) const;
+    // The file changed since it was read (found): the session takes what it
+    // did not change itself from it, and wanted (its trailer to store) what
+    // the file holds of the fields the session did not change.
+    void takeChangesFrom(const SessionFileOrigin &found, SessionTrailer &wanted);
     void markStoredInvalidLaps();
     // Cuts the laps as computeLaps does; the best values are left to the
     // caller when it computes them again anyway.
@@ -241,4 +269,5 @@ private:
     QString infosNotes;
     SessionTrailer::TextBytes storedTextBytes;
     QList<int> invalidLaps;
+    SessionFileOrigin fileOrigin;
 };

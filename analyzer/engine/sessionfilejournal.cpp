@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFileDevice>
+#include <QIODevice>
 #include <QtEndian>
 
 namespace {
@@ -73,7 +74,7 @@ private:
     qsizetype m_offset = 0;
 };
 
-bool readAt(QFileDevice &file, quint64 offset, qint64 size, QByteArray *bytes)
+bool readAt(QIODevice &file, quint64 offset, qint64 size, QByteArray *bytes)
 {
     if (!file.seek(qint64(offset)))
         return false;
@@ -93,13 +94,23 @@ bool SessionFileJournal::isPlainSessionName(QByteArrayView name)
 
 bool SessionFileJournal::identify(QFileDevice &file)
 {
-    QByteArray stretch;
-    if (!readAt(file, stretchStart(), qint64(tailOffset - stretchStart()), &stretch))
+    std::optional<QByteArray> hash = stretchHashOf(file, flagOffset, oldFlag, tailOffset);
+    if (!hash)
         return false;
-    if (flagOffset >= stretchStart())
-        stretch[qsizetype(flagOffset - stretchStart())] = oldFlag;
-    stretchHash = QCryptographicHash::hash(stretch, hashAlgorithm);
+    stretchHash = std::move(*hash);
     return true;
+}
+
+std::optional<QByteArray> SessionFileJournal::stretchHashOf(QIODevice &file, quint64 flagOffset,
+                                                            char flag, quint64 tailOffset)
+{
+    const quint64 start = stretchStartBefore(tailOffset);
+    QByteArray stretch;
+    if (!readAt(file, start, qint64(tailOffset - start), &stretch))
+        return std::nullopt;
+    if (flagOffset >= start && flagOffset < tailOffset)
+        stretch[qsizetype(flagOffset - start)] = flag;
+    return QCryptographicHash::hash(stretch, hashAlgorithm);
 }
 
 bool SessionFileJournal::matches(QFileDevice &file, const FileIdentity &identity) const

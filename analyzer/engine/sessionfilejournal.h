@@ -10,6 +10,7 @@
 #include <optional>
 
 class QFileDevice;
+class QIODevice;
 class SessionFileWrites;
 
 // What makes a rewrite of a session file undoable: the file's name in its
@@ -47,7 +48,8 @@ struct SessionFileJournal
 
     quint64 oldSize() const { return tailOffset + quint64(oldTail.size()); }
     quint64 newSize() const { return tailOffset + quint64(newTail.size()); }
-    quint64 stretchStart() const
+    quint64 stretchStart() const { return stretchStartBefore(tailOffset); }
+    static quint64 stretchStartBefore(quint64 tailOffset)
     {
         return tailOffset > stretchBytes ? tailOffset - stretchBytes : 0;
     }
@@ -58,6 +60,11 @@ struct SessionFileJournal
 
     // Takes the hash of the recording before the tail from the open file.
     bool identify(QFileDevice &file);
+    // The hash identify() takes of the stretch before a tail at tailOffset,
+    // the new-session byte at flagOffset counted as flag; nothing when the
+    // stretch cannot be read.
+    static std::optional<QByteArray> stretchHashOf(QIODevice &file, quint64 flagOffset, char flag,
+                                                   quint64 tailOffset);
     // Whether the open file is the one the record was made for: the same
     // identity, its new-session byte the one from before or after, and its
     // bytes before the tail as they were. What its tail holds does not count.

@@ -2,6 +2,7 @@
 
 #include "filefailure.h"
 #include "fileidentity.h"
+#include "filelockwait.h"
 #include "sessionfilewrites.h"
 
 #include <QFile>
@@ -12,12 +13,17 @@
 // the file in place, so no one may read it, copy it or rewrite it
 // meanwhile, in this program (the window and the statistics worker may both
 // reach one file) or in another one. It is an advisory lock on the session
-// file itself, shared to read and exclusive otherwise (ProcessFileLocks),
-// taken before anything of the file is read.
+// file itself, shared to read and exclusive otherwise (ProcessFileLocks,
+// where a writer waiting goes before new readers), taken before anything of
+// the file is read, and waited for within a bound (FileLockWait).
 //
 // Taking it also undoes what a rewrite of the file cut short by a crash left
-// (its folder's journal, SessionFolderJournal), so that the file is read,
-// copied or moved as it was before.
+// (in its folder's journal, SessionFolderJournal, or its own,
+// SessionFileOwnJournal), so that the file is read, copied or moved as it
+// was before. That needs the file alone and written: a file whose
+// unfinished rewrite cannot be undone now (it cannot be written, or another
+// program holds it) is not read as a session; it can still be held to be
+// moved or deleted.
 class SessionFileLock
 {
 public:
@@ -28,17 +34,25 @@ public:
     };
 
     SessionFileLock(const QString &path, Access access,
-                    SessionFileWrites &writes = SessionFileWrites::system());
+                    SessionFileWrites &writes = SessionFileWrites::system(),
+                    const FileLockWait &wait = FileLockWait::ofThisThread());
     ~SessionFileLock();
     SessionFileLock(const SessionFileLock &) = delete;
     SessionFileLock &operator=(const SessionFileLock &) = delete;
 
     // False when the file cannot be opened, is no regular file (a folder,
-    // a pipe) or cannot be locked; failure() says why, errorString() in the
-    // system's words.
+    // a pipe), cannot be locked or, unless it is held to be moved or
+    // deleted, waits for an unfinished rewrite to be undone; failure() says
+    // why (Denied: it cannot be written, and a rewrite or an undo needs
+    // that; InUse: another thread or program held it until the wait ended;
+    // Unsettled: an unfinished rewrite of it could not be undone),
+    // errorString() in the system's words.
     bool isLocked() const { return m_locked; }
     const FileFailure &failure() const { return m_failure; }
     QString errorString() const { return m_failure.detail; }
+    // Held to be moved or deleted although an unfinished rewrite of it
+    // waits in its own journal, which goes with it.
+    bool isUnfinished() const { return m_unfinished; }
 
     QString path() const { return m_path; }
     // The file locked, open as asked (for reading and writing after an
@@ -46,13 +60,25 @@ public:
     QFile &file() { return m_file; }
     const FileIdentity &identity() const { return m_identity; }
 
+    // The path of the mark a writer waiting for the file puts up
+    // (ProcessFileLocks): beside it, named after its inode.
+    static QByteArray waitingMarkFor(const QString &path, quint64 inode);
+
 private:
-    bool take(Access access);
+    bool take(Access access, const FileLockWait &wait);
+    // Undoes what is pending for the file, held alone; false when it waits on.
+    bool putBack(SessionFileWrites &writes, const FileLockWait &wait);
+    bool isPending() const;
+    // Every record pending for the file finds it as before or as after:
+    // nothing torn is read.
+    bool isWholeAsItIs();
+    void fail(FileFailure::Kind kind, const QString &detail);
     void letGo();
 
     QString m_path;
     QFile m_file;
     FileIdentity m_identity;
     bool m_locked = false;
+    bool m_unfinished = false;
     FileFailure m_failure;
 };

@@ -33,6 +33,10 @@ const char *SessionFilePeek::reasonSource() const
         return QT_TR_NOOP("it cannot be opened (%1).");
     case Verdict::CannotRead:
         return QT_TR_NOOP("its recording cannot be read.");
+    case Verdict::Busy:
+        return QT_TR_NOOP("another program is using it; try again.");
+    case Verdict::Unfinished:
+        return QT_TR_NOOP("it is damaged: an unfinished change could not be undone.");
     }
     return nullptr;
 }

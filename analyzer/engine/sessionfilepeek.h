@@ -26,6 +26,8 @@ public:
         NotASession,         // no magic "TQ1", or a version before "1.0.0.0"
         CannotOpen,
         CannotRead, // its layout is sound but its recording could not be read (logged)
+        Busy,       // another program or task held it until the wait ended
+        Unfinished, // an unfinished change of it could not be undone: it may be torn
     };
 
     Verdict verdict = Verdict::CannotOpen;

@@ -179,10 +179,22 @@ std::optional<SessionFileLayout> scanSessionFile(QIODevice &device, const QStrin
     return layout;
 }
 
+// The origin of what the session was read from, when it was read from a
+// file of that inode.
+void takeOrigin(QIODevice &device, const SessionFileLayout &layout, std::optional<quint64> inode,
+                Session &session)
+{
+    if (!inode)
+        return;
+    if (std::optional<SessionFileOrigin> origin = SessionFileOrigin::of(device, layout, *inode))
+        session.setFileOrigin(std::move(*origin));
+}
+
 // The session the device holds, its records read a chunk at a time into
 // the session's recording; null (after a diagnostic) when it holds none or
 // cannot be read.
-std::unique_ptr<Session> readSession(QIODevice &device, const QString &path)
+std::unique_ptr<Session> readSession(QIODevice &device, const QString &path,
+                                     std::optional<quint64> inode)
 {
     constexpr const char *caller = "(SessionFileReader::read)";
     const auto layout = scanSessionFile(device, path, caller);
@@ -209,7 +221,14 @@ std::unique_ptr<Session> readSession(QIODevice &device, const QString &path)
         session->distributeLinearSensorData();
     }
     readTrailer(device, *layout, *session);
+    takeOrigin(device, *layout, inode, *session);
     return session;
+}
+
+// Why the file could not be locked to be read, for the log.
+void warnNotLocked(const char *caller, const QString &path, const SessionFileLock &lock)
+{
+    qCWarning(lcEngine).noquote() << caller << "cannot open" << path << ":" << lock.errorString();
 }
 
 } // namespace
@@ -218,11 +237,10 @@ std::unique_ptr<Session> SessionFileReader::read(const QString &path)
 {
     SessionFileLock lock(path, SessionFileLock::Access::Read);
     if (!lock.isLocked()) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::read) cannot open" << path << ":" << lock.errorString();
+        warnNotLocked("(SessionFileReader::read)", path, lock);
         return nullptr;
     }
-    return readSession(lock.file(), path);
+    return readSession(lock.file(), path, lock.identity().inode);
 }
 
 std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> bytes,
@@ -232,15 +250,14 @@ std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> by
                                              qsizetype(bytes.size()));
     QBuffer device(&raw);
     device.open(QIODevice::ReadOnly);
-    return readSession(device, path);
+    return readSession(device, path, std::nullopt);
 }
 
 bool SessionFileReader::isNew(const QString &path)
 {
     SessionFileLock lock(path, SessionFileLock::Access::Read);
     if (!lock.isLocked()) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::isNew) cannot open" << path << ":" << lock.errorString();
+        warnNotLocked("(SessionFileReader::isNew)", path, lock);
         return false;
     }
     const auto layout = SessionFileLayout::scanUpToFlag(lock.file());
@@ -258,6 +275,10 @@ SessionFilePeek SessionFileReader::peek(const QString &path)
     if (!lock.isLocked()) {
         SessionFilePeek cannotOpen;
         cannotOpen.failure = lock.failure();
+        if (lock.failure().kind == FileFailure::Kind::InUse)
+            cannotOpen.verdict = SessionFilePeek::Verdict::Busy;
+        else if (lock.failure().kind == FileFailure::Kind::Unsettled)
+            cannotOpen.verdict = SessionFilePeek::Verdict::Unfinished;
         return cannotOpen;
     }
     return SessionFilePeek::of(SessionFileLayout::scan(lock.file()));
@@ -267,8 +288,7 @@ std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const Q
 {
     SessionFileLock lock(path, SessionFileLock::Access::Read);
     if (!lock.isLocked()) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileReader::readSummary) cannot open" << path << ":" << lock.errorString();
+        warnNotLocked("(SessionFileReader::readSummary)", path, lock);
         return std::nullopt;
     }
     QFile &file = lock.file();
@@ -280,5 +300,6 @@ std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const Q
     summary.session->setFlagNew(layout->flagNew);
     summary.session->setHasLinearSensorData(layout->withSamples);
     readTrailer(file, *layout, *summary.session);
+    takeOrigin(file, *layout, lock.identity().inode, *summary.session);
     return summary;
 }

@@ -5,6 +5,7 @@
 #include "sessionfilejournal.h"
 #include "sessionfilelayout.h"
 #include "sessionfilelock.h"
+#include "sessionfileownjournal.h"
 #include "sessionfolderjournal.h"
 #include "sessiontrailer.h"
 
@@ -40,28 +41,112 @@ void warnUnchanged(const QString &path, const QString &error)
                                   << "failed, the file is left unchanged:" << error;
 }
 
+SessionFileSave refused(SessionFileSave::Outcome outcome, const QString &error,
+                        FileFailure::Kind cause = FileFailure::Kind::None)
+{
+    return {outcome, error, {}, false, cause};
+}
+
+SessionFileSave::Outcome outcomeOf(const FileFailure &failure)
+{
+    switch (failure.kind) {
+    case FileFailure::Kind::Denied:
+        return SessionFileSave::Outcome::ReadOnly;
+    case FileFailure::Kind::InUse:
+        return SessionFileSave::Outcome::Busy;
+    case FileFailure::Kind::Unsettled:
+        return SessionFileSave::Outcome::Damaged;
+    default:
+        return SessionFileSave::Outcome::Failed;
+    }
+}
+
+// Where a rewrite's record goes: the folder's journal, or, when another
+// rewrite of the folder holds that one or it cannot be used, the file's own.
+class RecordPlace
+{
+public:
+    RecordPlace(SessionFileLock &lock, SessionFileWrites &writes)
+        : m_folder(lock, SessionFolderJournal::Open::Create, writes, FileLockWait::none())
+    {
+        if (m_folder.isOpen())
+            return;
+        if (!SessionFolderJournal::settleFor(lock.path(), writes)) {
+            m_error = QStringLiteral("cannot put %1 on the disk: %2")
+                          .arg(SessionFolderJournal::pathFor(lock.path()), qt_error_string(errno));
+            return;
+        }
+        m_own.emplace(lock.path(), lock.identity(), writes);
+        if (!m_own->isOpen())
+            m_error = m_folder.errorString() + QStringLiteral("; ") + m_own->errorString();
+    }
+
+    bool isOpen() const { return m_folder.isOpen() || (m_own && m_own->isOpen()); }
+    QString errorString() const
+    {
+        return m_own && m_own->isOpen() ? m_own->errorString()
+                                        : (m_error.isEmpty() ? m_folder.errorString() : m_error);
+    }
+
+    bool write(const SessionFileJournal &record, SessionFileWrites &writes)
+    {
+        return m_folder.isOpen() ? m_folder.write(record, writes) : m_own->write(record, writes);
+    }
+    void markSpent(SessionFileWrites &writes)
+    {
+        if (m_folder.isOpen())
+            m_folder.markSpent(writes);
+        else
+            m_own->finish(writes);
+    }
+
+private:
+    SessionFolderJournal m_folder;
+    std::optional<SessionFileOwnJournal> m_own;
+    QString m_error;
+};
+
+// What the file holds once written, read back from it.
+SessionFileSave saved(SessionFileLock &lock)
+{
+    QFile &file = lock.file();
+    const auto layout = SessionFileLayout::scan(file);
+    std::optional<SessionFileOrigin> origin = layout ? SessionFileOrigin::of(file, *layout,
+                                                                             lock.identity().inode)
+                                                     : std::nullopt;
+    return {SessionFileSave::Outcome::Saved, {}, origin.value_or(SessionFileOrigin()), false};
+}
+
 } // namespace
 
-bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const SessionTrailer &trailer,
-                                  SessionFileWrites &writes)
+SessionFileSave SessionFileRewriter::save(const QString &path, const SessionFileOrigin &read,
+                                          bool flagNew, const SessionTrailer &trailer,
+                                          const Rebase &rebase, SessionFileWrites &writes)
 {
+    using Outcome = SessionFileSave::Outcome;
     SessionFileLock lock(path, SessionFileLock::Access::Rewrite, writes);
     if (!lock.isLocked()) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileRewriter::rewrite) cannot open" << path << ":" << lock.errorString();
-        return false;
+        const SessionFileSave::Outcome outcome = outcomeOf(lock.failure());
+        // A file read-only or busy is the caller's to tell, where the rider looks.
+        if (outcome == Outcome::ReadOnly || outcome == Outcome::Busy)
+            qCDebug(lcEngine).noquote() << "(SessionFileRewriter::rewrite) cannot open" << path
+                                        << ":" << lock.errorString();
+        else
+            qCWarning(lcEngine).noquote() << "(SessionFileRewriter::rewrite) cannot open" << path
+                                          << ":" << lock.errorString();
+        return refused(outcome, lock.errorString(), lock.failure().kind);
     }
     QFile &file = lock.file();
     const auto layout = SessionFileLayout::scan(file);
     if (!layout) {
         qCWarning(lcEngine).noquote()
             << "(SessionFileRewriter::rewrite)" << path << "is not a session file; left unchanged";
-        return false;
+        return refused(Outcome::Damaged, QStringLiteral("not a session file"));
     }
     if (layout->isCut()) {
         qCWarning(lcEngine).noquote()
             << "(SessionFileRewriter::rewrite)" << path << "is cut short; left unchanged";
-        return false;
+        return refused(Outcome::Damaged, QStringLiteral("cut short"));
     }
     // Only what a trailer can be is put back after a crash: more bytes
     // after the recording are not the format's.
@@ -69,59 +154,85 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
         qCWarning(lcEngine).noquote()
             << "(SessionFileRewriter::rewrite)" << path
             << "holds more bytes after its recording than a trailer; left unchanged";
-        return false;
+        return refused(Outcome::Damaged, QStringLiteral("more bytes after the recording than a "
+                                                        "trailer"));
     }
+    const std::optional<SessionFileOrigin> found = SessionFileOrigin::of(file, *layout,
+                                                                         lock.identity().inode);
+    if (!found) {
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
+        return refused(Outcome::Failed, file.errorString(), FileFailure::ofFile(file).kind);
+    }
+    Wanted wanted{flagNew, trailer};
+    const bool changed = read.isKnown() && *found != read;
+    if (changed && !found->isSameFileAs(read)) {
+        qCDebug(lcEngine).noquote()
+            << "(SessionFileRewriter::rewrite)" << path << "now names another file; left as it is";
+        return {Outcome::Replaced, {}, *found, false};
+    }
+    if (changed) {
+        std::optional<Wanted> instead = rebase ? rebase(*found) : std::nullopt;
+        if (!instead) {
+            qCDebug(lcEngine).noquote() << "(SessionFileRewriter::rewrite)" << path
+                                        << "changed since it was read; left as it is";
+            return {Outcome::Changed, {}, *found, false};
+        }
+        wanted = std::move(*instead);
+    }
+    SessionFileSave written = write(lock, *layout, *found, wanted, writes);
+    written.merged = changed && written;
+    return written;
+}
 
+SessionFileSave SessionFileRewriter::write(SessionFileLock &lock, const SessionFileLayout &layout,
+                                           const SessionFileOrigin &found, const Wanted &wanted,
+                                           SessionFileWrites &writes)
+{
+    using Outcome = SessionFileSave::Outcome;
+    const QString &path = lock.path();
+    QFile &file = lock.file();
     SessionFileJournal journal;
     journal.fileName = QFile::encodeName(QFileInfo(path).fileName());
     journal.file = lock.identity();
-    journal.flagOffset = *layout->flagOffset;
-    journal.newFlag = flagNew ? 1 : 0;
-    journal.tailOffset = layout->trailerOffset;
-    journal.newTail = newTail(*layout, trailer);
-    if (!file.seek(qint64(journal.flagOffset)) || !file.getChar(&journal.oldFlag)
-        || !file.seek(qint64(journal.tailOffset))) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
-        return false;
-    }
-    journal.oldTail = file.readAll();
-    if (journal.oldSize() != layout->fileSize) {
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
-        return false;
-    }
+    journal.flagOffset = *layout.flagOffset;
+    journal.oldFlag = found.flag;
+    journal.newFlag = wanted.flagNew ? 1 : 0;
+    journal.tailOffset = layout.trailerOffset;
+    journal.oldTail = found.trailer;
+    journal.newTail = newTail(layout, wanted.trailer);
 
     const bool sameTail = journal.oldTail == journal.newTail;
     if (sameTail && journal.oldFlag == journal.newFlag)
-        return true;
+        return {Outcome::Saved, {}, found, false};
     // One byte is written whole or not at all: it needs no journal.
     if (sameTail) {
         if (SessionFolderJournal::settleFor(path, writes)
             && writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
             && writes.sync(file))
-            return true;
-        const QString error = file.errorString();
+            return saved(lock);
+        const FileFailure failure = FileFailure::ofFile(file);
         writes.write(file, journal.flagOffset, QByteArrayView(&journal.oldFlag, 1));
-        warnUnchanged(path, error);
-        return false;
+        warnUnchanged(path, failure.detail);
+        return refused(Outcome::Failed, failure.detail, failure.kind);
     }
 
     if (!journal.identify(file)) {
         qCWarning(lcEngine).noquote()
             << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
-        return false;
+        return refused(Outcome::Failed, file.errorString(), FileFailure::ofFile(file).kind);
     }
-    SessionFolderJournal folder(lock, SessionFolderJournal::Open::Create, writes);
-    if (!folder.isOpen()) {
-        warnUnchanged(path, folder.errorString());
-        return false;
+    RecordPlace place(lock, writes);
+    if (!place.isOpen()) {
+        warnUnchanged(path, place.errorString());
+        return refused(Outcome::Failed, place.errorString());
     }
-    if (!folder.write(journal, writes)) {
-        warnUnchanged(path, folder.errorString());
+    if (!place.write(journal, writes)) {
+        const QString error = place.errorString();
+        warnUnchanged(path, error);
         // Cut short, it is no record; whole, it would find the file as before.
-        folder.markSpent(writes);
-        return false;
+        place.markSpent(writes);
+        return refused(Outcome::Failed, error);
     }
     const bool written = writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
                          && writes.write(file, journal.tailOffset, journal.newTail)
@@ -129,14 +240,20 @@ bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const Sessi
                              || writes.resize(file, journal.newSize()))
                          && writes.sync(file);
     if (!written) {
-        const QString error = file.errorString();
+        const FileFailure failure = FileFailure::ofFile(file);
         // Undone now when the disk lets us, else by the next access to the file.
         if (journal.undo(file, writes))
-            folder.markSpent(writes);
-        warnUnchanged(path, error);
-        return false;
+            place.markSpent(writes);
+        warnUnchanged(path, failure.detail);
+        return refused(Outcome::Failed, failure.detail, failure.kind);
     }
     // When this fails, the next access to the file finds the rewrite done.
-    folder.markSpent(writes);
-    return true;
+    place.markSpent(writes);
+    return saved(lock);
+}
+
+bool SessionFileRewriter::rewrite(const QString &path, bool flagNew, const SessionTrailer &trailer,
+                                  SessionFileWrites &writes)
+{
+    return bool(save(path, SessionFileOrigin(), flagNew, trailer, {}, writes));
 }

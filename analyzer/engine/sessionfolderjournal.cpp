@@ -4,10 +4,10 @@
 #include "processfilelocks.h"
 #include "sessionfilejournal.h"
 #include "sessionfilelock.h"
+#include "sessionfileownjournal.h"
 #include "sessionfilewrites.h"
+#include "sessionjournalfiles.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -15,69 +15,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace SessionJournalFiles;
+
 namespace {
 
 const QString journalName = QStringLiteral(".sessions.journal");
-// How often the journal may be found set aside, replaced or busy before
-// one taking it gives up.
+// How often the journal may be found set aside or replaced before one
+// taking it gives up.
 constexpr int maxAttempts = 8;
-constexpr int maxAsideNames = 100;
-
-// Never through a link, never waiting on a pipe or a device.
-int openSafely(const QByteArray &path, int flags)
-{
-    return ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-}
-
-// Why what is open is no journal to use; empty when it is one.
-QString unusable(int fd)
-{
-    struct stat status;
-    if (::fstat(fd, &status) != 0)
-        return qt_error_string(errno);
-    if (!S_ISREG(status.st_mode))
-        return QStringLiteral("it is not a regular file");
-    if (status.st_nlink != 1)
-        return QStringLiteral("it has other names");
-    if (status.st_size > SessionFileJournal::maxEncodedBytes)
-        return QStringLiteral("it is larger than any record (%1 bytes)").arg(status.st_size);
-    return {};
-}
-
-// The bytes of the folder's journal, read without its lock; nothing when
-// there is no journal to read.
-std::optional<QByteArray> peek(const QString &sessionPath)
-{
-    const int fd = openSafely(QFile::encodeName(SessionFolderJournal::pathFor(sessionPath)),
-                              O_RDONLY);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<QByteArray> bytes;
-    if (unusable(fd).isEmpty()) {
-        QByteArray read(SessionFileJournal::maxEncodedBytes, Qt::Uninitialized);
-        const ssize_t n = ::pread(fd, read.data(), std::size_t(read.size()), 0);
-        if (n >= 0)
-            bytes = read.left(qsizetype(n));
-    }
-    ::close(fd);
-    return bytes;
-}
 
 QByteArray nameOf(const QString &sessionPath)
 {
-    return QFile::encodeName(QFileInfo(sessionPath).fileName());
+    return QFile::encodeName(fileNameOf(sessionPath));
 }
 
 } // namespace
 
 // A file of the folder that a record names, opened without following a
-// link and held alone while the record is undone.
+// link and held alone, if no one else holds it, while the record is undone.
 class SessionFolderJournal::NamedFile
 {
 public:
-    NamedFile(const QString &path, const QByteArray &name)
+    explicit NamedFile(const QString &path)
         : m_path(path)
-        , m_name(name)
     {
         const int fd = openSafely(QFile::encodeName(path), O_RDWR);
         if (fd < 0) {
@@ -99,20 +59,18 @@ public:
             ProcessFileLocks::release(m_identity);
     }
 
-    const QString &path() const { return m_path; }
-    const QByteArray &name() const { return m_name; }
     // errno of the opening; 0 when open, EINVAL for no regular file.
     int error() const { return m_error; }
-    bool isHeld() const { return m_held; }
     QFile &file() { return m_file; }
     const FileIdentity &identity() const { return m_identity; }
 
-    ProcessFileLocks::Result hold(ProcessFileLocks::Wait wait)
+    // Never waited for: its holder undoes the record itself.
+    bool hold()
     {
-        const ProcessFileLocks::Result result = ProcessFileLocks::acquire(
-            m_file.handle(), m_identity, ProcessFileLocks::Kind::Exclusive, wait);
-        m_held = result == ProcessFileLocks::Result::Held;
-        return result;
+        m_held = ProcessFileLocks::acquire(m_file.handle(), m_identity,
+                                           ProcessFileLocks::Kind::Exclusive, FileLockWait::none())
+                 == ProcessFileLocks::Result::Held;
+        return m_held;
     }
     // Its name still names it: it was not moved or replaced meanwhile.
     bool isStillThere() const
@@ -123,7 +81,6 @@ public:
 
 private:
     QString m_path;
-    QByteArray m_name;
     QFile m_file;
     FileIdentity m_identity;
     int m_error = 0;
@@ -131,26 +88,25 @@ private:
 };
 
 SessionFolderJournal::SessionFolderJournal(SessionFileLock &own, Open open,
-                                           SessionFileWrites &writes)
+                                           SessionFileWrites &writes, const FileLockWait &wait)
     : m_folder(QFileInfo(own.path()).absolutePath())
     , m_path(pathFor(own.path()))
 {
-    // A file of the folder whose record waits to be undone, and which
-    // another thread or program holds: waited for without the journal.
-    std::unique_ptr<NamedFile> waited;
+    FileLockWait::Deadline deadline(wait);
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-        if (waited && !waited->isHeld()
-            && waited->hold(ProcessFileLocks::Wait::Yes) != ProcessFileLocks::Result::Held)
-            waited.reset();
-        Step step = take(open, writes);
+        Step step = take(open, writes, deadline.remaining());
         if (step == Step::Done)
-            step = recover(own, writes, waited);
+            step = recover(own, writes);
         switch (step) {
         case Step::Done:
             m_open = true;
             return;
         case Step::Absent:
             m_absent = true;
+            return;
+        case Step::Busy:
+            m_busy = true;
+            letGo();
             return;
         case Step::Failed:
             letGo();
@@ -170,32 +126,42 @@ SessionFolderJournal::~SessionFolderJournal()
 
 QString SessionFolderJournal::pathFor(const QString &sessionPath)
 {
-    return QFileInfo(sessionPath).dir().filePath(journalName);
+    return beside(sessionPath, journalName);
+}
+
+std::optional<SessionFileJournal> SessionFolderJournal::pendingFor(const QString &sessionPath,
+                                                                   const FileIdentity &identity)
+{
+    const std::optional<QByteArray> bytes = peek(pathFor(sessionPath));
+    std::optional<SessionFileJournal> journal = bytes ? SessionFileJournal::decode(*bytes)
+                                                      : std::nullopt;
+    if (journal && (journal->fileName == nameOf(sessionPath) || journal->file == identity))
+        return journal;
+    return std::nullopt;
 }
 
 bool SessionFolderJournal::isPendingFor(const QString &sessionPath)
 {
-    const std::optional<QByteArray> bytes = peek(sessionPath);
-    if (!bytes)
-        return false;
-    const std::optional<SessionFileJournal> journal = SessionFileJournal::decode(*bytes);
-    return journal && journal->fileName == nameOf(sessionPath);
+    const std::optional<FileIdentity> identity = FileIdentity::ofPath(
+        QFile::encodeName(sessionPath), FileIdentity::Links::Follow);
+    return pendingFor(sessionPath, identity.value_or(FileIdentity())).has_value();
 }
 
 bool SessionFolderJournal::settleFor(const QString &sessionPath, SessionFileWrites &writes)
 {
-    const std::optional<QByteArray> bytes = peek(sessionPath);
-    if (!bytes || SessionFileJournal::fileNameOfLast(*bytes) != nameOf(sessionPath))
-        return true;
     const int fd = openSafely(QFile::encodeName(pathFor(sessionPath)), O_RDONLY);
     if (fd < 0)
-        return false;
+        return errno == ENOENT;
     QFile journal;
     journal.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    return writes.sync(journal);
+    // Another rewrite may be writing its record: what it wrote so far of
+    // it is no whole record, and once on the disk none of a record of this
+    // file is left under it.
+    return !unusable(fd).isEmpty() || writes.sync(journal);
 }
 
-SessionFolderJournal::Step SessionFolderJournal::take(Open open, SessionFileWrites &writes)
+SessionFolderJournal::Step SessionFolderJournal::take(Open open, SessionFileWrites &writes,
+                                                      const FileLockWait &wait)
 {
     const QByteArray path = QFile::encodeName(m_path);
     int fd = openSafely(path, O_RDWR);
@@ -230,12 +196,11 @@ SessionFolderJournal::Step SessionFolderJournal::take(Open open, SessionFileWrit
     }
     m_identity = *FileIdentity::ofDescriptor(fd);
     m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
-    m_locked = ProcessFileLocks::acquire(fd, m_identity, ProcessFileLocks::Kind::Exclusive,
-                                         ProcessFileLocks::Wait::Yes)
+    m_locked = ProcessFileLocks::acquire(fd, m_identity, ProcessFileLocks::Kind::Exclusive, wait)
                == ProcessFileLocks::Result::Held;
     if (!m_locked) {
-        m_error = QStringLiteral("cannot lock %1").arg(m_path);
-        return Step::Failed;
+        m_error = QStringLiteral("%1 is held by another rewrite").arg(m_path);
+        return Step::Busy;
     }
     // Set aside or replaced while this one waited for the lock.
     if (FileIdentity::ofPath(path, FileIdentity::Links::DoNotFollow) != m_identity)
@@ -247,8 +212,7 @@ SessionFolderJournal::Step SessionFolderJournal::take(Open open, SessionFileWrit
 }
 
 SessionFolderJournal::Step SessionFolderJournal::recover(SessionFileLock &own,
-                                                         SessionFileWrites &writes,
-                                                         std::unique_ptr<NamedFile> &waited)
+                                                         SessionFileWrites &writes)
 {
     if (!m_file.seek(0))
         return Step::Failed;
@@ -262,52 +226,31 @@ SessionFolderJournal::Step SessionFolderJournal::recover(SessionFileLock &own,
     if (const QString fault = journal->fault(); !fault.isEmpty())
         return setAside(fault);
 
-    const QString path = m_folder + QLatin1Char('/') + QFile::decodeName(journal->fileName);
-    if (journal->fileName == nameOf(own.path()))
-        return settle(*journal, own.file(), own.identity(), path, writes);
+    if (journal->fileName == nameOf(own.path()) || journal->file == own.identity())
+        return settle(*journal, own.file(), own.identity(), own.path(), writes);
 
-    if (!waited || waited->name() != journal->fileName)
-        waited = std::make_unique<NamedFile>(path, journal->fileName);
-    switch (waited->error()) {
+    const QString path = m_folder + QLatin1Char('/') + QFile::decodeName(journal->fileName);
+    NamedFile named(path);
+    switch (named.error()) {
     case 0:
         break;
     case ENOENT:
         // Deleted since: nothing left to put back.
-        waited.reset();
         return markSpent(writes) ? Step::Done : Step::Failed;
     case ELOOP:
     case EISDIR:
     case ENXIO:
     case EINVAL:
-        waited.reset();
         return setAside(
             QStringLiteral("%1, which it names, is no regular file and is left alone").arg(path));
     default:
-        m_error = QStringLiteral("the unfinished rewrite of %1 cannot be undone yet: %2")
-                      .arg(path, qt_error_string(waited->error()));
-        qCWarning(lcEngine).noquote() << "(SessionFolderJournal::recover)" << m_error;
-        return Step::Failed;
+        return keepForItsFile(*journal, path, qt_error_string(named.error()), writes);
     }
-    if (!waited->isHeld()) {
-        switch (waited->hold(ProcessFileLocks::Wait::No)) {
-        case ProcessFileLocks::Result::Held:
-            break;
-        case ProcessFileLocks::Result::Busy:
-            return Step::Again;
-        case ProcessFileLocks::Result::Refused:
-            m_error = QStringLiteral("the unfinished rewrite of %1 cannot be undone by a thread "
-                                     "that reads it")
-                          .arg(path);
-            return Step::Failed;
-        }
-    }
-    if (!waited->isStillThere()) {
-        waited.reset();
+    if (!named.hold())
+        return keepForItsFile(*journal, path, QStringLiteral("it is in use"), writes);
+    if (!named.isStillThere())
         return Step::Again;
-    }
-    const Step step = settle(*journal, waited->file(), waited->identity(), path, writes);
-    waited.reset();
-    return step;
+    return settle(*journal, named.file(), named.identity(), path, writes);
 }
 
 SessionFolderJournal::Step SessionFolderJournal::settle(const SessionFileJournal &journal,
@@ -319,45 +262,33 @@ SessionFolderJournal::Step SessionFolderJournal::settle(const SessionFileJournal
         return setAside(
             QStringLiteral("%1 does not match the journal; the file is kept as it is").arg(path));
     if (!journal.isAfter(file) && !journal.isBefore(file)) {
-        if (!journal.undo(file, writes)) {
-            m_error = QStringLiteral("the unfinished rewrite of %1 cannot be undone yet: %2")
-                          .arg(path, file.errorString());
-            qCWarning(lcEngine).noquote() << "(SessionFolderJournal::recover)" << m_error;
-            return Step::Failed;
-        }
+        if (!journal.undo(file, writes))
+            return keepForItsFile(journal, path, file.errorString(), writes);
         qCWarning(lcEngine).noquote()
             << "(SessionFolderJournal::recover) the unfinished rewrite of" << path << "is undone";
     }
     return markSpent(writes) ? Step::Done : Step::Failed;
 }
 
+SessionFolderJournal::Step SessionFolderJournal::keepForItsFile(const SessionFileJournal &journal,
+                                                                const QString &path,
+                                                                const QString &why,
+                                                                SessionFileWrites &writes)
+{
+    if (!SessionFileOwnJournal::keep(m_folder, journal, writes, &m_error)) {
+        qCWarning(lcEngine).noquote() << "(SessionFolderJournal::recover)" << m_error;
+        return Step::Failed;
+    }
+    qCWarning(lcEngine).noquote() << "(SessionFolderJournal::recover) the unfinished rewrite of"
+                                  << path
+                                  << "cannot be undone now (" + why
+                                         + "); it waits for that file alone";
+    return markSpent(writes) ? Step::Done : Step::Failed;
+}
+
 SessionFolderJournal::Step SessionFolderJournal::setAside(const QString &reason)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(
-        QStringLiteral("yyyyMMddThhmmss"));
-    const QByteArray from = QFile::encodeName(m_path);
-    for (int n = 0; n < maxAsideNames; ++n) {
-        QString name = journalName + QStringLiteral(".set-aside-") + stamp;
-        if (n > 0)
-            name += QLatin1Char('-') + QString::number(n);
-        const QByteArray to = QFile::encodeName(m_folder + QLatin1Char('/') + name);
-        struct stat status;
-        if (::lstat(to.constData(), &status) == 0)
-            continue;
-        if (::rename(from.constData(), to.constData()) == 0) {
-            qCWarning(lcEngine).noquote()
-                << QStringLiteral("(SessionFolderJournal) the journal %1 is set aside as %2: %3")
-                       .arg(m_path, name, reason);
-            return Step::Again;
-        }
-        if (errno == ENOENT)
-            return Step::Again; // set aside by another thread or program
-        break;
-    }
-    m_error = QStringLiteral("the journal %1 cannot be set aside (%2): %3")
-                  .arg(m_path, reason, qt_error_string(errno));
-    qCWarning(lcEngine).noquote() << "(SessionFolderJournal)" << m_error;
-    return Step::Failed;
+    return SessionJournalFiles::setAside(m_path, reason, &m_error) ? Step::Again : Step::Failed;
 }
 
 void SessionFolderJournal::letGo()

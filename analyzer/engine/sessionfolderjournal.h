@@ -1,25 +1,31 @@
 #pragma once
 
 #include "fileidentity.h"
+#include "filelockwait.h"
+#include "sessionfilejournal.h"
 
 #include <QFile>
 #include <QString>
 
-#include <memory>
-
 class SessionFileLock;
 class SessionFileWrites;
-struct SessionFileJournal;
 
 // The journal of the rewrites of the session files of one folder: a hidden
 // file that no listing of session files takes, made by the first rewrite
 // there (its name put on the disk at once) and kept, so that a rewrite
 // writes into it rather than making and removing a file (which would cost
-// the disk two more waits). Locked
-// (ProcessFileLocks) for as long as the object lives: the rewrites of one
-// folder follow each other, also from several threads or programs. It is
-// taken only by one who holds a session file alone (SessionFileLock) and
-// never waits for another session file while it holds the journal.
+// the disk two more waits). Locked (ProcessFileLocks) for as long as the
+// object lives: the rewrites that use it follow each other, also from
+// several threads or programs. It is taken only by one who holds a session
+// file alone (SessionFileLock), and a rewrite never waits for it: when
+// another rewrite of the folder holds it, or this user cannot write it, the
+// rewrite uses its file's own journal (SessionFileOwnJournal) instead.
+//
+// A record it holds for another file is undone by whoever takes it, when
+// that file can be written and no one holds it; otherwise the record moves
+// to that file's own journal, where it waits for that file alone: one file
+// that cannot be put back never blocks the others, and nothing waits for
+// another file's holder.
 //
 // What is found on disk under its name is outside input: it is opened
 // without following a link, only as a regular file of its own, never
@@ -34,30 +40,37 @@ public:
         Create,   // made when there is none
     };
 
-    // The journal of the folder of the file that own holds to rewrite, with
+    // The journal of the folder of the file that own holds alone, with
     // nothing unfinished left in it: a record found is undone (or found
-    // done) first, one of another file of the folder under that file's lock.
-    SessionFolderJournal(SessionFileLock &own, Open open, SessionFileWrites &writes);
+    // done), or moved to its file's own journal. The journal's lock is
+    // waited for as wait says.
+    SessionFolderJournal(SessionFileLock &own, Open open, SessionFileWrites &writes,
+                         const FileLockWait &wait);
     ~SessionFolderJournal();
     SessionFolderJournal(const SessionFolderJournal &) = delete;
     SessionFolderJournal &operator=(const SessionFolderJournal &) = delete;
 
     // The journal's path beside the session file.
     static QString pathFor(const QString &sessionPath);
-    // Whether the folder's journal holds an unfinished rewrite of this file.
-    // Read without the journal's lock: while the caller holds the file, no
-    // record of it is made or undone.
+    // The unfinished rewrite of this file (named so, or of its identity)
+    // that the folder's journal holds. Read without the journal's lock: while
+    // the caller holds the file, no record of it is made or undone.
+    static std::optional<SessionFileJournal> pendingFor(const QString &sessionPath,
+                                                        const FileIdentity &identity);
+    // Whether it holds one for the file the path names now.
     static bool isPendingFor(const QString &sessionPath);
-    // Before the file held by the caller is changed without the journal:
-    // when the journal's last record, spent, is the file's, its spent mark
-    // is put on the disk first, so that no crash brings the record back
-    // over the change. False when that fails.
+    // Before the file held by the caller is changed without this journal:
+    // whatever it holds is put on the disk, so that no crash brings back a
+    // record of the file, spent since, over the change. False when that
+    // fails.
     static bool settleFor(const QString &sessionPath, SessionFileWrites &writes);
 
     // Open, locked, and nothing unfinished in it.
     bool isOpen() const { return m_open; }
     // Nothing unfinished is left in it, or there is none (Open::Existing).
     bool isSettled() const { return m_open || m_absent; }
+    // Another rewrite of the folder held it until the wait ended.
+    bool isBusy() const { return m_busy; }
     QString errorString() const { return m_error; }
 
     // The record of a rewrite about to start, on the disk once it returns.
@@ -68,13 +81,15 @@ public:
 
 private:
     class NamedFile;
-    enum class Step { Done, Again, Absent, Failed };
+    enum class Step { Done, Again, Absent, Busy, Failed };
 
-    Step take(Open open, SessionFileWrites &writes);
-    Step recover(SessionFileLock &own, SessionFileWrites &writes,
-                 std::unique_ptr<NamedFile> &waited);
+    Step take(Open open, SessionFileWrites &writes, const FileLockWait &wait);
+    Step recover(SessionFileLock &own, SessionFileWrites &writes);
     Step settle(const SessionFileJournal &journal, QFile &file, const FileIdentity &identity,
                 const QString &path, SessionFileWrites &writes);
+    // The record stays pending for its file alone.
+    Step keepForItsFile(const SessionFileJournal &journal, const QString &path, const QString &why,
+                        SessionFileWrites &writes);
     Step setAside(const QString &reason);
     void letGo();
 
@@ -85,5 +100,6 @@ private:
     bool m_locked = false;
     bool m_open = false;
     bool m_absent = false;
+    bool m_busy = false;
     QString m_error;
 };

@@ -131,3 +131,11 @@ void SessionTrailer::encode(Buffer &buffer) const
     for (unsigned char byte : endMarker)
         buffer.writeUInt8(byte);
 }
+
+void SessionTrailer::takeBytesOf(const SessionTrailer &other)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (this->*texts[i] == other.*texts[i])
+            readBytes[i] = other.readBytes[i];
+    }
+}

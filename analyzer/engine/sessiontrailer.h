@@ -55,6 +55,9 @@ struct SessionTrailer
     // the temperature to -128..127, the invalid laps to 127 numbers of
     // 1..127.
     void encode(Buffer &buffer) const;
+    // Each text also held by other takes the bytes other read it from, so
+    // that a text taken from another trailer is written back as it stood.
+    void takeBytesOf(const SessionTrailer &other);
 
     // The bytes a text is stored as: its local 8-bit form up to the first
     // zero byte, cut to at most 127 bytes without splitting a character.

@@ -61,23 +61,23 @@ void LoadRoad::rememberChoice(const Session &session, int mode) const
         m_settings.forgetMap(key);
 }
 
-bool LoadRoad::finish(Session &session, bool hadNoMap) const
+std::optional<SessionFileSave> LoadRoad::finish(Session &session, bool hadNoMap) const
 {
     m_settings.setLastFileSelected(session.getFileSessionPath());
     const bool wasNew = session.getFlagNew();
     if (wasNew)
         session.setFlagNew(false);
     if (!hadNoMap && !wasNew)
-        return false;
+        return std::nullopt;
     return session.encodeSessionToTQ1();
 }
 
-bool LoadRoad::storeMapChange(Session &session)
+SessionFileSave LoadRoad::storeMapChange(Session &session)
 {
-    if (session.encodeSessionToTQ1())
-        return true;
-    qCWarning(lcLibrary).noquote()
-        << "(LoadRoad::storeMapChange) The session file could not be rewritten:"
-        << session.getFileSessionPath();
-    return false;
+    SessionFileSave save = session.encodeSessionToTQ1();
+    if (!save)
+        qCWarning(lcLibrary).noquote()
+            << "(LoadRoad::storeMapChange) The session file could not be rewritten:"
+            << session.getFileSessionPath() << save.reasonForLog();
+    return save;
 }

@@ -2,11 +2,13 @@
 
 #include "analyzersettings.h"
 #include "map.h"
+#include "sessionfilesave.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Session;
 class SessionLibrary;
@@ -56,14 +58,14 @@ public:
 
     // The session is shown: its file is remembered for the next start, its
     // new flag cleared, and the file written back when it was new or had no
-    // map. True when the file was written.
-    bool finish(Session &session, bool hadNoMap) const;
+    // map. How the writing went; nothing when the file needed none.
+    std::optional<SessionFileSave> finish(Session &session, bool hadNoMap) const;
 
     // The user gave the session another map, or had it detected again: its
     // file is written back with the figures of the laps the session now has
     // (map name, best lap, ideal time), which the statistics take from the
-    // file as they are. True when the file was written.
-    static bool storeMapChange(Session &session);
+    // file as they are. How the writing went.
+    static SessionFileSave storeMapChange(Session &session);
 
 private:
     SessionLibrary &m_library;

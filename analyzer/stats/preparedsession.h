@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session.h"
+#include "sessionfilesave.h"
 
 #include <memory>
 
@@ -22,4 +23,7 @@ struct PreparedSession
     std::unique_ptr<Session> session;
     // The map choice had no candidate map.
     bool noCandidate = false;
+    // Unreadable: why a session file could not be read to be updated (it
+    // stayed busy, or it is damaged); nothing for a file that is no session.
+    std::optional<SessionFileSave::Outcome> notRead;
 };

@@ -77,9 +77,36 @@ void StatsFileWorker::setStepHook(StepHook hook)
     m_stepHook = std::move(hook);
 }
 
+QMap<SessionFileSave::Outcome, int> StatsFileWorker::notUpdated() const
+{
+    const std::lock_guard lock(m_countMutex);
+    return m_notUpdated;
+}
+
+FileLockWait StatsFileWorker::fileLockWait() const
+{
+    return FileLockWait(fileLockBound, [this] { return isInterruptionRequested(); });
+}
+
+void StatsFileWorker::countNotUpdated(SessionFileSave::Outcome outcome)
+{
+    const std::lock_guard lock(m_countMutex);
+    ++m_notUpdated[outcome];
+}
+
+void StatsFileWorker::reportNotUpdated() const
+{
+    const QMap<SessionFileSave::Outcome, int> counts = notUpdated();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        qCWarning(lcStats).noquote()
+            << "(WORKER)" << it.value() << "session(s) could not be updated:"
+            << SessionFileSave{it.key(), {}, {}, false}.reasonForLog();
+}
+
 void StatsFileWorker::run()
 {
     setPriority(QThread::HighPriority);
+    const FileLockWait::Scope waits(fileLockWait());
     const QStringList work = workList();
     qCDebug(lcStats) << "[PWX] THREAD !> STEP 1";
     {
@@ -95,6 +122,7 @@ void StatsFileWorker::run()
         }
     }
     qCDebug(lcStats) << "[PWX] THREAD !> STEP 3";
+    reportNotUpdated();
     if (isInterruptionRequested())
         emit canceled();
     else
@@ -130,12 +158,30 @@ PreparedSession StatsFileWorker::prepare(const QString &path)
     using Outcome = PreparedSession::Outcome;
     // Picked while the worker was committing the file at which it stops.
     if (isInterruptionRequested())
-        return {Outcome::Interrupted, nullptr, false};
+        return {Outcome::Interrupted, nullptr, false, std::nullopt};
     if (retreiveSessionByItsName(path))
-        return {Outcome::Loaded, nullptr, false};
+        return {Outcome::Loaded, nullptr, false, std::nullopt};
+    const FileLockWait::Scope waits(fileLockWait());
     std::optional<SessionFileReader::Summary> summary = SessionFileReader::readSummary(path);
-    if (!summary || summary->pointCount == 0)
-        return {};
+    if (!summary || summary->pointCount == 0) {
+        PreparedSession unreadable;
+        // Why a session file stays as it is, unless it is no session: a
+        // glance, the file waited for already.
+        const FileLockWait::Scope glance(FileLockWait::none());
+        switch (SessionFileReader::peek(path).verdict) {
+        case SessionFilePeek::Verdict::Busy:
+            unreadable.notRead = SessionFileSave::Outcome::Busy;
+            break;
+        case SessionFilePeek::Verdict::Unfinished:
+            unreadable.notRead = SessionFileSave::Outcome::Damaged;
+            break;
+        default:
+            break;
+        }
+        if (isInterruptionRequested())
+            return {Outcome::Interrupted, nullptr, false, std::nullopt};
+        return unreadable;
+    }
     std::unique_ptr<Session> session;
     Outcome outcome = Outcome::AsRead;
     bool noCandidate = false;
@@ -145,10 +191,10 @@ PreparedSession StatsFileWorker::prepare(const QString &path)
         if (!session || !session->isValid())
             return {};
         if (isInterruptionRequested())
-            return {Outcome::Interrupted, nullptr, false};
+            return {Outcome::Interrupted, nullptr, false, std::nullopt};
         session->applyKalmanFilter();
         if (isInterruptionRequested())
-            return {Outcome::Interrupted, nullptr, false};
+            return {Outcome::Interrupted, nullptr, false, std::nullopt};
         noCandidate = autoDetectMap(session.get()).isEmpty();
         // The statistics show the information only; a library of hundreds
         // of recordings would not fit in memory. Showing the session reads
@@ -159,7 +205,29 @@ PreparedSession StatsFileWorker::prepare(const QString &path)
         session = std::move(summary->session);
     }
     session->moveToThread(this);
-    return {outcome, std::move(session), noCandidate};
+    return {outcome, std::move(session), noCandidate, std::nullopt};
+}
+
+PreparedSession StatsFileWorker::writeBack(const QString &path, PreparedSession prepared)
+{
+    using Outcome = PreparedSession::Outcome;
+    // The new flag is written as it was read: only showing a session clears it.
+    SessionFileSave save = prepared.session->encodeSessionToTQ1(Session::WhenFileChanged::Leave);
+    if (save.outcome == SessionFileSave::Outcome::Changed
+        || save.outcome == SessionFileSave::Outcome::Replaced) {
+        PreparedSession again = prepare(path);
+        if (again.outcome != Outcome::Prepared)
+            return again;
+        onMapChanged2(*again.session, again.noCandidate);
+        save = again.session->encodeSessionToTQ1(Session::WhenFileChanged::Leave);
+        prepared = std::move(again);
+    }
+    // Cut short by an interruption: dropped, as a session being prepared is.
+    if (!save && isInterruptionRequested())
+        return {Outcome::Interrupted, nullptr, false, std::nullopt};
+    if (!save)
+        countNotUpdated(save.outcome);
+    return prepared;
 }
 
 StatsFileWorker::Step StatsFileWorker::commit(const QString &path, qsizetype k,
@@ -180,25 +248,25 @@ StatsFileWorker::Step StatsFileWorker::commit(const QString &path, qsizetype k,
         if (!prepared || prepared->outcome == Outcome::Interrupted || isInterruptionRequested())
             return Step::Interrupted;
         qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 2";
+        if (prepared->outcome == Outcome::Prepared) {
+            qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 1";
+            if (isInterruptionRequested())
+                return Step::Interrupted;
+            qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 2";
+            if (isInterruptionRequested())
+                return Step::Interrupted;
+            onMapChanged2(*prepared->session, prepared->noCandidate);
+            if (isInterruptionRequested())
+                return Step::Interrupted;
+            qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 2";
+            *prepared = writeBack(path, std::move(*prepared));
+        }
         if (prepared->outcome == Outcome::Unreadable) {
             qCDebug(lcStats)
                 << "(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File : " << path;
-        } else {
-            if (prepared->outcome == Outcome::Prepared) {
-                qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 1";
-                if (isInterruptionRequested())
-                    return Step::Interrupted;
-                qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 2";
-                if (isInterruptionRequested())
-                    return Step::Interrupted;
-                onMapChanged2(*prepared->session, prepared->noCandidate);
-                if (isInterruptionRequested())
-                    return Step::Interrupted;
-                qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 3 2";
-                // The new flag is written as it was read: only showing a
-                // session clears it.
-                prepared->session->encodeSessionToTQ1();
-            }
+            if (prepared->notRead)
+                countNotUpdated(*prepared->notRead);
+        } else if (prepared->outcome == Outcome::AsRead || prepared->outcome == Outcome::Prepared) {
             qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 4";
             m_library->add(std::move(prepared->session));
         }

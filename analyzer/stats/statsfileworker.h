@@ -1,16 +1,20 @@
 #pragma once
 
+#include "filelockwait.h"
 #include "loadroad.h"
 #include "map.h"
 #include "preparedsession.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class Session;
 class SessionLibrary;
@@ -32,7 +36,15 @@ class StatsFilePipeline;
 // lines, progress and interruption checks, the settings key of its map
 // choice, the rewrite of its file and its hand-over to the library. So an
 // interruption ends the run after at most the file being committed; what the
-// helpers prepared beyond it is dropped, its file untouched.
+// helpers prepared beyond it is dropped, its file untouched. Every wait for
+// a file is bounded (fileLockBound) and ends when an interruption is asked.
+//
+// A file is written only if it is still what its copy was prepared from
+// (Session::WhenFileChanged::Leave): written meanwhile (the window saved
+// notes, another program ran), or its name now naming another file, it is
+// prepared again from what it holds, once; otherwise it is left for the next
+// run. Sessions whose files could not be updated are counted by why
+// (notUpdated()), one log line per reason at the end of the run.
 //
 // The worker and its helpers reach the library only through its locked
 // members (lookups, the maps, additions) and never touch a widget. Its
@@ -63,6 +75,14 @@ public:
     using StepHook = std::function<void(qsizetype index)>;
     void setStepHook(StepHook hook);
 
+    // How long the worker and its helpers wait for one file that another
+    // program or task holds.
+    static constexpr std::chrono::milliseconds fileLockBound{5000};
+
+    // The sessions whose files could not be updated, by why; read once the
+    // thread has finished.
+    QMap<SessionFileSave::Outcome, int> notUpdated() const;
+
 signals:
     // The share of the files handled, 0 to 99.
     void progress(int value);
@@ -83,9 +103,18 @@ private:
     Step commit(const QString &path, qsizetype k, StatsFilePipeline &pipeline);
     // The settings key of the map choice, as the mode AutomaticDetection leaves it.
     void onMapChanged2(Session &session, bool noCandidate) const;
+    // Writes the prepared session back, only over what it was prepared
+    // from; a file changed since is prepared again once. What is left to
+    // hand over.
+    PreparedSession writeBack(const QString &path, PreparedSession prepared);
+    FileLockWait fileLockWait() const;
+    void countNotUpdated(SessionFileSave::Outcome outcome);
+    void reportNotUpdated() const;
 
     SessionLibrary *m_library;
     QString m_acquisitionFolder;
     LoadRoad m_road;
     StepHook m_stepHook;
+    mutable std::mutex m_countMutex;
+    QMap<SessionFileSave::Outcome, int> m_notUpdated;
 };

@@ -127,11 +127,12 @@ void LapsTableMenu::invalidateLap()
     session->computeBestPartiels();
     m_panel->showFigures(*session);
     emit lapValidityChanged(session);
-    if (!session->encodeSessionToTQ1()) {
+    if (const SessionFileSave save = session->encodeSessionToTQ1(); !save) {
         qCWarning(lcWindow).noquote()
             << "(OrvikAnalyzer::invalidateLap) The session file could not be "
                "rewritten:"
-            << session->getFileSessionPath();
+            << session->getFileSessionPath() << save.reasonForLog();
+        emit saveFailed(session->getFileSessionPath(), save);
     }
     m_table->refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lap.h"
+#include "sessionfilesave.h"
 
 #include <QObject>
 
@@ -42,6 +43,8 @@ signals:
     // A lap's validity changed the session's best values, before its file
     // is rewritten.
     void lapValidityChanged(Session *session);
+    // The session's file could not be rewritten with the lap's validity.
+    void saveFailed(const QString &path, const SessionFileSave &save);
 
 private:
     // The lap of the laps table's current row; null without one.

@@ -2,6 +2,7 @@
 #include "ui_orvikanalyzer.h"
 
 #include "displaysettings.h"
+#include "filelockwait.h"
 #include "lapchartpanel.h"
 #include "lapcomparisonview.h"
 #include "lapspanel.h"
@@ -40,6 +41,9 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
                  QCoreApplication::applicationDirPath() + QStringLiteral("/translations/"))
 {
     ui->setupUi(this);
+    // No file this window reads or writes holds it up beyond a glance: a
+    // busy file is said to be busy.
+    FileLockWait::setForThisThread(FileLockWait(FileLockWait::windowBound));
     m_library = new SessionLibrary(this);
     createPanels();
 
@@ -52,6 +56,7 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
 
     createMenuActions();
     m_sessionInfos = new SessionInfos(m_infoPanel, this);
+    connect(m_sessionInfos, &SessionInfos::saveFailed, m_notice, &SessionNotice::showSaveFailure);
     m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
     connectLibrary();
     connectLapViews();
@@ -99,6 +104,8 @@ void OrvikAnalyzer::createPanels()
     statusBar()->addWidget(m_notice, 1);
     statusBar()->addWidget(m_lapsPanel->firstPickNote(), 1);
     m_lapsPanel->firstPickNote()->show();
+    connect(m_notice, &SessionNotice::retryRequested, this,
+            &OrvikAnalyzer::onSessionDisplayedChange);
     m_treePanel->tree()->installEventFilter(this);
 }
 

@@ -5,6 +5,7 @@
 
 #include "lapstablemenu.h"
 #include "sessionlibrary.h"
+#include "sessionnotice.h"
 #include "sessionsstats.h"
 #include "statisticsrun.h"
 
@@ -16,6 +17,7 @@ void OrvikAnalyzer::createLapsMenu()
         if (SessionsStats *stats = m_statistics->sessionsStats())
             stats->updateSessionsList(m_library->sessions());
     });
+    connect(m_lapsMenu, &LapsTableMenu::saveFailed, m_notice, &SessionNotice::showSaveFailure);
 }
 
 void OrvikAnalyzer::slotCustomMenuRequested(const QPoint &pos)

@@ -48,7 +48,10 @@ void OrvikAnalyzer::onSessionDisplayedChange()
     onMapChanged2(plan.maps, nullptr, true, plan.mode);
 
     m_sessionInfos->setSession(session);
-    m_road->finish(*session, hadNoMap);
+    // A file cut short cannot be written: its notice says so already.
+    if (const std::optional<SessionFileSave> save = m_road->finish(*session, hadNoMap);
+        save && !*save && !peek.isCutShort())
+        m_notice->showSaveFailure(path, *save);
     m_treePanel->marks()->insertOpenFiles(path, false);
     m_library->announceSessionDisplayed(session);
 }

@@ -7,6 +7,7 @@
 #include "session.h"
 #include "sessioninfos.h"
 #include "sessionlibrary.h"
+#include "sessionnotice.h"
 #include "trackmaps.h"
 
 void OrvikAnalyzer::createTrackMaps()
@@ -23,11 +24,15 @@ void OrvikAnalyzer::createTrackMaps()
     });
 }
 
-// A choice in the map dialog changes what the session's file says of it.
+// A choice in the map dialog changes what the session's file says of it;
+// a file that could not take it is said.
 void OrvikAnalyzer::storeMapChange()
 {
-    if (Session *session = m_library->currentSession())
-        LoadRoad::storeMapChange(*session);
+    Session *session = m_library->currentSession();
+    if (!session)
+        return;
+    if (const SessionFileSave save = LoadRoad::storeMapChange(*session); !save)
+        m_notice->showSaveFailure(session->getFileSessionPath(), save);
 }
 
 void OrvikAnalyzer::loadMapFiles(const QString &folder)

@@ -3,6 +3,7 @@
 #include "orvikanalyzer.h"
 
 #include "session.h"
+#include "sessionnotice.h"
 #include "statisticsrun.h"
 
 void OrvikAnalyzer::createStatisticsRun()
@@ -10,6 +11,7 @@ void OrvikAnalyzer::createStatisticsRun()
     m_statistics = new StatisticsRun(m_library, m_acquisitionFolder, m_configAnalyzerPath,
                                      m_progress, this);
     connect(m_statistics, &StatisticsRun::goToSession, this, &OrvikAnalyzer::goToSession);
+    connect(m_statistics, &StatisticsRun::notUpdated, m_notice, &SessionNotice::showNotUpdated);
 }
 
 void OrvikAnalyzer::openStats()

@@ -186,9 +186,11 @@ void SessionFileActions::removeFile()
         const QModelIndex index = model->index(path);
         if (!index.isValid())
             continue;
-        const SessionFileHold hold(path, SessionFileHold::For::Change);
+        SessionFileHold hold(path, SessionFileHold::For::Change);
         if (!hold.isHeld() || !model->remove(index))
             failed.append(path);
+        else
+            hold.removed();
     }
     if (!failed.isEmpty()) {
         qCWarning(lcWindow).noquote() << "(OrvikAnalyzer::removeFile) Cannot delete" << failed;

@@ -56,8 +56,7 @@ void StatisticsRun::setWorkerStepHook(StatsFileWorker::StepHook hook)
 void StatisticsRun::onStatLoaded()
 {
     // The worker has sent its last signal and only returns now.
-    if (m_worker)
-        m_worker->wait();
+    tellNotUpdated();
     m_progress.close();
     if (m_sessionsStats) {
         m_sessionsStats->updateSessionsList(m_library->sessions());
@@ -76,6 +75,7 @@ void StatisticsRun::onStatLoaded()
 
 void StatisticsRun::onWorkingTaskCanceled()
 {
+    tellNotUpdated();
     m_progress.close();
     m_progress.release();
     disposeWorker();
@@ -112,6 +112,16 @@ void StatisticsRun::stop()
 {
     disposeWorker();
     m_progress.destroy();
+}
+
+void StatisticsRun::tellNotUpdated()
+{
+    if (!m_worker)
+        return;
+    m_worker->wait();
+    const QMap<SessionFileSave::Outcome, int> counts = m_worker->notUpdated();
+    if (!counts.isEmpty())
+        emit notUpdated(counts);
 }
 
 void StatisticsRun::disposeWorker()

@@ -2,6 +2,7 @@
 
 #include "statsfileworker.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -49,8 +50,13 @@ public:
 signals:
     // A session was double-clicked in the statistics dialog.
     void goToSession(Session *session);
+    // The loading ended (done or cancelled) with sessions whose files it
+    // could not update, counted by why.
+    void notUpdated(const QMap<SessionFileSave::Outcome, int> &counts);
 
 private:
+    // Once the worker's thread has finished: what it could not update is said.
+    void tellNotUpdated();
     void disposeWorker();
 
     SessionLibrary *m_library;

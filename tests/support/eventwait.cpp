@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
@@ -34,4 +39,19 @@ bool deliverPostedEvents()
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
     return waitUntil([&delivered] { return delivered; });
+}
+
+bool finishesWithin(const std::function<void()> &work, int boundMs)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work, done] {
+        work();
+        *done = true;
+    });
+    if (!QTest::qWaitFor([&done] { return done->load(); }, boundMs)) {
+        thread.detach();
+        return false;
+    }
+    thread.join();
+    return true;
 }

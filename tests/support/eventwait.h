@@ -14,3 +14,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 // it did (over the test pipe, from a scripted discovery) waits for this
 // later event instead of a fixed time.
 bool deliverPostedEvents();
+
+// Runs work on a thread of its own and waits for it within the bound; a
+// thread still running then is left behind and the work counts as hung
+// (false). The work keeps what it uses alive itself (copies, shared
+// pointers), since it may outlive the caller.
+bool finishesWithin(const std::function<void()> &work, int boundMs);

@@ -200,5 +200,9 @@ void SessionInfos::onValueChanged()
     m_unedited = now;
     for (QLineEdit *edit : lineEdits())
         edit->setModified(false);
-    m_session->encodeSessionToTQ1();
+    const SessionFileSave save = m_session->encodeSessionToTQ1();
+    if (!save)
+        emit saveFailed(m_session->getFileSessionPath(), save);
+    else if (save.merged)
+        fill();
 }

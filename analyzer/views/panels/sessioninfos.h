@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sessionfilesave.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -20,7 +22,9 @@ class SessionInfoPanel;
 // notes lose focus and on flush() (the window's close). Texts are held to
 // what the file can store, counted in stored bytes: a keystroke that would
 // pass the limit is refused, never cut later. A field the user did not
-// edit is left as the session holds it, so that the file keeps its bytes.
+// edit is left as the session holds it, so that the file keeps its bytes. A
+// save that fails is told (saveFailed); one that took what another program
+// wrote meanwhile shows it.
 class SessionInfos : public QObject
 {
     Q_OBJECT
@@ -47,6 +51,10 @@ public:
     bool hasPendingSave() const;
 
     void setNotesSettleDelay(int milliseconds) { m_notesTimer.setInterval(milliseconds); }
+
+signals:
+    // A save into the session's file failed; the page keeps what was typed.
+    void saveFailed(const QString &path, const SessionFileSave &save);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 
 namespace {
@@ -16,6 +17,7 @@ SessionNotice::SessionNotice(QWidget *parent)
     : QFrame(parent)
     , m_icon(new QLabel(this))
     , m_text(new QLabel(this))
+    , m_retry(new QPushButton(this))
 {
     setObjectName(QStringLiteral("sessionNotice"));
     m_text->setObjectName(QStringLiteral("lb_sessionNotice"));
@@ -26,6 +28,10 @@ SessionNotice::SessionNotice(QWidget *parent)
     layout->setContentsMargins(8, 4, 8, 4);
     layout->addWidget(m_icon, 0, Qt::AlignTop);
     layout->addWidget(m_text, 1);
+    m_retry->setObjectName(QStringLiteral("pb_sessionNoticeRetry"));
+    layout->addWidget(m_retry, 0, Qt::AlignTop);
+    m_retry->hide();
+    connect(m_retry, &QPushButton::clicked, this, &SessionNotice::retryRequested);
     // Amber, to stand out from the panes whatever the style.
     setStyleSheet(QStringLiteral("#sessionNotice { background-color: #5a4613; }"
                                  "#lb_sessionNotice { color: #ffe3a0; }"));
@@ -34,14 +40,32 @@ SessionNotice::SessionNotice(QWidget *parent)
 
 void SessionNotice::showPeek(const QString &path, const SessionFilePeek &peek)
 {
+    clear();
     m_fileName = QFileInfo(path).fileName();
     m_peek = peek;
+    render();
+}
+
+void SessionNotice::showSaveFailure(const QString &path, const SessionFileSave &save)
+{
+    clear();
+    m_fileName = QFileInfo(path).fileName();
+    m_save = save;
+    render();
+}
+
+void SessionNotice::showNotUpdated(const QMap<SessionFileSave::Outcome, int> &counts)
+{
+    clear();
+    m_notUpdated = counts;
     render();
 }
 
 void SessionNotice::clear()
 {
     m_peek.reset();
+    m_save.reset();
+    m_notUpdated.clear();
     render();
 }
 
@@ -52,14 +76,25 @@ QString SessionNotice::text() const
 
 void SessionNotice::render()
 {
-    if (m_peek && !m_peek->canShow())
+    m_retry->setText(tr("Try again"));
+    m_retry->setVisible(m_peek && m_peek->verdict == SessionFilePeek::Verdict::Busy);
+    if (m_save) {
+        m_text->setText(tr("\"%1\" could not be saved: %2").arg(m_fileName, m_save->reason()));
+    } else if (!m_notUpdated.isEmpty()) {
+        QStringList lines;
+        for (auto it = m_notUpdated.cbegin(); it != m_notUpdated.cend(); ++it)
+            lines << tr("%n session(s) could not be updated: %1", nullptr, it.value())
+                         .arg(SessionFileSave{it.key(), {}, {}, false}.reason());
+        m_text->setText(lines.join(QLatin1Char('\n')));
+    } else if (m_peek && !m_peek->canShow()) {
         m_text->setText(tr("\"%1\" cannot be shown: %2").arg(m_fileName, m_peek->reason()));
-    else if (m_peek && m_peek->isCutShort())
+    } else if (m_peek && m_peek->isCutShort()) {
         m_text->setText(tr("\"%1\" is cut short: it is shown as far as it goes, and what you "
                            "change in it cannot be saved to the file.")
                             .arg(m_fileName));
-    else
+    } else {
         m_text->clear();
+    }
     setVisible(!m_text->text().isEmpty());
 }
 

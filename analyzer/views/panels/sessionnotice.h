@@ -1,18 +1,23 @@
 #pragma once
 
 #include "sessionfilepeek.h"
+#include "sessionfilesave.h"
 
 #include <QFrame>
+#include <QMap>
 #include <QString>
 
 #include <optional>
 
 class QLabel;
+class QPushButton;
 
 // The line in the main window's status bar that says why the session file
-// selected in the tree is not shown, or that the session shown comes from a
-// file cut short; hidden otherwise. It says it again in the new language
-// when the interface's changes.
+// selected in the tree is not shown, that the session shown comes from a
+// file cut short, why a session's information could not be saved to its
+// file, or how many sessions a statistics run could not update and why;
+// hidden otherwise. A file found busy comes with a button to try again. It
+// says it again in the new language when the interface's changes.
 class SessionNotice : public QFrame
 {
     Q_OBJECT
@@ -23,9 +28,18 @@ public:
     // What a look at the selected file told: a file that cannot be shown, or
     // one cut short, is named with why; a whole one hides the line.
     void showPeek(const QString &path, const SessionFilePeek &peek);
+    // A save into the file at path that failed, named with why.
+    void showSaveFailure(const QString &path, const SessionFileSave &save);
+    // The sessions a statistics run could not update, counted by why, one
+    // line per reason; none hides the line.
+    void showNotUpdated(const QMap<SessionFileSave::Outcome, int> &counts);
     void clear();
     // What the line says; empty while it is hidden.
     QString text() const;
+
+signals:
+    // The rider asks to show the busy file again.
+    void retryRequested();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -35,6 +49,9 @@ private:
 
     QLabel *m_icon;
     QLabel *m_text;
+    QPushButton *m_retry;
     QString m_fileName;
     std::optional<SessionFilePeek> m_peek;
+    std::optional<SessionFileSave> m_save;
+    QMap<SessionFileSave::Outcome, int> m_notUpdated;
 };

@@ -37,11 +37,10 @@ bool SessionFileSystemModel::dropMimeData(const QMimeData *data, Qt::DropAction 
         }
         bool done = false;
         {
-            const SessionFileHold hold(source, action == Qt::MoveAction
-                                                   ? SessionFileHold::For::Change
-                                                   : SessionFileHold::For::Copy);
+            SessionFileHold hold(source, action == Qt::MoveAction ? SessionFileHold::For::Change
+                                                                  : SessionFileHold::For::Copy);
             done = hold.isHeld()
-                   && (action == Qt::MoveAction ? QFile::rename(source, target)
+                   && (action == Qt::MoveAction ? hold.moveTo(target)
                                                 : QFile::copy(source, target));
         }
         if (!done) {

@@ -1,19 +1,49 @@
-// A second program that reads and rewrites the same session files as a
-// test does, to show that the files' locks and journal hold across
-// programs. It is given its tag, a number of rounds and its files (with the
-// folder of their original forms); every round it reads each file, checks
-// that it is whole (the original or a peer's rewrite of it), rewrites it
-// with this round's notes and prints "done <file index> <round>" once the
-// rewrite succeeded.
+// A second program that reads and rewrites session files beside a test, to
+// show that the files' locks and journals hold across programs. Commands:
 //
-// "--die-in <round>" kills it with SIGKILL halfway through the first tail
-// write of that round; "--stop-in <file>" stops it there once, saying
-// "stopped", until that file exists. It exits 2 when a file is torn, 3 when
-// a rewrite fails. The disk is not waited for: what is tried is programs
-// meeting, not crashes of the machine.
+//   rounds [--die-in <round> | --stop-in <file>] <tag> <rounds> <originals> <file>...
+//       Every round reads each file, checks that it is whole (the original
+//       or a peer's rewrite of it, PeerForms), rewrites it with this round's
+//       notes and prints "done <file index> <round>" once the rewrite
+//       succeeded. "--die-in" kills it with SIGKILL halfway through the
+//       first tail write of that round; "--stop-in" stops it there once,
+//       saying "stopped", until that file exists. Exits 2 when a file is
+//       torn, 3 when a rewrite fails. The disk is not waited for: what is
+//       tried is programs meeting, not crashes of the machine.
+//   tear <file>
+//       Rewrites the file and dies (SIGKILL) halfway through its tail
+//       write: a torn file and its pending record, as a crash leaves them.
+//   hold <file>
+//       Holds a shared flock() on the file, as any program reading it may,
+//       says "held" and keeps it until its input ends.
+//   read <file>
+//       Reads the file whole again and again, as the Analyzer does, until
+//       its input ends; says "reading" after the first reading and then
+//       "read <count>". Exits 2 when a reading fails.
+//   rewrite <tag> <file>...
+//       Rewrites each file once with the notes "<tag>", saying "saved
+//       <index>" or "failed <index> <reason>".
+//   notes <file>...
+//       As the window saves notes, file after file, each once a line comes
+//       in its input: reads the session, types the notes "notes <index>" and
+//       clears its new flag, saves, and says "notes <index> saved" or
+//       "notes <index> failed <reason>".
+//   move <file> <target>
+//   delete <file>
+//       As the session tree moves, renames or deletes a file it holds,
+//       saying "moved", "deleted" or "refused <reason>".
+//   peek <file>...
+//       Says "peek <index> <verdict>" (its number) as the tree's look at
+//       each file tells.
+//
+// "--as-nobody" before the command drops to the unprivileged user nobody
+// first (the caller being root); it exits 4 when it cannot.
 
 #include "peerforms.h"
+#include "session.h"
 #include "sessionfilebytes.h"
+#include "sessionfilehold.h"
+#include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessionfilewrites.h"
 
@@ -25,8 +55,19 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,8 +91,7 @@ public:
                 return false;
             if (dieInTail)
                 std::raise(SIGKILL);
-            std::printf("stopped\n");
-            std::fflush(stdout);
+            say("stopped");
             while (!QFileInfo::exists(stopUntil))
                 QThread::msleep(1);
             stopUntil.clear();
@@ -61,14 +101,44 @@ public:
     }
     bool sync(QFileDevice &file) override { return file.flush(); }
     bool syncFolder(const QString &) override { return true; }
+
+    static void say(const QString &line)
+    {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    }
 };
 
-} // namespace
-
-int main(int argc, char *argv[])
+void say(const QString &line)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    PeerWrites::say(line);
+}
+
+// Until the test closes this program's input.
+void waitForEndOfInput()
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+}
+
+bool dropToNobody()
+{
+    const passwd *nobody = ::getpwnam("nobody");
+    return nobody && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0
+           && ::setuid(nobody->pw_uid) == 0 && ::getuid() == nobody->pw_uid;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    const auto bytes = readSessionFileBytes(path, "(peer)");
+    return bytes
+               ? QByteArray(reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()))
+               : QByteArray();
+}
+
+int rounds(QStringList args)
+{
     PeerWrites writes;
     int dieIn = 0;
     if (args.size() >= 2 && args.at(0) == QLatin1String("--die-in")) {
@@ -78,28 +148,20 @@ int main(int argc, char *argv[])
         writes.stopUntil = args.at(1);
         args = args.mid(2);
     }
-    if (args.size() < 4) {
-        std::fprintf(stderr, "usage: sessionfilepeer [--die-in <round> | --stop-in <file>] <tag> "
-                             "<rounds> <originals folder> <file>...\n");
+    if (args.size() < 4)
         return 1;
-    }
     const QString tag = args.at(0);
-    const int rounds = args.at(1).toInt();
+    const int count = args.at(1).toInt();
     const QDir originals(args.at(2));
     const QStringList files = args.mid(3);
 
-    for (int round = 1; round <= rounds; ++round) {
+    for (int round = 1; round <= count; ++round) {
         for (qsizetype i = 0; i < files.size(); ++i) {
             const QString &path = files.at(i);
             QFile source(originals.filePath(QFileInfo(path).fileName()));
             const QByteArray original = source.open(QIODevice::ReadOnly) ? source.readAll()
                                                                          : QByteArray();
-            const auto bytes = readSessionFileBytes(path, "(peer)");
-            const QByteArray read = bytes
-                                        ? QByteArray(reinterpret_cast<const char *>(bytes->data()),
-                                                     qsizetype(bytes->size()))
-                                        : QByteArray();
-            if (!PeerForms::formOf(read, original)) {
+            if (!PeerForms::formOf(bytesOf(path), original)) {
                 std::fprintf(stderr, "%s torn in round %d\n", qPrintable(path), round);
                 return 2;
             }
@@ -109,9 +171,148 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "%s not rewritten in round %d\n", qPrintable(path), round);
                 return 3;
             }
-            std::printf("done %lld %d\n", static_cast<long long>(i), round);
-            std::fflush(stdout);
+            say(QStringLiteral("done %1 %2").arg(i).arg(round));
         }
     }
     return 0;
+}
+
+int tear(const QString &path)
+{
+    PeerWrites writes;
+    writes.dieInTail = true;
+    SessionFileRewriter::rewrite(path, false, PeerForms::trailer(QStringLiteral("torn"), 1),
+                                 writes);
+    return 3;
+}
+
+int hold(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
+        return 3;
+    say(QStringLiteral("held"));
+    waitForEndOfInput();
+    ::close(fd);
+    return 0;
+}
+
+int read(const QString &path)
+{
+    // Stopped by the end of its input, read on another thread.
+    std::atomic<bool> ended = false;
+    std::thread input([&ended] {
+        waitForEndOfInput();
+        ended = true;
+    });
+    int count = 0;
+    int status = 0;
+    while (!ended) {
+        if (bytesOf(path).isEmpty()) {
+            status = 2;
+            break;
+        }
+        if (++count == 1)
+            say(QStringLiteral("reading"));
+    }
+    input.join();
+    say(QStringLiteral("read %1").arg(count));
+    return status;
+}
+
+int rewrite(const QString &tag, const QStringList &files)
+{
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const SessionFileSave save = SessionFileRewriter::save(files.at(i), SessionFileOrigin(),
+                                                               false, PeerForms::trailer(tag, 1));
+        say(save ? QStringLiteral("saved %1").arg(i)
+                 : QStringLiteral("failed %1 %2").arg(i).arg(save.reasonForLog()));
+    }
+    return 0;
+}
+
+int notes(const QStringList &files)
+{
+    std::string cue;
+    for (qsizetype i = 0; i < files.size() && std::getline(std::cin, cue); ++i) {
+        const std::unique_ptr<Session> session = SessionFileReader::read(files.at(i));
+        if (!session) {
+            say(QStringLiteral("notes %1 failed unreadable").arg(i));
+            continue;
+        }
+        session->setInfosNotes(QStringLiteral("notes %1").arg(i));
+        session->setFlagNew(false);
+        const SessionFileSave save = session->encodeSessionToTQ1();
+        say(save ? QStringLiteral("notes %1 saved").arg(i)
+                 : QStringLiteral("notes %1 failed %2").arg(i).arg(save.reasonForLog()));
+    }
+    return 0;
+}
+
+int move(const QString &path, const QString &target)
+{
+    SessionFileHold hold(path, SessionFileHold::For::Change);
+    say(!hold.isHeld()        ? QStringLiteral("refused %1").arg(hold.errorString())
+        : hold.moveTo(target) ? QStringLiteral("moved")
+                              : QStringLiteral("refused %1").arg(qt_error_string(errno)));
+    return 0;
+}
+
+int remove(const QString &path)
+{
+    SessionFileHold hold(path, SessionFileHold::For::Change);
+    if (!hold.isHeld() || !QFile::remove(path)) {
+        say(QStringLiteral("refused %1").arg(hold.errorString()));
+        return 0;
+    }
+    hold.removed();
+    say(QStringLiteral("deleted"));
+    return 0;
+}
+
+int peek(const QStringList &files)
+{
+    for (qsizetype i = 0; i < files.size(); ++i)
+        say(QStringLiteral("peek %1 %2")
+                .arg(i)
+                .arg(int(SessionFileReader::peek(files.at(i)).verdict)));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (!args.isEmpty() && args.first() == QLatin1String("--as-nobody")) {
+        if (!dropToNobody())
+            return 4;
+        args.removeFirst();
+    }
+    QCoreApplication app(argc, argv);
+    const QString command = args.value(0);
+    args = args.mid(1);
+    if (command == QLatin1String("rounds"))
+        return rounds(args);
+    if (command == QLatin1String("tear") && args.size() == 1)
+        return tear(args.first());
+    if (command == QLatin1String("hold") && args.size() == 1)
+        return hold(args.first());
+    if (command == QLatin1String("read") && args.size() == 1)
+        return read(args.first());
+    if (command == QLatin1String("rewrite") && args.size() >= 2)
+        return rewrite(args.first(), args.mid(1));
+    if (command == QLatin1String("notes"))
+        return notes(args);
+    if (command == QLatin1String("move") && args.size() == 2)
+        return move(args.at(0), args.at(1));
+    if (command == QLatin1String("delete") && args.size() == 1)
+        return remove(args.first());
+    if (command == QLatin1String("peek"))
+        return peek(args);
+    std::fprintf(stderr, "usage: sessionfilepeer [--as-nobody] rounds|tear|hold|read|rewrite|"
+                         "notes|move|delete|peek ...\n");
+    return 1;
 }

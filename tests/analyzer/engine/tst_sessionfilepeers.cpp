@@ -1,10 +1,17 @@
-// Two programs read and rewrite the same session files at once, as two
-// Analyzers (or an Analyzer and a copy of it run by hand) would.
+// Programs read and rewrite the same session files at once, as two
+// Analyzers (or an Analyzer and a copy of it run by hand, or any program
+// reading the files) would, also as another user.
 
+#include "eventwait.h"
+#include "filelockwait.h"
 #include "peerforms.h"
+#include "peerprocess.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
+#include "sessionfilepeek.h"
 #include "sessionfilereader.h"
+#include "sessionfilerewriter.h"
+#include "sessionfolderjournal.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -13,25 +20,63 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int rounds = 300;
 // Bounds only: a run takes a second or two.
 constexpr int finishWithinMs = 120000;
+// Work that does not end by then waits for something it must not wait for.
+constexpr int boundMs = 20000;
 
 // What one peer reported: the last round each file was rewritten in.
-QMap<int, int> lastRounds(QProcess &peer)
+QMap<int, int> lastRounds(PeerProcess &peer)
 {
     QMap<int, int> last;
-    const QList<QByteArray> lines = peer.readAllStandardOutput().split('\n');
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> words = line.split(' ');
+    for (const QString &line : peer.lines()) {
+        const QStringList words = line.split(' ');
         if (words.size() == 3 && words.at(0) == "done")
             last[words.at(1).toInt()] = words.at(2).toInt();
     }
     return last;
+}
+
+bool finishes(const std::function<void()> &work)
+{
+    return finishesWithin(work, boundMs);
+}
+
+SessionTrailer trailerWithNotes(const QString &notes)
+{
+    SessionTrailer trailer;
+    trailer.trackCondition = QStringLiteral("Dry");
+    trailer.trackTemperature = 20;
+    trailer.notes = notes;
+    return trailer;
+}
+
+QString sessionName(int i)
+{
+    return QStringLiteral("2026-05-%1 at 10h00.tq1").arg(i + 1, 2, 10, QLatin1Char('0'));
+}
+
+// The hidden files beside the sessions whose names start so.
+QStringList hiddenFiles(const QString &folder, const QString &start)
+{
+    return QDir(folder).entryList({start + "*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+bool giveTo(const QString &path, uint uid, uint gid, mode_t mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return ::chown(native.constData(), uid, gid) == 0 && ::chmod(native.constData(), mode) == 0;
 }
 
 } // namespace
@@ -41,9 +86,66 @@ class TestSessionFilePeers : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+
     void twoProgramsRewriteTheSameFiles_data();
     void twoProgramsRewriteTheSameFiles();
+    void writerIsNotStarvedByReaders();
+    void heldTornFileBlocksOnlyItself();
+    void tornReadOnlyFileAsAnUnprivilegedUser();
+    void journalOfAnotherUser_data();
+    void journalOfAnotherUser();
+    void tornReadOnlyFileMovedOrDeleted_data();
+    void tornReadOnlyFileMovedOrDeleted();
+
+private:
+    QString sessions() const { return m_root.filePath("sessions"); }
+    // Sessions fresh from the logger in the sessions folder.
+    QStringList writeSessions(int count);
+    // The folder and every file in it made the user nobody's, readOnly
+    // (when given) readable only; the folders above it open to all.
+    bool giveToNobody(const QString &folder, const QString &readOnly = {});
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QDir m_root;
+    QList<QByteArray> m_originals;
 };
+
+void TestSessionFilePeers::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_root = QDir(m_dir->path());
+    QVERIFY(m_root.mkdir("originals") && m_root.mkdir("sessions"));
+    m_originals.clear();
+}
+
+QStringList TestSessionFilePeers::writeSessions(int count)
+{
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        m_originals.append(SessionFileBuilder::ride(40 + 30 * (i % 3), true).bytes());
+        if (!writeFileBytes(m_root.filePath("originals/" + sessionName(i)), m_originals.last()))
+            return {};
+        files.append(sessions() + "/" + sessionName(i));
+        if (!writeFileBytes(files.last(), m_originals.last()))
+            return {};
+    }
+    return files;
+}
+
+bool TestSessionFilePeers::giveToNobody(const QString &folder, const QString &readOnly)
+{
+    const uint uid = PeerProcess::nobodyUid();
+    const uint gid = PeerProcess::nobodyGid();
+    bool given = giveTo(m_dir->path(), 0, 0, 0755) && giveTo(folder, uid, gid, 0755);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString path = folder + "/" + name;
+        given = given && giveTo(path, uid, gid, path == readOnly ? 0444 : 0644);
+    }
+    return given;
+}
 
 void TestSessionFilePeers::twoProgramsRewriteTheSameFiles_data()
 {
@@ -59,41 +161,25 @@ void TestSessionFilePeers::twoProgramsRewriteTheSameFiles_data()
 void TestSessionFilePeers::twoProgramsRewriteTheSameFiles()
 {
     QFETCH(int, dieIn);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QDir root(dir.path());
-    QVERIFY(root.mkdir("originals") && root.mkdir("sessions"));
-    QStringList files;
-    QList<QByteArray> originals;
-    for (int i = 0; i < 3; ++i) {
-        const QString name = QStringLiteral("2026-05-0%1 at 10h00.tq1").arg(i + 1);
-        originals.append(SessionFileBuilder::ride(40 + 30 * i, true).bytes());
-        QVERIFY(writeFileBytes(root.filePath("originals/" + name), originals.last()));
-        files.append(root.filePath("sessions/" + name));
-        QVERIFY(writeFileBytes(files.last(), originals.last()));
-    }
+    const QStringList files = writeSessions(3);
+    QCOMPARE(files.size(), 3);
 
     auto start = [&](const QString &tag, const QStringList &options) {
-        auto peer = std::make_unique<QProcess>();
-        peer->setProgram(QStringLiteral(VRIN_SESSION_FILE_PEER));
-        peer->setArguments(options
-                           + QStringList{tag, QString::number(rounds), root.filePath("originals")}
-                           + files);
-        peer->setProcessChannelMode(QProcess::SeparateChannels);
-        peer->start();
-        return peer;
+        return std::make_unique<PeerProcess>(
+            QStringList{"rounds"} + options
+            + QStringList{tag, QString::number(rounds), m_root.filePath("originals")} + files);
     };
     const auto a = start("A", {});
     const auto b = start("B", dieIn > 0 ? QStringList{"--die-in", QString::number(dieIn)}
                                         : QStringList{});
-    QVERIFY(a->waitForFinished(finishWithinMs) && b->waitForFinished(finishWithinMs));
-    QVERIFY2(a->exitStatus() == QProcess::NormalExit && a->exitCode() == 0,
-             a->readAllStandardError().constData());
+    QVERIFY(a->finish(finishWithinMs) && b->finish(finishWithinMs));
+    QVERIFY2(a->process().exitStatus() == QProcess::NormalExit && a->process().exitCode() == 0,
+             a->process().readAllStandardError().constData());
     if (dieIn > 0)
-        QCOMPARE(b->exitStatus(), QProcess::CrashExit);
+        QCOMPARE(b->process().exitStatus(), QProcess::CrashExit);
     else
-        QVERIFY2(b->exitStatus() == QProcess::NormalExit && b->exitCode() == 0,
-                 b->readAllStandardError().constData());
+        QVERIFY2(b->process().exitStatus() == QProcess::NormalExit && b->process().exitCode() == 0,
+                 b->process().readAllStandardError().constData());
 
     const QMap<int, int> lastA = lastRounds(*a);
     const QMap<int, int> lastB = lastRounds(*b);
@@ -101,7 +187,7 @@ void TestSessionFilePeers::twoProgramsRewriteTheSameFiles()
         // Read as the Analyzer would: what a kill left is undone first.
         QVERIFY(SessionFileReader::read(files.at(i)));
         const std::optional<QString> form = PeerForms::formOf(readTestFile(files.at(i)),
-                                                              originals.at(i));
+                                                              m_originals.at(i));
         QVERIFY2(form, qPrintable(files.at(i)));
         QCOMPARE(lastA.value(i), rounds);
         const QStringList last{QStringLiteral("A %1").arg(lastA.value(i)),
@@ -113,8 +199,217 @@ void TestSessionFilePeers::twoProgramsRewriteTheSameFiles()
     QVERIFY(!lastB.isEmpty());
     if (dieIn > 0)
         QVERIFY(lastB.value(0) < dieIn);
-    QCOMPARE(QDir(root.filePath("sessions")).entryList(QDir::Files | QDir::Hidden).size(),
-             files.size() + 1);
+    QCOMPARE(QDir(sessions()).entryList(QDir::Files | QDir::Hidden).size(), files.size() + 1);
+}
+
+// Eight programs read one file again and again, each starting a new
+// reading as soon as the last ends, so that the file is never free: the
+// writer, whose mark makes new readings wait, still gets it, ten times.
+void TestSessionFilePeers::writerIsNotStarvedByReaders()
+{
+    const QStringList files = writeSessions(1);
+    QCOMPARE(files.size(), 1);
+    std::vector<std::unique_ptr<PeerProcess>> readers;
+    for (int i = 0; i < 8; ++i)
+        readers.push_back(std::make_unique<PeerProcess>(QStringList{"read", files.first()}));
+    for (const auto &reader : readers)
+        QVERIFY(!reader->waitForLine("reading").isEmpty());
+
+    auto written = std::make_shared<std::atomic<int>>(0);
+    const QString path = files.first();
+    QVERIFY2(
+        finishes([path, written] {
+            for (int i = 0; i < 10; ++i) {
+                if (SessionFileRewriter::rewrite(path, false, trailerWithNotes(QString::number(i))))
+                    ++*written;
+            }
+        }),
+        "the writer waits for ever");
+    QCOMPARE(written->load(), 10);
+
+    for (const auto &reader : readers) {
+        reader->closeInput();
+        QVERIFY(reader->finish());
+        QCOMPARE(reader->process().exitCode(), 0);
+        QVERIFY(!reader->waitForLine("read ").isEmpty());
+    }
+    QCOMPARE(SessionFileReader::read(path)->getInfosNotes(), QString("9"));
+    QVERIFY(hiddenFiles(sessions(), ".sessions.waiting-").isEmpty());
+}
+
+// One file torn by a program killed in its rewrite, then held by another
+// program: the rewrite of its neighbour does not wait for that holder, the
+// torn file's record waits for it alone, and a display of it says at once
+// that it is busy. Once let go, it is put back as it was.
+void TestSessionFilePeers::heldTornFileBlocksOnlyItself()
+{
+    const QStringList files = writeSessions(2);
+    QCOMPARE(files.size(), 2);
+    const QString torn = files.at(0);
+    const QString neighbour = files.at(1);
+    QVERIFY(PeerProcess::tear(torn));
+    QVERIFY(readTestFile(torn) != m_originals.at(0));
+    QVERIFY(SessionFolderJournal::isPendingFor(torn));
+
+    PeerProcess holder({"hold", torn});
+    QVERIFY(!holder.waitForLine("held").isEmpty());
+    auto rewritten = std::make_shared<bool>(false);
+    QVERIFY2(finishes([neighbour, rewritten] {
+                 *rewritten = SessionFileRewriter::rewrite(neighbour, false,
+                                                           trailerWithNotes("after"));
+             }),
+             "the neighbour's rewrite waits for the torn file's holder");
+    QVERIFY(*rewritten);
+    QCOMPARE(SessionFileReader::read(neighbour)->getInfosNotes(), QString("after"));
+    // The torn file's record waits in its own journal.
+    QVERIFY(!SessionFolderJournal::isPendingFor(torn));
+    QCOMPARE(hiddenFiles(sessions(), ".sessions.journal-").size(), 1);
+
+    auto verdict = std::make_shared<SessionFilePeek::Verdict>(SessionFilePeek::Verdict::Whole);
+    QVERIFY(finishes([torn, verdict] {
+        const FileLockWait::Scope window(FileLockWait(FileLockWait::windowBound));
+        *verdict = SessionFileReader::peek(torn).verdict;
+    }));
+    QCOMPARE(*verdict, SessionFilePeek::Verdict::Busy);
+    QVERIFY(readTestFile(torn) != m_originals.at(0));
+
+    holder.closeInput();
+    QVERIFY(holder.finish());
+    QVERIFY(SessionFileReader::read(torn));
+    QCOMPARE(readTestFile(torn), m_originals.at(0));
+    QVERIFY(hiddenFiles(sessions(), ".sessions.journal-").isEmpty());
+}
+
+// A folder of ten sessions, one torn by a crash and then made read-only,
+// rewritten by a user who cannot write that one: the nine others are
+// rewritten, the torn one reads as damaged, never as a whole session; the
+// user who can write it puts it back.
+void TestSessionFilePeers::tornReadOnlyFileAsAnUnprivilegedUser()
+{
+    if (!PeerProcess::canDropToNobody())
+        QSKIP("needs root and the user nobody, to act as a user who cannot write the file");
+    const QStringList files = writeSessions(10);
+    QCOMPARE(files.size(), 10);
+    QVERIFY(PeerProcess::tear(files.first()));
+    QVERIFY(SessionFolderJournal::isPendingFor(files.first()));
+    QVERIFY(giveToNobody(sessions(), files.first()));
+
+    PeerProcess rewrite(QStringList{"--as-nobody", "rewrite", "N"} + files.mid(1));
+    QVERIFY(rewrite.finish());
+    QCOMPARE(rewrite.process().exitCode(), 0);
+    QStringList saved;
+    for (int i = 0; i < 9; ++i)
+        saved << QStringLiteral("saved %1").arg(i);
+    QCOMPARE(rewrite.lines(), saved);
+    for (const QString &file : files.mid(1))
+        QCOMPARE(SessionFileReader::read(file)->getInfosNotes(), QString("N 1"));
+
+    PeerProcess peek({"--as-nobody", "peek", files.at(0), files.at(1)});
+    QVERIFY(peek.finish());
+    QCOMPARE(
+        peek.lines(),
+        QStringList({QStringLiteral("peek 0 %1").arg(int(SessionFilePeek::Verdict::Unfinished)),
+                     QStringLiteral("peek 1 %1").arg(int(SessionFilePeek::Verdict::Whole))}));
+    QVERIFY(readTestFile(files.first()) != m_originals.first());
+
+    // Who can write it reads it whole, as it was before.
+    QVERIFY(SessionFileReader::read(files.first()));
+    QCOMPARE(readTestFile(files.first()), m_originals.first());
+    QVERIFY(hiddenFiles(sessions(), ".sessions.journal-").isEmpty());
+}
+
+void TestSessionFilePeers::journalOfAnotherUser_data()
+{
+    QTest::addColumn<bool>("tornByItsOwner");
+    QTest::newRow("spent") << false;
+    QTest::newRow("holding an unfinished rewrite of another file") << true;
+}
+
+// A shared folder whose journal another user made: a user who cannot write
+// it rewrites the sessions all the same, each through its own journal,
+// which goes once done; a file whose unfinished rewrite only the journal's
+// owner can undo reads as damaged until then.
+void TestSessionFilePeers::journalOfAnotherUser()
+{
+    QFETCH(bool, tornByItsOwner);
+    if (!PeerProcess::canDropToNobody())
+        QSKIP("needs root and the user nobody, to act as a user who cannot write the journal");
+    const QStringList files = writeSessions(3);
+    QCOMPARE(files.size(), 3);
+    QVERIFY(SessionFileRewriter::rewrite(files.at(2), false, trailerWithNotes("root")));
+    if (tornByItsOwner)
+        QVERIFY(PeerProcess::tear(files.first()));
+    const QString journal = sessions() + "/.sessions.journal";
+    const QByteArray journalBefore = readTestFile(journal);
+    QVERIFY(giveTo(m_dir->path(), 0, 0, 0755));
+    QVERIFY(giveTo(sessions(), 0, 0, 01777));
+    QVERIFY(giveTo(journal, 0, 0, 0644));
+    for (const QString &file : files)
+        QVERIFY(giveTo(file, PeerProcess::nobodyUid(), PeerProcess::nobodyGid(), 0644));
+
+    PeerProcess rewrite({"--as-nobody", "rewrite", "N", files.at(1), files.at(2)});
+    QVERIFY(rewrite.finish());
+    QCOMPARE(rewrite.lines(), QStringList({"saved 0", "saved 1"}));
+    QCOMPARE(SessionFileReader::read(files.at(1))->getInfosNotes(), QString("N 1"));
+    QCOMPARE(SessionFileReader::read(files.at(2))->getInfosNotes(), QString("N 1"));
+    QVERIFY(hiddenFiles(sessions(), ".sessions.journal-").isEmpty());
+
+    PeerProcess peek({"--as-nobody", "peek", files.first()});
+    QVERIFY(peek.finish());
+    const auto expected = tornByItsOwner ? SessionFilePeek::Verdict::Unfinished
+                                         : SessionFilePeek::Verdict::Whole;
+    QCOMPARE(peek.lines(), QStringList({QStringLiteral("peek 0 %1").arg(int(expected))}));
+    QCOMPARE(readTestFile(journal), journalBefore);
+    if (tornByItsOwner) {
+        QVERIFY(SessionFileReader::read(files.first()));
+        QCOMPARE(readTestFile(files.first()), m_originals.first());
+    }
+}
+
+void TestSessionFilePeers::tornReadOnlyFileMovedOrDeleted_data()
+{
+    QTest::addColumn<QString>("target"); // below the temporary folder; empty: deleted
+    QTest::newRow("renamed") << "sessions/renamed.tq1";
+    QTest::newRow("moved to another folder") << "elsewhere/moved.tq1";
+    QTest::newRow("deleted") << QString();
+}
+
+// A torn file that its user cannot write, so cannot put back, is still
+// renamed, moved or deleted by the tree as that user: what waits for it goes
+// with it, so that it reads as damaged where it went and the user who can
+// write it puts it back there; deleted, nothing of it is left.
+void TestSessionFilePeers::tornReadOnlyFileMovedOrDeleted()
+{
+    QFETCH(QString, target);
+    if (!PeerProcess::canDropToNobody())
+        QSKIP("needs root and the user nobody, to act as a user who cannot write the file");
+    const QStringList files = writeSessions(2);
+    QCOMPARE(files.size(), 2);
+    const QString torn = files.first();
+    QVERIFY(PeerProcess::tear(torn));
+    QVERIFY(m_root.mkdir("elsewhere"));
+    QVERIFY(giveToNobody(sessions(), torn) && giveToNobody(m_root.filePath("elsewhere")));
+
+    const QString moved = target.isEmpty() ? QString() : m_root.filePath(target);
+    PeerProcess tree(target.isEmpty() ? QStringList{"--as-nobody", "delete", torn}
+                                      : QStringList{"--as-nobody", "move", torn, moved});
+    QVERIFY(tree.finish());
+    QCOMPARE(tree.lines(), QStringList({target.isEmpty() ? "deleted" : "moved"}));
+    QVERIFY(!QFileInfo::exists(torn));
+    QVERIFY(!SessionFolderJournal::isPendingFor(torn));
+    QVERIFY(hiddenFiles(sessions(), ".sessions.journal-").isEmpty()
+            || QFileInfo(moved).path() == sessions());
+    if (target.isEmpty())
+        return;
+
+    PeerProcess peek({"--as-nobody", "peek", moved});
+    QVERIFY(peek.finish());
+    QCOMPARE(
+        peek.lines(),
+        QStringList({QStringLiteral("peek 0 %1").arg(int(SessionFilePeek::Verdict::Unfinished))}));
+    QVERIFY(SessionFileReader::read(moved));
+    QCOMPARE(readTestFile(moved), m_originals.first());
+    QVERIFY(hiddenFiles(QFileInfo(moved).path(), ".sessions.journal-").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSessionFilePeers)

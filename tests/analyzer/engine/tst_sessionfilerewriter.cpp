@@ -29,6 +29,8 @@
 
 using Builder = SessionFileBuilder;
 Q_DECLARE_METATYPE(Builder::Item)
+Q_DECLARE_METATYPE(Session::WhenFileChanged)
+Q_DECLARE_METATYPE(SessionFileSave::Outcome)
 
 namespace {
 
@@ -185,6 +187,14 @@ private slots:
     void fullDiskAtEveryByteOfTheTail();
     void journalLeftBehind_data();
     void journalLeftBehind();
+    void saveWritesOnlyOverWhatWasRead_data();
+    void saveWritesOnlyOverWhatWasRead();
+    void textsTakenInKeepTheirBytes();
+
+public:
+    // What became of the file between the session's reading and its save.
+    enum class Meanwhile { Nothing, AnotherSave, AnotherFileUnderItsName, NotReadFromIt };
+    Q_ENUM(Meanwhile)
 
 private:
     QString write(const QByteArray &bytes, const QString &name = "2024-05-14 at 09h05.tq1");
@@ -756,8 +766,16 @@ void TestSessionFileRewriter::concurrentRewritesOfOneFile()
             ++readings;
             if (!read || read->getAcquisitionList().size() != 300)
                 continue;
+            // A save takes what the other one wrote meanwhile to the fields
+            // it left as it read them: Ann's owner keeps the new byte Bob's
+            // cleared, Bob's byte is always its own, and the file as it was
+            // is new. A rewrite half done would show Bob or nothing beside
+            // a byte that is not theirs.
             const QString driver = read->getInfosDriver();
-            whole += driver.isEmpty() || driver == (read->getFlagNew() ? "Ann" : "Bob") ? 1 : 0;
+            const bool isNew = read->getFlagNew();
+            whole += driver == "Ann" || (driver == "Bob" && !isNew) || (driver.isEmpty() && isNew)
+                         ? 1
+                         : 0;
         } while (rewriting);
     });
     std::thread a(rewriteMany, first.get(), &firstOk);
@@ -971,6 +989,129 @@ void TestSessionFileRewriter::journalLeftBehind()
     QVERIFY(SessionFileReader::read(path));
     QVERIFY(!SessionFolderJournal::isPendingFor(path));
     QCOMPARE(readTestFile(path), expected);
+}
+
+void TestSessionFileRewriter::saveWritesOnlyOverWhatWasRead_data()
+{
+    using When = Session::WhenFileChanged;
+    using Outcome = SessionFileSave::Outcome;
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<When>("when");
+    QTest::addColumn<Outcome>("outcome");
+    // The file's driver and notes, and its new flag, afterwards.
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<bool>("isNew");
+
+    QTest::newRow("nothing") << Meanwhile::Nothing << When::Merge << Outcome::Saved << "Ann"
+                             << "mine" << true;
+    QTest::newRow("another save, merged")
+        << Meanwhile::AnotherSave << When::Merge << Outcome::Saved << "Bob"
+        << "mine" << false;
+    QTest::newRow("another save, left")
+        << Meanwhile::AnotherSave << When::Leave << Outcome::Changed << "Bob"
+        << "theirs" << false;
+    QTest::newRow("another file under its name")
+        << Meanwhile::AnotherFileUnderItsName << When::Merge << Outcome::Replaced << "Eve"
+        << "other" << true;
+    QTest::newRow("not read from it")
+        << Meanwhile::NotReadFromIt << When::Leave << Outcome::Saved << "Ann"
+        << "mine" << true;
+}
+
+// A session written back only over the bytes it was read from: what
+// another save wrote meanwhile stays (taken in, or the file left for the
+// caller to read again), and another file that took its name is never
+// written.
+void TestSessionFileRewriter::saveWritesOnlyOverWhatWasRead()
+{
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(Session::WhenFileChanged, when);
+    QFETCH(SessionFileSave::Outcome, outcome);
+    QFETCH(QString, driver);
+    QFETCH(QString, notes);
+    QFETCH(bool, isNew);
+
+    Builder::Trailer stored;
+    stored.driver.bytes = "Ann";
+    const QString path = write(Builder::ride(60, true).trailer(stored).bytes());
+    std::unique_ptr<Session> mine = SessionFileReader::read(path);
+    QVERIFY(mine && mine->getFileOrigin().isKnown());
+    switch (meanwhile) {
+    case Meanwhile::Nothing:
+        break;
+    case Meanwhile::AnotherSave: {
+        const auto theirs = SessionFileReader::read(path);
+        theirs->setInfosDriver("Bob");
+        theirs->setInfosNotes("theirs");
+        theirs->setFlagNew(false);
+        QVERIFY(theirs->encodeSessionToTQ1());
+        break;
+    }
+    case Meanwhile::AnotherFileUnderItsName: {
+        Builder::Trailer other;
+        other.driver.bytes = "Eve";
+        other.notes.bytes = "other";
+        const QString elsewhere = write(Builder::ride(70, true).trailer(other).bytes(),
+                                        "2024-05-15 at 10h00.tq1");
+        QVERIFY(QFile::remove(path) && QFile::rename(elsewhere, path));
+        break;
+    }
+    case Meanwhile::NotReadFromIt:
+        mine->setFileOrigin(SessionFileOrigin());
+        break;
+    }
+    const QByteArray before = readTestFile(path);
+    mine->setInfosNotes("mine");
+
+    const SessionFileSave save = mine->encodeSessionToTQ1(when);
+    QCOMPARE(save.outcome, outcome);
+    QCOMPARE(save.merged, meanwhile == Meanwhile::AnotherSave && bool(save));
+    if (!save)
+        QCOMPARE(readTestFile(path), before);
+    const auto back = SessionFileReader::read(path);
+    QCOMPARE(back->getInfosDriver(), driver);
+    QCOMPARE(back->getInfosNotes(), notes);
+    QCOMPARE(back->getFlagNew(), isNew);
+    if (save) {
+        // The session holds what it wrote, and writes over it next time.
+        QCOMPARE(mine->getInfosDriver(), driver);
+        QCOMPARE(mine->getFlagNew(), isNew);
+        QCOMPARE(mine->getFileOrigin(), back->getFileOrigin());
+        mine->setInfosNotes("again");
+        QVERIFY(mine->encodeSessionToTQ1(Session::WhenFileChanged::Leave));
+    }
+}
+
+// A save that takes in what another program wrote meanwhile keeps that
+// program's bytes too, here a driver stored in Latin-1 on its machine:
+// taken in, the text is the other's, and so are its bytes.
+void TestSessionFileRewriter::textsTakenInKeepTheirBytes()
+{
+    Builder::Trailer first;
+    first.driver.bytes = "Ann";
+    const QString path = write(Builder::ride(60, true).trailer(first).bytes());
+    std::unique_ptr<Session> mine = SessionFileReader::read(path);
+    QVERIFY(mine);
+
+    // "Böb" in Latin-1, behind its length byte.
+    const QByteArray stored = QByteArray::fromHex("0342f662");
+    Builder::Trailer theirs;
+    theirs.driver.bytes = stored.mid(1);
+    QVERIFY(!write(Builder::ride(60, true).trailer(theirs).bytes()).isEmpty());
+    mine->setInfosNotes("mine");
+    const SessionFileSave save = mine->encodeSessionToTQ1();
+    QVERIFY(save && save.merged);
+
+    const QByteArray bytes = readTestFile(path);
+    QVERIFY(bytes.contains(stored));
+    const auto back = SessionFileReader::read(path);
+    QCOMPARE(back->getInfosDriver(), QStringLiteral("B\u00F6b"));
+    QCOMPARE(back->getInfosNotes(), QStringLiteral("mine"));
+    // Saved again, the session writes those bytes as they stand.
+    mine->setInfosNotes("again");
+    QVERIFY(mine->encodeSessionToTQ1());
+    QVERIFY(readTestFile(path).contains(stored));
 }
 
 QTEST_GUILESS_MAIN(TestSessionFileRewriter)

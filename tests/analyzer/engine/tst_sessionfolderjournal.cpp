@@ -3,7 +3,9 @@
 // any record, and whole records that name what a rewrite never names or a
 // file that is not the one they were made for.
 
+#include "eventwait.h"
 #include "fileidentity.h"
+#include "filelockwait.h"
 #include "logcapture.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
@@ -12,6 +14,7 @@
 #include "sessionfilelock.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
+#include "sessionfilewrites.h"
 #include "sessionfolderjournal.h"
 #include "sessiontrailer.h"
 #include "testfiles.h"
@@ -26,6 +29,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -43,21 +47,9 @@ const QString journalName = QStringLiteral(".sessions.journal");
 // A read or a rewrite that does not end by then never will.
 constexpr int boundMs = 20000;
 
-// Runs work on a thread of its own and waits for it within the bound; a
-// thread still running then is left behind and the work counts as hung.
 bool finishes(const std::function<void()> &work)
 {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work, done] {
-        work();
-        *done = true;
-    });
-    if (!QTest::qWaitFor([&done] { return done->load(); }, boundMs)) {
-        thread.detach();
-        return false;
-    }
-    thread.join();
-    return true;
+    return finishesWithin(work, boundMs);
 }
 
 // What every entry below a folder is: a link and its target, a folder, a
@@ -119,6 +111,38 @@ SessionFileJournal recordFor(const QString &path, const QByteArray &name)
     return journal;
 }
 
+// A file held by another thread of the program until it is let go.
+class HeldOnAThread
+{
+public:
+    HeldOnAThread(const QString &path, SessionFileLock::Access access)
+        : m_thread([this, path, access] {
+            const SessionFileLock lock(path, access);
+            m_held = lock.isLocked();
+            while (!m_letGo)
+                std::this_thread::yield();
+        })
+    {
+    }
+    ~HeldOnAThread() { letGo(); }
+
+    bool waitUntilHeld() const
+    {
+        return QTest::qWaitFor([this] { return m_held.load(); }, boundMs);
+    }
+    void letGo()
+    {
+        m_letGo = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_held = false;
+    std::atomic<bool> m_letGo = false;
+    std::thread m_thread;
+};
+
 SessionTrailer trailerWithNotes(const QString &notes)
 {
     SessionTrailer trailer;
@@ -162,6 +186,10 @@ private slots:
     void hostileJournal_data();
     void hostileJournal();
     void threadHoldingAFileReadsItAgain();
+    void hostileOwnJournal_data();
+    void hostileOwnJournal();
+    void waitEndsAtItsBoundOrWhenStopped();
+    void writerGoesBeforeNewReaders();
 
 private:
     QString sessions() const { return m_root.filePath("sessions"); }
@@ -363,6 +391,111 @@ void TestSessionFolderJournal::threadHoldingAFileReadsItAgain()
         *refused = reading.isLocked() && !rewriting.isLocked();
     }));
     QVERIFY(*refused);
+}
+
+void TestSessionFolderJournal::hostileOwnJournal_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("another file's record") << "record";
+}
+
+// What is found under the name of a session file's own journal is outside
+// input as the folder's journal is: no link is followed, the file reads
+// whole and is rewritten, a record made for another file is set aside as it
+// was, and nothing outside the file changes.
+void TestSessionFolderJournal::hostileOwnJournal()
+{
+    QFETCH(QString, found);
+    const QString session = sessions() + "/" + sessionName;
+    const FileIdentity identity = *FileIdentity::ofPath(QFile::encodeName(session),
+                                                        FileIdentity::Links::Follow);
+    const QString own = sessions() + "/.sessions.journal-" + QString::number(identity.inode);
+    if (found == "link") {
+        QVERIFY(QFile::link("../outside.txt", own));
+    } else if (found == "folder") {
+        QVERIFY(QDir().mkpath(own));
+    } else {
+        SessionFileJournal record = recordFor(sessions() + "/" + neighbourName, "victim.tq1");
+        record.file.inode = identity.inode;
+        QVERIFY(writeFileBytes(own, record.encode()));
+    }
+    const QByteArray before = readTestFile(session);
+
+    const auto read = SessionFileReader::read(session);
+    QVERIFY(read);
+    QCOMPARE(readTestFile(session), before);
+    // Held alone (as the tree does, or a rewrite), what was found goes aside.
+    {
+        const SessionFileLock held(session, SessionFileLock::Access::Hold);
+        QVERIFY(held.isLocked() && !held.isUnfinished());
+    }
+    QVERIFY(SessionFileRewriter::rewrite(session, false, trailerWithNotes("after")));
+    QCOMPARE(SessionFileReader::read(session)->getInfosNotes(), QString("after"));
+    QCOMPARE(readTestFile(m_root.filePath("outside.txt")), QByteArray("precious"));
+    // A record made for another file is set aside, kept as it was.
+    if (found == "record") {
+        QVERIFY(!QFileInfo::exists(own));
+        QCOMPARE(
+            QDir(sessions())
+                .entryList({QFileInfo(own).fileName() + ".set-aside-*"}, QDir::Files | QDir::Hidden)
+                .size(),
+            1);
+    }
+}
+
+// A file held by another thread: a wait for it ends at its bound, or at
+// once when whoever waits is asked to stop, with the file busy.
+void TestSessionFolderJournal::waitEndsAtItsBoundOrWhenStopped()
+{
+    const QString session = sessions() + "/" + sessionName;
+    HeldOnAThread holder(session, SessionFileLock::Access::Rewrite);
+    QVERIFY(holder.waitUntilHeld());
+
+    auto failures = std::make_shared<QList<FileFailure::Kind>>();
+    QVERIFY2(finishes([session, failures] {
+                 const SessionFileLock bounded(session, SessionFileLock::Access::Read,
+                                               SessionFileWrites::system(),
+                                               FileLockWait(std::chrono::milliseconds(50)));
+                 const SessionFileLock stopped(
+                     session, SessionFileLock::Access::Rewrite, SessionFileWrites::system(),
+                     FileLockWait(std::chrono::hours(1), [] { return true; }));
+                 *failures << bounded.failure().kind << stopped.failure().kind;
+             }),
+             "a wait goes past its bound");
+    holder.letGo();
+    QCOMPARE(*failures, QList<FileFailure::Kind>(2, FileFailure::Kind::InUse));
+}
+
+// A thread waiting to rewrite a file that others read goes before threads
+// that come to read it afterwards: one that would only glance at the file
+// finds it busy until the writer has had it.
+void TestSessionFolderJournal::writerGoesBeforeNewReaders()
+{
+    const QString session = sessions() + "/" + sessionName;
+    HeldOnAThread reader(session, SessionFileLock::Access::Read);
+    QVERIFY(reader.waitUntilHeld());
+    std::atomic<bool> rewritten = false;
+    std::thread writer([&] {
+        rewritten = SessionFileRewriter::rewrite(session, false, trailerWithNotes("writer"));
+    });
+
+    // Once the writer waits, a new reader glancing at the file finds it busy.
+    auto glance = [&session] {
+        return SessionFileLock(session, SessionFileLock::Access::Read, SessionFileWrites::system(),
+                               FileLockWait::none())
+            .failure()
+            .kind;
+    };
+    const bool turnedAway = QTest::qWaitFor([&] { return glance() == FileFailure::Kind::InUse; },
+                                            boundMs);
+    reader.letGo();
+    writer.join();
+    QVERIFY(turnedAway);
+    QVERIFY(rewritten);
+    QCOMPARE(glance(), FileFailure::Kind::None);
+    QCOMPARE(SessionFileReader::read(session)->getInfosNotes(), QString("writer"));
 }
 
 QTEST_GUILESS_MAIN(TestSessionFolderJournal)

@@ -252,7 +252,9 @@ void TestLoadRoad::finish()
     QVERIFY(session);
     MapChooser().assignMap(session.get(), {m_near});
     SessionLibrary library;
-    QCOMPARE(LoadRoad(library, iniPath()).finish(*session, hadNoMap), written);
+    const std::optional<SessionFileSave> save = LoadRoad(library, iniPath())
+                                                    .finish(*session, hadNoMap);
+    QCOMPARE(save && *save, written);
 
     QVERIFY(!session->getFlagNew());
     QCOMPARE(AnalyzerSettings(iniPath()).lastFileSelected(), path);

@@ -1,7 +1,11 @@
 #include "eventwait.h"
 #include "logcapture.h"
 #include "mapchooser.h"
+#include "peerprocess.h"
+#include "readonlyfile.h"
 #include "session.h"
+#include "sessionfilebuilder.h"
+#include "sessionfilelock.h"
 #include "sessionfilereader.h"
 #include "sessionlibrary.h"
 #include "simulatedsession.h"
@@ -12,13 +16,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -75,6 +82,51 @@ private:
     QStringList m_events;
 };
 
+// Between the worker's thread, held before it commits a file, and the
+// test's thread, which acts on that file meanwhile (as the window or
+// another program would) and then lets the worker go on.
+class Cue
+{
+public:
+    // On the worker's thread: asks for the file of index k and waits until
+    // the test has acted on it (within a bound, so that a failing test ends).
+    void askAndWait(qsizetype k)
+    {
+        std::unique_lock lock(m_mutex);
+        m_asked = k;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return !m_asked; });
+    }
+
+    // On the test's thread: the file asked for, waited for a moment.
+    std::optional<qsizetype> asked()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::milliseconds(10),
+                           [this] { return m_asked.has_value(); });
+        return m_asked;
+    }
+
+    void done()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_asked.reset();
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<qsizetype> m_asked;
+};
+
+// The tree's locked rename, as the rider's rename does it.
+bool renameHeld(const QString &from, const QString &to)
+{
+    const SessionFileLock held(from, SessionFileLock::Access::Hold);
+    return held.isLocked() && QFile::rename(from, to);
+}
+
 } // namespace
 
 // The statistics worker over a folder of session files from the track
@@ -101,6 +153,11 @@ private slots:
     void stepHookHoldsTheRunBeforeEachFile();
     void destroyingARunningWorkerWaitsForIt();
     void guiThreadUsesTheLibraryDuringTheRun();
+    void notesSavedDuringTheRunStay_data();
+    void notesSavedDuringTheRunStay();
+    void renamesSwappingNamesDuringTheRun();
+    void interruptionWhileAFileIsHeldEndsTheRun();
+    void sessionsNotUpdatedAreCountedByWhy();
 
 private:
     QString acquisition() const { return m_acquisition->path(); }
@@ -467,6 +524,171 @@ void TestStatsFileWorker::guiThreadUsesTheLibraryDuringTheRun()
     loaded.sort();
     files.sort();
     QCOMPARE(loaded, files);
+}
+
+void TestStatsFileWorker::notesSavedDuringTheRunStay_data()
+{
+    QTest::addColumn<bool>("anotherProgram");
+    QTest::newRow("another program") << true;
+    QTest::newRow("the window of this one") << false;
+}
+
+// While the worker runs over forty new sessions, notes are typed and saved
+// into each file just before the worker writes it back, with the copy it
+// prepared earlier: every note whose save said it succeeded is there
+// afterwards, the new flag cleared, and the worker's analysis as well.
+void TestStatsFileWorker::notesSavedDuringTheRunStay()
+{
+    QFETCH(bool, anotherProgram);
+    QStringList files;
+    for (int i = 0; i < 40; ++i)
+        files << write(QString("2026-05-%1 at 09h05.tq1").arg(i + 1, 2, 10, QChar('0')));
+    std::optional<PeerProcess> peer;
+    if (anotherProgram)
+        peer.emplace(QStringList{"notes"} + files);
+    auto run = worker();
+    Report report(*run);
+    Cue cue;
+    run->setStepHook([&cue](qsizetype index) { cue.askAndWait(index); });
+    run->start();
+    QList<bool> saved;
+    while (!report.ended()) {
+        if (const std::optional<qsizetype> k = cue.asked()) {
+            if (peer) {
+                peer->process().write("\n");
+                const QString said = peer->waitForLine(QString("notes %1 ").arg(*k));
+                saved << said.endsWith("saved");
+            } else {
+                const auto session = SessionFileReader::read(files.at(*k));
+                session->setInfosNotes(QString("notes %1").arg(*k));
+                session->setFlagNew(false);
+                saved << bool(session->encodeSessionToTQ1());
+            }
+            cue.done();
+        }
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(run->wait(10000));
+    QCOMPARE(report.events().constLast(), "result");
+    QCOMPARE(saved.size(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        QVERIFY2(saved.at(i), qPrintable(files.at(i)));
+        const auto read = SessionFileReader::read(files.at(i));
+        QCOMPARE(read->getInfosNotes(), QString("notes %1").arg(i));
+        QVERIFY(!read->getFlagNew());
+        QVERIFY(!read->getBestLapStr().isEmpty());
+    }
+}
+
+// The tree renames files while the worker runs, swapping the names of the
+// file about to be written back and the next one after the worker read
+// them: every file ends with its own trailer, and every file is there once.
+void TestStatsFileWorker::renamesSwappingNamesDuringTheRun()
+{
+    constexpr int count = 12;
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        SessionFileBuilder::Trailer own;
+        own.driver.bytes = QByteArray("rider ") + QByteArray::number(i);
+        const QString path = acquisition() + QString("/2026-05-%1 at 09h05.tq1").arg(i + 10);
+        QVERIFY(SessionFileBuilder::ride(50 + i, true).newFlag(1).trailer(own).writeTo(path));
+        files << path;
+    }
+    auto run = worker();
+    Report report(*run);
+    Cue cue;
+    run->setStepHook([&cue](qsizetype index) { cue.askAndWait(index); });
+    run->start();
+    const QString aside = acquisition() + "/aside.tq1.tmp";
+    while (!report.ended()) {
+        if (const std::optional<qsizetype> k = cue.asked()) {
+            const QString a = files.at(*k);
+            const QString b = files.at((*k + 1) % count);
+            QVERIFY(renameHeld(a, aside) && renameHeld(b, a) && renameHeld(aside, b));
+            m_library->followRename(a, aside);
+            m_library->followRename(b, a);
+            m_library->followRename(aside, b);
+            cue.done();
+        }
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(run->wait(10000));
+
+    QSet<QString> riders;
+    for (const QString &file : std::as_const(files)) {
+        const auto read = SessionFileReader::read(file);
+        QVERIFY(read);
+        const qsizetype own = read->getAcquisitionList().size() - 50;
+        QCOMPARE(read->getInfosDriver(), QString("rider %1").arg(own));
+        riders << read->getInfosDriver();
+    }
+    QCOMPARE(riders.size(), count);
+    QCOMPARE(QDir(acquisition()).entryList({"*.tq1"}, QDir::Files).size(), count);
+}
+
+// Another program holds a file the worker is to write back: the worker
+// waits for it within its bound, and an interruption ends that wait and the
+// run at once, while the file is still held.
+void TestStatsFileWorker::interruptionWhileAFileIsHeldEndsTheRun()
+{
+    QStringList files;
+    for (int i = 0; i < 3; ++i)
+        files << write(QString("2026-05-0%1 at 09h05.tq1").arg(i + 1));
+    const QByteArray before = readTestFile(files.at(1));
+    PeerProcess holder({"hold", files.at(1)});
+    QVERIFY(!holder.waitForLine("held").isEmpty());
+    auto run = worker();
+    Report report(*run);
+    run->start();
+    // The worker puts up its mark once it waits for the held file.
+    QVERIFY(waitUntil(
+        [&] {
+            return !QDir(acquisition())
+                        .entryList({".sessions.waiting-*"}, QDir::Files | QDir::Hidden)
+                        .isEmpty();
+        },
+        20000));
+    run->requestInterruption();
+    QVERIFY(waitUntil([&] { return report.ended(); }, 20000));
+    QCOMPARE(holder.process().state(), QProcess::Running);
+    QCOMPARE(report.events().constLast(), "canceled");
+    QVERIFY(run->wait(10000));
+    QCOMPARE(readTestFile(files.at(1)), before);
+    QVERIFY(run->notUpdated().isEmpty());
+    QVERIFY(QDir(acquisition())
+                .entryList({".sessions.waiting-*"}, QDir::Files | QDir::Hidden)
+                .isEmpty());
+}
+
+// Files the worker cannot write back: one read-only, one torn by a crash
+// and read-only, which reads as damaged. The others are written as usual,
+// and the run ends with one line per reason.
+void TestStatsFileWorker::sessionsNotUpdatedAreCountedByWhy()
+{
+    QStringList files;
+    for (int i = 0; i < 4; ++i)
+        files << write(QString("2026-05-0%1 at 09h05.tq1").arg(i + 1));
+    QVERIFY(PeerProcess::tear(files.at(3)));
+    const QByteArray torn = readTestFile(files.at(3));
+    const ReadOnlyFile readOnly(files.at(2));
+    const ReadOnlyFile tornReadOnly(files.at(3));
+    if (!readOnly.isActive() || !tornReadOnly.isActive())
+        QSKIP("this file system cannot make a file read-only for root");
+    const LogCapture log;
+    auto run = worker();
+    Report report(*run);
+    runToEnd(*run, report);
+
+    using Outcome = SessionFileSave::Outcome;
+    QCOMPARE(run->notUpdated(),
+             (QMap<Outcome, int>{{Outcome::ReadOnly, 1}, {Outcome::Damaged, 1}}));
+    QCOMPARE(log.linesStartingWith("(WORKER)"),
+             QStringList({"(WORKER) 1 session(s) could not be updated: it is read-only.",
+                          "(WORKER) 1 session(s) could not be updated: it is damaged."}));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(!SessionFileReader::read(files.at(i))->getBestLapStr().isEmpty());
+    QCOMPARE(readTestFile(files.at(3)), torn);
+    QCOMPARE(m_library->count(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestStatsFileWorker)

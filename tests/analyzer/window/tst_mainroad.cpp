@@ -70,22 +70,6 @@ T *widget(const OrvikAnalyzer &window, const char *name)
     return found;
 }
 
-// Picks the entry of the map choice dialog's list as the rider does: the
-// list opened, the entry clicked.
-void chooseInList(QComboBox *combo, const QString &text)
-{
-    const int row = combo->findText(text);
-    QVERIFY2(row >= 0, qPrintable(text));
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    const QModelIndex index = combo->model()->index(row, 0);
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(combo->currentText(), text);
-}
-
 } // namespace
 
 // The main road end to end, offscreen in a home of its own: maps from the

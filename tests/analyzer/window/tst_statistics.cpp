@@ -1,10 +1,12 @@
 #include "downloadinprogress.h"
 #include "eventwait.h"
+#include "fileidentity.h"
 #include "idealtimesessions.h"
 #include "loadroad.h"
 #include "modaldialog.h"
 #include "multisessionidealtime.h"
 #include "orvikanalyzer.h"
+#include "peerprocess.h"
 #include "session.h"
 #include "sessionfilereader.h"
 #include "sessionlibrary.h"
@@ -92,6 +94,7 @@ private slots:
     void statisticsTwiceQuicklyIsOneLoading();
     void escapeInTheProgressDialogCancels();
     void cancelHandlesAtMostOneMoreFile();
+    void cancelWhileAFileIsHeldEndsWithinASecond();
     void laterLoadingsRefreshTheDialog();
     void doubleClickShowsTheSessionWithItsPoints();
     void removedFileLeavesTheDialog();
@@ -313,6 +316,39 @@ void TestStatistics::cancelHandlesAtMostOneMoreFile()
     QVERIFY(partOf<SessionLibrary>(*window)->count() <= loadedAtCancel + 1);
     QVERIFY(!window->progressDialog());
     QVERIFY(!partOf<StatisticsRun>(*window)->sessionsStats());
+}
+
+// Another program holds a file the loading is to write back, and the
+// loading waits for it: Cancel ends the loading within a second all the
+// same, while the file is still held.
+void TestStatistics::cancelWhileAFileIsHeldEndsWithinASecond()
+{
+    const QStringList files = writeSessions(4);
+    const QString held = files.at(2);
+    PeerProcess holder({"hold", held});
+    QVERIFY(!holder.waitForLine("held").isEmpty());
+    const QString mark = QFileInfo(held).path() + "/.sessions.waiting-"
+                         + QString::number(FileIdentity::ofPath(QFile::encodeName(held),
+                                                                FileIdentity::Links::Follow)
+                                               ->inode);
+    auto window = start();
+    QString title;
+    const ModalDialog cancel(
+        [&](QWidget *dialog) {
+            // The loading waits for the held file.
+            QVERIFY(waitUntil([&] { return QFileInfo::exists(mark); }, 60000));
+            QVERIFY(clickButton(dialog, "Cancel"));
+            title = dialog->windowTitle();
+        },
+        isProgress);
+    clickStatistics(*window);
+    QTRY_VERIFY_WITH_TIMEOUT(cancel.handled(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!partOf<StatisticsRun>(*window)->worker() && !window->progressDialog(),
+                             1000);
+    QCOMPARE(title, "Cancellation...");
+    QCOMPARE(holder.process().state(), QProcess::Running);
+    QVERIFY(!partOf<StatisticsRun>(*window)->sessionsStats());
+    QVERIFY(!QFileInfo::exists(mark));
 }
 
 void TestStatistics::laterLoadingsRefreshTheDialog()

@@ -12,6 +12,8 @@
 #include "tracksimulator.h"
 #include "userfolders.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -126,4 +128,18 @@ bool lapChartShows(const OrvikAnalyzer &window, const QString &text)
         const auto *shown = dynamic_cast<const QGraphicsTextItem *>(item);
         return shown && shown->isVisible() && shown->toPlainText() == text;
     });
+}
+
+void chooseInList(QComboBox *combo, const QString &text)
+{
+    const int row = combo->findText(text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex index = combo->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(combo->currentText(), text);
 }

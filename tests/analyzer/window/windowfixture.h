@@ -9,6 +9,7 @@
 #include <memory>
 
 class OrvikAnalyzer;
+class QComboBox;
 class QMenu;
 class QTableView;
 class TrackSimulator;
@@ -65,3 +66,7 @@ bool onRowMenu(QTableView *table, int row, const std::function<void(QMenu *)> &a
 void hoverLapChart(OrvikAnalyzer &window, int x);
 // Whether a text item of the lap chart's scene shows the text.
 bool lapChartShows(const OrvikAnalyzer &window, const QString &text);
+
+// Picks the entry of a list (the map choice dialog's) as the rider does: the
+// list opened, the entry clicked; a test failure when it is not there.
+void chooseInList(QComboBox *combo, const QString &text);

@@ -3,6 +3,8 @@
 #include "sessionnotice.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
 
@@ -30,6 +32,7 @@ private slots:
     void saysWhyOrHides_data();
     void saysWhyOrHides();
     void saysItAgainInTheNewLanguage();
+    void saysWhatCouldNotBeSaved();
 };
 
 void TestSessionNotice::saysWhyOrHides_data()
@@ -50,6 +53,10 @@ void TestSessionNotice::saysWhyOrHides_data()
     QTest::newRow("cannot open") << Verdict::CannotOpen
                                  << cannot + "it cannot be opened (no such file or folder).";
     QTest::newRow("cannot read") << Verdict::CannotRead << cannot + "its recording cannot be read.";
+    QTest::newRow("busy") << Verdict::Busy << cannot + "another program is using it; try again.";
+    QTest::newRow("unfinished change")
+        << Verdict::Unfinished
+        << cannot + "it is damaged: an unfinished change could not be undone.";
 }
 
 void TestSessionNotice::saysWhyOrHides()
@@ -67,6 +74,9 @@ void TestSessionNotice::saysWhyOrHides()
     QCOMPARE(notice->text(), text);
     QCOMPARE(notice->isVisible(), !text.isEmpty());
     QCOMPARE(notice->findChild<QLabel *>("lb_sessionNotice")->text(), text);
+    // A busy file may be tried again.
+    auto *retry = notice->findChild<QPushButton *>("pb_sessionNoticeRetry");
+    QCOMPARE(retry->isVisible(), verdict == SessionFilePeek::Verdict::Busy);
     notice->clear();
     QVERIFY(!notice->isVisible());
     QVERIFY(notice->text().isEmpty());
@@ -98,6 +108,50 @@ void TestSessionNotice::saysItAgainInTheNewLanguage()
     QVERIFY(notice.grab().save(screenshotPath("session_notice_french")));
     QVERIFY(QCoreApplication::removeTranslator(&french));
     QTRY_COMPARE(notice.text(), "\"a.tq1\" cannot be shown: it is not a session file.");
+}
+
+// A save that failed names its file and why; a statistics run's sessions
+// that could not be updated are counted, one line per reason. Only a busy
+// file to show again comes with the button, which asks for it.
+void TestSessionNotice::saysWhatCouldNotBeSaved()
+{
+    using Outcome = SessionFileSave::Outcome;
+    QWidget window;
+    auto *notice = new SessionNotice(&window);
+    window.resize(700, 60);
+    notice->setGeometry(0, 0, 700, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *retry = notice->findChild<QPushButton *>("pb_sessionNoticeRetry");
+
+    notice->showSaveFailure(QStringLiteral("/acq/a.tq1"), {Outcome::ReadOnly, {}, {}, false});
+    QCOMPARE(notice->text(), "\"a.tq1\" could not be saved: it is read-only.");
+    QVERIFY(notice->isVisible() && !retry->isVisible());
+    notice->showSaveFailure(QStringLiteral("/acq/a.tq1"),
+                            {Outcome::Failed,
+                             QStringLiteral("No space left on device"),
+                             {},
+                             false,
+                             FileFailure::Kind::NoRoom});
+    // In the program's own words, which the catalogue translates.
+    QCOMPARE(notice->text(),
+             "\"a.tq1\" could not be saved: it cannot be written (the disk is full).");
+
+    notice->showNotUpdated({{Outcome::ReadOnly, 2}, {Outcome::Busy, 1}});
+    QCOMPARE(notice->text(), "2 session(s) could not be updated: it is read-only.\n"
+                             "1 session(s) could not be updated: another program is using it; "
+                             "try again.");
+    QVERIFY(!retry->isVisible());
+    QVERIFY(window.grab().save(screenshotPath("session_notice_not_updated")));
+    notice->showNotUpdated({});
+    QVERIFY(!notice->isVisible());
+
+    SessionFilePeek busy;
+    busy.verdict = SessionFilePeek::Verdict::Busy;
+    notice->showPeek(QStringLiteral("/acq/a.tq1"), busy);
+    QSignalSpy asked(notice, &SessionNotice::retryRequested);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
 }
 
 QTEST_MAIN(TestSessionNotice)

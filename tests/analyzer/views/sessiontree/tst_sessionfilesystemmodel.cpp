@@ -1,16 +1,16 @@
 // The tree's drag-and-drop copy and move of a session file while another
 // program rewrites it, or after one died halfway through a rewrite.
 
-#include "fileidentity.h"
+#include "filelockwait.h"
 #include "peerforms.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilesystemmodel.h"
 #include "sessionfolderjournal.h"
 #include "testfiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,23 +27,6 @@ namespace {
 const QString sessionName = QStringLiteral("2026-05-01 at 09h05.tq1");
 // Bounds only.
 constexpr int boundMs = 60000;
-
-// Whether this program waits in flock() for the file with that inode, as
-// the kernel lists its locks.
-bool waitsForLock(quint64 inode)
-{
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray pid = ' ' + QByteArray::number(QCoreApplication::applicationPid()) + ' ';
-    const QByteArray file = ':' + QByteArray::number(inode) + ' ';
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        if (line.contains("->") && line.contains("FLOCK") && line.contains(pid)
-            && line.contains(file))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -83,13 +66,12 @@ void TestSessionFileSystemModel::dropWhileAnotherProgramRewrites()
     const QString source = root.filePath("tree/Vrin (00.11.22.33.44.55)/" + sessionName);
     QVERIFY(writeFileBytes(root.filePath("originals/" + sessionName), original));
     QVERIFY(writeFileBytes(source, original));
-    const quint64 inode
-        = FileIdentity::ofPath(QFile::encodeName(source), FileIdentity::Links::Follow)->inode;
 
     const QString go = root.filePath("go");
     QProcess peer;
     peer.setProgram(QStringLiteral(VRIN_SESSION_FILE_PEER));
-    peer.setArguments((killed ? QStringList{"--die-in", "1"} : QStringList{"--stop-in", go})
+    peer.setArguments(QStringList{"rounds"}
+                      + (killed ? QStringList{"--die-in", "1"} : QStringList{"--stop-in", go})
                       + QStringList{"B", "1", root.filePath("originals"), source});
     peer.start();
     if (killed) {
@@ -102,15 +84,19 @@ void TestSessionFileSystemModel::dropWhileAnotherProgramRewrites()
                                  boundMs);
     }
 
-    // The peer goes on once the drop waits for the file.
+    // The peer goes on once the drop waits for the file: its waits, asked
+    // whether to stop while they last, tell it.
     std::atomic<bool> sawWaiting = false;
+    const FileLockWait::Scope watched(FileLockWait(FileLockWait::standardBound, [&sawWaiting] {
+        sawWaiting = true;
+        return false;
+    }));
     std::thread release;
     if (!killed) {
         release = std::thread([&] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-            while (!waitsForLock(inode) && std::chrono::steady_clock::now() < end)
+            while (!sawWaiting && std::chrono::steady_clock::now() < end)
                 std::this_thread::yield();
-            sawWaiting = waitsForLock(inode);
             writeFileBytes(go, "go");
         });
     }

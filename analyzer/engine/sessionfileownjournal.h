@@ -1,0 +1,74 @@
+#pragma once
+
+#include "fileidentity.h"
+#include "sessionfilejournal.h"
+
+#include <QFile>
+#include <QString>
+
+class SessionFileWrites;
+
+// The journal of one session file alone, beside its folder's journal
+// (SessionFolderJournal), a hidden file named after the session file's
+// inode, so that it stays the file's when the file gets another name in its
+// folder. It holds one record:
+//  - one found in the folder's journal that could not be undone then (the
+//    file could not be written, or another program held it): it waits there
+//    for that file alone, and the folder's journal goes on serving the
+//    others; the file reads as damaged until it is put back;
+//  - or the record of a rewrite that could not use the folder's journal
+//    (another rewrite of the folder held it, or this user cannot write it).
+// Only one who holds its file alone (SessionFileLock) writes it, undoes it
+// or removes it; one who holds the folder's journal also creates it, never
+// over another one, for a record it moves there. Its spent mark is on the
+// disk before its name goes, so that a name a crash brings back holds
+// nothing to undo. What is found under its name is outside input, checked
+// as the folder's journal is.
+class SessionFileOwnJournal
+{
+public:
+    // For the rewrite of the file held alone (identity): its journal, made
+    // for it (or a spent one of it used again).
+    SessionFileOwnJournal(const QString &sessionPath, const FileIdentity &identity,
+                          SessionFileWrites &writes);
+    ~SessionFileOwnJournal();
+    SessionFileOwnJournal(const SessionFileOwnJournal &) = delete;
+    SessionFileOwnJournal &operator=(const SessionFileOwnJournal &) = delete;
+
+    bool isOpen() const { return m_file.isOpen(); }
+    QString errorString() const { return m_error; }
+    // The record of the rewrite about to start, its journal's name and bytes
+    // on the disk once it returns.
+    bool write(const SessionFileJournal &record, SessionFileWrites &writes);
+    // The rewrite ended (its file on the disk): the record spent, on the
+    // disk, and the journal removed. Nothing is lost when this fails: the
+    // next access to the file finds it done.
+    void finish(SessionFileWrites &writes);
+
+    static QString pathFor(const QString &sessionPath, quint64 inode);
+    // The whole record waiting in the file's journal. Read without a lock:
+    // while the caller holds the file, no record of it is made.
+    static std::optional<SessionFileJournal> pendingFor(const QString &sessionPath,
+                                                        const FileIdentity &identity);
+    // Keeps a record, found in the folder's journal, for its file alone: on
+    // the disk once it returns. False, with the reason, when it cannot be.
+    static bool keep(const QString &folder, const SessionFileJournal &record,
+                     SessionFileWrites &writes, QString *error);
+    // The file held alone and open for writing put back as the record in its
+    // journal had it before (when it is neither before nor after), and the
+    // journal removed. A record made for another file (its inode used
+    // again) is set aside. False, with the reason, when the file could not
+    // be written.
+    static bool putBack(QFile &file, const FileIdentity &identity, const QString &sessionPath,
+                        SessionFileWrites &writes, QString *error);
+    // The file held alone went elsewhere (its inode kept) or is gone: its
+    // journal follows it or goes too.
+    static void follow(const QString &fromPath, const QString &toPath, quint64 inode);
+    static void remove(const QString &sessionPath, quint64 inode);
+
+private:
+    QString m_path;
+    QString m_folder;
+    QFile m_file;
+    QString m_error;
+};
