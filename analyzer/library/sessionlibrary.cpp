@@ -247,8 +247,9 @@ void SessionLibrary::setLaps(std::initializer_list<std::pair<LapPtr *, LapPtr>> 
         same = same && *held == lap;
     if (same)
         return;
-    for (const auto &[held, lap] : laps)
+    for (const auto &[held, lap] : laps) {
         *held = lap;
+    }
     emit(this->*changed)();
 }
 
