@@ -1305,37 +1305,37 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
 <context>
     <name>SessionFilePeek</name>
     <message>
-        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <location filename="../analyzer/engine/storage/sessionfilepeek.cpp"/>
         <source>it ends before its first point.</source>
         <translation>il s&apos;arrête avant son premier point.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <location filename="../analyzer/engine/storage/sessionfilepeek.cpp"/>
         <source>it holds no recorded point.</source>
         <translation>il ne contient aucun point enregistré.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <location filename="../analyzer/engine/storage/sessionfilepeek.cpp"/>
         <source>it is not a session file.</source>
         <translation>ce n&apos;est pas un fichier de session.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <location filename="../analyzer/engine/storage/sessionfilepeek.cpp"/>
         <source>it cannot be opened (%1).</source>
         <translation>il ne peut pas être ouvert (%1).</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilepeek.cpp"/>
+        <location filename="../analyzer/engine/storage/sessionfilepeek.cpp"/>
         <source>its recording cannot be read.</source>
         <translation>son enregistrement ne peut pas être lu.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilepeek.cpp" line="37"/>
+        <location filename="../analyzer/engine/storage/sessionfilepeek.cpp" line="37"/>
         <source>another program is using it; try again.</source>
         <translation>un autre programme l&apos;utilise ; réessayez.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilepeek.cpp" line="39"/>
+        <location filename="../analyzer/engine/storage/sessionfilepeek.cpp" line="39"/>
         <source>it is damaged: an unfinished change could not be undone.</source>
         <translation>il est endommagé : une modification inachevée n&apos;a pas pu être annulée.</translation>
     </message>
@@ -1343,37 +1343,37 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
 <context>
     <name>SessionFileSave</name>
     <message>
-        <location filename="../analyzer/engine/sessionfilesave.cpp" line="9"/>
+        <location filename="../analyzer/engine/storage/sessionfilesave.cpp" line="9"/>
         <source>it was changed meanwhile; try again.</source>
         <translation>il a été modifié entre-temps ; réessayez.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilesave.cpp" line="11"/>
+        <location filename="../analyzer/engine/storage/sessionfilesave.cpp" line="11"/>
         <source>another file now has its name; show it again.</source>
         <translation>un autre fichier porte maintenant son nom ; affichez-le à nouveau.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilesave.cpp" line="13"/>
+        <location filename="../analyzer/engine/storage/sessionfilesave.cpp" line="13"/>
         <source>it is read-only.</source>
         <translation>il est en lecture seule.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilesave.cpp" line="15"/>
+        <location filename="../analyzer/engine/storage/sessionfilesave.cpp" line="15"/>
         <source>another program is using it; try again.</source>
         <translation>un autre programme l&apos;utilise ; réessayez.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilesave.cpp" line="17"/>
+        <location filename="../analyzer/engine/storage/sessionfilesave.cpp" line="17"/>
         <source>it is damaged.</source>
         <translation>il est endommagé.</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilesave.cpp" line="19"/>
+        <location filename="../analyzer/engine/storage/sessionfilesave.cpp" line="19"/>
         <source>it cannot be written (%1).</source>
         <translation>il ne peut pas être écrit (%1).</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/sessionfilesave.cpp" line="19"/>
+        <location filename="../analyzer/engine/storage/sessionfilesave.cpp" line="19"/>
         <source>it cannot be written.</source>
         <translation>il ne peut pas être écrit.</translation>
     </message>
