@@ -35,10 +35,11 @@ std::optional<FileIdentity> entryAt(const QString &path, bool *regular = nullptr
 // kept is never written over), with one warning saying why. Only what was
 // checked is renamed: when path names something else by then (set aside and
 // made anew by another program), it is left alone. A journal is set aside
-// by one who holds it (ProcessFileLocks), so that no one uses it meanwhile;
-// what cannot be held (a link, a folder) is looked at again once renamed and
-// put back when it is not what was checked. True when path no longer names
-// what was checked; false, with the reason, when it stays.
+// by one who holds it (the folder's) or holds its file (a file's own), so
+// that no one uses it meanwhile; what cannot be held (a link, a folder) is
+// looked at again once renamed, and a journal renamed in its place is put
+// back. True when path no longer names what was checked; false, with the
+// reason, when it stays.
 bool setAside(const QString &path, const FileIdentity &checked, const QString &reason,
               QString *error);
 // The session file (named as isPlainSessionName() says, a regular file) of

@@ -73,8 +73,6 @@ private:
 SessionTrailer trailerWithNotes(const QString &notes)
 {
     SessionTrailer trailer;
-    trailer.trackCondition = QStringLiteral("Dry");
-    trailer.trackTemperature = 20;
     trailer.notes = notes;
     return trailer;
 }
@@ -210,7 +208,7 @@ void TestSessionFileRecovery::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_root = QDir(m_dir->path());
-    QVERIFY(m_root.mkdir("sessions") && m_root.mkdir("other"));
+    QVERIFY(m_root.mkdir("sessions"));
     Builder::Trailer stored;
     stored.driver.bytes = "Ann";
     stored.notes.bytes = QByteArray(80, 'n');
