@@ -6,6 +6,7 @@
 
 #include "fileidentity.h"
 #include "logcapture.h"
+#include "peerprocess.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilejournal.h"
@@ -421,22 +422,30 @@ void TestSessionFileRecovery::wrongTailOffsetNeverCutsTheRecording()
 void TestSessionFileRecovery::programsSetAsideOneJournalAtOnce_data()
 {
     QTest::addColumn<QString>("bad");
-    QTest::newRow("larger than any record") << "large";
-    QTest::newRow("with another name") << "hard link";
-    QTest::newRow("of an earlier version") << "earlier";
-    QTest::newRow("naming a file of another folder") << "outside";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("a symbolic link") << "link";
+    QTest::addColumn<bool>("peers");
+    const QList<std::pair<const char *, QString>> bad{
+        {"larger than any record", "large"},
+        {"with another name", "hard link"},
+        {"of an earlier version", "earlier"},
+        {"naming a file of another folder", "outside"},
+        {"a folder", "folder"},
+        {"a symbolic link", "link"}};
+    for (const bool peers : {false, true}) {
+        for (const auto &[name, kind] : bad)
+            QTest::addRow("%s, %s", name, peers ? "programs" : "threads") << kind << peers;
+    }
 }
 
-// Programs rewriting files of one folder at once, each finding the same bad
-// journal: it is set aside once and kept as it was, and no journal made by
-// one of them meanwhile is set aside. Round after round.
+// Programs (or threads of one) rewriting files of one folder at once, each
+// finding the same bad journal: it is set aside once and kept as it was,
+// and no journal made by one of them meanwhile is set aside. Round after
+// round.
 void TestSessionFileRecovery::programsSetAsideOneJournalAtOnce()
 {
     QFETCH(QString, bad);
+    QFETCH(bool, peers);
     constexpr int programs = 4;
-    constexpr int rounds = 25;
+    const int rounds = peers ? 6 : 25;
     const QString journal = sessions() + "/" + journalName;
     const QString outside = m_root.filePath("outside.txt");
     QVERIFY(writeFileBytes(outside, "precious"));
@@ -478,27 +487,37 @@ void TestSessionFileRecovery::programsSetAsideOneJournalAtOnce()
 
         std::atomic<int> ready = 0;
         std::atomic<int> saved = 0;
-        std::vector<std::thread> threads;
         const LogCapture log;
-        for (int i = 0; i < programs; ++i) {
-            threads.emplace_back([&, i] {
-                ++ready;
-                while (ready < programs)
-                    std::this_thread::yield();
-                if (SessionFileRewriter::rewrite(files[i], round % 2 == 0,
-                                                 trailerWithNotes(QString::number(round))))
-                    ++saved;
-            });
+        if (peers) {
+            std::vector<std::unique_ptr<PeerProcess>> started;
+            for (int i = 0; i < programs; ++i)
+                started.push_back(std::make_unique<PeerProcess>(
+                    QStringList{"rewrite", QString::number(round), files[i]}));
+            for (const auto &peer : started)
+                saved += peer->waitForLine("saved").isEmpty() ? 0 : 1;
+        } else {
+            std::vector<std::thread> threads;
+            for (int i = 0; i < programs; ++i) {
+                threads.emplace_back([&, i] {
+                    ++ready;
+                    while (ready < programs)
+                        std::this_thread::yield();
+                    if (SessionFileRewriter::rewrite(files[i], round % 2 == 0,
+                                                     trailerWithNotes(QString::number(round))))
+                        ++saved;
+                });
+            }
+            for (std::thread &thread : threads)
+                thread.join();
         }
-        for (std::thread &thread : threads)
-            thread.join();
         const QByteArray where = "round " + QByteArray::number(round);
         QVERIFY2(saved == programs, where);
         const QStringList aside = setAsideIn(sessions());
         QVERIFY2(aside.size() == 1, where + ": " + aside.join(' ').toUtf8());
         QVERIFY2(describe(sessions() + "/" + aside.first()) == planted, where);
         QVERIFY2(QFileInfo(journal).isFile() && !QFileInfo(journal).isSymLink(), where);
-        QVERIFY2(log.lines().filter("is set aside").size() == 1, where);
+        // The programs say it on their own error output.
+        QVERIFY2(peers || log.lines().filter("is set aside").size() == 1, where);
         QCOMPARE(readTestFile(outside), QByteArray("precious"));
     }
 }
