@@ -125,20 +125,20 @@ bool SessionJournalFiles::setAside(const QString &path, const FileIdentity &chec
             return true;
         }
         if (::rename(from.constData(), to.constData()) == 0) {
-            // What no one could hold may have been set aside by another
-            // program, and a new journal made, just before the rename.
-            if (entryAt(info.path() + QLatin1Char('/') + name) != checked
-                && (::link(to.constData(), from.constData()) != 0
-                    || ::unlink(to.constData()) != 0)) {
+            if (entryAt(info.path() + QLatin1Char('/') + name) == checked) {
                 qCWarning(lcEngine).noquote()
-                    << QStringLiteral("(SessionFolderJournal) a journal made meanwhile "
-                                      "stays set aside as %1: %2")
-                           .arg(name, qt_error_string(errno));
+                    << QStringLiteral(
+                           "(SessionFolderJournal) the journal %1 is set aside as %2: %3")
+                           .arg(path, name, reason);
                 return true;
             }
-            qCWarning(lcEngine).noquote()
-                << QStringLiteral("(SessionFolderJournal) the journal %1 is set aside as %2: %3")
-                       .arg(path, name, reason);
+            // What no one could hold was set aside by another program, and a
+            // new journal made, just before the rename: that one goes back.
+            if (::link(to.constData(), from.constData()) != 0 || ::unlink(to.constData()) != 0)
+                qCWarning(lcEngine).noquote()
+                    << QStringLiteral("(SessionFolderJournal) a journal made meanwhile stays "
+                                      "set aside as %1: %2")
+                           .arg(name, qt_error_string(errno));
             return true;
         }
         failure = errno;
