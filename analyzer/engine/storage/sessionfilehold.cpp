@@ -7,13 +7,12 @@
 
 #include <cstdio>
 
-SessionFileHold::SessionFileHold(const QString &path, For what)
+SessionFileHold::SessionFileHold(const QString &path, Purpose purpose)
     : m_path(path)
 {
     const QFileInfo info(path);
     if (info.isFile() && info.isReadable())
-        m_lock.emplace(path, what == For::Copy ? SessionFileLock::Access::Read
-                                               : SessionFileLock::Access::Hold);
+        m_lock.emplace(path, purpose);
 }
 
 bool SessionFileHold::moveTo(const QString &target)

@@ -19,12 +19,11 @@
 class SessionFileHold
 {
 public:
-    enum class For {
-        Copy,   // read meanwhile
-        Change, // moved, renamed or deleted: held alone
-    };
+    // Read: copied, read meanwhile; Move: moved, renamed or deleted, held
+    // alone.
+    using Purpose = SessionFileLock::Purpose;
 
-    SessionFileHold(const QString &path, For what);
+    SessionFileHold(const QString &path, Purpose purpose);
 
     // False when a file that needed holding could not be held.
     bool isHeld() const { return !m_lock || m_lock->isLocked(); }

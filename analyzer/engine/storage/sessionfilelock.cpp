@@ -25,14 +25,14 @@ bool deniesWriting(int error)
 
 } // namespace
 
-SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFileWrites &writes,
+SessionFileLock::SessionFileLock(const QString &path, Purpose purpose, SessionFileWrites &writes,
                                  const FileLockWait &wait)
     : m_path(path)
 {
     FileLockWait::Deadline deadline(wait);
     // An unfinished rewrite of the file is undone only by one who holds it
     // alone and can write it: a reader asks for that, then reads on.
-    Access taken = access;
+    Purpose taken = purpose;
     bool undoing = false;
     // The file cannot be written: it is held as asked, nothing undone.
     bool asIs = false;
@@ -42,14 +42,14 @@ SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFile
                 return;
             undoing = false;
             asIs = true;
-            if (access == Access::Hold && m_failure.kind == FileFailure::Kind::Denied) {
+            if (purpose == Purpose::Move && m_failure.kind == FileFailure::Kind::Denied) {
                 // Moved or deleted all the same: what waits for it goes along.
-                taken = Access::Hold;
+                taken = Purpose::Move;
                 continue;
             }
             // A reader reads on when the file is whole as it is.
             const FileFailure failure = m_failure;
-            if (access == Access::Read && take(Access::Read, deadline.remaining())
+            if (purpose == Purpose::Read && take(Purpose::Read, deadline.remaining())
                 && isWholeAsItIs())
                 return;
             letGo();
@@ -71,9 +71,9 @@ SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFile
         }
         if (!isPending())
             return;
-        if (taken != Access::Rewrite && !asIs) {
+        if (taken != Purpose::Rewrite && !asIs) {
             letGo();
-            taken = Access::Rewrite;
+            taken = Purpose::Rewrite;
             undoing = true;
             continue;
         }
@@ -82,7 +82,7 @@ SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFile
             m_file.seek(0);
             return;
         }
-        if (access == Access::Hold) {
+        if (purpose == Purpose::Move) {
             m_unfinished = true;
             qCWarning(lcEngine).noquote()
                 << "(SessionFileLock)" << m_path
@@ -109,14 +109,14 @@ QByteArray SessionFileLock::waitingMarkFor(const QString &path, quint64 inode)
                                                                    + QString::number(inode)));
 }
 
-bool SessionFileLock::take(Access access, const FileLockWait &wait)
+bool SessionFileLock::take(Purpose purpose, const FileLockWait &wait)
 {
-    const int flags = (access == Access::Rewrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+    const int flags = (purpose == Purpose::Rewrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
     const int fd = ::open(QFile::encodeName(m_path).constData(), flags);
     if (fd < 0) {
         const int error = errno;
         m_failure = FileFailure::ofErrno(error);
-        if (access == Access::Rewrite && deniesWriting(error))
+        if (purpose == Purpose::Rewrite && deniesWriting(error))
             m_failure.kind = FileFailure::Kind::Denied;
         return false;
     }
@@ -128,11 +128,11 @@ bool SessionFileLock::take(Access access, const FileLockWait &wait)
     }
     m_identity = {quint64(status.st_dev), quint64(status.st_ino)};
     m_file.open(fd,
-                access == Access::Rewrite ? QIODevice::ReadWrite | QIODevice::Unbuffered
-                                          : QIODevice::ReadOnly,
+                purpose == Purpose::Rewrite ? QIODevice::ReadWrite | QIODevice::Unbuffered
+                                            : QIODevice::ReadOnly,
                 QFileDevice::AutoCloseHandle);
-    const auto kind = access == Access::Read ? ProcessFileLocks::Kind::Shared
-                                             : ProcessFileLocks::Kind::Exclusive;
+    const auto kind = purpose == Purpose::Read ? ProcessFileLocks::Kind::Shared
+                                               : ProcessFileLocks::Kind::Exclusive;
     switch (ProcessFileLocks::acquire(fd, m_identity, kind, wait,
                                       waitingMarkFor(m_path, m_identity.inode))) {
     case ProcessFileLocks::Result::Held:
@@ -176,7 +176,7 @@ bool SessionFileLock::putBack(SessionFileWrites &writes, const FileLockWait &wai
     if (SessionFolderJournal::pendingFor(m_path, m_identity)) {
         const SessionFolderJournal journal(*this, SessionFolderJournal::Open::Existing, writes,
                                            wait);
-        if (!journal.isSettled()) {
+        if (!journal.isClear()) {
             fail(journal.isBusy() ? FileFailure::Kind::InUse : FileFailure::Kind::Unsettled,
                  journal.errorString());
             return false;

@@ -27,13 +27,15 @@
 class SessionFileLock
 {
 public:
-    enum class Access {
-        Read,    // shared; the file open for reading
+    // What the file is taken for, which says how it is locked: shared
+    // (ProcessFileLocks::Kind::Shared) to read, exclusive otherwise.
+    enum class Purpose {
+        Read,    // shared; the file open for reading (read or copied)
         Rewrite, // exclusive; the file open for reading and writing
-        Hold,    // exclusive; the file open for reading: it is moved, renamed or deleted
+        Move,    // exclusive; the file open for reading: it is moved, renamed or deleted
     };
 
-    SessionFileLock(const QString &path, Access access,
+    SessionFileLock(const QString &path, Purpose purpose,
                     SessionFileWrites &writes = SessionFileWrites::system(),
                     const FileLockWait &wait = FileLockWait::ofThisThread());
     ~SessionFileLock();
@@ -65,7 +67,7 @@ public:
     static QByteArray waitingMarkFor(const QString &path, quint64 inode);
 
 private:
-    bool take(Access access, const FileLockWait &wait);
+    bool take(Purpose purpose, const FileLockWait &wait);
     // Undoes what is pending for the file, held alone; false when it waits on.
     bool putBack(SessionFileWrites &writes, const FileLockWait &wait);
     bool isPending() const;

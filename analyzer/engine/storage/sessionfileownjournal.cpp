@@ -70,7 +70,7 @@ SessionFileOwnJournal::SessionFileOwnJournal(const QString &sessionPath,
 {
     int fd = openSafely(QFile::encodeName(m_path), O_RDWR | O_CREAT | O_EXCL);
     // One left spent by a crash before its name went (the holder of the file
-    // settled any record in it first), or what is no journal.
+    // put back any record in it first), or what is no journal.
     if (fd < 0 && errno == EEXIST)
         fd = openExisting(m_path, &m_error);
     if (fd < 0) {

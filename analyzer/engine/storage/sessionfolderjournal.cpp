@@ -133,10 +133,10 @@ std::optional<SessionFileJournal> SessionFolderJournal::pendingFor(const QString
                                                                    const FileIdentity &identity)
 {
     const std::optional<QByteArray> bytes = peek(pathFor(sessionPath));
-    std::optional<SessionFileJournal> journal = bytes ? SessionFileJournal::decode(*bytes)
-                                                      : std::nullopt;
-    if (journal && (journal->fileName == nameOf(sessionPath) || journal->file == identity))
-        return journal;
+    std::optional<SessionFileJournal> record = bytes ? SessionFileJournal::decode(*bytes)
+                                                     : std::nullopt;
+    if (record && (record->fileName == nameOf(sessionPath) || record->file == identity))
+        return record;
     return std::nullopt;
 }
 
@@ -147,7 +147,7 @@ bool SessionFolderJournal::isPendingFor(const QString &sessionPath)
     return pendingFor(sessionPath, identity.value_or(FileIdentity())).has_value();
 }
 
-bool SessionFolderJournal::settleFor(const QString &sessionPath, SessionFileWrites &writes)
+bool SessionFolderJournal::syncSpentMarkFor(const QString &sessionPath, SessionFileWrites &writes)
 {
     const int fd = openSafely(QFile::encodeName(pathFor(sessionPath)), O_RDONLY);
     if (fd < 0)
@@ -220,16 +220,16 @@ SessionFolderJournal::Step SessionFolderJournal::recover(SessionFileLock &own,
     if (SessionFileJournal::isEarlierFormat(bytes))
         return setAside(
             QStringLiteral("it holds a record of an earlier version, which is not undone"));
-    const std::optional<SessionFileJournal> journal = SessionFileJournal::decode(bytes);
-    if (!journal)
+    const std::optional<SessionFileJournal> record = SessionFileJournal::decode(bytes);
+    if (!record)
         return Step::Done; // spent, or cut short before its file was touched
-    if (const QString fault = journal->fault(); !fault.isEmpty())
+    if (const QString fault = record->fault(); !fault.isEmpty())
         return setAside(fault);
 
-    if (journal->fileName == nameOf(own.path()) || journal->file == own.identity())
-        return settle(*journal, own.file(), own.identity(), own.path(), writes);
+    if (record->fileName == nameOf(own.path()) || record->file == own.identity())
+        return undoAndMarkSpent(*record, own.file(), own.identity(), own.path(), writes);
 
-    const QString path = m_folder + QLatin1Char('/') + QFile::decodeName(journal->fileName);
+    const QString path = m_folder + QLatin1Char('/') + QFile::decodeName(record->fileName);
     NamedFile named(path);
     switch (named.error()) {
     case 0:
@@ -244,38 +244,39 @@ SessionFolderJournal::Step SessionFolderJournal::recover(SessionFileLock &own,
         return setAside(
             QStringLiteral("%1, which it names, is no regular file and is left alone").arg(path));
     default:
-        return keepForItsFile(*journal, path, qt_error_string(named.error()), writes);
+        return keepForItsFile(*record, path, qt_error_string(named.error()), writes);
     }
     if (!named.hold())
-        return keepForItsFile(*journal, path, QStringLiteral("it is in use"), writes);
+        return keepForItsFile(*record, path, QStringLiteral("it is in use"), writes);
     if (!named.isStillThere())
         return Step::Again;
-    return settle(*journal, named.file(), named.identity(), path, writes);
+    return undoAndMarkSpent(*record, named.file(), named.identity(), path, writes);
 }
 
-SessionFolderJournal::Step SessionFolderJournal::settle(const SessionFileJournal &journal,
-                                                        QFile &file, const FileIdentity &identity,
-                                                        const QString &path,
-                                                        SessionFileWrites &writes)
+SessionFolderJournal::Step SessionFolderJournal::undoAndMarkSpent(const SessionFileJournal &record,
+                                                                  QFile &file,
+                                                                  const FileIdentity &identity,
+                                                                  const QString &path,
+                                                                  SessionFileWrites &writes)
 {
-    if (!journal.matches(file, identity))
+    if (!record.matches(file, identity))
         return setAside(
-            QStringLiteral("%1 does not match the journal; the file is kept as it is").arg(path));
-    if (!journal.isAfter(file) && !journal.isBefore(file)) {
-        if (!journal.undo(file, writes))
-            return keepForItsFile(journal, path, file.errorString(), writes);
+            QStringLiteral("%1 does not match the record; the file is kept as it is").arg(path));
+    if (!record.isAfter(file) && !record.isBefore(file)) {
+        if (!record.undo(file, writes))
+            return keepForItsFile(record, path, file.errorString(), writes);
         qCWarning(lcEngine).noquote()
             << "(SessionFolderJournal::recover) the unfinished rewrite of" << path << "is undone";
     }
     return markSpent(writes) ? Step::Done : Step::Failed;
 }
 
-SessionFolderJournal::Step SessionFolderJournal::keepForItsFile(const SessionFileJournal &journal,
+SessionFolderJournal::Step SessionFolderJournal::keepForItsFile(const SessionFileJournal &record,
                                                                 const QString &path,
                                                                 const QString &why,
                                                                 SessionFileWrites &writes)
 {
-    if (!SessionFileOwnJournal::keep(m_folder, journal, writes, &m_error)) {
+    if (!SessionFileOwnJournal::keep(m_folder, record, writes, &m_error)) {
         qCWarning(lcEngine).noquote() << "(SessionFolderJournal::recover)" << m_error;
         return Step::Failed;
     }
@@ -299,9 +300,9 @@ void SessionFolderJournal::letGo()
     m_file.close();
 }
 
-bool SessionFolderJournal::write(const SessionFileJournal &journal, SessionFileWrites &writes)
+bool SessionFolderJournal::write(const SessionFileJournal &record, SessionFileWrites &writes)
 {
-    const QByteArray bytes = journal.encode();
+    const QByteArray bytes = record.encode();
     const bool written = writes.write(m_file, 0, bytes)
                          && (m_file.size() == bytes.size()
                              || writes.resize(m_file, quint64(bytes.size())))

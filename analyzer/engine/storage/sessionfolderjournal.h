@@ -63,18 +63,18 @@ public:
     // whatever it holds is put on the disk, so that no crash brings back a
     // record of the file, spent since, over the change. False when that
     // fails.
-    static bool settleFor(const QString &sessionPath, SessionFileWrites &writes);
+    static bool syncSpentMarkFor(const QString &sessionPath, SessionFileWrites &writes);
 
     // Open, locked, and nothing unfinished in it.
     bool isOpen() const { return m_open; }
     // Nothing unfinished is left in it, or there is none (Open::Existing).
-    bool isSettled() const { return m_open || m_absent; }
+    bool isClear() const { return m_open || m_absent; }
     // Another rewrite of the folder held it until the wait ended.
     bool isBusy() const { return m_busy; }
     QString errorString() const { return m_error; }
 
     // The record of a rewrite about to start, on the disk once it returns.
-    bool write(const SessionFileJournal &journal, SessionFileWrites &writes);
+    bool write(const SessionFileJournal &record, SessionFileWrites &writes);
     // The rewrite ended (its file on the disk): the record is spent. Not
     // waited for: a record found whole later finds its file done.
     bool markSpent(SessionFileWrites &writes);
@@ -85,10 +85,11 @@ private:
 
     Step take(Open open, SessionFileWrites &writes, const FileLockWait &wait);
     Step recover(SessionFileLock &own, SessionFileWrites &writes);
-    Step settle(const SessionFileJournal &journal, QFile &file, const FileIdentity &identity,
-                const QString &path, SessionFileWrites &writes);
+    Step undoAndMarkSpent(const SessionFileJournal &record, QFile &file,
+                          const FileIdentity &identity, const QString &path,
+                          SessionFileWrites &writes);
     // The record stays pending for its file alone.
-    Step keepForItsFile(const SessionFileJournal &journal, const QString &path, const QString &why,
+    Step keepForItsFile(const SessionFileJournal &record, const QString &path, const QString &why,
                         SessionFileWrites &writes);
     Step setAside(const QString &reason);
     void letGo();

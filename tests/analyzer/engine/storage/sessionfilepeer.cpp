@@ -251,7 +251,7 @@ int notes(const QStringList &files)
 
 int move(const QString &path, const QString &target)
 {
-    SessionFileHold hold(path, SessionFileHold::For::Change);
+    SessionFileHold hold(path, SessionFileHold::Purpose::Move);
     say(!hold.isHeld()        ? QStringLiteral("refused %1").arg(hold.errorString())
         : hold.moveTo(target) ? QStringLiteral("moved")
                               : QStringLiteral("refused %1").arg(qt_error_string(errno)));
@@ -260,7 +260,7 @@ int move(const QString &path, const QString &target)
 
 int remove(const QString &path)
 {
-    SessionFileHold hold(path, SessionFileHold::For::Change);
+    SessionFileHold hold(path, SessionFileHold::Purpose::Move);
     if (!hold.isHeld() || !QFile::remove(path)) {
         say(QStringLiteral("refused %1").arg(hold.errorString()));
         return 0;
