@@ -21,12 +21,14 @@ bool SessionFileHold::moveTo(const QString &target)
         return QFile::rename(m_path, target);
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
         return false;
-    SessionFileOwnJournal::follow(m_path, target, m_lock->identity().inode);
+    SessionFileOwnJournal::follow(m_path, target, m_lock->identity().inode,
+                                  SessionFileWrites::system());
     return true;
 }
 
 void SessionFileHold::removed()
 {
     if (m_lock && m_lock->isUnfinished())
-        SessionFileOwnJournal::remove(m_path, m_lock->identity().inode);
+        SessionFileOwnJournal::remove(m_path, m_lock->identity().inode,
+                                      SessionFileWrites::system());
 }

@@ -3,6 +3,7 @@
 #include "filefailure.h"
 #include "fileidentity.h"
 #include "filelockwait.h"
+#include "lockedfile.h"
 #include "sessionfilewrites.h"
 
 #include <QFile>
@@ -49,25 +50,35 @@ public:
     // that; InUse: another thread or program held it until the wait ended;
     // Unsettled: an unfinished rewrite of it could not be undone),
     // errorString() in the system's words.
-    bool isLocked() const { return m_locked; }
+    bool isLocked() const { return m_held.isLocked(); }
     const FileFailure &failure() const { return m_failure; }
     QString errorString() const { return m_failure.detail; }
     // Held to be moved or deleted although an unfinished rewrite of it
     // waits in its own journal, which goes with it.
     bool isUnfinished() const { return m_unfinished; }
 
-    QString path() const { return m_path; }
+    QString path() const { return m_held.path(); }
     // The file locked, open as asked (for reading and writing after an
     // unfinished rewrite was undone); closed unless isLocked().
-    QFile &file() { return m_file; }
-    const FileIdentity &identity() const { return m_identity; }
+    QFile &file() { return m_held.file(); }
+    const FileIdentity &identity() const { return m_held.identity(); }
+    // The same, for the journals that work on the file held.
+    LockedFile &held() { return m_held; }
 
     // The path of the mark a writer waiting for the file puts up
     // (ProcessFileLocks): beside it, named after its inode.
     static QByteArray waitingMarkFor(const QString &path, quint64 inode);
 
 private:
+    // The first step: the file locked for the purpose, still named by its
+    // path, within a few tries when it keeps being moved or replaced.
     bool take(Purpose purpose, const FileLockWait &wait);
+    // The second, when a record is pending for the file taken: it is put
+    // back by one who holds the file alone and can write it.
+    void putBackPending(Purpose asked, SessionFileWrites &writes, const FileLockWait &wait);
+    // The file could not be taken to be written: a reader reads on when
+    // nothing torn is read, else the lock fails.
+    void readAsItIs(Purpose asked, const FileLockWait &wait);
     // Undoes what is pending for the file, held alone; false when it waits on.
     bool putBack(SessionFileWrites &writes, const FileLockWait &wait);
     bool isPending() const;
@@ -75,12 +86,8 @@ private:
     // nothing torn is read.
     bool isWholeAsItIs();
     void fail(FileFailure::Kind kind, const QString &detail);
-    void letGo();
 
-    QString m_path;
-    QFile m_file;
-    FileIdentity m_identity;
-    bool m_locked = false;
+    LockedFile m_held;
     bool m_unfinished = false;
     FileFailure m_failure;
 };

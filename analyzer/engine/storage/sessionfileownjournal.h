@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+class LockedFile;
 class SessionFileWrites;
 
 // The journal of one session file alone, beside its folder's journal
@@ -27,10 +28,9 @@ class SessionFileWrites;
 class SessionFileOwnJournal
 {
 public:
-    // For the rewrite of the file held alone (identity): its journal, made
-    // for it (or a spent one of it used again).
-    SessionFileOwnJournal(const QString &sessionPath, const FileIdentity &identity,
-                          SessionFileWrites &writes);
+    // For the rewrite of the file held alone: its journal, made for it (or
+    // a spent one of it used again).
+    SessionFileOwnJournal(const LockedFile &held, SessionFileWrites &writes);
     ~SessionFileOwnJournal();
     SessionFileOwnJournal(const SessionFileOwnJournal &) = delete;
     SessionFileOwnJournal &operator=(const SessionFileOwnJournal &) = delete;
@@ -59,12 +59,12 @@ public:
     // journal removed. A record made for another file (its inode used
     // again) is set aside. False, with the reason, when the file could not
     // be written.
-    static bool putBack(QFile &file, const FileIdentity &identity, const QString &sessionPath,
-                        SessionFileWrites &writes, QString *error);
+    static bool putBack(LockedFile &held, SessionFileWrites &writes, QString *error);
     // The file held alone went elsewhere (its inode kept) or is gone: its
     // journal follows it or goes too.
-    static void follow(const QString &fromPath, const QString &toPath, quint64 inode);
-    static void remove(const QString &sessionPath, quint64 inode);
+    static void follow(const QString &fromPath, const QString &toPath, quint64 inode,
+                       SessionFileWrites &writes);
+    static void remove(const QString &sessionPath, quint64 inode, SessionFileWrites &writes);
 
 private:
     QString m_path;

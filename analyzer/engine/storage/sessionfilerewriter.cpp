@@ -67,7 +67,7 @@ class RecordPlace
 {
 public:
     RecordPlace(SessionFileLock &lock, SessionFileWrites &writes)
-        : m_folder(lock, SessionFolderJournal::Open::Create, writes, FileLockWait::none())
+        : m_folder(lock.held(), SessionFolderJournal::Open::Create, writes, FileLockWait::none())
     {
         if (m_folder.isOpen())
             return;
@@ -76,7 +76,7 @@ public:
                           .arg(SessionFolderJournal::pathFor(lock.path()), qt_error_string(errno));
             return;
         }
-        m_own.emplace(lock.path(), lock.identity(), writes);
+        m_own.emplace(lock.held(), writes);
         if (!m_own->isOpen())
             m_error = m_folder.errorString() + QStringLiteral("; ") + m_own->errorString();
     }

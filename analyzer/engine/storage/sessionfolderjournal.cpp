@@ -3,7 +3,6 @@
 #include "enginelog.h"
 #include "processfilelocks.h"
 #include "sessionfilejournal.h"
-#include "sessionfilelock.h"
 #include "sessionfileownjournal.h"
 #include "sessionfilewrites.h"
 #include "sessionjournalfiles.h"
@@ -12,8 +11,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace SessionJournalFiles;
 
@@ -31,66 +28,11 @@ QByteArray nameOf(const QString &sessionPath)
 
 } // namespace
 
-// A file of the folder that a record names, opened without following a
-// link and held alone, if no one else holds it, while the record is undone.
-class SessionFolderJournal::NamedFile
-{
-public:
-    explicit NamedFile(const QString &path)
-        : m_path(path)
-    {
-        const int fd = openSafely(QFile::encodeName(path), O_RDWR);
-        if (fd < 0) {
-            m_error = errno;
-            return;
-        }
-        struct stat status;
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            m_error = EINVAL;
-            ::close(fd);
-            return;
-        }
-        m_identity = {quint64(status.st_dev), quint64(status.st_ino)};
-        m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
-    }
-    ~NamedFile()
-    {
-        if (m_held)
-            ProcessFileLocks::release(m_identity);
-    }
-
-    // errno of the opening; 0 when open, EINVAL for no regular file.
-    int error() const { return m_error; }
-    QFile &file() { return m_file; }
-    const FileIdentity &identity() const { return m_identity; }
-
-    // Never waited for: its holder undoes the record itself.
-    bool hold()
-    {
-        m_held = ProcessFileLocks::acquire(m_file.handle(), m_identity,
-                                           ProcessFileLocks::Kind::Exclusive, FileLockWait::none())
-                 == ProcessFileLocks::Result::Held;
-        return m_held;
-    }
-    // Its name still names it: it was not moved or replaced meanwhile.
-    bool isStillThere() const
-    {
-        return FileIdentity::ofPath(QFile::encodeName(m_path), FileIdentity::Links::DoNotFollow)
-               == m_identity;
-    }
-
-private:
-    QString m_path;
-    QFile m_file;
-    FileIdentity m_identity;
-    int m_error = 0;
-    bool m_held = false;
-};
-
-SessionFolderJournal::SessionFolderJournal(SessionFileLock &own, Open open,
-                                           SessionFileWrites &writes, const FileLockWait &wait)
+SessionFolderJournal::SessionFolderJournal(LockedFile &own, Open open, SessionFileWrites &writes,
+                                           const FileLockWait &wait)
     : m_folder(QFileInfo(own.path()).absolutePath())
     , m_path(pathFor(own.path()))
+    , m_journal(m_path)
 {
     FileLockWait::Deadline deadline(wait);
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
@@ -106,23 +48,20 @@ SessionFolderJournal::SessionFolderJournal(SessionFileLock &own, Open open,
             return;
         case Step::Busy:
             m_busy = true;
-            letGo();
+            m_journal.letGo();
             return;
         case Step::Failed:
-            letGo();
+            m_journal.letGo();
             return;
         case Step::Again:
-            letGo();
+            m_journal.letGo();
             break;
         }
     }
     m_error = QStringLiteral("%1 keeps changing").arg(m_path);
 }
 
-SessionFolderJournal::~SessionFolderJournal()
-{
-    letGo();
-}
+SessionFolderJournal::~SessionFolderJournal() = default;
 
 QString SessionFolderJournal::pathFor(const QString &sessionPath)
 {
@@ -163,47 +102,42 @@ bool SessionFolderJournal::syncSpentMarkFor(const QString &sessionPath, SessionF
 SessionFolderJournal::Step SessionFolderJournal::take(Open open, SessionFileWrites &writes,
                                                       const FileLockWait &wait)
 {
-    const QByteArray path = QFile::encodeName(m_path);
-    int fd = openSafely(path, O_RDWR);
-    if (fd < 0 && errno == ENOENT) {
+    int error = m_journal.open(LockedFile::Opening::Write);
+    if (error == ENOENT) {
         if (open == Open::Existing)
             return Step::Absent;
-        fd = openSafely(path, O_RDWR | O_CREAT | O_EXCL);
-        if (fd < 0 && errno == EEXIST)
+        error = m_journal.create(writes);
+        if (error == EEXIST)
             return Step::Again;
         // Its name on the disk before any record relies on it; a journal
         // found later was put there so.
-        if (fd >= 0 && !writes.syncFolder(m_folder)) {
+        if (error == 0 && !writes.syncFolder(m_folder)) {
             m_error = QStringLiteral("cannot put %1 on the disk: %2")
                           .arg(m_path, qt_error_string(errno));
-            ::close(fd);
-            ::unlink(path.constData());
+            m_journal.letGo();
+            writes.remove(m_path);
             return Step::Failed;
         }
     }
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ELOOP)
-            return setAside(QStringLiteral("it is a symbolic link"));
-        if (error == EISDIR || error == ENXIO)
-            return setAside(QStringLiteral("it is not a regular file"));
+    if (error == ELOOP)
+        return setAside(QStringLiteral("it is a symbolic link"));
+    if (error == LockedFile::notRegular || error == EISDIR || error == ENXIO)
+        return setAside(QStringLiteral("it is not a regular file"));
+    if (error != 0) {
         m_error = QStringLiteral("cannot open %1: %2").arg(m_path, qt_error_string(error));
         return Step::Failed;
     }
+    const int fd = m_journal.file().handle();
     if (const QString why = unusable(fd); !why.isEmpty()) {
-        ::close(fd);
+        m_journal.letGo();
         return setAside(why);
     }
-    m_identity = *FileIdentity::ofDescriptor(fd);
-    m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
-    m_locked = ProcessFileLocks::acquire(fd, m_identity, ProcessFileLocks::Kind::Exclusive, wait)
-               == ProcessFileLocks::Result::Held;
-    if (!m_locked) {
+    if (m_journal.lock(ProcessFileLocks::Kind::Exclusive, wait) != ProcessFileLocks::Result::Held) {
         m_error = QStringLiteral("%1 is held by another rewrite").arg(m_path);
         return Step::Busy;
     }
     // Set aside or replaced while this one waited for the lock.
-    if (FileIdentity::ofPath(path, FileIdentity::Links::DoNotFollow) != m_identity)
+    if (!m_journal.isStillNamed())
         return Step::Again;
     // Grown while this one waited for the lock.
     if (const QString why = unusable(fd); !why.isEmpty())
@@ -211,12 +145,12 @@ SessionFolderJournal::Step SessionFolderJournal::take(Open open, SessionFileWrit
     return Step::Done;
 }
 
-SessionFolderJournal::Step SessionFolderJournal::recover(SessionFileLock &own,
-                                                         SessionFileWrites &writes)
+SessionFolderJournal::Step SessionFolderJournal::recover(LockedFile &own, SessionFileWrites &writes)
 {
-    if (!m_file.seek(0))
+    QFile &journal = m_journal.file();
+    if (!journal.seek(0))
         return Step::Failed;
-    const QByteArray bytes = m_file.read(SessionFileJournal::maxEncodedBytes);
+    const QByteArray bytes = journal.read(SessionFileJournal::maxEncodedBytes);
     if (SessionFileJournal::isEarlierFormat(bytes))
         return setAside(
             QStringLiteral("it holds a record of an earlier version, which is not undone"));
@@ -230,8 +164,11 @@ SessionFolderJournal::Step SessionFolderJournal::recover(SessionFileLock &own,
         return undoAndMarkSpent(*record, own.file(), own.identity(), own.path(), writes);
 
     const QString path = m_folder + QLatin1Char('/') + QFile::decodeName(record->fileName);
-    NamedFile named(path);
-    switch (named.error()) {
+    // Opened without following a link and held alone, if no one else holds
+    // it, while the record is undone.
+    LockedFile named(path);
+    const int error = named.open(LockedFile::Opening::Write);
+    switch (error) {
     case 0:
         break;
     case ENOENT:
@@ -240,15 +177,17 @@ SessionFolderJournal::Step SessionFolderJournal::recover(SessionFileLock &own,
     case ELOOP:
     case EISDIR:
     case ENXIO:
-    case EINVAL:
+    case LockedFile::notRegular:
         return setAside(
             QStringLiteral("%1, which it names, is no regular file and is left alone").arg(path));
     default:
-        return keepForItsFile(*record, path, qt_error_string(named.error()), writes);
+        return keepForItsFile(*record, path, qt_error_string(error), writes);
     }
-    if (!named.hold())
+    // Never waited for: its holder undoes the record itself.
+    if (named.lock(ProcessFileLocks::Kind::Exclusive, FileLockWait::none())
+        != ProcessFileLocks::Result::Held)
         return keepForItsFile(*record, path, QStringLiteral("it is in use"), writes);
-    if (!named.isStillThere())
+    if (!named.isStillNamed())
         return Step::Again;
     return undoAndMarkSpent(*record, named.file(), named.identity(), path, writes);
 }
@@ -261,7 +200,7 @@ SessionFolderJournal::Step SessionFolderJournal::undoAndMarkSpent(const SessionF
 {
     if (!record.matches(file, identity))
         return setAside(
-            QStringLiteral("%1 does not match the record; the file is kept as it is").arg(path));
+            QStringLiteral("%1 does not match the journal; the file is kept as it is").arg(path));
     if (!record.isAfter(file) && !record.isBefore(file)) {
         if (!record.undo(file, writes))
             return keepForItsFile(record, path, file.errorString(), writes);
@@ -292,27 +231,15 @@ SessionFolderJournal::Step SessionFolderJournal::setAside(const QString &reason)
     return SessionJournalFiles::setAside(m_path, reason, &m_error) ? Step::Again : Step::Failed;
 }
 
-void SessionFolderJournal::letGo()
-{
-    if (m_locked)
-        ProcessFileLocks::release(m_identity);
-    m_locked = false;
-    m_file.close();
-}
-
 bool SessionFolderJournal::write(const SessionFileJournal &record, SessionFileWrites &writes)
 {
-    const QByteArray bytes = record.encode();
-    const bool written = writes.write(m_file, 0, bytes)
-                         && (m_file.size() == bytes.size()
-                             || writes.resize(m_file, quint64(bytes.size())))
-                         && writes.sync(m_file);
+    const bool written = writeRecord(m_journal.file(), record.encode(), writes);
     if (!written)
-        m_error = m_file.errorString();
+        m_error = m_journal.file().errorString();
     return written;
 }
 
 bool SessionFolderJournal::markSpent(SessionFileWrites &writes)
 {
-    return writes.write(m_file, 0, QByteArray(SessionFileJournal::spentMarkSize, '\0'));
+    return writes.write(m_journal.file(), 0, QByteArray(SessionFileJournal::spentMarkSize, '\0'));
 }

@@ -2,12 +2,12 @@
 
 #include "fileidentity.h"
 #include "filelockwait.h"
+#include "lockedfile.h"
 #include "sessionfilejournal.h"
 
 #include <QFile>
 #include <QString>
 
-class SessionFileLock;
 class SessionFileWrites;
 
 // The journal of the rewrites of the session files of one folder: a hidden
@@ -44,7 +44,7 @@ public:
     // nothing unfinished left in it: a record found is undone (or found
     // done), or moved to its file's own journal. The journal's lock is
     // waited for as wait says.
-    SessionFolderJournal(SessionFileLock &own, Open open, SessionFileWrites &writes,
+    SessionFolderJournal(LockedFile &own, Open open, SessionFileWrites &writes,
                          const FileLockWait &wait);
     ~SessionFolderJournal();
     SessionFolderJournal(const SessionFolderJournal &) = delete;
@@ -80,11 +80,10 @@ public:
     bool markSpent(SessionFileWrites &writes);
 
 private:
-    class NamedFile;
     enum class Step { Done, Again, Absent, Busy, Failed };
 
     Step take(Open open, SessionFileWrites &writes, const FileLockWait &wait);
-    Step recover(SessionFileLock &own, SessionFileWrites &writes);
+    Step recover(LockedFile &own, SessionFileWrites &writes);
     Step undoAndMarkSpent(const SessionFileJournal &record, QFile &file,
                           const FileIdentity &identity, const QString &path,
                           SessionFileWrites &writes);
@@ -92,13 +91,10 @@ private:
     Step keepForItsFile(const SessionFileJournal &record, const QString &path, const QString &why,
                         SessionFileWrites &writes);
     Step setAside(const QString &reason);
-    void letGo();
 
     QString m_folder;
     QString m_path;
-    QFile m_file;
-    FileIdentity m_identity;
-    bool m_locked = false;
+    LockedFile m_journal;
     bool m_open = false;
     bool m_absent = false;
     bool m_busy = false;

@@ -2,6 +2,7 @@
 
 #include "enginelog.h"
 #include "sessionfilejournal.h"
+#include "sessionfilewrites.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -62,6 +63,14 @@ std::optional<QByteArray> SessionJournalFiles::peek(const QString &path)
     }
     ::close(fd);
     return bytes;
+}
+
+bool SessionJournalFiles::writeRecord(QFile &file, const QByteArray &bytes,
+                                      SessionFileWrites &writes)
+{
+    return writes.write(file, 0, bytes)
+           && (file.size() == bytes.size() || writes.resize(file, quint64(bytes.size())))
+           && writes.sync(file);
 }
 
 bool SessionJournalFiles::setAside(const QString &path, const QString &reason, QString *error)

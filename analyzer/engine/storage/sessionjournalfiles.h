@@ -5,6 +5,9 @@
 
 #include <optional>
 
+class QFile;
+class SessionFileWrites;
+
 // What the folder's journal and the session files' own journals share of
 // the files found on disk under their names, which are outside input: they
 // are opened without following a link and never waiting, taken only as
@@ -25,6 +28,9 @@ QString unusable(int fd);
 // The bytes of the journal at path, read without a lock; nothing when there
 // is none to read.
 std::optional<QByteArray> peek(const QString &path);
+// Writes the whole record at the start of the open journal and waits for
+// the disk.
+bool writeRecord(QFile &file, const QByteArray &bytes, SessionFileWrites &writes);
 // Renames the journal at path beside itself with the time, with one
 // warning saying why. False, with the reason, when it stays.
 bool setAside(const QString &path, const QString &reason, QString *error);
