@@ -10,21 +10,12 @@
 #include <QString>
 
 // Held by whoever reads, rewrites, copies, moves, renames or deletes a
-// session file, from taking it to the end of the work: a rewrite changes
-// the file in place, so no one may read it, copy it or rewrite it
-// meanwhile, in this program (the window and the statistics worker may both
-// reach one file) or in another one. It is an advisory lock on the session
-// file itself, shared to read and exclusive otherwise (ProcessFileLocks,
-// where a writer waiting goes before new readers), taken before anything of
-// the file is read, and waited for within a bound (FileLockWait).
-//
-// Taking it also undoes what a rewrite of the file cut short by a crash left
-// (in its folder's journal, SessionFolderJournal, or its own,
-// SessionFileOwnJournal), so that the file is read, copied or moved as it
-// was before. That needs the file alone and written: a file whose
-// unfinished rewrite cannot be undone now (it cannot be written, or another
-// program holds it) is not read as a session; it can still be held to be
-// moved or deleted.
+// session file, from before its first byte is read to the end of the work,
+// in this program (the window and the statistics worker may both reach one
+// file) or in another one. Taken in two steps: the lock, then, when a
+// rewrite of the file was cut short, the file put back; who may put it back
+// and what happens when it cannot be are the storage's rules
+// (sessionfilestorage.h).
 class SessionFileLock
 {
 public:

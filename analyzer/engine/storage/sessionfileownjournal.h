@@ -12,19 +12,10 @@ class SessionFileWrites;
 // The journal of one session file alone, beside its folder's journal
 // (SessionFolderJournal), a hidden file named after the session file's
 // inode, so that it stays the file's when the file gets another name in its
-// folder. It holds one record:
-//  - one found in the folder's journal that could not be undone then (the
-//    file could not be written, or another program held it): it waits there
-//    for that file alone, and the folder's journal goes on serving the
-//    others; the file reads as damaged until it is put back;
-//  - or the record of a rewrite that could not use the folder's journal
-//    (another rewrite of the folder held it, or this user cannot write it).
-// Only one who holds its file alone (SessionFileLock) writes it, undoes it
-// or removes it; one who holds the folder's journal also creates it, never
-// over another one, for a record it moves there. Its spent mark is on the
-// disk before its name goes, so that a name a crash brings back holds
-// nothing to undo. What is found under its name is outside input, checked
-// as the folder's journal is.
+// folder. It holds one record: one found in the folder's journal that could
+// not be undone then, or that of a rewrite that could not use the folder's
+// journal. Who writes, undoes and removes it, and in what order:
+// sessionfilestorage.h.
 class SessionFileOwnJournal
 {
 public:

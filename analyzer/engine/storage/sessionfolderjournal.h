@@ -12,26 +12,12 @@ class SessionFileWrites;
 
 // The journal of the rewrites of the session files of one folder: a hidden
 // file that no listing of session files takes, made by the first rewrite
-// there (its name put on the disk at once) and kept, so that a rewrite
-// writes into it rather than making and removing a file (which would cost
-// the disk two more waits). Locked (ProcessFileLocks) for as long as the
-// object lives: the rewrites that use it follow each other, also from
-// several threads or programs. It is taken only by one who holds a session
-// file alone (SessionFileLock), and a rewrite never waits for it: when
-// another rewrite of the folder holds it, or this user cannot write it, the
-// rewrite uses its file's own journal (SessionFileOwnJournal) instead.
-//
-// A record it holds for another file is undone by whoever takes it, when
-// that file can be written and no one holds it; otherwise the record moves
-// to that file's own journal, where it waits for that file alone: one file
-// that cannot be put back never blocks the others, and nothing waits for
-// another file's holder.
-//
-// What is found on disk under its name is outside input: it is opened
-// without following a link, only as a regular file of its own, never
-// waiting, and read only up to the largest record. One that fails these
-// checks, or whose record names what must not be touched, is set aside
-// (renamed, kept) with one warning, and a new journal serves.
+// there and kept, so that a rewrite writes into it rather than making and
+// removing a file (which would cost the disk two more waits). Locked for as
+// long as the object lives, taken only by one who holds a session file
+// alone; taking it puts back or moves on the record it holds. When it is
+// taken, waited for and set aside, and what is done with a record of
+// another file: sessionfilestorage.h.
 class SessionFolderJournal
 {
 public:
