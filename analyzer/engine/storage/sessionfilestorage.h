@@ -30,9 +30,10 @@
 // read or copy it, exclusive to rewrite, move, rename or delete it. A lock is
 // an flock() of the file, which the program's threads share per file
 // (ProcessFileLocks). Every file is taken in one order (LockedFile): opened
-// without following a link (a session file: by the name the rider chose),
-// found to be a regular file, identified from what was opened, locked, then
-// found still named by its path, else taken again.
+// without following a link (a link given for a session file is followed
+// once, to the file's own name), found to be a regular file, identified
+// from what was opened, locked, then found still named by its path, else
+// taken again.
 // Locks are taken in this order only:
 //   1. the session file;
 //   2. its folder's journal, only while holding the file. A rewrite never
@@ -120,11 +121,12 @@
 // serves.
 //
 // FILES OF MORE THAN ONE NAME
-// A journal is beside the name it was written through: a reader through
-// another name (a hard link in another folder, a symbolic link) would not
-// find it. So a session file with more than one name is never rewritten in
-// place through a name its other readers do not look beside; the rewrite
-// says why, as other failed saves do (SessionFileRewriter).
+// A file's records and marks are beside its own name: a reader through
+// another name would not find them. So a session file reached through a
+// symbolic link is taken by its own name in its own folder, the link
+// followed once (SessionFileLock); one that other names reach too (hard
+// links) is never rewritten, and the rewrite says why, as other failed saves
+// do (SessionFileRewriter).
 //
 // BOUNDS AND RETRIES
 //   - No lock is waited for without a bound (FileLockWait): a tenth of a
