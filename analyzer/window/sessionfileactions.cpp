@@ -186,7 +186,7 @@ void SessionFileActions::removeFile()
         const QModelIndex index = model->index(path);
         if (!index.isValid())
             continue;
-        SessionFileHold hold(path, SessionFileHold::For::Change);
+        SessionFileHold hold(path, SessionFileHold::Purpose::Move);
         if (!hold.isHeld() || !model->remove(index))
             failed.append(path);
         else
@@ -239,7 +239,7 @@ void SessionFileActions::renameFile()
     // loaded sessions follow; the tree reads the file at its new name then.
     bool renamed = false;
     {
-        const SessionFileHold hold(path, SessionFileHold::For::Change);
+        const SessionFileHold hold(path, SessionFileHold::Purpose::Move);
         renamed = hold.isHeld() && model->setData(item, newName);
     }
     if (!renamed) {

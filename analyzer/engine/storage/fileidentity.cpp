@@ -2,21 +2,17 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-FileIdentity identityOf(const struct stat &status)
+FileIdentity FileIdentity::ofStatus(const struct stat &status)
 {
     return {quint64(status.st_dev), quint64(status.st_ino)};
 }
-
-} // namespace
 
 std::optional<FileIdentity> FileIdentity::ofDescriptor(int fd)
 {
     struct stat status;
     if (::fstat(fd, &status) != 0)
         return std::nullopt;
-    return identityOf(status);
+    return ofStatus(status);
 }
 
 std::optional<FileIdentity> FileIdentity::ofPath(const QByteArray &nativePath, Links links)
@@ -26,5 +22,5 @@ std::optional<FileIdentity> FileIdentity::ofPath(const QByteArray &nativePath, L
                                               : ::lstat(nativePath.constData(), &status);
     if (result != 0)
         return std::nullopt;
-    return identityOf(status);
+    return ofStatus(status);
 }

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+struct stat;
+
 // Which file a descriptor or a path reaches: its device and inode, the same
 // whatever the file is named or however many names it has.
 struct FileIdentity
@@ -15,6 +17,7 @@ struct FileIdentity
 
     bool operator==(const FileIdentity &) const = default;
 
+    static FileIdentity ofStatus(const struct stat &status);
     static std::optional<FileIdentity> ofDescriptor(int fd);
     // The file the path names, or the link itself when links are not followed.
     enum class Links { Follow, DoNotFollow };

@@ -82,7 +82,7 @@ public:
             ::close(fd);
             return;
         }
-        const FileIdentity identity{quint64(status.st_dev), quint64(status.st_ino)};
+        const FileIdentity identity = FileIdentity::ofStatus(status);
         // Taken down by its last writer between the opening and the lock:
         // a mark no reader finds.
         if (FileIdentity::ofPath(path, FileIdentity::Links::DoNotFollow) != identity) {

@@ -5,7 +5,8 @@
 
 #include <QByteArray>
 
-// The program's advisory locks on files, for all its threads at once. A
+// The program's advisory locks on files, for all its threads at once (who
+// takes which, in what order: sessionfilestorage.h). A
 // file is locked against other programs with flock(), which the kernel
 // ties to an open file description: two descriptors of one program conflict
 // as two programs would, and a thread asking again for a file it holds

@@ -10,7 +10,7 @@
 std::optional<std::vector<unsigned char>> readSessionFileBytes(const QString &path,
                                                                const char *caller)
 {
-    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    SessionFileLock lock(path, SessionFileLock::Purpose::Read);
     if (!lock.isLocked()) {
         qCWarning(lcEngine).noquote()
             << caller << "cannot open" << path << ":" << lock.errorString();

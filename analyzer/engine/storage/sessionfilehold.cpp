@@ -7,13 +7,12 @@
 
 #include <cstdio>
 
-SessionFileHold::SessionFileHold(const QString &path, For what)
+SessionFileHold::SessionFileHold(const QString &path, Purpose purpose)
     : m_path(path)
 {
     const QFileInfo info(path);
     if (info.isFile() && info.isReadable())
-        m_lock.emplace(path, what == For::Copy ? SessionFileLock::Access::Read
-                                               : SessionFileLock::Access::Hold);
+        m_lock.emplace(path, purpose);
 }
 
 bool SessionFileHold::moveTo(const QString &target)
@@ -22,12 +21,14 @@ bool SessionFileHold::moveTo(const QString &target)
         return QFile::rename(m_path, target);
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
         return false;
-    SessionFileOwnJournal::follow(m_path, target, m_lock->identity().inode);
+    SessionFileOwnJournal::follow(m_path, target, m_lock->identity().inode,
+                                  SessionFileWrites::system());
     return true;
 }
 
 void SessionFileHold::removed()
 {
     if (m_lock && m_lock->isUnfinished())
-        SessionFileOwnJournal::remove(m_path, m_lock->identity().inode);
+        SessionFileOwnJournal::remove(m_path, m_lock->identity().inode,
+                                      SessionFileWrites::system());
 }

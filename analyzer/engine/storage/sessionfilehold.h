@@ -7,24 +7,20 @@
 #include <optional>
 
 // Holds a file of the session tree while it is copied, moved, renamed or
-// deleted as a whole, so that no rewrite of it (here or in another program)
-// runs meanwhile, and a rewrite cut short by a crash is undone first: a
-// file torn by one is whole only beside its folder's journal, and would
-// stay torn in a copy or once moved away. A file whose unfinished rewrite
-// cannot be undone now (it cannot be written) is not copied, but can still
-// be renamed, moved on its drive or deleted: the record that waits for it
-// goes with it. Folders, and files this user cannot read, are not held: no
-// one who could rewrite them opens them. Like every lock the window takes,
-// it is waited for within a short bound.
+// deleted as a whole (SessionFileLock), so that no rewrite of it runs
+// meanwhile and one cut short by a crash is put back first: a torn file is
+// whole only beside its journal. A file that cannot be put back now is not
+// copied, but can still be moved on its drive, renamed or deleted, its own
+// journal going with it (sessionfilestorage.h). Folders, and files this
+// user cannot read, are not held: no one who could rewrite them opens them.
 class SessionFileHold
 {
 public:
-    enum class For {
-        Copy,   // read meanwhile
-        Change, // moved, renamed or deleted: held alone
-    };
+    // Read: copied, read meanwhile; Move: moved, renamed or deleted, held
+    // alone.
+    using Purpose = SessionFileLock::Purpose;
 
-    SessionFileHold(const QString &path, For what);
+    SessionFileHold(const QString &path, Purpose purpose);
 
     // False when a file that needed holding could not be held.
     bool isHeld() const { return !m_lock || m_lock->isLocked(); }

@@ -204,20 +204,20 @@ std::optional<SessionFileJournal> SessionFileJournal::decode(QByteArrayView byte
     if (!bytes.startsWith(QByteArrayView(magic, magicSize)) || bytes.size() < spentMarkSize)
         return std::nullopt;
     Reader reader(bytes.sliced(spentMarkSize));
-    SessionFileJournal journal;
+    SessionFileJournal record;
     qint8 oldFlag = 0;
     qint8 newFlag = 0;
-    if (!reader.readBlock(journal.fileName) || !reader.read(journal.file.device)
-        || !reader.read(journal.file.inode) || !reader.read(journal.flagOffset)
-        || !reader.read(oldFlag) || !reader.read(newFlag) || !reader.read(journal.tailOffset)
-        || !reader.readBlock(journal.stretchHash) || !reader.readBlock(journal.oldTail)
-        || !reader.readBlock(journal.newTail)
+    if (!reader.readBlock(record.fileName) || !reader.read(record.file.device)
+        || !reader.read(record.file.inode) || !reader.read(record.flagOffset)
+        || !reader.read(oldFlag) || !reader.read(newFlag) || !reader.read(record.tailOffset)
+        || !reader.readBlock(record.stretchHash) || !reader.readBlock(record.oldTail)
+        || !reader.readBlock(record.newTail)
         || QCryptographicHash::hash(bytes.sliced(spentMarkSize, reader.offset()), hashAlgorithm)
                != bytes.sliced(magicSize, hashSize))
         return std::nullopt;
-    journal.oldFlag = char(oldFlag);
-    journal.newFlag = char(newFlag);
-    return journal;
+    record.oldFlag = char(oldFlag);
+    record.newFlag = char(newFlag);
+    return record;
 }
 
 QByteArray SessionFileJournal::fileNameOfLast(QByteArrayView bytes)

@@ -8,9 +8,6 @@
 #include "sessionjournalfiles.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,83 +22,16 @@ bool deniesWriting(int error)
 
 } // namespace
 
-SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFileWrites &writes,
+SessionFileLock::SessionFileLock(const QString &path, Purpose purpose, SessionFileWrites &writes,
                                  const FileLockWait &wait)
-    : m_path(path)
+    : m_held(path, FileIdentity::Links::Follow)
 {
     FileLockWait::Deadline deadline(wait);
-    // An unfinished rewrite of the file is undone only by one who holds it
-    // alone and can write it: a reader asks for that, then reads on.
-    Access taken = access;
-    bool undoing = false;
-    // The file cannot be written: it is held as asked, nothing undone.
-    bool asIs = false;
-    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-        if (!take(taken, deadline.remaining())) {
-            if (!undoing)
-                return;
-            undoing = false;
-            asIs = true;
-            if (access == Access::Hold && m_failure.kind == FileFailure::Kind::Denied) {
-                // Moved or deleted all the same: what waits for it goes along.
-                taken = Access::Hold;
-                continue;
-            }
-            // A reader reads on when the file is whole as it is.
-            const FileFailure failure = m_failure;
-            if (access == Access::Read && take(Access::Read, deadline.remaining())
-                && isWholeAsItIs())
-                return;
-            letGo();
-            if (failure.kind == FileFailure::Kind::Denied)
-                fail(FileFailure::Kind::Unsettled,
-                     QStringLiteral("an unfinished change could not be undone: it cannot be "
-                                    "written"));
-            else
-                m_failure = failure;
-            qCWarning(lcEngine).noquote() << "(SessionFileLock) the unfinished rewrite of" << m_path
-                                          << "cannot be undone now:" << m_failure.detail;
-            return;
-        }
-        const std::optional<FileIdentity> named = FileIdentity::ofPath(QFile::encodeName(m_path),
-                                                                       FileIdentity::Links::Follow);
-        if (named != m_identity) {
-            letGo();
-            continue;
-        }
-        if (!isPending())
-            return;
-        if (taken != Access::Rewrite && !asIs) {
-            letGo();
-            taken = Access::Rewrite;
-            undoing = true;
-            continue;
-        }
-        if (putBack(writes, deadline.remaining())) {
-            // Read from the start: the undo left the position anywhere.
-            m_file.seek(0);
-            return;
-        }
-        if (access == Access::Hold) {
-            m_unfinished = true;
-            qCWarning(lcEngine).noquote()
-                << "(SessionFileLock)" << m_path
-                << "is held with its unfinished rewrite, which waits in its own journal:"
-                << m_failure.detail;
-            m_failure = {};
-            return;
-        }
-        letGo();
-        return;
-    }
-    letGo();
-    fail(FileFailure::Kind::Changing, QStringLiteral("it keeps being moved or replaced"));
+    if (take(purpose, deadline.remaining()) && isPending())
+        putBackPending(purpose, writes, deadline.remaining());
 }
 
-SessionFileLock::~SessionFileLock()
-{
-    letGo();
-}
+SessionFileLock::~SessionFileLock() = default;
 
 QByteArray SessionFileLock::waitingMarkFor(const QString &path, quint64 inode)
 {
@@ -109,81 +39,131 @@ QByteArray SessionFileLock::waitingMarkFor(const QString &path, quint64 inode)
                                                                    + QString::number(inode)));
 }
 
-bool SessionFileLock::take(Access access, const FileLockWait &wait)
+bool SessionFileLock::take(Purpose purpose, const FileLockWait &wait)
 {
-    const int flags = (access == Access::Rewrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
-    const int fd = ::open(QFile::encodeName(m_path).constData(), flags);
-    if (fd < 0) {
-        const int error = errno;
-        m_failure = FileFailure::ofErrno(error);
-        if (access == Access::Rewrite && deniesWriting(error))
-            m_failure.kind = FileFailure::Kind::Denied;
-        return false;
+    FileLockWait::Deadline deadline(wait);
+    const auto opening = purpose == Purpose::Rewrite ? LockedFile::Opening::Write
+                                                     : LockedFile::Opening::Read;
+    const auto kind = purpose == Purpose::Read ? ProcessFileLocks::Kind::Shared
+                                               : ProcessFileLocks::Kind::Exclusive;
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        if (const int error = m_held.open(opening); error != 0) {
+            m_failure = error == LockedFile::notRegular
+                            ? FileFailure{FileFailure::Kind::NotAFile,
+                                          QStringLiteral("not a regular file")}
+                            : FileFailure::ofErrno(error);
+            if (purpose == Purpose::Rewrite && deniesWriting(error))
+                m_failure.kind = FileFailure::Kind::Denied;
+            return false;
+        }
+        switch (m_held.lock(kind, deadline.remaining(),
+                            waitingMarkFor(m_held.path(), m_held.identity().inode))) {
+        case ProcessFileLocks::Result::Held:
+            break;
+        case ProcessFileLocks::Result::Busy:
+            m_held.letGo();
+            fail(FileFailure::Kind::InUse, QStringLiteral("another program or task is using it"));
+            return false;
+        case ProcessFileLocks::Result::Refused:
+            m_held.letGo();
+            fail(FileFailure::Kind::InUse,
+                 QStringLiteral("this thread reads it and asks to change it"));
+            return false;
+        }
+        if (m_held.isStillNamed()) {
+            m_failure = {};
+            return true;
+        }
     }
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        fail(FileFailure::Kind::NotAFile, QStringLiteral("not a regular file"));
-        ::close(fd);
-        return false;
-    }
-    m_identity = {quint64(status.st_dev), quint64(status.st_ino)};
-    m_file.open(fd,
-                access == Access::Rewrite ? QIODevice::ReadWrite | QIODevice::Unbuffered
-                                          : QIODevice::ReadOnly,
-                QFileDevice::AutoCloseHandle);
-    const auto kind = access == Access::Read ? ProcessFileLocks::Kind::Shared
-                                             : ProcessFileLocks::Kind::Exclusive;
-    switch (ProcessFileLocks::acquire(fd, m_identity, kind, wait,
-                                      waitingMarkFor(m_path, m_identity.inode))) {
-    case ProcessFileLocks::Result::Held:
-        m_locked = true;
-        m_failure = {};
-        return true;
-    case ProcessFileLocks::Result::Busy:
-        fail(FileFailure::Kind::InUse, QStringLiteral("another program or task is using it"));
-        break;
-    case ProcessFileLocks::Result::Refused:
-        fail(FileFailure::Kind::InUse,
-             QStringLiteral("this thread reads it and asks to change it"));
-        break;
-    }
-    m_file.close();
+    m_held.letGo();
+    fail(FileFailure::Kind::Changing, QStringLiteral("it keeps being moved or replaced"));
     return false;
+}
+
+void SessionFileLock::putBackPending(Purpose asked, SessionFileWrites &writes,
+                                     const FileLockWait &wait)
+{
+    FileLockWait::Deadline deadline(wait);
+    // A reader, or one who moves the file, asks for it alone and for
+    // writing, then reads on or moves it.
+    if (asked != Purpose::Rewrite && !take(Purpose::Rewrite, deadline.remaining())) {
+        if (asked != Purpose::Move || m_failure.kind != FileFailure::Kind::Denied) {
+            readAsItIs(asked, deadline.remaining());
+            return;
+        }
+        // Moved or deleted all the same: the record waits in the file's own
+        // journal, which goes along.
+        if (!take(Purpose::Move, deadline.remaining()))
+            return;
+    }
+    // Put back by another meanwhile.
+    if (!isPending())
+        return;
+    if (putBack(writes, deadline.remaining())) {
+        // Read from the start: the undo left the position anywhere.
+        m_held.file().seek(0);
+        return;
+    }
+    if (asked == Purpose::Move) {
+        m_unfinished = true;
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileLock)" << path()
+            << "is held with its unfinished rewrite, which waits in its own journal:"
+            << m_failure.detail;
+        m_failure = {};
+        return;
+    }
+    m_held.letGo();
+}
+
+void SessionFileLock::readAsItIs(Purpose asked, const FileLockWait &wait)
+{
+    const FileFailure failure = m_failure;
+    if (asked == Purpose::Read && take(Purpose::Read, wait) && isWholeAsItIs())
+        return;
+    m_held.letGo();
+    if (failure.kind == FileFailure::Kind::Denied)
+        fail(FileFailure::Kind::Unsettled,
+             QStringLiteral("an unfinished change could not be undone: it cannot be written"));
+    else
+        m_failure = failure;
+    qCWarning(lcEngine).noquote() << "(SessionFileLock) the unfinished rewrite of" << path()
+                                  << "cannot be undone now:" << m_failure.detail;
 }
 
 bool SessionFileLock::isPending() const
 {
-    return SessionFolderJournal::pendingFor(m_path, m_identity)
-           || SessionFileOwnJournal::pendingFor(m_path, m_identity);
+    return SessionFolderJournal::pendingFor(path(), identity())
+           || SessionFileOwnJournal::pendingFor(path(), identity());
 }
 
 bool SessionFileLock::isWholeAsItIs()
 {
     for (const std::optional<SessionFileJournal> &record :
-         {SessionFolderJournal::pendingFor(m_path, m_identity),
-          SessionFileOwnJournal::pendingFor(m_path, m_identity)}) {
-        if (record && record->matches(m_file, m_identity) && !record->isAfter(m_file)
-            && !record->isBefore(m_file))
+         {SessionFolderJournal::pendingFor(path(), identity()),
+          SessionFileOwnJournal::pendingFor(path(), identity())}) {
+        if (record && record->matches(m_held.file(), identity()) && !record->isAfter(m_held.file())
+            && !record->isBefore(m_held.file()))
             return false;
     }
-    m_file.seek(0);
+    m_held.file().seek(0);
     return true;
 }
 
 bool SessionFileLock::putBack(SessionFileWrites &writes, const FileLockWait &wait)
 {
     // The folder's journal first: what it cannot undo moves to the file's own.
-    if (SessionFolderJournal::pendingFor(m_path, m_identity)) {
-        const SessionFolderJournal journal(*this, SessionFolderJournal::Open::Existing, writes,
+    if (SessionFolderJournal::pendingFor(path(), identity())) {
+        const SessionFolderJournal journal(m_held, SessionFolderJournal::Open::Existing, writes,
                                            wait);
-        if (!journal.isSettled()) {
+        if (!journal.isClear()) {
             fail(journal.isBusy() ? FileFailure::Kind::InUse : FileFailure::Kind::Unsettled,
                  journal.errorString());
             return false;
         }
     }
     QString error;
-    if (!SessionFileOwnJournal::putBack(m_file, m_identity, m_path, writes, &error)) {
+    if (!SessionFileOwnJournal::putBack(m_held, writes, &error)) {
         fail(FileFailure::Kind::Unsettled, error);
         return false;
     }
@@ -198,12 +178,4 @@ bool SessionFileLock::putBack(SessionFileWrites &writes, const FileLockWait &wai
 void SessionFileLock::fail(FileFailure::Kind kind, const QString &detail)
 {
     m_failure = {kind, detail};
-}
-
-void SessionFileLock::letGo()
-{
-    if (m_locked)
-        ProcessFileLocks::release(m_identity);
-    m_locked = false;
-    m_file.close();
 }

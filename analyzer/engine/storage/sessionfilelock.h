@@ -3,37 +3,31 @@
 #include "filefailure.h"
 #include "fileidentity.h"
 #include "filelockwait.h"
+#include "lockedfile.h"
 #include "sessionfilewrites.h"
 
 #include <QFile>
 #include <QString>
 
 // Held by whoever reads, rewrites, copies, moves, renames or deletes a
-// session file, from taking it to the end of the work: a rewrite changes
-// the file in place, so no one may read it, copy it or rewrite it
-// meanwhile, in this program (the window and the statistics worker may both
-// reach one file) or in another one. It is an advisory lock on the session
-// file itself, shared to read and exclusive otherwise (ProcessFileLocks,
-// where a writer waiting goes before new readers), taken before anything of
-// the file is read, and waited for within a bound (FileLockWait).
-//
-// Taking it also undoes what a rewrite of the file cut short by a crash left
-// (in its folder's journal, SessionFolderJournal, or its own,
-// SessionFileOwnJournal), so that the file is read, copied or moved as it
-// was before. That needs the file alone and written: a file whose
-// unfinished rewrite cannot be undone now (it cannot be written, or another
-// program holds it) is not read as a session; it can still be held to be
-// moved or deleted.
+// session file, from before its first byte is read to the end of the work,
+// in this program (the window and the statistics worker may both reach one
+// file) or in another one. Taken in two steps: the lock, then, when a
+// rewrite of the file was cut short, the file put back; who may put it back
+// and what happens when it cannot be are the storage's rules
+// (sessionfilestorage.h).
 class SessionFileLock
 {
 public:
-    enum class Access {
-        Read,    // shared; the file open for reading
+    // What the file is taken for, which says how it is locked: shared
+    // (ProcessFileLocks::Kind::Shared) to read, exclusive otherwise.
+    enum class Purpose {
+        Read,    // shared; the file open for reading (read or copied)
         Rewrite, // exclusive; the file open for reading and writing
-        Hold,    // exclusive; the file open for reading: it is moved, renamed or deleted
+        Move,    // exclusive; the file open for reading: it is moved, renamed or deleted
     };
 
-    SessionFileLock(const QString &path, Access access,
+    SessionFileLock(const QString &path, Purpose purpose,
                     SessionFileWrites &writes = SessionFileWrites::system(),
                     const FileLockWait &wait = FileLockWait::ofThisThread());
     ~SessionFileLock();
@@ -47,25 +41,35 @@ public:
     // that; InUse: another thread or program held it until the wait ended;
     // Unsettled: an unfinished rewrite of it could not be undone),
     // errorString() in the system's words.
-    bool isLocked() const { return m_locked; }
+    bool isLocked() const { return m_held.isLocked(); }
     const FileFailure &failure() const { return m_failure; }
     QString errorString() const { return m_failure.detail; }
     // Held to be moved or deleted although an unfinished rewrite of it
     // waits in its own journal, which goes with it.
     bool isUnfinished() const { return m_unfinished; }
 
-    QString path() const { return m_path; }
+    QString path() const { return m_held.path(); }
     // The file locked, open as asked (for reading and writing after an
     // unfinished rewrite was undone); closed unless isLocked().
-    QFile &file() { return m_file; }
-    const FileIdentity &identity() const { return m_identity; }
+    QFile &file() { return m_held.file(); }
+    const FileIdentity &identity() const { return m_held.identity(); }
+    // The same, for the journals that work on the file held.
+    LockedFile &held() { return m_held; }
 
     // The path of the mark a writer waiting for the file puts up
     // (ProcessFileLocks): beside it, named after its inode.
     static QByteArray waitingMarkFor(const QString &path, quint64 inode);
 
 private:
-    bool take(Access access, const FileLockWait &wait);
+    // The first step: the file locked for the purpose, still named by its
+    // path, within a few tries when it keeps being moved or replaced.
+    bool take(Purpose purpose, const FileLockWait &wait);
+    // The second, when a record is pending for the file taken: it is put
+    // back by one who holds the file alone and can write it.
+    void putBackPending(Purpose asked, SessionFileWrites &writes, const FileLockWait &wait);
+    // The file could not be taken to be written: a reader reads on when
+    // nothing torn is read, else the lock fails.
+    void readAsItIs(Purpose asked, const FileLockWait &wait);
     // Undoes what is pending for the file, held alone; false when it waits on.
     bool putBack(SessionFileWrites &writes, const FileLockWait &wait);
     bool isPending() const;
@@ -73,12 +77,8 @@ private:
     // nothing torn is read.
     bool isWholeAsItIs();
     void fail(FileFailure::Kind kind, const QString &detail);
-    void letGo();
 
-    QString m_path;
-    QFile m_file;
-    FileIdentity m_identity;
-    bool m_locked = false;
+    LockedFile m_held;
     bool m_unfinished = false;
     FileFailure m_failure;
 };

@@ -1,6 +1,7 @@
 #include "sessionfileownjournal.h"
 
 #include "enginelog.h"
+#include "lockedfile.h"
 #include "sessionfilejournal.h"
 #include "sessionfilewrites.h"
 #include "sessionjournalfiles.h"
@@ -25,15 +26,6 @@ std::optional<SessionFileJournal> recordAt(const QString &path)
     return bytes ? SessionFileJournal::decode(*bytes) : std::nullopt;
 }
 
-// Writes the whole record at the start of the open journal and waits for
-// the disk.
-bool writeRecord(QFile &file, const QByteArray &bytes, SessionFileWrites &writes)
-{
-    return writes.write(file, 0, bytes)
-           && (file.size() == bytes.size() || writes.resize(file, quint64(bytes.size())))
-           && writes.sync(file);
-}
-
 // What a failed opening found at path that is no regular file, looked at
 // as it is now; nothing when it is one by now, or nothing is there.
 std::optional<FileIdentity> notAFileAt(const QString &path)
@@ -47,7 +39,7 @@ std::optional<FileIdentity> notAFileAt(const QString &path)
 
 // The journal found at path, opened to be written over; one that is no
 // journal to use is set aside first, and a new one made. -1 when neither.
-int openExisting(const QString &path, QString *error)
+int openExisting(const QString &path, SessionFileWrites &writes, QString *error)
 {
     const QByteArray native = QFile::encodeName(path);
     int fd = openSafely(native, O_RDWR);
@@ -63,9 +55,7 @@ int openExisting(const QString &path, QString *error)
         return fd;
     if (fd >= 0)
         ::close(fd);
-    return checked && setAside(path, *checked, why, error)
-               ? openSafely(native, O_RDWR | O_CREAT | O_EXCL)
-               : -1;
+    return checked && setAside(path, *checked, why, error) ? writes.create(path) : -1;
 }
 
 // Spent on the disk, then gone.
@@ -73,22 +63,20 @@ void removeSpent(QFile &file, const QString &path, SessionFileWrites &writes)
 {
     if (writes.write(file, 0, QByteArray(SessionFileJournal::spentMarkSize, '\0'))
         && writes.sync(file))
-        ::unlink(QFile::encodeName(path).constData());
+        writes.remove(path);
 }
 
 } // namespace
 
-SessionFileOwnJournal::SessionFileOwnJournal(const QString &sessionPath,
-                                             const FileIdentity &identity,
-                                             SessionFileWrites &writes)
-    : m_path(pathFor(sessionPath, identity.inode))
-    , m_folder(QFileInfo(sessionPath).absolutePath())
+SessionFileOwnJournal::SessionFileOwnJournal(const LockedFile &held, SessionFileWrites &writes)
+    : m_path(pathFor(held.path(), held.identity().inode))
+    , m_folder(QFileInfo(held.path()).absolutePath())
 {
-    int fd = openSafely(QFile::encodeName(m_path), O_RDWR | O_CREAT | O_EXCL);
+    int fd = writes.create(m_path);
     // One left spent by a crash before its name went (the holder of the file
-    // settled any record in it first), or what is no journal.
+    // put back any record in it first), or what is no journal.
     if (fd < 0 && errno == EEXIST)
-        fd = openExisting(m_path, &m_error);
+        fd = openExisting(m_path, writes, &m_error);
     if (fd < 0) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("cannot make %1: %2").arg(m_path, qt_error_string(errno));
@@ -146,10 +134,10 @@ bool SessionFileOwnJournal::keep(const QString &folder, const SessionFileJournal
     if (found && recordAt(path)
         && !setAside(path, *found, QStringLiteral("a newer record takes its place"), error))
         return false;
-    int fd = openSafely(QFile::encodeName(path), O_RDWR | O_CREAT | O_EXCL);
+    int fd = writes.create(path);
     // Spent, or cut short before its file was touched: written over.
     if (fd < 0 && errno == EEXIST)
-        fd = openExisting(path, error);
+        fd = openExisting(path, writes, error);
     if (fd < 0) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot make %1: %2").arg(path, qt_error_string(errno));
@@ -164,10 +152,11 @@ bool SessionFileOwnJournal::keep(const QString &folder, const SessionFileJournal
     return true;
 }
 
-bool SessionFileOwnJournal::putBack(QFile &file, const FileIdentity &identity,
-                                    const QString &sessionPath, SessionFileWrites &writes,
-                                    QString *error)
+bool SessionFileOwnJournal::putBack(LockedFile &held, SessionFileWrites &writes, QString *error)
 {
+    QFile &file = held.file();
+    const FileIdentity &identity = held.identity();
+    const QString sessionPath = held.path();
     const QString path = pathFor(sessionPath, identity.inode);
     const int fd = openSafely(QFile::encodeName(path), O_RDWR);
     if (fd < 0) {
@@ -184,7 +173,7 @@ bool SessionFileOwnJournal::putBack(QFile &file, const FileIdentity &identity,
     const std::optional<SessionFileJournal> record = SessionFileJournal::decode(
         journal.read(SessionFileJournal::maxEncodedBytes));
     if (!record) {
-        ::unlink(QFile::encodeName(path).constData());
+        writes.remove(path);
         return true;
     }
     if (const QString fault = record->fault(); !fault.isEmpty())
@@ -207,17 +196,19 @@ bool SessionFileOwnJournal::putBack(QFile &file, const FileIdentity &identity,
     return true;
 }
 
-void SessionFileOwnJournal::follow(const QString &fromPath, const QString &toPath, quint64 inode)
+void SessionFileOwnJournal::follow(const QString &fromPath, const QString &toPath, quint64 inode,
+                                   SessionFileWrites &writes)
 {
-    const QByteArray from = QFile::encodeName(pathFor(fromPath, inode));
-    const QByteArray to = QFile::encodeName(pathFor(toPath, inode));
-    if (from != to && ::access(from.constData(), F_OK) == 0
-        && ::rename(from.constData(), to.constData()) != 0)
+    const QString from = pathFor(fromPath, inode);
+    const QString to = pathFor(toPath, inode);
+    if (from != to && ::access(QFile::encodeName(from).constData(), F_OK) == 0
+        && !writes.rename(from, to))
         qCWarning(lcEngine).noquote() << "(SessionFileOwnJournal) the journal of" << toPath
                                       << "stayed behind:" << qt_error_string(errno);
 }
 
-void SessionFileOwnJournal::remove(const QString &sessionPath, quint64 inode)
+void SessionFileOwnJournal::remove(const QString &sessionPath, quint64 inode,
+                                   SessionFileWrites &writes)
 {
-    ::unlink(QFile::encodeName(pathFor(sessionPath, inode)).constData());
+    writes.remove(pathFor(sessionPath, inode));
 }

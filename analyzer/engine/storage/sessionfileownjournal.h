@@ -6,31 +6,22 @@
 #include <QFile>
 #include <QString>
 
+class LockedFile;
 class SessionFileWrites;
 
 // The journal of one session file alone, beside its folder's journal
 // (SessionFolderJournal), a hidden file named after the session file's
 // inode, so that it stays the file's when the file gets another name in its
-// folder. It holds one record:
-//  - one found in the folder's journal that could not be undone then (the
-//    file could not be written, or another program held it): it waits there
-//    for that file alone, and the folder's journal goes on serving the
-//    others; the file reads as damaged until it is put back;
-//  - or the record of a rewrite that could not use the folder's journal
-//    (another rewrite of the folder held it, or this user cannot write it).
-// Only one who holds its file alone (SessionFileLock) writes it, undoes it
-// or removes it; one who holds the folder's journal also creates it, never
-// over another one, for a record it moves there. Its spent mark is on the
-// disk before its name goes, so that a name a crash brings back holds
-// nothing to undo. What is found under its name is outside input, checked
-// as the folder's journal is.
+// folder. It holds one record: one found in the folder's journal that could
+// not be undone then, or that of a rewrite that could not use the folder's
+// journal. Who writes, undoes and removes it, and in what order:
+// sessionfilestorage.h.
 class SessionFileOwnJournal
 {
 public:
-    // For the rewrite of the file held alone (identity): its journal, made
-    // for it (or a spent one of it used again).
-    SessionFileOwnJournal(const QString &sessionPath, const FileIdentity &identity,
-                          SessionFileWrites &writes);
+    // For the rewrite of the file held alone: its journal, made for it (or
+    // a spent one of it used again).
+    SessionFileOwnJournal(const LockedFile &held, SessionFileWrites &writes);
     ~SessionFileOwnJournal();
     SessionFileOwnJournal(const SessionFileOwnJournal &) = delete;
     SessionFileOwnJournal &operator=(const SessionFileOwnJournal &) = delete;
@@ -59,12 +50,12 @@ public:
     // journal removed. A record made for another file (its inode used
     // again) is set aside. False, with the reason, when the file could not
     // be written.
-    static bool putBack(QFile &file, const FileIdentity &identity, const QString &sessionPath,
-                        SessionFileWrites &writes, QString *error);
+    static bool putBack(LockedFile &held, SessionFileWrites &writes, QString *error);
     // The file held alone went elsewhere (its inode kept) or is gone: its
     // journal follows it or goes too.
-    static void follow(const QString &fromPath, const QString &toPath, quint64 inode);
-    static void remove(const QString &sessionPath, quint64 inode);
+    static void follow(const QString &fromPath, const QString &toPath, quint64 inode,
+                       SessionFileWrites &writes);
+    static void remove(const QString &sessionPath, quint64 inode, SessionFileWrites &writes);
 
 private:
     QString m_path;

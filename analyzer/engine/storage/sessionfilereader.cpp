@@ -235,7 +235,7 @@ void warnNotLocked(const char *caller, const QString &path, const SessionFileLoc
 
 std::unique_ptr<Session> SessionFileReader::read(const QString &path)
 {
-    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    SessionFileLock lock(path, SessionFileLock::Purpose::Read);
     if (!lock.isLocked()) {
         warnNotLocked("(SessionFileReader::read)", path, lock);
         return nullptr;
@@ -255,7 +255,7 @@ std::unique_ptr<Session> SessionFileReader::decode(std::vector<unsigned char> by
 
 bool SessionFileReader::isNew(const QString &path)
 {
-    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    SessionFileLock lock(path, SessionFileLock::Purpose::Read);
     if (!lock.isLocked()) {
         warnNotLocked("(SessionFileReader::isNew)", path, lock);
         return false;
@@ -271,7 +271,7 @@ bool SessionFileReader::isNew(const QString &path)
 
 SessionFilePeek SessionFileReader::peek(const QString &path)
 {
-    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    SessionFileLock lock(path, SessionFileLock::Purpose::Read);
     if (!lock.isLocked()) {
         SessionFilePeek cannotOpen;
         cannotOpen.failure = lock.failure();
@@ -286,7 +286,7 @@ SessionFilePeek SessionFileReader::peek(const QString &path)
 
 std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const QString &path)
 {
-    SessionFileLock lock(path, SessionFileLock::Access::Read);
+    SessionFileLock lock(path, SessionFileLock::Purpose::Read);
     if (!lock.isLocked()) {
         warnNotLocked("(SessionFileReader::readSummary)", path, lock);
         return std::nullopt;

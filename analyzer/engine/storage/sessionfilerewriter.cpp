@@ -67,16 +67,16 @@ class RecordPlace
 {
 public:
     RecordPlace(SessionFileLock &lock, SessionFileWrites &writes)
-        : m_folder(lock, SessionFolderJournal::Open::Create, writes, FileLockWait::none())
+        : m_folder(lock.held(), SessionFolderJournal::Open::Create, writes, FileLockWait::none())
     {
         if (m_folder.isOpen())
             return;
-        if (!SessionFolderJournal::settleFor(lock.path(), writes)) {
+        if (!SessionFolderJournal::syncSpentMarkFor(lock.path(), writes)) {
             m_error = QStringLiteral("cannot put %1 on the disk: %2")
                           .arg(SessionFolderJournal::pathFor(lock.path()), qt_error_string(errno));
             return;
         }
-        m_own.emplace(lock.path(), lock.identity(), writes);
+        m_own.emplace(lock.held(), writes);
         if (!m_own->isOpen())
             m_error = m_folder.errorString() + QStringLiteral("; ") + m_own->errorString();
     }
@@ -124,7 +124,7 @@ SessionFileSave SessionFileRewriter::save(const QString &path, const SessionFile
                                           const Rebase &rebase, SessionFileWrites &writes)
 {
     using Outcome = SessionFileSave::Outcome;
-    SessionFileLock lock(path, SessionFileLock::Access::Rewrite, writes);
+    SessionFileLock lock(path, SessionFileLock::Purpose::Rewrite, writes);
     if (!lock.isLocked()) {
         const SessionFileSave::Outcome outcome = outcomeOf(lock.failure());
         // A file read-only or busy is the caller's to tell, where the rider looks.
@@ -192,32 +192,32 @@ SessionFileSave SessionFileRewriter::write(SessionFileLock &lock, const SessionF
     using Outcome = SessionFileSave::Outcome;
     const QString &path = lock.path();
     QFile &file = lock.file();
-    SessionFileJournal journal;
-    journal.fileName = QFile::encodeName(QFileInfo(path).fileName());
-    journal.file = lock.identity();
-    journal.flagOffset = *layout.flagOffset;
-    journal.oldFlag = found.flag;
-    journal.newFlag = wanted.flagNew ? 1 : 0;
-    journal.tailOffset = layout.trailerOffset;
-    journal.oldTail = found.trailer;
-    journal.newTail = newTail(layout, wanted.trailer);
+    SessionFileJournal record;
+    record.fileName = QFile::encodeName(QFileInfo(path).fileName());
+    record.file = lock.identity();
+    record.flagOffset = *layout.flagOffset;
+    record.oldFlag = found.flag;
+    record.newFlag = wanted.flagNew ? 1 : 0;
+    record.tailOffset = layout.trailerOffset;
+    record.oldTail = found.trailer;
+    record.newTail = newTail(layout, wanted.trailer);
 
-    const bool sameTail = journal.oldTail == journal.newTail;
-    if (sameTail && journal.oldFlag == journal.newFlag)
+    const bool sameTail = record.oldTail == record.newTail;
+    if (sameTail && record.oldFlag == record.newFlag)
         return {Outcome::Saved, {}, found, false};
-    // One byte is written whole or not at all: it needs no journal.
+    // One byte is written whole or not at all: it needs no record.
     if (sameTail) {
-        if (SessionFolderJournal::settleFor(path, writes)
-            && writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
+        if (SessionFolderJournal::syncSpentMarkFor(path, writes)
+            && writes.write(file, record.flagOffset, QByteArrayView(&record.newFlag, 1))
             && writes.sync(file))
             return saved(lock);
         const FileFailure failure = FileFailure::ofFile(file);
-        writes.write(file, journal.flagOffset, QByteArrayView(&journal.oldFlag, 1));
+        writes.write(file, record.flagOffset, QByteArrayView(&record.oldFlag, 1));
         warnUnchanged(path, failure.detail);
         return refused(Outcome::Failed, failure.detail, failure.kind);
     }
 
-    if (!journal.identify(file)) {
+    if (!record.identify(file)) {
         qCWarning(lcEngine).noquote()
             << "(SessionFileRewriter::rewrite) cannot read" << path << ":" << file.errorString();
         return refused(Outcome::Failed, file.errorString(), FileFailure::ofFile(file).kind);
@@ -227,22 +227,22 @@ SessionFileSave SessionFileRewriter::write(SessionFileLock &lock, const SessionF
         warnUnchanged(path, place.errorString());
         return refused(Outcome::Failed, place.errorString());
     }
-    if (!place.write(journal, writes)) {
+    if (!place.write(record, writes)) {
         const QString error = place.errorString();
         warnUnchanged(path, error);
         // Cut short, it is no record; whole, it would find the file as before.
         place.markSpent(writes);
         return refused(Outcome::Failed, error);
     }
-    const bool written = writes.write(file, journal.flagOffset, QByteArrayView(&journal.newFlag, 1))
-                         && writes.write(file, journal.tailOffset, journal.newTail)
-                         && (journal.newSize() >= journal.oldSize()
-                             || writes.resize(file, journal.newSize()))
+    const bool written = writes.write(file, record.flagOffset, QByteArrayView(&record.newFlag, 1))
+                         && writes.write(file, record.tailOffset, record.newTail)
+                         && (record.newSize() >= record.oldSize()
+                             || writes.resize(file, record.newSize()))
                          && writes.sync(file);
     if (!written) {
         const FileFailure failure = FileFailure::ofFile(file);
         // Undone now when the disk lets us, else by the next access to the file.
-        if (journal.undo(file, writes))
+        if (record.undo(file, writes))
             place.markSpent(writes);
         warnUnchanged(path, failure.detail);
         return refused(Outcome::Failed, failure.detail, failure.kind);

@@ -19,13 +19,10 @@ struct SessionFileLayout;
 // everything after the block is replaced by the given trailer.
 //
 // Only what changes is written, in place: the new-session byte and the
-// tail after the suspension block, never the recording. Unless the byte
-// alone changes, an undo record goes to the disk first, into the folder's
-// journal (SessionFolderJournal) or, when another rewrite of the folder
-// holds that one or this user cannot write it, into the file's own
-// (SessionFileOwnJournal), so a crash, a full disk or a failed write at any
-// byte leaves a file that reads as before or as after. The file is locked
-// meanwhile (SessionFileLock): rewrites and reads of one file never overlap.
+// tail after the suspension block, never the recording, with an undo record
+// on the disk first, so that a crash, a full disk or a failed write at any
+// byte leaves a file that reads as before or as after; the order of the
+// writes and syncs is the storage's (sessionfilestorage.h).
 class SessionFileRewriter
 {
 public:

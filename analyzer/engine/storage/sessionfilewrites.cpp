@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDevice>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -54,6 +55,22 @@ bool SessionFileWrites::syncFolder(const QString &folder)
     const bool synced = syncDescriptor(fd, false);
     ::close(fd);
     return synced;
+}
+
+int SessionFileWrites::create(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(),
+                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+}
+
+bool SessionFileWrites::remove(const QString &path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+bool SessionFileWrites::rename(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 SessionFileWrites &SessionFileWrites::system()

@@ -5,9 +5,10 @@
 
 class QFileDevice;
 
-// The few operations that change a session file or its folder's journal
-// during a rewrite, one at a time. A rewrite makes every change through them, so that
-// a test can stop them at any byte, as a crash or a full disk would.
+// The few operations that change a session file or a journal (its bytes,
+// and the journal's name in the folder), one at a time. A rewrite and an
+// undo make every change through them, so that a test can stop them at any
+// byte or step, as a crash or a full disk would.
 class SessionFileWrites
 {
 public:
@@ -20,6 +21,13 @@ public:
     virtual bool sync(QFileDevice &file);
     // Returns once the folder's entries (a file made in it) are on the disk.
     virtual bool syncFolder(const QString &folder);
+    // Makes a new empty file, never over one of that name and never through
+    // a link: its descriptor, open for reading and writing, or -1 with errno
+    // set.
+    virtual int create(const QString &path);
+    // False with errno set when the name stays.
+    virtual bool remove(const QString &path);
+    virtual bool rename(const QString &from, const QString &to);
 
     // The operations of the file system itself.
     static SessionFileWrites &system();

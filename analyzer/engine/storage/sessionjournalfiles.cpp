@@ -2,6 +2,7 @@
 
 #include "enginelog.h"
 #include "sessionfilejournal.h"
+#include "sessionfilewrites.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -87,6 +88,14 @@ std::optional<QByteArray> SessionJournalFiles::peek(const QString &path)
     return bytes;
 }
 
+bool SessionJournalFiles::writeRecord(QFile &file, const QByteArray &bytes,
+                                      SessionFileWrites &writes)
+{
+    return writes.write(file, 0, bytes)
+           && (file.size() == bytes.size() || writes.resize(file, quint64(bytes.size())))
+           && writes.sync(file);
+}
+
 std::optional<FileIdentity> SessionJournalFiles::entryAt(const QString &path, bool *regular)
 {
     struct stat status;
@@ -94,7 +103,7 @@ std::optional<FileIdentity> SessionJournalFiles::entryAt(const QString &path, bo
         return std::nullopt;
     if (regular)
         *regular = S_ISREG(status.st_mode);
-    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+    return FileIdentity::ofStatus(status);
 }
 
 bool SessionJournalFiles::setAside(const QString &path, const FileIdentity &checked,

@@ -7,6 +7,9 @@
 
 #include <optional>
 
+class QFile;
+class SessionFileWrites;
+
 // What the folder's journal and the session files' own journals share of
 // the files found on disk under their names, which are outside input: they
 // are opened without following a link and never waiting, taken only as
@@ -46,5 +49,8 @@ bool setAside(const QString &path, const FileIdentity &checked, const QString &r
 // the folder with that inode: the file a record names under another name,
 // given since; empty when there is none.
 QString sessionFileWithInode(const QString &folder, quint64 inode);
+// Writes the whole record at the start of the open journal and waits for
+// the disk.
+bool writeRecord(QFile &file, const QByteArray &bytes, SessionFileWrites &writes);
 
 } // namespace SessionJournalFiles

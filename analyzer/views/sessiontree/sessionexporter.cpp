@@ -106,7 +106,7 @@ bool SessionExporter::exportSessionFile(Session *session)
         session->getFileSessionName(), QStringLiteral("TQ1 files (*.tq1)"));
     if (target.isEmpty() || !stillLoaded(guarded))
         return false;
-    const SessionFileHold hold(session->getFileSessionPath(), SessionFileHold::For::Copy);
+    const SessionFileHold hold(session->getFileSessionPath(), SessionFileHold::Purpose::Read);
     QString error = hold.errorString();
     if (!hold.isHeld() || !AtomicFile::copy(session->getFileSessionPath(), target, &error)) {
         reportFailure(target, error);

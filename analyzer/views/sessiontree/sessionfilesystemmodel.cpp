@@ -37,8 +37,8 @@ bool SessionFileSystemModel::dropMimeData(const QMimeData *data, Qt::DropAction 
         }
         bool done = false;
         {
-            SessionFileHold hold(source, action == Qt::MoveAction ? SessionFileHold::For::Change
-                                                                  : SessionFileHold::For::Copy);
+            SessionFileHold hold(source, action == Qt::MoveAction ? SessionFileHold::Purpose::Move
+                                                                  : SessionFileHold::Purpose::Read);
             done = hold.isHeld()
                    && (action == Qt::MoveAction ? hold.moveTo(target)
                                                 : QFile::copy(source, target));

@@ -61,7 +61,7 @@ SessionImport::Result SessionImport::copyInto(const QStringList &files, const QS
                                       .arg(name));
             continue;
         }
-        const SessionFileHold hold(file, SessionFileHold::For::Copy);
+        const SessionFileHold hold(file, SessionFileHold::Purpose::Read);
         if (!hold.isHeld()) {
             qCWarning(lcViews).noquote() << "(SessionImport) Cannot copy" << file << "to" << copy
                                          << ":" << hold.errorString();

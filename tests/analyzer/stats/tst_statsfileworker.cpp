@@ -123,7 +123,7 @@ private:
 // The tree's locked rename, as the rider's rename does it.
 bool renameHeld(const QString &from, const QString &to)
 {
-    const SessionFileLock held(from, SessionFileLock::Access::Hold);
+    const SessionFileLock held(from, SessionFileLock::Purpose::Move);
     return held.isLocked() && QFile::rename(from, to);
 }
 

@@ -13,9 +13,10 @@
 //   tear <file>
 //       Rewrites the file and dies (SIGKILL) halfway through its tail
 //       write: a torn file and its pending record, as a crash leaves them.
-//   hold <file>
-//       Holds a shared flock() on the file, as any program reading it may,
-//       says "held" and keeps it until its input ends.
+//   hold [--alone] <file>
+//       Holds a shared flock() on the file, as any program reading it may
+//       (an exclusive one with "--alone", as one rewriting it), says "held"
+//       and keeps it until its input ends.
 //   read <file>
 //       Reads the file whole again and again, as the Analyzer does, until
 //       its input ends; says "reading" after the first reading and then
@@ -186,10 +187,10 @@ int tear(const QString &path)
     return 3;
 }
 
-int hold(const QString &path)
+int hold(const QString &path, bool alone)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::flock(fd, LOCK_SH) != 0)
+    if (fd < 0 || ::flock(fd, alone ? LOCK_EX : LOCK_SH) != 0)
         return 3;
     say(QStringLiteral("held"));
     waitForEndOfInput();
@@ -251,7 +252,7 @@ int notes(const QStringList &files)
 
 int move(const QString &path, const QString &target)
 {
-    SessionFileHold hold(path, SessionFileHold::For::Change);
+    SessionFileHold hold(path, SessionFileHold::Purpose::Move);
     say(!hold.isHeld()        ? QStringLiteral("refused %1").arg(hold.errorString())
         : hold.moveTo(target) ? QStringLiteral("moved")
                               : QStringLiteral("refused %1").arg(qt_error_string(errno)));
@@ -260,7 +261,7 @@ int move(const QString &path, const QString &target)
 
 int remove(const QString &path)
 {
-    SessionFileHold hold(path, SessionFileHold::For::Change);
+    SessionFileHold hold(path, SessionFileHold::Purpose::Move);
     if (!hold.isHeld() || !QFile::remove(path)) {
         say(QStringLiteral("refused %1").arg(hold.errorString()));
         return 0;
@@ -299,7 +300,10 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("tear") && args.size() == 1)
         return tear(args.first());
     if (command == QLatin1String("hold") && args.size() == 1)
-        return hold(args.first());
+        return hold(args.first(), false);
+    if (command == QLatin1String("hold") && args.size() == 2
+        && args.first() == QLatin1String("--alone"))
+        return hold(args.at(1), true);
     if (command == QLatin1String("read") && args.size() == 1)
         return read(args.first());
     if (command == QLatin1String("rewrite") && args.size() >= 2)

@@ -882,7 +882,7 @@ void TestSessionFileRewriter::cutAtEveryByte()
             {
                 // What the next reading does first, without waiting for the disk.
                 CutWrites recovery;
-                const SessionFileLock reading(path, SessionFileLock::Access::Read, recovery);
+                const SessionFileLock reading(path, SessionFileLock::Purpose::Read, recovery);
                 QVERIFY2(reading.isLocked(), where);
             }
             QVERIFY2(!SessionFolderJournal::isPendingFor(path), where);

@@ -94,30 +94,30 @@ QMap<QString, QString> snapshot(const QString &root)
 // made plain to see, named and placed as the test says.
 SessionFileJournal recordFor(const QString &path, const QByteArray &name)
 {
-    SessionFileJournal journal;
+    SessionFileJournal record;
     QFile file(path);
     const auto layout = SessionFileLayout::scan(toByteVector(readTestFile(path)));
     if (!layout || !file.open(QIODevice::ReadOnly))
-        return journal;
-    journal.fileName = name;
-    journal.file = *FileIdentity::ofPath(QFile::encodeName(path), FileIdentity::Links::Follow);
-    journal.flagOffset = *layout->flagOffset;
-    journal.oldFlag = 1;
-    journal.newFlag = 0;
-    journal.tailOffset = layout->trailerOffset;
-    journal.oldTail = QByteArray(40, 'X');
-    journal.newTail = readTestFile(path).mid(qsizetype(layout->trailerOffset));
-    journal.identify(file);
-    return journal;
+        return record;
+    record.fileName = name;
+    record.file = *FileIdentity::ofPath(QFile::encodeName(path), FileIdentity::Links::Follow);
+    record.flagOffset = *layout->flagOffset;
+    record.oldFlag = 1;
+    record.newFlag = 0;
+    record.tailOffset = layout->trailerOffset;
+    record.oldTail = QByteArray(40, 'X');
+    record.newTail = readTestFile(path).mid(qsizetype(layout->trailerOffset));
+    record.identify(file);
+    return record;
 }
 
 // A file held by another thread of the program until it is let go.
 class HeldOnAThread
 {
 public:
-    HeldOnAThread(const QString &path, SessionFileLock::Access access)
-        : m_thread([this, path, access] {
-            const SessionFileLock lock(path, access);
+    HeldOnAThread(const QString &path, SessionFileLock::Purpose purpose)
+        : m_thread([this, path, purpose] {
+            const SessionFileLock lock(path, purpose);
             m_held = lock.isLocked();
             while (!m_letGo)
                 std::this_thread::yield();
@@ -375,19 +375,19 @@ void TestSessionFolderJournal::threadHoldingAFileReadsItAgain()
     const QString session = sessions() + "/" + sessionName;
     auto ok = std::make_shared<bool>(false);
     QVERIFY(finishes([session, ok] {
-        const SessionFileLock held(session, SessionFileLock::Access::Hold);
+        const SessionFileLock held(session, SessionFileLock::Purpose::Move);
         const bool read = held.isLocked() && SessionFileReader::read(session) != nullptr
                           && SessionFileReader::isNew(session);
-        const SessionFileLock reading(session, SessionFileLock::Access::Read);
-        const SessionFileLock again(session, SessionFileLock::Access::Read);
+        const SessionFileLock reading(session, SessionFileLock::Purpose::Read);
+        const SessionFileLock again(session, SessionFileLock::Purpose::Read);
         *ok = read && reading.isLocked() && again.isLocked();
     }));
     QVERIFY(*ok);
 
     auto refused = std::make_shared<bool>(false);
     QVERIFY(finishes([session, refused] {
-        const SessionFileLock reading(session, SessionFileLock::Access::Read);
-        const SessionFileLock rewriting(session, SessionFileLock::Access::Rewrite);
+        const SessionFileLock reading(session, SessionFileLock::Purpose::Read);
+        const SessionFileLock rewriting(session, SessionFileLock::Purpose::Rewrite);
         *refused = reading.isLocked() && !rewriting.isLocked();
     }));
     QVERIFY(*refused);
@@ -428,7 +428,7 @@ void TestSessionFolderJournal::hostileOwnJournal()
     QCOMPARE(readTestFile(session), before);
     // Held alone (as the tree does, or a rewrite), what was found goes aside.
     {
-        const SessionFileLock held(session, SessionFileLock::Access::Hold);
+        const SessionFileLock held(session, SessionFileLock::Purpose::Move);
         QVERIFY(held.isLocked() && !held.isUnfinished());
     }
     QVERIFY(SessionFileRewriter::rewrite(session, false, trailerWithNotes("after")));
@@ -450,16 +450,16 @@ void TestSessionFolderJournal::hostileOwnJournal()
 void TestSessionFolderJournal::waitEndsAtItsBoundOrWhenStopped()
 {
     const QString session = sessions() + "/" + sessionName;
-    HeldOnAThread holder(session, SessionFileLock::Access::Rewrite);
+    HeldOnAThread holder(session, SessionFileLock::Purpose::Rewrite);
     QVERIFY(holder.waitUntilHeld());
 
     auto failures = std::make_shared<QList<FileFailure::Kind>>();
     QVERIFY2(finishes([session, failures] {
-                 const SessionFileLock bounded(session, SessionFileLock::Access::Read,
+                 const SessionFileLock bounded(session, SessionFileLock::Purpose::Read,
                                                SessionFileWrites::system(),
                                                FileLockWait(std::chrono::milliseconds(50)));
                  const SessionFileLock stopped(
-                     session, SessionFileLock::Access::Rewrite, SessionFileWrites::system(),
+                     session, SessionFileLock::Purpose::Rewrite, SessionFileWrites::system(),
                      FileLockWait(std::chrono::hours(1), [] { return true; }));
                  *failures << bounded.failure().kind << stopped.failure().kind;
              }),
@@ -474,7 +474,7 @@ void TestSessionFolderJournal::waitEndsAtItsBoundOrWhenStopped()
 void TestSessionFolderJournal::writerGoesBeforeNewReaders()
 {
     const QString session = sessions() + "/" + sessionName;
-    HeldOnAThread reader(session, SessionFileLock::Access::Read);
+    HeldOnAThread reader(session, SessionFileLock::Purpose::Read);
     QVERIFY(reader.waitUntilHeld());
     std::atomic<bool> rewritten = false;
     std::thread writer([&] {
@@ -483,7 +483,7 @@ void TestSessionFolderJournal::writerGoesBeforeNewReaders()
 
     // Once the writer waits, a new reader glancing at the file finds it busy.
     auto glance = [&session] {
-        return SessionFileLock(session, SessionFileLock::Access::Read, SessionFileWrites::system(),
+        return SessionFileLock(session, SessionFileLock::Purpose::Read, SessionFileWrites::system(),
                                FileLockWait::none())
             .failure()
             .kind;
