@@ -7,6 +7,8 @@
 #include "sessionfolderjournal.h"
 #include "sessionjournalfiles.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,11 +25,21 @@ bool deniesWriting(int error)
     return error == EACCES || error == EROFS || error == EPERM || error == ETXTBSY;
 }
 
+// A link to a session file is followed here, once: the file is taken by
+// its name in its own folder, where the records and the marks of it are
+// looked for whichever path reached it. Any other path stays as it is.
+QString inItsOwnFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString real = info.isSymLink() ? info.canonicalFilePath() : QString();
+    return real.isEmpty() ? path : real;
+}
+
 } // namespace
 
 SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFileWrites &writes,
                                  const FileLockWait &wait)
-    : m_path(path)
+    : m_path(inItsOwnFolder(path))
 {
     FileLockWait::Deadline deadline(wait);
     // An unfinished rewrite of the file is undone only by one who holds it
@@ -63,8 +75,8 @@ SessionFileLock::SessionFileLock(const QString &path, Access access, SessionFile
                                           << "cannot be undone now:" << m_failure.detail;
             return;
         }
-        const std::optional<FileIdentity> named = FileIdentity::ofPath(QFile::encodeName(m_path),
-                                                                       FileIdentity::Links::Follow);
+        const std::optional<FileIdentity> named = FileIdentity::ofPath(
+            QFile::encodeName(m_path), FileIdentity::Links::DoNotFollow);
         if (named != m_identity) {
             letGo();
             continue;
