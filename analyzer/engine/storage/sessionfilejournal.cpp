@@ -1,11 +1,15 @@
 #include "sessionfilejournal.h"
 
+#include "sessionfilelayout.h"
 #include "sessionfilewrites.h"
 
 #include <QCryptographicHash>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QtEndian>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -17,6 +21,9 @@ constexpr qsizetype hashSize = 32;
 constexpr qsizetype maxNameBytes = 255;
 static_assert(SessionFileJournal::spentMarkSize == magicSize + hashSize);
 constexpr char sessionExtension[] = ".tq1";
+// Past this a tail's end would not fit a file's size.
+constexpr quint64 maxTailOffset = quint64(std::numeric_limits<qint64>::max())
+                                  - quint64(SessionFileJournal::maxTailBytes);
 
 // Magic, hash, name, identity, offsets and flags, the stretch's hash and
 // two tails.
@@ -82,6 +89,31 @@ bool readAt(QIODevice &file, quint64 offset, qint64 size, QByteArray *bytes)
     return bytes->size() == size;
 }
 
+// Whether a tail at tailOffset starts where the file's layout ends its
+// recording (items 1 to 9 and a suspension block with samples), so that
+// putting the tail back cuts nothing of it. An empty block is a tail's when
+// a rewrite added it to a file without one: the tail may then start before
+// or after it. The rewrite never writes a block's first byte as 1, so a
+// block with samples, whole or cut, is the file's own.
+bool startsAtEndOfRecording(const SessionFileLayout &layout, quint64 flagOffset, quint64 tailOffset)
+{
+    if (layout.flagOffset != flagOffset)
+        return false;
+    const quint64 afterFlag = flagOffset + 1;
+    switch (layout.suspension) {
+    case SessionFileLayout::Suspension::Samples:
+        return tailOffset == layout.trailerOffset;
+    case SessionFileLayout::Suspension::Empty:
+        return tailOffset == layout.trailerOffset || tailOffset == afterFlag;
+    case SessionFileLayout::Suspension::Missing:
+    case SessionFileLayout::Suspension::OldTrailer:
+        return tailOffset == afterFlag;
+    case SessionFileLayout::Suspension::Cut:
+        return !layout.withSamples && tailOffset == afterFlag;
+    }
+    return false;
+}
+
 } // namespace
 
 bool SessionFileJournal::isPlainSessionName(QByteArrayView name)
@@ -113,14 +145,23 @@ std::optional<QByteArray> SessionFileJournal::stretchHashOf(QIODevice &file, qui
     return QCryptographicHash::hash(stretch, hashAlgorithm);
 }
 
-bool SessionFileJournal::matches(QFileDevice &file, const FileIdentity &identity) const
+QString SessionFileJournal::mismatch(QFileDevice &file, const FileIdentity &identity) const
 {
+    if (!isFor(identity))
+        return QStringLiteral("it is another file");
+    // What the rewrite and its undo leave lies between the two sizes.
+    const quint64 size = quint64(file.size());
+    if (size < std::min(oldSize(), newSize()) || size > std::max(oldSize(), newSize()))
+        return QStringLiteral("its size is neither the one before nor the one after");
     QByteArray flag;
-    if (identity != this->file || quint64(file.size()) < tailOffset
-        || !readAt(file, flagOffset, 1, &flag) || (flag[0] != oldFlag && flag[0] != newFlag))
-        return false;
-    SessionFileJournal found = *this;
-    return found.identify(file) && found.stretchHash == stretchHash;
+    if (!readAt(file, flagOffset, 1, &flag) || (flag[0] != oldFlag && flag[0] != newFlag))
+        return QStringLiteral("its new-session byte is neither the one before nor the one after");
+    if (stretchHashOf(file, flagOffset, oldFlag, tailOffset) != stretchHash)
+        return QStringLiteral("its recording before the tail is not the one recorded");
+    const std::optional<SessionFileLayout> layout = SessionFileLayout::scan(file);
+    if (!layout || !startsAtEndOfRecording(*layout, flagOffset, tailOffset))
+        return QStringLiteral("its recording does not end where the recorded tail starts");
+    return {};
 }
 
 bool SessionFileJournal::isAfter(QFileDevice &file) const
@@ -202,7 +243,7 @@ QString SessionFileJournal::fault() const
         return QStringLiteral("its tails (%1 and %2 bytes) are longer than any trailer")
             .arg(oldTail.size())
             .arg(newTail.size());
-    if (flagOffset >= tailOffset || stretchHash.size() != hashSize)
+    if (flagOffset >= tailOffset || tailOffset > maxTailOffset || stretchHash.size() != hashSize)
         return QStringLiteral("its offsets do not agree");
     return {};
 }

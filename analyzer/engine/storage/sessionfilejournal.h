@@ -14,8 +14,8 @@ class QIODevice;
 class SessionFileWrites;
 
 // What makes a rewrite of a session file undoable: the file's name in its
-// folder and its identity (device and inode, its size before the rewrite,
-// a hash of the stretch of the recording just before the tail), where its
+// folder and its identity (its inode, its size before the rewrite, a hash of
+// the stretch of the recording just before the tail), where its
 // new-session byte and its tail (the information trailer, with the empty
 // suspension block a file may lack) lie, with the bytes they held before
 // and the bytes the rewrite puts there. A rewrite puts it on the disk, in
@@ -30,10 +30,15 @@ struct SessionFileJournal
     // The most bytes of the recording before the tail that the hash covers.
     static constexpr quint64 stretchBytes = 4096;
     // The most bytes a whole record takes, name and tails at their longest.
-    static constexpr qsizetype maxEncodedBytes = 4096;
+    static constexpr qsizetype maxEncodedBytes = 8192;
 
     // The file's name as the file system has it (its local 8-bit form).
     QByteArray fileName;
+    // Its device number is written and read with the rest, but tells
+    // nothing: a removable drive or a mapped volume gets another one from
+    // one plug or boot to the next, while every file a record names lies in
+    // the record's own folder, on one file system, where the inode alone
+    // names it.
     FileIdentity file;
     quint64 flagOffset = 0;
     char oldFlag = 0;
@@ -58,6 +63,8 @@ struct SessionFileJournal
     // no separator or NUL, neither "." nor "..", the session extension.
     static bool isPlainSessionName(QByteArrayView name);
 
+    // Whether it was made for the file of that identity (its inode).
+    bool isFor(const FileIdentity &identity) const { return identity.inode == file.inode; }
     // Takes the hash of the recording before the tail from the open file.
     bool identify(QFileDevice &file);
     // The hash identify() takes of the stretch before a tail at tailOffset,
@@ -65,10 +72,17 @@ struct SessionFileJournal
     // stretch cannot be read.
     static std::optional<QByteArray> stretchHashOf(QIODevice &file, quint64 flagOffset, char flag,
                                                    quint64 tailOffset);
-    // Whether the open file is the one the record was made for: the same
-    // identity, its new-session byte the one from before or after, and its
-    // bytes before the tail as they were. What its tail holds does not count.
-    bool matches(QFileDevice &file, const FileIdentity &identity) const;
+    // Why the open file is not the one the record was made for, or is one
+    // that undoing the record would cut; empty when it is its own: the same
+    // inode, a size from before, after or in between, its new-session byte
+    // the one from before or after, its bytes before the tail as they were,
+    // and the tail starting where the file's own layout ends its recording.
+    // What its tail holds does not count.
+    QString mismatch(QFileDevice &file, const FileIdentity &identity) const;
+    bool matches(QFileDevice &file, const FileIdentity &identity) const
+    {
+        return mismatch(file, identity).isEmpty();
+    }
     // Whether the file holds exactly what the rewrite leaves (a rewrite that
     // finished, but whose record was not yet marked spent), or as before.
     bool isAfter(QFileDevice &file) const;
@@ -88,8 +102,8 @@ struct SessionFileJournal
     // keep the file's identity.
     static bool isEarlierFormat(QByteArrayView bytes);
     // Why a whole record is none that a rewrite writes (a name outside the
-    // folder, tails longer than any trailer, offsets that do not agree);
-    // empty when it is one.
+    // folder, tails longer than any trailer, offsets that do not agree or
+    // lie beyond any file); empty when it is one.
     QString fault() const;
 
     // Puts the bytes and the size from before back and waits for the disk.

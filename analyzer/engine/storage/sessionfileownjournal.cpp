@@ -34,6 +34,17 @@ bool writeRecord(QFile &file, const QByteArray &bytes, SessionFileWrites &writes
            && writes.sync(file);
 }
 
+// What a failed opening found at path that is no regular file, looked at
+// as it is now; nothing when it is one by now, or nothing is there.
+std::optional<FileIdentity> notAFileAt(const QString &path)
+{
+    if (errno != ELOOP && errno != EISDIR && errno != ENXIO)
+        return std::nullopt;
+    bool regular = true;
+    const std::optional<FileIdentity> found = entryAt(path, &regular);
+    return regular ? std::nullopt : found;
+}
+
 // The journal found at path, opened to be written over; one that is no
 // journal to use is set aside first, and a new one made. -1 when neither.
 int openExisting(const QString &path, QString *error)
@@ -41,15 +52,20 @@ int openExisting(const QString &path, QString *error)
     const QByteArray native = QFile::encodeName(path);
     int fd = openSafely(native, O_RDWR);
     QString why;
-    if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO))
-        why = QStringLiteral("it is not a regular file");
-    else if (fd >= 0)
+    std::optional<FileIdentity> checked;
+    if (fd >= 0) {
         why = unusable(fd);
+        checked = FileIdentity::ofDescriptor(fd);
+    } else if ((checked = notAFileAt(path))) {
+        why = QStringLiteral("it is not a regular file");
+    }
     if (why.isEmpty())
         return fd;
     if (fd >= 0)
         ::close(fd);
-    return setAside(path, why, error) ? openSafely(native, O_RDWR | O_CREAT | O_EXCL) : -1;
+    return checked && setAside(path, *checked, why, error)
+               ? openSafely(native, O_RDWR | O_CREAT | O_EXCL)
+               : -1;
 }
 
 // Spent on the disk, then gone.
@@ -126,7 +142,9 @@ bool SessionFileOwnJournal::keep(const QString &folder, const SessionFileJournal
         return true;
     // A record of an earlier file of that inode, whose journal its holder
     // could not remove: this one, newer, takes its place.
-    if (recordAt(path) && !setAside(path, QStringLiteral("a newer record takes its place"), error))
+    const std::optional<FileIdentity> found = entryAt(path);
+    if (found && recordAt(path)
+        && !setAside(path, *found, QStringLiteral("a newer record takes its place"), error))
         return false;
     int fd = openSafely(QFile::encodeName(path), O_RDWR | O_CREAT | O_EXCL);
     // Spent, or cut short before its file was touched: written over.
@@ -152,14 +170,17 @@ bool SessionFileOwnJournal::putBack(QFile &file, const FileIdentity &identity,
 {
     const QString path = pathFor(sessionPath, identity.inode);
     const int fd = openSafely(QFile::encodeName(path), O_RDWR);
-    if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO))
-        return setAside(path, QStringLiteral("it is not a regular file"), error);
-    if (fd < 0)
-        return errno == ENOENT;
+    if (fd < 0) {
+        const bool absent = errno == ENOENT;
+        if (const std::optional<FileIdentity> found = notAFileAt(path))
+            return setAside(path, *found, QStringLiteral("it is not a regular file"), error);
+        return absent;
+    }
     QFile journal;
     journal.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    const FileIdentity checked = FileIdentity::ofDescriptor(fd).value_or(FileIdentity());
     if (const QString why = unusable(fd); !why.isEmpty())
-        return setAside(path, why, error);
+        return setAside(path, checked, why, error);
     const std::optional<SessionFileJournal> record = SessionFileJournal::decode(
         journal.read(SessionFileJournal::maxEncodedBytes));
     if (!record) {
@@ -167,12 +188,12 @@ bool SessionFileOwnJournal::putBack(QFile &file, const FileIdentity &identity,
         return true;
     }
     if (const QString fault = record->fault(); !fault.isEmpty())
-        return setAside(path, fault, error);
-    if (!record->matches(file, identity))
-        return setAside(
-            path,
-            QStringLiteral("%1 does not match it; the file is kept as it is").arg(sessionPath),
-            error);
+        return setAside(path, checked, fault, error);
+    if (const QString why = record->mismatch(file, identity); !why.isEmpty())
+        return setAside(path, checked,
+                        QStringLiteral("%1 does not match it (%2); the file is kept as it is")
+                            .arg(sessionPath, why),
+                        error);
     if (!record->isAfter(file) && !record->isBefore(file)) {
         if (!record->undo(file, writes)) {
             *error = QStringLiteral("the unfinished rewrite of %1 cannot be undone yet: %2")

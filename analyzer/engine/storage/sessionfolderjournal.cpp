@@ -29,6 +29,12 @@ QByteArray nameOf(const QString &sessionPath)
     return QFile::encodeName(fileNameOf(sessionPath));
 }
 
+bool isRegularFile(int fd)
+{
+    struct stat status;
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 } // namespace
 
 // A file of the folder that a record names, opened without following a
@@ -135,7 +141,7 @@ std::optional<SessionFileJournal> SessionFolderJournal::pendingFor(const QString
     const std::optional<QByteArray> bytes = peek(pathFor(sessionPath));
     std::optional<SessionFileJournal> journal = bytes ? SessionFileJournal::decode(*bytes)
                                                       : std::nullopt;
-    if (journal && (journal->fileName == nameOf(sessionPath) || journal->file == identity))
+    if (journal && (journal->fileName == nameOf(sessionPath) || journal->isFor(identity)))
         return journal;
     return std::nullopt;
 }
@@ -183,19 +189,25 @@ SessionFolderJournal::Step SessionFolderJournal::take(Open open, SessionFileWrit
     }
     if (fd < 0) {
         const int error = errno;
-        if (error == ELOOP)
-            return setAside(QStringLiteral("it is a symbolic link"));
-        if (error == EISDIR || error == ENXIO)
-            return setAside(QStringLiteral("it is not a regular file"));
+        if (error == ELOOP || error == EISDIR || error == ENXIO) {
+            // Looked at as it is now: a journal made since is no link.
+            bool regular = false;
+            const std::optional<FileIdentity> found = entryAt(m_path, &regular);
+            if (!found || regular)
+                return Step::Again;
+            m_identity = *found;
+            return setAside(error == ELOOP ? QStringLiteral("it is a symbolic link")
+                                           : QStringLiteral("it is not a regular file"));
+        }
         m_error = QStringLiteral("cannot open %1: %2").arg(m_path, qt_error_string(error));
         return Step::Failed;
     }
-    if (const QString why = unusable(fd); !why.isEmpty()) {
-        ::close(fd);
-        return setAside(why);
-    }
     m_identity = *FileIdentity::ofDescriptor(fd);
     m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    // A pipe or a device is never held, nor used.
+    if (!isRegularFile(fd))
+        return setAside(QStringLiteral("it is not a regular file"));
+    // Any other journal is held before it is set aside: no one uses it then.
     m_locked = ProcessFileLocks::acquire(fd, m_identity, ProcessFileLocks::Kind::Exclusive, wait)
                == ProcessFileLocks::Result::Held;
     if (!m_locked) {
@@ -205,7 +217,8 @@ SessionFolderJournal::Step SessionFolderJournal::take(Open open, SessionFileWrit
     // Set aside or replaced while this one waited for the lock.
     if (FileIdentity::ofPath(path, FileIdentity::Links::DoNotFollow) != m_identity)
         return Step::Again;
-    // Grown while this one waited for the lock.
+    // Other names, more bytes than any record, also grown while this one
+    // waited for the lock.
     if (const QString why = unusable(fd); !why.isEmpty())
         return setAside(why);
     return Step::Done;
@@ -226,16 +239,26 @@ SessionFolderJournal::Step SessionFolderJournal::recover(SessionFileLock &own,
     if (const QString fault = journal->fault(); !fault.isEmpty())
         return setAside(fault);
 
-    if (journal->fileName == nameOf(own.path()) || journal->file == own.identity())
+    if (journal->isFor(own.identity()))
         return settle(*journal, own.file(), own.identity(), own.path(), writes);
 
-    const QString path = m_folder + QLatin1Char('/') + QFile::decodeName(journal->fileName);
+    // The record's file under its name or, renamed in the folder since (its
+    // name gone or given to another file), found by its inode.
+    QString path = m_folder + QLatin1Char('/') + QFile::decodeName(journal->fileName);
+    const std::optional<FileIdentity> atName = entryAt(path);
+    if (!atName || !journal->isFor(*atName)) {
+        if (const QString renamed = sessionFileWithInode(m_folder, journal->file.inode);
+            !renamed.isEmpty())
+            path = renamed;
+        else if (journal->fileName == nameOf(own.path()))
+            return settle(*journal, own.file(), own.identity(), own.path(), writes);
+    }
     NamedFile named(path);
     switch (named.error()) {
     case 0:
         break;
     case ENOENT:
-        // Deleted since: nothing left to put back.
+        // Deleted since, under any name: nothing left to put back.
         return markSpent(writes) ? Step::Done : Step::Failed;
     case ELOOP:
     case EISDIR:
@@ -258,9 +281,10 @@ SessionFolderJournal::Step SessionFolderJournal::settle(const SessionFileJournal
                                                         const QString &path,
                                                         SessionFileWrites &writes)
 {
-    if (!journal.matches(file, identity))
+    if (const QString why = journal.mismatch(file, identity); !why.isEmpty())
         return setAside(
-            QStringLiteral("%1 does not match the journal; the file is kept as it is").arg(path));
+            QStringLiteral("%1 does not match the journal (%2); the file is kept as it is")
+                .arg(path, why));
     if (!journal.isAfter(file) && !journal.isBefore(file)) {
         if (!journal.undo(file, writes))
             return keepForItsFile(journal, path, file.errorString(), writes);
@@ -288,7 +312,8 @@ SessionFolderJournal::Step SessionFolderJournal::keepForItsFile(const SessionFil
 
 SessionFolderJournal::Step SessionFolderJournal::setAside(const QString &reason)
 {
-    return SessionJournalFiles::setAside(m_path, reason, &m_error) ? Step::Again : Step::Failed;
+    return SessionJournalFiles::setAside(m_path, m_identity, reason, &m_error) ? Step::Again
+                                                                               : Step::Failed;
 }
 
 void SessionFolderJournal::letGo()

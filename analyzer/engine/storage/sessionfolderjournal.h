@@ -22,7 +22,8 @@ class SessionFileWrites;
 // rewrite uses its file's own journal (SessionFileOwnJournal) instead.
 //
 // A record it holds for another file is undone by whoever takes it, when
-// that file can be written and no one holds it; otherwise the record moves
+// that file (found by its name or, renamed in the folder since, by its
+// inode) can be written and no one holds it; otherwise the record moves
 // to that file's own journal, where it waits for that file alone: one file
 // that cannot be put back never blocks the others, and nothing waits for
 // another file's holder.
@@ -30,8 +31,9 @@ class SessionFileWrites;
 // What is found on disk under its name is outside input: it is opened
 // without following a link, only as a regular file of its own, never
 // waiting, and read only up to the largest record. One that fails these
-// checks, or whose record names what must not be touched, is set aside
-// (renamed, kept) with one warning, and a new journal serves.
+// checks, or whose record names what must not be touched or would cut a
+// recording, is set aside (renamed, kept) by whoever holds it, with one
+// warning, and a new journal serves.
 class SessionFolderJournal
 {
 public:
@@ -52,7 +54,7 @@ public:
 
     // The journal's path beside the session file.
     static QString pathFor(const QString &sessionPath);
-    // The unfinished rewrite of this file (named so, or of its identity)
+    // The unfinished rewrite of this file (named so, or of its inode)
     // that the folder's journal holds. Read without the journal's lock: while
     // the caller holds the file, no record of it is made or undone.
     static std::optional<SessionFileJournal> pendingFor(const QString &sessionPath,

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,28 @@
 namespace {
 
 constexpr int maxAsideNames = 100;
+
+// Makes the name, empty, for this program alone: a folder for a folder to
+// be renamed onto it, a file for anything else.
+bool makeAsideName(const QByteArray &to, bool folder)
+{
+    if (folder)
+        return ::mkdir(to.constData(), 0700) == 0;
+    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void removeAsideName(const QByteArray &to, bool folder)
+{
+    if (folder)
+        ::rmdir(to.constData());
+    else
+        ::unlink(to.constData());
+}
 
 } // namespace
 
@@ -64,32 +87,86 @@ std::optional<QByteArray> SessionJournalFiles::peek(const QString &path)
     return bytes;
 }
 
-bool SessionJournalFiles::setAside(const QString &path, const QString &reason, QString *error)
+std::optional<FileIdentity> SessionJournalFiles::entryAt(const QString &path, bool *regular)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    if (regular)
+        *regular = S_ISREG(status.st_mode);
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+bool SessionJournalFiles::setAside(const QString &path, const FileIdentity &checked,
+                                   const QString &reason, QString *error)
 {
     const QFileInfo info(path);
     const QString stamp = QDateTime::currentDateTimeUtc().toString(
         QStringLiteral("yyyyMMddThhmmss"));
     const QByteArray from = QFile::encodeName(path);
-    for (int n = 0; n < maxAsideNames; ++n) {
-        QString name = info.fileName() + QStringLiteral(".set-aside-") + stamp;
+    const bool folder = info.isDir() && !info.isSymLink();
+    QString name;
+    QByteArray to;
+    for (int n = 0; n < maxAsideNames && name.isEmpty(); ++n) {
+        QString tried = info.fileName() + QStringLiteral(".set-aside-") + stamp;
         if (n > 0)
-            name += QLatin1Char('-') + QString::number(n);
-        const QByteArray to = QFile::encodeName(info.path() + QLatin1Char('/') + name);
-        struct stat status;
-        if (::lstat(to.constData(), &status) == 0)
-            continue;
-        if (::rename(from.constData(), to.constData()) == 0) {
-            qCWarning(lcEngine).noquote()
-                << QStringLiteral("(SessionFolderJournal) the journal %1 is set aside as %2: %3")
-                       .arg(path, name, reason);
+            tried += QLatin1Char('-') + QString::number(n);
+        to = QFile::encodeName(info.path() + QLatin1Char('/') + tried);
+        if (makeAsideName(to, folder))
+            name = tried;
+        else if (errno != EEXIST)
+            break;
+    }
+    int failure = errno;
+    if (!name.isEmpty()) {
+        // Set aside by another program since it was checked: nothing to do.
+        if (entryAt(path) != checked) {
+            removeAsideName(to, folder);
             return true;
         }
-        if (errno == ENOENT)
+        if (::rename(from.constData(), to.constData()) == 0) {
+            if (entryAt(info.path() + QLatin1Char('/') + name) == checked) {
+                qCWarning(lcEngine).noquote()
+                    << QStringLiteral(
+                           "(SessionFolderJournal) the journal %1 is set aside as %2: %3")
+                           .arg(path, name, reason);
+                return true;
+            }
+            // What no one could hold was set aside by another program, and a
+            // new journal made, just before the rename: that one goes back.
+            if (::link(to.constData(), from.constData()) != 0 || ::unlink(to.constData()) != 0)
+                qCWarning(lcEngine).noquote()
+                    << QStringLiteral("(SessionFolderJournal) a journal made meanwhile stays "
+                                      "set aside as %1: %2")
+                           .arg(name, qt_error_string(errno));
+            return true;
+        }
+        failure = errno;
+        removeAsideName(to, folder);
+        if (failure == ENOENT || entryAt(path) != checked)
             return true; // set aside by another thread or program
-        break;
     }
     *error = QStringLiteral("the journal %1 cannot be set aside (%2): %3")
-                 .arg(path, reason, qt_error_string(errno));
+                 .arg(path, reason, qt_error_string(failure));
     qCWarning(lcEngine).noquote() << "(SessionFolderJournal)" << *error;
     return false;
+}
+
+QString SessionJournalFiles::sessionFileWithInode(const QString &folder, quint64 inode)
+{
+    DIR *entries = ::opendir(QFile::encodeName(folder).constData());
+    if (!entries)
+        return {};
+    QString found;
+    while (const dirent *entry = ::readdir(entries)) {
+        struct stat status;
+        if (SessionFileJournal::isPlainSessionName(entry->d_name)
+            && ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(status.st_mode) && quint64(status.st_ino) == inode) {
+            found = folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
+            break;
+        }
+    }
+    ::closedir(entries);
+    return found;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileidentity.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,8 +27,24 @@ QString unusable(int fd);
 // The bytes of the journal at path, read without a lock; nothing when there
 // is none to read.
 std::optional<QByteArray> peek(const QString &path);
-// Renames the journal at path beside itself with the time, with one
-// warning saying why. False, with the reason, when it stays.
-bool setAside(const QString &path, const QString &reason, QString *error);
+// What is at path now, not following a link: its identity, and whether it
+// is a regular file; nothing when there is nothing.
+std::optional<FileIdentity> entryAt(const QString &path, bool *regular = nullptr);
+// Renames what was checked at path (its identity) beside itself with the
+// time, under a name made for it alone (no other program takes it, the copy
+// kept is never written over), with one warning saying why. Only what was
+// checked is renamed: when path names something else by then (set aside and
+// made anew by another program), it is left alone. A journal is set aside
+// by one who holds it (the folder's) or holds its file (a file's own), so
+// that no one uses it meanwhile; what cannot be held (a link, a folder) is
+// looked at again once renamed, and a journal renamed in its place is put
+// back. True when path no longer names what was checked; false, with the
+// reason, when it stays.
+bool setAside(const QString &path, const FileIdentity &checked, const QString &reason,
+              QString *error);
+// The session file (named as isPlainSessionName() says, a regular file) of
+// the folder with that inode: the file a record names under another name,
+// given since; empty when there is none.
+QString sessionFileWithInode(const QString &folder, quint64 inode);
 
 } // namespace SessionJournalFiles

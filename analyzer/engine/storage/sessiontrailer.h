@@ -23,9 +23,15 @@ struct SessionTrailer
     static constexpr int maxTemperature = 127;
     static constexpr int maxInvalidLaps = 127;
     static constexpr int maxLapNumber = 127;
-    // The most bytes a trailer takes: nine texts behind their length bytes,
-    // the temperature, the lap count and numbers, and the end marker.
-    static constexpr int maxEncodedBytes = 9 * (1 + maxTextBytes) + 1 + 1 + maxInvalidLaps + 3;
+    // The most a length or count byte says read unsigned: an older writer
+    // stored texts and lap lists that long, which this reader takes as
+    // negative (empty) but a rewrite must still replace.
+    static constexpr int maxFoundBytesPerField = 255;
+    // The most bytes a trailer found in a file takes: nine texts behind their
+    // length bytes, the temperature, the lap count and numbers, and the end
+    // marker, each length and count at its largest.
+    static constexpr int maxEncodedBytes = 9 * (1 + maxFoundBytesPerField) + 1 + 1
+                                           + maxFoundBytesPerField + 3;
 
     QString mapName;
     QString event;

@@ -22,6 +22,7 @@
 #include <QBluetoothAddress>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -64,6 +66,30 @@ QTabWidget *tabs(const QtrayMonitorWindow &window)
 {
     return window.findChild<QTabWidget *>(QStringLiteral("tw_Monitor"));
 }
+
+// Runs a check the moment a message box shows, inside its exec() and
+// before its event loop lets anything else in: what the program set up
+// before asking, not what arrived while the box waited to be answered.
+class OnMessageBoxShown : public QObject
+{
+public:
+    explicit OnMessageBoxShown(std::function<void()> check)
+        : m_check(std::move(check))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched))
+            m_check();
+        return false;
+    }
+
+private:
+    std::function<void()> m_check;
+};
 
 QVariant monitorSetting(const QString &key)
 {
@@ -582,8 +608,12 @@ void TestOrvikMonitor::oxaRevealedDuringTheCalibrationQuestion()
     int linkedReports = 0;
     QtrayMonitorWindow *shown = nullptr;
     bool angleTabWhileAsked = false;
+    const OnMessageBoxShown asked([&] {
+        if (shown)
+            angleTabWhileAsked = named<QTabWidget>(status(*shown), "configTabWidget")
+                                     ->isTabEnabled(1);
+    });
     MessageBoxAnswers answers({QStringLiteral("Yes")}, [&](int, QWidget *) {
-        angleTabWhileAsked = named<QTabWidget>(status(*shown), "configTabWidget")->isTabEnabled(1);
         QVERIFY(waitUntil([&] { return linkedReports == 2; }));
         const Device *device = shown->getBluetoothManager()->getVrinconnected();
         QVERIFY(device && device->getType() == DEVICE_OXA);

@@ -381,7 +381,7 @@ void TestSessionFilePeers::heldTornFileBlocksOnlyItself()
 
     auto verdict = std::make_shared<SessionFilePeek::Verdict>(SessionFilePeek::Verdict::Whole);
     QVERIFY(finishes([torn, verdict] {
-        const FileLockWait::Scope window(FileLockWait(FileLockWait::windowBound));
+        const FileLockWait::Scope window{FileLockWait(FileLockWait::windowBound)};
         *verdict = SessionFileReader::peek(torn).verdict;
     }));
     QCOMPARE(*verdict, SessionFilePeek::Verdict::Busy);
