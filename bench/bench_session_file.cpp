@@ -1,16 +1,22 @@
-// Session files as the Analyzer meets them: the full read of a one-hour
-// session with suspension (36,000 points, 360,000 samples per side, about
-// 9.6 MB), its rewrite, and the new-flag peek the session tree makes for
-// every file of the acquisition folder at start.
+// Session files as the Analyzer meets them: the read of a one-hour session
+// with suspension (36,000 points, 360,000 samples per side, about 9.6 MB)
+// as the load road reads it, its rewrite in place (the new-session byte
+// alone, or the trailer after its record), the two together as a session
+// shown for the first time, and the look at every file of an acquisition
+// folder that the session tree and a statistics run make.
 
+#include "pointrun.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
+#include "sessionfilepeek.h"
 #include "sessionfilereader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -27,8 +33,9 @@ public:
         m_oneHour = m_dir.filePath("2026-05-01 at 09h05.tq1");
         SessionFileBuilder::ride(oneHourPoints, true).writeTo(m_oneHour);
         m_size = QFile(m_oneHour).size();
-        // The peeked files are links to one recording: each peek still opens,
-        // seeks and reads its own directory entry.
+        // The peeked files are hard links to one recording: each peek still
+        // opens, locks, seeks and reads its own directory entry. A file with
+        // other names is read as any other; only its rewrite is refused.
         const QByteArray target = QFile::encodeName(m_oneHour);
         for (int i = 0; i < peekedFiles; ++i) {
             const QString path = m_dir.filePath(QString("2026-05-02 at 10h00(%1).tq1").arg(i));
@@ -40,6 +47,7 @@ public:
     QString oneHour() const { return m_oneHour; }
     qint64 size() const { return m_size; }
     const QStringList &peeked() const { return m_peeked; }
+    // A file of its own (one name), as the logger's download left it.
     QString copyOfOneHour(const QString &name) const
     {
         const QString path = m_dir.filePath(name);
@@ -61,12 +69,18 @@ const SessionsFolder &folder()
     return sessions;
 }
 
+// The session the Analyzer shows, its points in place: no list of point
+// objects is made, and freeing it is no part of the read.
 void BM_ReadOneHourSession(benchmark::State &state)
 {
     const QString path = folder().oneHour();
+    std::unique_ptr<Session> session;
     for (auto _ : state) {
-        const auto session = SessionFileReader::read(path);
-        if (!session || session->getAcquisitionList().size() != oneHourPoints) {
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+        session = SessionFileReader::read(path);
+        if (!session || session->getPoints().size() != oneHourPoints) {
             state.SkipWithError("the session was not read");
             break;
         }
@@ -74,12 +88,16 @@ void BM_ReadOneHourSession(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * folder().size());
 }
-BENCHMARK(BM_ReadOneHourSession)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneHourSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each rewrite changes the new-session byte, so every iteration really
-// writes the 9.6 MB through a temporary file and a rename.
+// Each rewrite changes the file in place, the recording never written:
+// with "trailer" 0 the new-session byte alone (one byte, no record), with
+// 1 the notes too, so that every iteration writes its record into the
+// folder's journal, the new tail over the old one and marks the record
+// spent, each put on the disk in turn.
 void BM_RewriteOneHourSession(benchmark::State &state)
 {
+    const bool trailer = state.range(0) != 0;
     const QString path = folder().copyOfOneHour("rewritten.tq1");
     const auto session = SessionFileReader::read(path);
     if (!session) {
@@ -90,55 +108,71 @@ void BM_RewriteOneHourSession(benchmark::State &state)
     bool flag = false;
     for (auto _ : state) {
         session->setFlagNew(flag);
+        if (trailer)
+            session->setInfosNotes(flag ? QStringLiteral("wet") : QStringLiteral("dry"));
         flag = !flag;
         if (!session->encodeSessionToTQ1()) {
             state.SkipWithError("the rewrite failed");
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * folder().size());
 }
-BENCHMARK(BM_RewriteOneHourSession)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteOneHourSession)
+    ->ArgName("trailer")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The load road's file work for a session shown for the first time.
+// The load road's file work for a session shown for the first time: read,
+// then the new flag cleared and the trailer written.
 void BM_ReadAndRewriteOneHourSession(benchmark::State &state)
 {
-    const QString path = folder().copyOfOneHour("shown.tq1");
-    bool flag = false;
+    std::unique_ptr<Session> session;
     for (auto _ : state) {
-        const auto session = SessionFileReader::read(path);
+        state.PauseTiming();
+        session.reset();
+        const QString path = folder().copyOfOneHour("shown.tq1");
+        state.ResumeTiming();
+        session = SessionFileReader::read(path);
         if (!session) {
             state.SkipWithError("the session was not read");
             break;
         }
-        session->setFlagNew(flag);
-        flag = !flag;
+        session->setFlagNew(false);
         if (!session->encodeSessionToTQ1()) {
             state.SkipWithError("the rewrite failed");
             break;
         }
     }
 }
-BENCHMARK(BM_ReadAndRewriteOneHourSession)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndRewriteOneHourSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every file of a folder of 300: with "layout" 0 its new flag, as the
+// session tree marks the files; with 1 what its layout says, as a
+// statistics run and a click in the tree look at a file before reading it.
 void BM_PeekFolder(benchmark::State &state)
 {
+    const bool layout = state.range(0) != 0;
     const QStringList &paths = folder().peeked();
     if (paths.size() != peekedFiles) {
         state.SkipWithError("the folder could not be made");
         return;
     }
     for (auto _ : state) {
-        int fresh = 0;
+        int found = 0;
         for (const QString &path : paths)
-            fresh += SessionFileReader::isNew(path) ? 1 : 0;
-        if (fresh != peekedFiles) {
-            state.SkipWithError("a peek missed the new flag");
+            found += (layout ? SessionFileReader::peek(path).pointCount == oneHourPoints
+                             : SessionFileReader::isNew(path))
+                         ? 1
+                         : 0;
+        if (found != peekedFiles) {
+            state.SkipWithError("a peek missed what the file holds");
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * peekedFiles);
 }
-BENCHMARK(BM_PeekFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeekFolder)->ArgName("layout")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -351,7 +351,12 @@
         <translation>le disque ne peut pas le lire</translation>
     </message>
     <message>
-        <location filename="../analyzer/engine/filefailure.cpp" line="90"/>
+        <location filename="../analyzer/engine/filefailure.cpp" line="88"/>
+        <source>linked under other names</source>
+        <translation>lié sous d&apos;autres noms</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/engine/filefailure.cpp" line="92"/>
         <source>refused by the system</source>
         <translation>refusé par le système</translation>
     </message>

@@ -84,6 +84,8 @@ QString FileFailure::text() const
         return tr("the disk is full");
     case Kind::Unreadable:
         return tr("the disk cannot read it");
+    case Kind::Linked:
+        return tr("linked under other names");
     case Kind::Other:
         break;
     }

@@ -23,6 +23,7 @@ public:
         Unsettled,  // an unfinished change to it cannot be undone yet
         NoRoom,     // the disk or the quota is full
         Unreadable, // the disk gave an error
+        Linked,     // other names (hard links) reach it too: not changed in place
         Other,
     };
 

@@ -7,6 +7,8 @@
 #include "sessionfolderjournal.h"
 #include "sessionjournalfiles.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 
 namespace {
@@ -20,11 +22,21 @@ bool deniesWriting(int error)
     return error == EACCES || error == EROFS || error == EPERM || error == ETXTBSY;
 }
 
+// A link to a session file is followed here, once: the file is taken by
+// its name in its own folder, where the records and the marks of it are
+// looked for whichever path reached it. Any other path stays as it is.
+QString inItsOwnFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString real = info.isSymLink() ? info.canonicalFilePath() : QString();
+    return real.isEmpty() ? path : real;
+}
+
 } // namespace
 
 SessionFileLock::SessionFileLock(const QString &path, Purpose purpose, SessionFileWrites &writes,
                                  const FileLockWait &wait)
-    : m_held(path, FileIdentity::Links::Follow)
+    : m_held(inItsOwnFolder(path), FileIdentity::Links::DoNotFollow)
 {
     FileLockWait::Deadline deadline(wait);
     if (take(purpose, deadline.remaining()) && isPending())

@@ -48,6 +48,8 @@ public:
     // waits in its own journal, which goes with it.
     bool isUnfinished() const { return m_unfinished; }
 
+    // The path the file is taken by: the one given or, when that is a
+    // symbolic link, the file's own (its records and marks are beside it).
     QString path() const { return m_held.path(); }
     // The file locked, open as asked (for reading and writing after an
     // unfinished rewrite was undone); closed unless isLocked().

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray bytesOf(const Buffer &buffer)
@@ -59,6 +61,13 @@ SessionFileSave::Outcome outcomeOf(const FileFailure &failure)
     default:
         return SessionFileSave::Outcome::Failed;
     }
+}
+
+// How many names (hard links) reach the file; 0 when it cannot be told.
+nlink_t namesOf(const QFile &file)
+{
+    struct stat status;
+    return ::fstat(file.handle(), &status) == 0 ? status.st_nlink : 0;
 }
 
 // Where a rewrite's record goes: the folder's journal, or, when another
@@ -205,6 +214,17 @@ SessionFileSave SessionFileRewriter::write(SessionFileLock &lock, const SessionF
     const bool sameTail = record.oldTail == record.newTail;
     if (sameTail && record.oldFlag == record.newFlag)
         return {Outcome::Saved, {}, found, false};
+    // A record is looked for beside the name a file is reached by: a file
+    // that other names in other folders reach too would be read torn
+    // through them after a crash, or have a change made through them undone
+    // by a record found beside this one. A link to a file is no name of it:
+    // the lock took the file in its own folder.
+    if (const nlink_t names = namesOf(file); names > 1) {
+        qCWarning(lcEngine).noquote() << "(SessionFileRewriter::rewrite)" << path << "has" << names
+                                      << "names (hard links); left unchanged";
+        return refused(Outcome::Failed, QStringLiteral("it has %1 names, hard links").arg(names),
+                       FileFailure::Kind::Linked);
+    }
     // One byte is written whole or not at all: it needs no record.
     if (sameTail) {
         if (SessionFolderJournal::syncSpentMarkFor(path, writes)

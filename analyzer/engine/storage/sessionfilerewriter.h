@@ -43,7 +43,10 @@ public:
     // holds now. When the name now names another file, nothing is written
     // (Replaced): never one file's trailer into another. An unknown
     // origin takes the file as it is. A rewrite that would give the same
-    // bytes leaves the file alone and is Saved. Anything else that fails
+    // bytes leaves the file alone and is Saved. A file that other names
+    // (hard links) reach too is never changed: Failed, for the cause
+    // FileFailure::Kind::Linked; through a symbolic link, the file is
+    // changed by its own name, in its own folder. Anything else that fails
     // leaves the file untouched, with one diagnostic line. The changes are
     // made through writes.
     static SessionFileSave save(const QString &path, const SessionFileOrigin &read, bool flagNew,

@@ -36,14 +36,22 @@
 //   peek <file>...
 //       Says "peek <index> <verdict>" (its number) as the tree's look at
 //       each file tells.
+//   lock shared|exclusive <bound in ms> <file>
+//       Asks the program's lock on the file (ProcessFileLocks, with the
+//       file's waiting mark), waiting up to the bound: says "held" and
+//       keeps it until its input ends, then "released"; or says "busy".
 //
 // "--as-nobody" before the command drops to the unprivileged user nobody
 // first (the caller being root); it exits 4 when it cannot.
 
+#include "fileidentity.h"
+#include "filelockwait.h"
 #include "peerforms.h"
+#include "processfilelocks.h"
 #include "session.h"
 #include "sessionfilebytes.h"
 #include "sessionfilehold.h"
+#include "sessionfilelock.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessionfilewrites.h"
@@ -280,6 +288,31 @@ int peek(const QStringList &files)
     return 0;
 }
 
+int lock(const QString &kind, int boundMs, const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const std::optional<FileIdentity> identity = FileIdentity::ofDescriptor(fd);
+    if (fd < 0 || !identity)
+        return 3;
+    const FileIdentity file = *identity;
+    const auto result = ProcessFileLocks::acquire(
+        fd, file,
+        kind == QLatin1String("shared") ? ProcessFileLocks::Kind::Shared
+                                        : ProcessFileLocks::Kind::Exclusive,
+        FileLockWait(std::chrono::milliseconds(boundMs)),
+        SessionFileLock::waitingMarkFor(path, file.inode));
+    ::close(fd);
+    if (result != ProcessFileLocks::Result::Held) {
+        say(QStringLiteral("busy"));
+        return 0;
+    }
+    say(QStringLiteral("held"));
+    waitForEndOfInput();
+    ProcessFileLocks::release(file);
+    say(QStringLiteral("released"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -316,7 +349,9 @@ int main(int argc, char *argv[])
         return remove(args.first());
     if (command == QLatin1String("peek"))
         return peek(args);
+    if (command == QLatin1String("lock") && args.size() == 3)
+        return lock(args.at(0), args.at(1).toInt(), args.at(2));
     std::fprintf(stderr, "usage: sessionfilepeer [--as-nobody] rounds|tear|hold|read|rewrite|"
-                         "notes|move|delete|peek ...\n");
+                         "notes|move|delete|peek|lock ...\n");
     return 1;
 }

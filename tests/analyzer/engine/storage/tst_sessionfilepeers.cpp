@@ -15,6 +15,7 @@
 #include "testfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -90,6 +91,10 @@ private slots:
 
     void twoProgramsRewriteTheSameFiles_data();
     void twoProgramsRewriteTheSameFiles();
+    void tornThroughALinkIsPutBackThroughEitherPath_data();
+    void tornThroughALinkIsPutBackThroughEitherPath();
+    void fileWithAnotherNameIsNotRewritten_data();
+    void fileWithAnotherNameIsNotRewritten();
     void writerIsNotStarvedByReaders();
     void heldTornFileBlocksOnlyItself();
     void tornReadOnlyFileAsAnUnprivilegedUser();
@@ -102,6 +107,8 @@ private:
     QString sessions() const { return m_root.filePath("sessions"); }
     // Sessions fresh from the logger in the sessions folder.
     QStringList writeSessions(int count);
+    // Symbolic links of the same names to the files, in a folder of their own.
+    QStringList linksTo(const QStringList &files);
     // The folder and every file in it made the user nobody's, readOnly
     // (when given) readable only; the folders above it open to all.
     bool giveToNobody(const QString &folder, const QString &readOnly = {});
@@ -134,6 +141,19 @@ QStringList TestSessionFilePeers::writeSessions(int count)
     return files;
 }
 
+QStringList TestSessionFilePeers::linksTo(const QStringList &files)
+{
+    QStringList links;
+    if (!m_root.mkpath("links"))
+        return {};
+    for (const QString &file : files) {
+        links.append(m_root.filePath("links/" + QFileInfo(file).fileName()));
+        if (!QFile::link("../sessions/" + QFileInfo(file).fileName(), links.last()))
+            return {};
+    }
+    return links;
+}
+
 bool TestSessionFilePeers::giveToNobody(const QString &folder, const QString &readOnly)
 {
     const uint uid = PeerProcess::nobodyUid();
@@ -150,28 +170,37 @@ bool TestSessionFilePeers::giveToNobody(const QString &folder, const QString &re
 void TestSessionFilePeers::twoProgramsRewriteTheSameFiles_data()
 {
     QTest::addColumn<int>("dieIn"); // the round in which the second one dies; 0: never
-    QTest::newRow("both to the end") << 0;
-    QTest::newRow("one killed in its tail write") << rounds / 2;
+    // The second one reaches the files through symbolic links in another folder.
+    QTest::addColumn<bool>("throughLinks");
+    QTest::newRow("both to the end") << 0 << false;
+    QTest::newRow("one killed in its tail write") << rounds / 2 << false;
+    QTest::newRow("one through links, both to the end") << 0 << true;
+    QTest::newRow("one through links, killed in its tail write") << rounds / 2 << true;
 }
 
 // Each reading, in both programs, finds every file whole: as it was or as
 // one of them rewrote it. At the end each file holds the last rewrite of
 // one of them that said it succeeded: the other one's later rewrite, or a
-// rewrite cut short by a kill and undone, never took it back.
+// rewrite cut short by a kill and undone, never took it back. Through a
+// symbolic link a file is changed beside its own name: what a kill left
+// there is found through either path, and nothing is left beside the links.
 void TestSessionFilePeers::twoProgramsRewriteTheSameFiles()
 {
     QFETCH(int, dieIn);
+    QFETCH(bool, throughLinks);
     const QStringList files = writeSessions(3);
     QCOMPARE(files.size(), 3);
+    const QStringList links = throughLinks ? linksTo(files) : files;
+    QCOMPARE(links.size(), 3);
 
-    auto start = [&](const QString &tag, const QStringList &options) {
+    auto start = [&](const QString &tag, const QStringList &options, const QStringList &paths) {
         return std::make_unique<PeerProcess>(
             QStringList{"rounds"} + options
-            + QStringList{tag, QString::number(rounds), m_root.filePath("originals")} + files);
+            + QStringList{tag, QString::number(rounds), m_root.filePath("originals")} + paths);
     };
-    const auto a = start("A", {});
-    const auto b = start("B", dieIn > 0 ? QStringList{"--die-in", QString::number(dieIn)}
-                                        : QStringList{});
+    const auto a = start("A", {}, files);
+    const auto b = start(
+        "B", dieIn > 0 ? QStringList{"--die-in", QString::number(dieIn)} : QStringList{}, links);
     QVERIFY(a->finish(finishWithinMs) && b->finish(finishWithinMs));
     QVERIFY2(a->process().exitStatus() == QProcess::NormalExit && a->process().exitCode() == 0,
              a->process().readAllStandardError().constData());
@@ -193,6 +222,7 @@ void TestSessionFilePeers::twoProgramsRewriteTheSameFiles()
         const QStringList last{QStringLiteral("A %1").arg(lastA.value(i)),
                                QStringLiteral("B %1").arg(lastB.value(i))};
         QVERIFY2(last.contains(*form), qPrintable(*form + " in " + files.at(i)));
+        QCOMPARE(readTestFile(links.at(i)), readTestFile(files.at(i)));
     }
     // Both wrote every file, and the one killed in its round rewrote none of
     // them from it on.
@@ -200,6 +230,90 @@ void TestSessionFilePeers::twoProgramsRewriteTheSameFiles()
     if (dieIn > 0)
         QVERIFY(lastB.value(0) < dieIn);
     QCOMPARE(QDir(sessions()).entryList(QDir::Files | QDir::Hidden).size(), files.size() + 1);
+    if (throughLinks)
+        QCOMPARE(
+            QDir(m_root.filePath("links"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QDir(sessions()).entryList(QDir::Files));
+}
+
+void TestSessionFilePeers::tornThroughALinkIsPutBackThroughEitherPath_data()
+{
+    QTest::addColumn<bool>("readThroughTheLink");
+    QTest::newRow("read through the file's own name") << false;
+    QTest::newRow("read through the link") << true;
+}
+
+// A program killed in its rewrite through a symbolic link in another
+// folder leaves its record beside the file itself: the next reading, through
+// either path, finds it and reads the file as it was.
+void TestSessionFilePeers::tornThroughALinkIsPutBackThroughEitherPath()
+{
+    QFETCH(bool, readThroughTheLink);
+    const QStringList files = writeSessions(1);
+    const QStringList links = linksTo(files);
+    QCOMPARE(links.size(), 1);
+    QVERIFY(PeerProcess::tear(links.first()));
+    QVERIFY(readTestFile(files.first()) != m_originals.first());
+    QVERIFY(SessionFolderJournal::isPendingFor(files.first()));
+
+    QVERIFY(SessionFileReader::read(readThroughTheLink ? links.first() : files.first()));
+    QCOMPARE(readTestFile(files.first()), m_originals.first());
+    QVERIFY(!SessionFolderJournal::isPendingFor(files.first()));
+    QCOMPARE(QDir(m_root.filePath("links"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{sessionName(0)});
+}
+
+void TestSessionFilePeers::fileWithAnotherNameIsNotRewritten_data()
+{
+    QTest::addColumn<bool>("throughTheLink"); // rewritten through its name in another folder
+    QTest::newRow("through its first name") << false;
+    QTest::newRow("through a hard link in another folder") << true;
+}
+
+// A file that a hard link in another folder names too: what a rewrite
+// through one name left after a crash would be found by no one reading
+// through the other, so no program rewrites it through either name. The
+// refusal says why, the file reads as it was through both, its neighbour
+// with one name is rewritten as ever; once the other name is gone, so is
+// the refusal.
+void TestSessionFilePeers::fileWithAnotherNameIsNotRewritten()
+{
+    QFETCH(bool, throughTheLink);
+    const QStringList files = writeSessions(2);
+    QCOMPARE(files.size(), 2);
+    QVERIFY(m_root.mkdir("elsewhere"));
+    const QString link = m_root.filePath("elsewhere/" + sessionName(0));
+    QCOMPARE(
+        ::link(QFile::encodeName(files.first()).constData(), QFile::encodeName(link).constData()),
+        0);
+    const QString rewritten = throughTheLink ? link : files.first();
+    const QString other = throughTheLink ? files.first() : link;
+
+    PeerProcess peer({"rewrite", "P", rewritten, files.at(1)});
+    QVERIFY(peer.finish());
+    QCOMPARE(peer.lines(), QStringList({"failed 0 it cannot be written (it has 2 names, hard "
+                                        "links).",
+                                        "saved 1"}));
+    const SessionFileSave save = SessionFileRewriter::save(other, SessionFileOrigin(), false,
+                                                           trailerWithNotes("here"));
+    QCOMPARE(save.outcome, SessionFileSave::Outcome::Failed);
+    QCOMPARE(save.cause, FileFailure::Kind::Linked);
+    QCOMPARE(save.reason(), QString("it cannot be written (linked under other names)."));
+    for (const QString &path : {rewritten, other}) {
+        QCOMPARE(readTestFile(path), m_originals.first());
+        const std::unique_ptr<Session> session = SessionFileReader::read(path);
+        QVERIFY(session && session->getFlagNew() && session->getInfosNotes().isEmpty());
+    }
+    QCOMPARE(SessionFileReader::read(files.at(1))->getInfosNotes(), QString("P 1"));
+    QCOMPARE(QDir(m_root.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{sessionName(0)});
+
+    QVERIFY(QFile::remove(other));
+    QVERIFY(SessionFileRewriter::save(rewritten, SessionFileOrigin(), false,
+                                      trailerWithNotes("alone")));
+    QCOMPARE(SessionFileReader::read(rewritten)->getInfosNotes(), QString("alone"));
 }
 
 // Eight programs read one file again and again, each starting a new
