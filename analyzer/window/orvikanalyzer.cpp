@@ -103,7 +103,6 @@ void OrvikAnalyzer::createPanels()
     m_notice = new SessionNotice(this);
     statusBar()->addWidget(m_notice, 1);
     statusBar()->addWidget(m_lapsPanel->firstPickNote(), 1);
-    m_lapsPanel->firstPickNote()->show();
     connect(m_notice, &SessionNotice::retryRequested, this,
             &OrvikAnalyzer::onSessionDisplayedChange);
     m_treePanel->tree()->installEventFilter(this);

@@ -53,6 +53,7 @@ void LapsPanel::showFirstPick(const QString &text)
     m_firstPick->setText(text);
     // Cut at the window's edge when the window is narrow.
     m_firstPick->setToolTip(text);
+    showFirstPickWhereItIsPlaced();
 }
 
 void LapsPanel::clearFirstPick()
@@ -61,6 +62,15 @@ void LapsPanel::clearFirstPick()
         return;
     m_firstPick->clear();
     m_firstPick->setToolTip(QString());
+    showFirstPickWhereItIsPlaced();
+}
+
+void LapsPanel::showFirstPickWhereItIsPlaced()
+{
+    // Empty, it leaves its place to what shares it (the status bar's
+    // notices); it never shows over the panel, where the window has not
+    // placed it.
+    m_firstPick->setVisible(m_firstPick->parentWidget() != this && !m_firstPick->text().isEmpty());
 }
 
 void LapsPanel::changeEvent(QEvent *event)

@@ -45,6 +45,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void showFirstPickWhereItIsPlaced();
+
     Ui::LapsPanel *ui;
     // Placed by the window, which may let it go first.
     QPointer<QLabel> m_firstPick;
