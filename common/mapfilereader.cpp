@@ -5,7 +5,9 @@
 #include "versiontext.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -49,6 +51,22 @@ long long boundedCount(int count, const Buffer &buffer, unsigned long long recor
 MapFileReader::MapFileReader(MapForm form)
     : m_form(form)
 {
+}
+
+// Both paths are made absolute and clean first: the folder may be named
+// with a trailing or a doubled separator, or relative to the working folder,
+// and its listing names the files in the clean form.
+QString MapFileReader::relativeName(const QString &path, const QString &mapsFolder)
+{
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (mapsFolder.isEmpty())
+        return file;
+    const QString folder = QDir::cleanPath(QDir(mapsFolder).absolutePath());
+    // The root folder is the one clean path that ends with a separator.
+    const qsizetype cut = folder.endsWith(QLatin1Char('/')) ? folder.size() - 1 : folder.size();
+    if (file.size() > cut + 1 && file.startsWith(folder.left(cut) + QLatin1Char('/')))
+        return file.mid(cut);
+    return file;
 }
 
 bool MapFileReader::hasMapMagic(const QString &path)
@@ -130,7 +148,7 @@ std::optional<Map> MapFileReader::decode(const QByteArray &content, const QStrin
         map.addTrackPoint(QGeoCoordinate(latitude, longitude));
     }
 
-    map.setMapFileName(QString(path).remove(mapsFolder, Qt::CaseSensitive));
+    map.setMapFileName(relativeName(path, mapsFolder));
     map.computeMapLength();
 
     if (m_form == MapForm::Monitor && buffer.isNotEnded()) {

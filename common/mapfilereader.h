@@ -22,6 +22,13 @@ public:
     std::optional<Map> decode(const QByteArray &content, const QString &path,
                               const QString &mapsFolder) const;
 
+    // The name a map file is known by: its path below the maps folder,
+    // with a leading "/" (/Europe/Circuit.map). Only the folder's own path
+    // is taken off, at the start: a sub-folder of the same name stays
+    // (/Maps/Circuit.map), so two files never share a name. A file outside
+    // the folder keeps its whole path.
+    static QString relativeName(const QString &path, const QString &mapsFolder);
+
     // True when the file starts with the track-map magic. Costs a 4-byte
     // read, so any file below the maps folder can be offered cheaply.
     static bool hasMapMagic(const QString &path);

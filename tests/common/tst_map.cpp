@@ -31,6 +31,8 @@ private slots:
     void vectorOfNearestSegment();
     void mapNames_data();
     void mapNames();
+    void relativeNames_data();
+    void relativeNames();
     void version_data();
     void version();
     void notAMap_data();
@@ -214,32 +216,93 @@ void TestMap::vectorOfNearestSegment()
 
 void TestMap::mapNames_data()
 {
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("relativePath");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("sub-folder") << "/Europe/Circuit.map"
+    QTest::newRow("sub-folder") << ""
+                                << "/Europe/Circuit.map"
                                 << "/Europe/Circuit.map"
                                 << "Circuit";
-    QTest::newRow("first dot") << "/Le.Circuit.map"
+    QTest::newRow("first dot") << ""
+                               << "/Le.Circuit.map"
                                << "/Le.Circuit.map"
                                << "Le";
-    QTest::newRow("no extension") << "/Europe/Track"
+    QTest::newRow("no extension") << ""
+                                  << "/Europe/Track"
                                   << "/Europe/Track"
                                   << "Track";
+    // The folder's path is taken off at the start only: a sub-folder named
+    // as the folder keeps its name, so the two files differ.
+    QTest::newRow("top of maps") << "/maps"
+                                 << "/maps/a.map"
+                                 << "/a.map"
+                                 << "a";
+    QTest::newRow("sub-folder named as the folder") << "/maps"
+                                                    << "/maps/maps/a.map"
+                                                    << "/maps/a.map"
+                                                    << "a";
 }
 
 void TestMap::mapNames()
 {
+    QFETCH(QString, folder);
     QFETCH(QString, relativePath);
     QFETCH(QString, fileName);
     QFETCH(QString, name);
 
     const QString path = write(relativePath, MapFileBuilder().bytes());
-    const auto map = MapFileReader(MapForm::Analyzer).read(path, m_dir->path());
+    const auto map = MapFileReader(MapForm::Analyzer).read(path, m_dir->path() + folder);
     QVERIFY(map);
     QCOMPARE(map->getMapFileName(), fileName);
     QCOMPARE(map->getMapName(), name);
+}
+
+void TestMap::relativeNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("top") << "/maps/a.map"
+                         << "/maps"
+                         << "/a.map";
+    // Where the folder's path recurs below it, only the first one is the
+    // folder.
+    QTest::newRow("folder's path again below it") << "/maps/maps/a.map"
+                                                  << "/maps"
+                                                  << "/maps/a.map";
+    QTest::newRow("trailing separator") << "/maps/sub/a.map"
+                                        << "/maps/"
+                                        << "/sub/a.map";
+    QTest::newRow("doubled separator") << "/maps/a.map"
+                                       << "//maps"
+                                       << "/a.map";
+    QTest::newRow("root folder") << "/a.map"
+                                 << "/"
+                                 << "/a.map";
+    QTest::newRow("relative to the working folder") << "maps/sub/a.map"
+                                                    << "maps"
+                                                    << "/sub/a.map";
+    QTest::newRow("outside the folder") << "/other/a.map"
+                                        << "/maps"
+                                        << "/other/a.map";
+    QTest::newRow("folder's path is a prefix of a name") << "/mapsx/a.map"
+                                                         << "/maps"
+                                                         << "/mapsx/a.map";
+}
+
+void TestMap::relativeNames()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+
+    const auto map = MapFileReader(MapForm::Analyzer)
+                         .decode(MapFileBuilder().bytes(), path, folder);
+    QVERIFY(map);
+    QCOMPARE(map->getMapFileName(), fileName);
 }
 
 void TestMap::version_data()
