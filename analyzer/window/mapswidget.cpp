@@ -4,6 +4,8 @@
 #include "loadroad.h"
 #include "session.h"
 
+#include <algorithm>
+
 MapsWidget::MapsWidget(QWidget *parent, const QList<MapPtr> &maps, Session *session)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , ui(new Ui::MapsWidget)
@@ -18,6 +20,12 @@ void MapsWidget::showMaps(const QList<MapPtr> &maps, Session *session)
     if (m_session)
         disconnect(m_session, &Session::mapInfoChanged, this, &MapsWidget::onMapInfoChanged);
     m_maps = maps;
+    // By name, whatever order the maps folder listed them in.
+    std::sort(m_maps.begin(), m_maps.end(), [](const MapPtr &a, const MapPtr &b) {
+        const int order = QString::compare(a->getMapFileName(), b->getMapFileName(),
+                                           Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a->getMapFileName() < b->getMapFileName();
+    });
     m_session = session;
     if (m_session) {
         connect(m_session, &Session::mapInfoChanged, this, &MapsWidget::onMapInfoChanged);
@@ -40,7 +48,7 @@ void MapsWidget::displayMapList()
     ui->cb_otherMap->clear();
     ui->cb_otherMap->addItem(QString());
     for (const MapPtr &map : std::as_const(m_maps))
-        ui->cb_otherMap->addItem(map->getMapFileName());
+        ui->cb_otherMap->addName(map->getMapFileName());
     selectSessionMap();
     connect(ui->cb_otherMap, &QComboBox::activated, this, &MapsWidget::onOtherMapSelected,
             Qt::UniqueConnection);

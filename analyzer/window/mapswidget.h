@@ -12,8 +12,9 @@ namespace Ui {
 class MapsWidget;
 }
 
-// The map choice dialog: the maps of the maps folder in a combo box, the
-// current session's map chosen; choosing another map or asking for the
+// The map choice dialog: the maps of the maps folder in a combo box, by
+// their whole names (relative to the folder) in name order, the current
+// session's map chosen; choosing another map or asking for the
 // automatic detection takes effect at once, through the main window.
 class MapsWidget : public QDialog
 {
