@@ -79,8 +79,13 @@ void StatsFileWorker::setStepHook(StepHook hook)
 
 QMap<SessionFileSave::Outcome, int> StatsFileWorker::notUpdated() const
 {
+    return untouched().counts();
+}
+
+UntouchedSessionFiles StatsFileWorker::untouched() const
+{
     const std::lock_guard lock(m_countMutex);
-    return m_notUpdated;
+    return m_untouched;
 }
 
 FileLockWait StatsFileWorker::fileLockWait() const
@@ -88,10 +93,16 @@ FileLockWait StatsFileWorker::fileLockWait() const
     return FileLockWait(fileLockBound, [this] { return isInterruptionRequested(); });
 }
 
-void StatsFileWorker::countNotUpdated(SessionFileSave::Outcome outcome)
+void StatsFileWorker::noteNotRead(const QString &path, SessionFileSave::Outcome outcome)
 {
     const std::lock_guard lock(m_countMutex);
-    ++m_notUpdated[outcome];
+    m_untouched.notRead[outcome].append(path);
+}
+
+void StatsFileWorker::noteNotUpdated(const QString &path, SessionFileSave::Outcome outcome)
+{
+    const std::lock_guard lock(m_countMutex);
+    m_untouched.notUpdated[outcome].append(path);
 }
 
 void StatsFileWorker::reportNotUpdated() const
@@ -226,7 +237,7 @@ PreparedSession StatsFileWorker::writeBack(const QString &path, PreparedSession 
     if (!save && isInterruptionRequested())
         return {Outcome::Interrupted, nullptr, false, std::nullopt};
     if (!save)
-        countNotUpdated(save.outcome);
+        noteNotUpdated(path, save.outcome);
     return prepared;
 }
 
@@ -265,7 +276,7 @@ StatsFileWorker::Step StatsFileWorker::commit(const QString &path, qsizetype k,
             qCDebug(lcStats)
                 << "(OrvikAnalyzer::loadAcquisitionsFolder) Error in decoding Vrin File : " << path;
             if (prepared->notRead)
-                countNotUpdated(*prepared->notRead);
+                noteNotRead(path, *prepared->notRead);
         } else if (prepared->outcome == Outcome::AsRead || prepared->outcome == Outcome::Prepared) {
             qCDebug(lcStats) << "[PWX] THREAD !> STEP 2 : 4";
             m_library->add(std::move(prepared->session));

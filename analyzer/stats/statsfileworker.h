@@ -4,6 +4,7 @@
 #include "loadroad.h"
 #include "map.h"
 #include "preparedsession.h"
+#include "untouchedsessionfiles.h"
 
 #include <QList>
 #include <QMap>
@@ -43,8 +44,9 @@ class StatsFilePipeline;
 // (Session::WhenFileChanged::Leave): written meanwhile (the window saved
 // notes, another program ran), or its name now naming another file, it is
 // prepared again from what it holds, once; otherwise it is left for the next
-// run. Sessions whose files could not be updated are counted by why
-// (notUpdated()), one log line per reason at the end of the run.
+// run. The files it could not read (a file another program kept busy
+// throughout the wait, or a damaged one) and those it could not update are
+// kept by why (untouched()), one log line per reason at the end of the run.
 //
 // The worker and its helpers reach the library only through its locked
 // members (lookups, the maps, additions) and never touch a widget. Its
@@ -79,8 +81,9 @@ public:
     // program or task holds.
     static constexpr std::chrono::milliseconds fileLockBound{5000};
 
-    // The sessions whose files could not be updated, by why; read once the
-    // thread has finished.
+    // The session files the run could not read or could not update, by why,
+    // and how many by why; read once the thread has finished.
+    UntouchedSessionFiles untouched() const;
     QMap<SessionFileSave::Outcome, int> notUpdated() const;
 
 signals:
@@ -108,7 +111,8 @@ private:
     // hand over.
     PreparedSession writeBack(const QString &path, PreparedSession prepared);
     FileLockWait fileLockWait() const;
-    void countNotUpdated(SessionFileSave::Outcome outcome);
+    void noteNotRead(const QString &path, SessionFileSave::Outcome outcome);
+    void noteNotUpdated(const QString &path, SessionFileSave::Outcome outcome);
     void reportNotUpdated() const;
 
     SessionLibrary *m_library;
@@ -116,5 +120,5 @@ private:
     LoadRoad m_road;
     StepHook m_stepHook;
     mutable std::mutex m_countMutex;
-    QMap<SessionFileSave::Outcome, int> m_notUpdated;
+    UntouchedSessionFiles m_untouched;
 };

@@ -11,7 +11,7 @@ void OrvikAnalyzer::createStatisticsRun()
     m_statistics = new StatisticsRun(m_library, m_acquisitionFolder, m_configAnalyzerPath,
                                      m_progress, this);
     connect(m_statistics, &StatisticsRun::goToSession, this, &OrvikAnalyzer::goToSession);
-    connect(m_statistics, &StatisticsRun::notUpdated, m_notice, &SessionNotice::showNotUpdated);
+    connect(m_statistics, &StatisticsRun::untouched, m_notice, &SessionNotice::showNotUpdated);
 }
 
 void OrvikAnalyzer::openStats()

@@ -34,6 +34,7 @@ void StatisticsRun::openStats()
         return;
     DownloadInProgress *dialog = m_progress.open(tr("Loading..."),
                                                  tr("Loading statisitics information"));
+    m_cancelled = false;
     if (!m_worker) {
         m_worker = new StatsFileWorker(m_library, m_acquisitionFolder, m_configAnalyzerPath);
         m_worker->setStepHook(m_stepHook);
@@ -55,8 +56,14 @@ void StatisticsRun::setWorkerStepHook(StatsFileWorker::StepHook hook)
 
 void StatisticsRun::onStatLoaded()
 {
+    // Cancel pressed after the worker's last look at it, while its report
+    // was on its way: cancelled all the same.
+    if (m_cancelled) {
+        endCancelled();
+        return;
+    }
     // The worker has sent its last signal and only returns now.
-    tellNotUpdated();
+    tellUntouched();
     m_progress.close();
     if (m_sessionsStats) {
         m_sessionsStats->updateSessionsList(m_library->sessions());
@@ -75,7 +82,12 @@ void StatisticsRun::onStatLoaded()
 
 void StatisticsRun::onWorkingTaskCanceled()
 {
-    tellNotUpdated();
+    endCancelled();
+}
+
+void StatisticsRun::endCancelled()
+{
+    tellUntouched();
     m_progress.close();
     m_progress.release();
     disposeWorker();
@@ -83,6 +95,7 @@ void StatisticsRun::onWorkingTaskCanceled()
 
 void StatisticsRun::onStatCanceled()
 {
+    m_cancelled = true;
     if (m_worker && m_worker->isRunning()) {
         // The worker ends its run and reports canceled.
         m_worker->requestInterruption();
@@ -97,6 +110,7 @@ void StatisticsRun::onStatCanceled()
 void StatisticsRun::onDialogFinish(int ret)
 {
     Q_UNUSED(ret)
+    m_cancelled = true;
     if (m_worker && m_worker->isRunning())
         m_worker->requestInterruption();
     m_progress.release();
@@ -114,14 +128,12 @@ void StatisticsRun::stop()
     m_progress.destroy();
 }
 
-void StatisticsRun::tellNotUpdated()
+void StatisticsRun::tellUntouched()
 {
     if (!m_worker)
         return;
     m_worker->wait();
-    const QMap<SessionFileSave::Outcome, int> counts = m_worker->notUpdated();
-    if (!counts.isEmpty())
-        emit notUpdated(counts);
+    emit untouched(m_worker->untouched());
 }
 
 void StatisticsRun::disposeWorker()

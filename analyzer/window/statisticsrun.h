@@ -1,8 +1,8 @@
 #pragma once
 
 #include "statsfileworker.h"
+#include "untouchedsessionfiles.h"
 
-#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -50,13 +50,17 @@ public:
 signals:
     // A session was double-clicked in the statistics dialog.
     void goToSession(Session *session);
-    // The loading ended (done or cancelled) with sessions whose files it
-    // could not update, counted by why.
-    void notUpdated(const QMap<SessionFileSave::Outcome, int> &counts);
+    // The loading ended (done or cancelled): the session files it could not
+    // read or update this time, none when it handled every one. Each
+    // loading says it, so that what an earlier one said does not stay.
+    void untouched(const UntouchedSessionFiles &files);
 
 private:
-    // Once the worker's thread has finished: what it could not update is said.
-    void tellNotUpdated();
+    // Once the worker's thread has finished: what it could not read or
+    // update is said.
+    void tellUntouched();
+    // The loading ends without the statistics dialog.
+    void endCancelled();
     void disposeWorker();
 
     SessionLibrary *m_library;
@@ -67,4 +71,8 @@ private:
     StatsFileWorker *m_worker = nullptr;
     SessionsStats *m_sessionsStats = nullptr;
     StatsFileWorker::StepHook m_stepHook;
+    // The rider cancelled this loading (Cancel, or the progress dialog
+    // closed), maybe just as the worker had gone through every file and
+    // reported it done: no statistics dialog opens then.
+    bool m_cancelled = false;
 };

@@ -7,9 +7,13 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int iconSize = 16;
+// The files a line names; the others are counted.
+constexpr qsizetype namedFiles = 3;
 
 } // namespace
 
@@ -54,10 +58,12 @@ void SessionNotice::showSaveFailure(const QString &path, const SessionFileSave &
     render();
 }
 
-void SessionNotice::showNotUpdated(const QMap<SessionFileSave::Outcome, int> &counts)
+void SessionNotice::showNotUpdated(const UntouchedSessionFiles &files)
 {
+    if (files.isEmpty() && m_untouched.isEmpty())
+        return;
     clear();
-    m_notUpdated = counts;
+    m_untouched = files;
     render();
 }
 
@@ -65,7 +71,7 @@ void SessionNotice::clear()
 {
     m_peek.reset();
     m_save.reset();
-    m_notUpdated.clear();
+    m_untouched = {};
     render();
 }
 
@@ -80,12 +86,8 @@ void SessionNotice::render()
     m_retry->setVisible(m_peek && m_peek->verdict == SessionFilePeek::Verdict::Busy);
     if (m_save) {
         m_text->setText(tr("\"%1\" could not be saved: %2").arg(m_fileName, m_save->reason()));
-    } else if (!m_notUpdated.isEmpty()) {
-        QStringList lines;
-        for (auto it = m_notUpdated.cbegin(); it != m_notUpdated.cend(); ++it)
-            lines << tr("%n session(s) could not be updated: %1", nullptr, it.value())
-                         .arg(SessionFileSave{it.key(), {}, {}, false}.reason());
-        m_text->setText(lines.join(QLatin1Char('\n')));
+    } else if (!m_untouched.isEmpty()) {
+        m_text->setText(untouchedText());
     } else if (m_peek && !m_peek->canShow()) {
         m_text->setText(tr("\"%1\" cannot be shown: %2").arg(m_fileName, m_peek->reason()));
     } else if (m_peek && m_peek->isCutShort()) {
@@ -96,6 +98,40 @@ void SessionNotice::render()
         m_text->clear();
     }
     setVisible(!m_text->text().isEmpty());
+}
+
+// A file held by another program through the worker's whole wait is not
+// in the statistics: the rider can close that program and run them again.
+// A file read but left as it was, or a damaged one, is said as a save that
+// failed.
+QString SessionNotice::untouchedText() const
+{
+    using Outcome = SessionFileSave::Outcome;
+    const auto named = [](const QStringList &paths) {
+        QStringList names;
+        for (qsizetype i = 0; i < std::min(paths.size(), namedFiles); ++i)
+            names << QStringLiteral("\"%1\"").arg(QFileInfo(paths.at(i)).fileName());
+        const QString list = names.join(QStringLiteral(", "));
+        const int more = int(paths.size() - names.size());
+        return more > 0 ? tr("%1 and %n more", nullptr, more).arg(list) : list;
+    };
+    QStringList lines;
+    const QStringList held = m_untouched.notRead.value(Outcome::Busy);
+    if (held.size() == 1)
+        lines << tr("1 session was not read: another program is using it (%1)").arg(named(held));
+    else if (!held.isEmpty())
+        lines << tr("%1 sessions were not read: another program is using them (%2)")
+                     .arg(held.size())
+                     .arg(named(held));
+    QMap<Outcome, QStringList> left = m_untouched.notUpdated;
+    for (auto it = m_untouched.notRead.cbegin(); it != m_untouched.notRead.cend(); ++it) {
+        if (it.key() != Outcome::Busy)
+            left[it.key()] = it.value() + left.value(it.key());
+    }
+    for (auto it = left.cbegin(); it != left.cend(); ++it)
+        lines << tr("%n session(s) could not be updated (%2): %1", nullptr, int(it.value().size()))
+                     .arg(SessionFileSave{it.key(), {}, {}, false}.reason(), named(it.value()));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void SessionNotice::changeEvent(QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "sessionfilepeek.h"
 #include "sessionfilesave.h"
+#include "untouchedsessionfiles.h"
 
 #include <QFrame>
 #include <QMap>
@@ -15,7 +16,8 @@ class QPushButton;
 // The line in the main window's status bar that says why the session file
 // selected in the tree is not shown, that the session shown comes from a
 // file cut short, why a session's information could not be saved to its
-// file, or how many sessions a statistics run could not update and why;
+// file, or which sessions the last statistics run could not read or update
+// and why;
 // hidden otherwise. A file found busy comes with a button to try again. It
 // says it again in the new language when the interface's changes.
 class SessionNotice : public QFrame
@@ -30,9 +32,11 @@ public:
     void showPeek(const QString &path, const SessionFilePeek &peek);
     // A save into the file at path that failed, named with why.
     void showSaveFailure(const QString &path, const SessionFileSave &save);
-    // The sessions a statistics run could not update, counted by why, one
-    // line per reason; none hides the line.
-    void showNotUpdated(const QMap<SessionFileSave::Outcome, int> &counts);
+    // The session files a statistics run could not read or update, one line
+    // per reason, counted and named (the first few). It replaces what an
+    // earlier run said; a run that left none takes that away, and leaves
+    // any other notice as it is.
+    void showNotUpdated(const UntouchedSessionFiles &files);
     void clear();
     // What the line says; empty while it is hidden.
     QString text() const;
@@ -46,6 +50,7 @@ protected:
 
 private:
     void render();
+    QString untouchedText() const;
 
     QLabel *m_icon;
     QLabel *m_text;
@@ -53,5 +58,5 @@ private:
     QString m_fileName;
     std::optional<SessionFilePeek> m_peek;
     std::optional<SessionFileSave> m_save;
-    QMap<SessionFileSave::Outcome, int> m_notUpdated;
+    UntouchedSessionFiles m_untouched;
 };

@@ -158,6 +158,7 @@ private slots:
     void renamesSwappingNamesDuringTheRun();
     void interruptionWhileAFileIsHeldEndsTheRun();
     void sessionsNotUpdatedAreCountedByWhy();
+    void heldFilesAreNamedByWhetherTheyWereRead();
 
 private:
     QString acquisition() const { return m_acquisition->path(); }
@@ -689,6 +690,42 @@ void TestStatsFileWorker::sessionsNotUpdatedAreCountedByWhy()
         QVERIFY(!SessionFileReader::read(files.at(i))->getBestLapStr().isEmpty());
     QCOMPARE(readTestFile(files.at(3)), torn);
     QCOMPARE(m_library->count(), 3);
+}
+
+// Two files held by other programs for the whole wait: one as it is
+// rewritten (not read, so not in the statistics), one as it is read (read,
+// but not written back). Each is named under its reason; once they are let
+// go, the next run reads the first and leaves nothing.
+void TestStatsFileWorker::heldFilesAreNamedByWhetherTheyWereRead()
+{
+    QStringList files;
+    for (int i = 0; i < 3; ++i)
+        files << write(QString("2026-05-0%1 at 09h05.tq1").arg(i + 1));
+    auto rewriting = std::make_unique<PeerProcess>(QStringList{"hold", "--alone", files.at(1)});
+    auto reading = std::make_unique<PeerProcess>(QStringList{"hold", files.at(2)});
+    QVERIFY(!rewriting->waitForLine("held").isEmpty());
+    QVERIFY(!reading->waitForLine("held").isEmpty());
+    auto run = worker();
+    Report report(*run);
+    runToEnd(*run, report);
+
+    using Outcome = SessionFileSave::Outcome;
+    const UntouchedSessionFiles left = run->untouched();
+    QCOMPARE(left.notRead, (QMap<Outcome, QStringList>{{Outcome::Busy, {files.at(1)}}}));
+    QCOMPARE(left.notUpdated, (QMap<Outcome, QStringList>{{Outcome::Busy, {files.at(2)}}}));
+    QCOMPARE(run->notUpdated(), (QMap<Outcome, int>{{Outcome::Busy, 2}}));
+    QCOMPARE(report.events().constLast(), "result");
+    QVERIFY(!m_library->contains(files.at(1)));
+    QVERIFY(m_library->contains(files.at(2)));
+
+    rewriting.reset();
+    reading.reset();
+    auto again = worker();
+    Report second(*again);
+    runToEnd(*again, second);
+    QVERIFY(again->untouched().isEmpty());
+    QVERIFY(m_library->contains(files.at(1)));
+    QVERIFY(!SessionFileReader::read(files.at(1))->getBestLapStr().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStatsFileWorker)

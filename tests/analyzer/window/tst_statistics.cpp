@@ -10,6 +10,7 @@
 #include "session.h"
 #include "sessionfilereader.h"
 #include "sessionlibrary.h"
+#include "sessionnotice.h"
 #include "sessionsstats.h"
 #include "sessiontreepanel.h"
 #include "statisticsrun.h"
@@ -95,6 +96,8 @@ private slots:
     void escapeInTheProgressDialogCancels();
     void cancelHandlesAtMostOneMoreFile();
     void cancelWhileAFileIsHeldEndsWithinASecond();
+    void cancelAsTheWaitForAFileEndsOpensNoStatistics();
+    void heldFileIsNamedAndTheNextLoadingSaysNoMore();
     void laterLoadingsRefreshTheDialog();
     void doubleClickShowsTheSessionWithItsPoints();
     void removedFileLeavesTheDialog();
@@ -349,6 +352,75 @@ void TestStatistics::cancelWhileAFileIsHeldEndsWithinASecond()
     QCOMPARE(holder.process().state(), QProcess::Running);
     QVERIFY(!partOf<StatisticsRun>(*window)->sessionsStats());
     QVERIFY(!QFileInfo::exists(mark));
+}
+
+// The loading waits for a file another program holds; that program lets
+// it go, the loading goes through its last file and reports it done, and
+// Cancel is pressed before that report is handled: the loading is
+// cancelled all the same, without the statistics dialog.
+void TestStatistics::cancelAsTheWaitForAFileEndsOpensNoStatistics()
+{
+    const QStringList files = writeSessions(3);
+    const QString held = files.at(2);
+    auto holder = std::make_unique<PeerProcess>(QStringList{"hold", held});
+    QVERIFY(!holder->waitForLine("held").isEmpty());
+    const QString mark = QFileInfo(held).path() + "/.sessions.waiting-"
+                         + QString::number(FileIdentity::ofPath(QFile::encodeName(held),
+                                                                FileIdentity::Links::Follow)
+                                               ->inode);
+    auto window = start();
+    bool statisticsShown = false;
+    const ModalDialog stats(
+        [&](QWidget *dialog) {
+            statisticsShown = true;
+            QVERIFY(clickButton(dialog, "Close"));
+        },
+        isStatistics);
+    clickStatistics(*window);
+    QVERIFY(waitUntil([&] { return QFileInfo::exists(mark); }, 60000));
+    DownloadInProgress *progress = window->progressDialog();
+    QVERIFY(progress);
+
+    holder.reset();
+    // Its report is on its way, not handled yet: this thread handles none
+    // until Cancel is pressed.
+    QVERIFY(partOf<StatisticsRun>(*window)->worker()->wait(60000));
+    QVERIFY(clickButton(progress, "Cancel"));
+    QVERIFY(waitUntil(
+        [&] { return !partOf<StatisticsRun>(*window)->worker() && !window->progressDialog(); }));
+
+    QVERIFY(!statisticsShown);
+    QVERIFY(!partOf<StatisticsRun>(*window)->sessionsStats());
+    // What it loaded stays loaded.
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), files.size());
+}
+
+// A file another program holds through the loading's whole wait is not
+// read: the notice counts and names it. Once that program has let it go,
+// the next loading reads it, and the notice no longer speaks of it.
+void TestStatistics::heldFileIsNamedAndTheNextLoadingSaysNoMore()
+{
+    const QStringList files = writeSessions(3);
+    auto holder = std::make_unique<PeerProcess>(QStringList{"hold", "--alone", files.at(1)});
+    QVERIFY(!holder->waitForLine("held").isEmpty());
+    auto window = start();
+    const SessionNotice *notice = partOf<SessionNotice>(*window);
+    loadOnce(*window);
+    QCOMPARE(notice->text(), "1 session was not read: another program is using it "
+                             "(\"2026-05-02 at 09h05.tq1\")");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 2);
+    QVERIFY(window->grab().save(screenshotPath("statistics_file_not_read")));
+
+    holder.reset();
+    clickStatistics(*window);
+    SessionsStats *dialog = partOf<StatisticsRun>(*window)->sessionsStats();
+    QVERIFY(waitUntil(
+        [&] { return !partOf<StatisticsRun>(*window)->worker() && dialog->isVisible(); }, 60000));
+    QVERIFY(clickButton(dialog, "Close"));
+    QCOMPARE(partOf<SessionLibrary>(*window)->count(), 3);
+    QVERIFY(notice->text().isEmpty());
+    QVERIFY(notice->isHidden());
 }
 
 void TestStatistics::laterLoadingsRefreshTheDialog()

@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 Q_DECLARE_METATYPE(SessionFilePeek::Verdict)
+Q_DECLARE_METATYPE(UntouchedSessionFiles)
 
 namespace {
 
@@ -33,6 +34,9 @@ private slots:
     void saysWhyOrHides();
     void saysItAgainInTheNewLanguage();
     void saysWhatCouldNotBeSaved();
+    void saysWhatAStatisticsRunLeft_data();
+    void saysWhatAStatisticsRunLeft();
+    void eachStatisticsRunReplacesTheLast();
 };
 
 void TestSessionNotice::saysWhyOrHides_data()
@@ -111,7 +115,7 @@ void TestSessionNotice::saysItAgainInTheNewLanguage()
 }
 
 // A save that failed names its file and why; a statistics run's sessions
-// that could not be updated are counted, one line per reason. Only a busy
+// that could not be updated are counted and named, one line per reason. Only a busy
 // file to show again comes with the button, which asks for it.
 void TestSessionNotice::saysWhatCouldNotBeSaved()
 {
@@ -137,10 +141,14 @@ void TestSessionNotice::saysWhatCouldNotBeSaved()
     QCOMPARE(notice->text(),
              "\"a.tq1\" could not be saved: it cannot be written (the disk is full).");
 
-    notice->showNotUpdated({{Outcome::ReadOnly, 2}, {Outcome::Busy, 1}});
-    QCOMPARE(notice->text(), "2 session(s) could not be updated: it is read-only.\n"
-                             "1 session(s) could not be updated: another program is using it; "
-                             "try again.");
+    UntouchedSessionFiles left;
+    left.notUpdated = {{Outcome::ReadOnly, {"/acq/a.tq1", "/acq/b.tq1"}},
+                       {Outcome::Busy, {"/acq/c.tq1"}}};
+    notice->showNotUpdated(left);
+    QCOMPARE(notice->text(),
+             "2 session(s) could not be updated (\"a.tq1\", \"b.tq1\"): it is read-only.\n"
+             "1 session(s) could not be updated (\"c.tq1\"): another program is using it; "
+             "try again.");
     QVERIFY(!retry->isVisible());
     QVERIFY(window.grab().save(screenshotPath("session_notice_not_updated")));
     notice->showNotUpdated({});
@@ -152,6 +160,91 @@ void TestSessionNotice::saysWhatCouldNotBeSaved()
     QSignalSpy asked(notice, &SessionNotice::retryRequested);
     QTest::mouseClick(retry, Qt::LeftButton);
     QCOMPARE(asked.size(), 1);
+}
+
+void TestSessionNotice::saysWhatAStatisticsRunLeft_data()
+{
+    using Outcome = SessionFileSave::Outcome;
+    QTest::addColumn<UntouchedSessionFiles>("left");
+    QTest::addColumn<QString>("text");
+
+    UntouchedSessionFiles oneHeld;
+    oneHeld.notRead[Outcome::Busy] = QStringList{"/acq/Vrin (00.11.22.33.44.55)/a.tq1"};
+    QTest::newRow("one held") << oneHeld
+                              << "1 session was not read: another program is using it "
+                                 "(\"a.tq1\")";
+    UntouchedSessionFiles threeHeld;
+    threeHeld.notRead[Outcome::Busy] = QStringList{"/acq/a.tq1", "/acq/b.tq1", "/acq/c.tq1"};
+    QTest::newRow("three held") << threeHeld
+                                << "3 sessions were not read: another program is using them "
+                                   "(\"a.tq1\", \"b.tq1\", \"c.tq1\")";
+    UntouchedSessionFiles manyHeld;
+    manyHeld.notRead[Outcome::Busy] = QStringList{"/acq/a.tq1", "/acq/b.tq1", "/acq/c.tq1",
+                                                  "/acq/d.tq1", "/acq/e.tq1"};
+    QTest::newRow("five held") << manyHeld
+                               << "5 sessions were not read: another program is using them "
+                                  "(\"a.tq1\", \"b.tq1\", \"c.tq1\" and 2 more)";
+    // Held while read, and held while written back: the second is in the
+    // statistics, its file not updated.
+    UntouchedSessionFiles heldBoth;
+    heldBoth.notRead[Outcome::Busy] = QStringList{"/acq/a.tq1"};
+    heldBoth.notUpdated[Outcome::Busy] = QStringList{"/acq/b.tq1"};
+    QTest::newRow("held while read and while written")
+        << heldBoth
+        << "1 session was not read: another program is using it (\"a.tq1\")\n"
+           "1 session(s) could not be updated (\"b.tq1\"): another program is using it; "
+           "try again.";
+    UntouchedSessionFiles damaged;
+    damaged.notRead[Outcome::Damaged] = QStringList{"/acq/a.tq1"};
+    damaged.notUpdated[Outcome::Damaged] = QStringList{"/acq/b.tq1"};
+    QTest::newRow("damaged, read or not")
+        << damaged << "2 session(s) could not be updated (\"a.tq1\", \"b.tq1\"): it is damaged.";
+}
+
+void TestSessionNotice::saysWhatAStatisticsRunLeft()
+{
+    QFETCH(UntouchedSessionFiles, left);
+    QFETCH(QString, text);
+
+    QWidget window;
+    auto *notice = new SessionNotice(&window);
+    window.resize(900, 60);
+    notice->setGeometry(0, 0, 900, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    notice->showNotUpdated(left);
+    QCOMPARE(notice->text(), text);
+    QVERIFY(notice->isVisible());
+    QVERIFY(!notice->findChild<QPushButton *>("pb_sessionNoticeRetry")->isVisible());
+    if (QTest::currentDataTag() == QLatin1String("five held"))
+        QVERIFY(window.grab().save(screenshotPath("session_notice_not_read")));
+}
+
+// What a run said stays until the next run, which says what it left in its
+// place, or takes it away when it left nothing. A run that left nothing
+// leaves the notice of the selected file or of a save as it is.
+void TestSessionNotice::eachStatisticsRunReplacesTheLast()
+{
+    using Outcome = SessionFileSave::Outcome;
+    SessionNotice notice;
+    UntouchedSessionFiles held;
+    held.notRead[Outcome::Busy] = QStringList{"/acq/a.tq1"};
+    UntouchedSessionFiles readOnly;
+    readOnly.notUpdated[Outcome::ReadOnly] = QStringList{"/acq/b.tq1"};
+
+    notice.showNotUpdated(held);
+    notice.showNotUpdated(readOnly);
+    QCOMPARE(notice.text(), "1 session(s) could not be updated (\"b.tq1\"): it is read-only.");
+    notice.showNotUpdated({});
+    QVERIFY(notice.text().isEmpty());
+    QVERIFY(notice.isHidden());
+
+    notice.showSaveFailure(QStringLiteral("/acq/c.tq1"), {Outcome::ReadOnly, {}, {}, false});
+    notice.showNotUpdated({});
+    QCOMPARE(notice.text(), "\"c.tq1\" could not be saved: it is read-only.");
+    notice.showPeek(QStringLiteral("/acq/c.tq1"), peekOf(SessionFilePeek::Verdict::CutShort));
+    notice.showNotUpdated({});
+    QVERIFY(notice.text().startsWith("\"c.tq1\" is cut short"));
 }
 
 QTEST_MAIN(TestSessionNotice)
