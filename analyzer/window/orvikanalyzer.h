@@ -31,6 +31,7 @@ class MapPageFeed;
 class MapPagePanel;
 class MapViewController;
 class MenuBarActions;
+class NewMarkWatch;
 class OneTimePass;
 class QAbstractItemModel;
 class QItemSelection;
@@ -240,6 +241,8 @@ private:
     LapsTableMenu *m_lapsMenu = nullptr;
     TrackMaps *m_maps = nullptr;
     ProgressDialogOwner m_progress;
+    // The marks of session files that appear while the window runs.
+    NewMarkWatch *m_newMarks = nullptr;
     // It runs on a first start only.
     OneTimePass *m_oneTimePass = nullptr;
     StatisticsRun *m_statistics = nullptr;

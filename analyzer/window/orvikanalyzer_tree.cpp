@@ -2,6 +2,7 @@
 
 #include "analyzersettings.h"
 #include "customfilesystemmodeldelegate.h"
+#include "newmarkwatch.h"
 #include "onetimepass.h"
 #include "session.h"
 #include "sessionfileactions.h"
@@ -34,6 +35,13 @@ void OrvikAnalyzer::loadAcquisitionsFolder(const QString &folder)
     connect(model, &SessionFileSystemModel::dropRefused, m_fileActions,
             &SessionFileActions::warnDropRefused);
 
+    if (!m_newMarks) {
+        m_newMarks = new NewMarkWatch(this);
+        connect(m_newMarks, &NewMarkWatch::markRead, this, [this](const QString &path, bool isNew) {
+            m_treePanel->marks()->insertOpenFiles(path, isNew);
+            m_treePanel->tree()->viewport()->update();
+        });
+    }
     if (!m_oneTimePass)
         m_oneTimePass = new OneTimePass(m_treePanel, m_library, m_acquisitionFolder,
                                         m_configAnalyzerPath, m_progress, this);
@@ -69,8 +77,9 @@ void OrvikAnalyzer::onAddNewFiles(const QModelIndex &parent, int first, int last
         // An imported file is new whatever its own byte says.
         if (m_fileActions->takeImported(path))
             continue;
+        // Its writer may still be at work: its mark follows the file.
         if (!path.isEmpty() && QFileInfo(path).isFile())
-            m_treePanel->marks()->insertOpenFiles(path, decodeIsNew(path));
+            m_newMarks->follow(path);
     }
 }
 

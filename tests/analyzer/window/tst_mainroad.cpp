@@ -6,6 +6,7 @@
 #include "mapsfolderwatch.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
+#include "peerprocess.h"
 #include "session.h"
 #include "sessionfilereader.h"
 #include "sessioninfos.h"
@@ -94,6 +95,7 @@ private slots:
     void editingTheInformationSavesIt();
     void notesTypedBeforeClosingAreKept();
     void fileAddedInAWatchedFolderAppears();
+    void filesWrittenMeanwhileAreBold();
     void mapDialog();
     void mapDialogWithoutSession();
     void mapOfAnotherTrackEmptiesEveryFigure();
@@ -447,6 +449,50 @@ void TestMainRoad::fileAddedInAWatchedFolderAppears()
     QTRY_VERIFY(model->index(added).isValid()
                 && model->rowCount(model->index(acquisition() + "/" + logger)) == 2);
     QTRY_VERIFY(partOf<SessionTreePanel>(*window)->marks()->isOpenFileNew(added));
+}
+
+// Three session files another program writes in steps while the window
+// runs, each with its new flag set where the Monitor's writer sets it, one
+// of them held by its writer from its first byte to its last: the tree
+// lists each before its flag is written, and draws all three bold once
+// they are written.
+void TestMainRoad::filesWrittenMeanwhileAreBold()
+{
+    const QString first = writeSession(logger + "/2026-05-01 at 09h05.tq1");
+    auto window = start();
+    clickSessionFile(*window, first);
+    const QFileSystemModel *model = partOf<SessionTreePanel>(*window)->fileModel();
+    const CustomFileSystemModelDelegate *marks = partOf<SessionTreePanel>(*window)->marks();
+    const QString source = writeSessionFile(m_home->path() + "/download.tq1", m_simulator, true);
+    QVERIFY(!source.isEmpty());
+    const QString folder = acquisition() + "/" + logger;
+    const QStringList written{folder + "/2026-05-02 at 11h15.tq1",
+                              folder + "/2026-05-02 at 11h40.tq1"};
+    const QString held = folder + "/2026-05-02 at 12h05.tq1";
+    int listed = 1;
+
+    const auto writeInSteps = [&](PeerProcess &writer, const QStringList &files) {
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY(!writer.waitForLine(QString("wrote %1 1").arg(i)).isEmpty());
+            // Listed while its flag is not written yet.
+            ++listed;
+            QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(model->index(folder)), listed, 10000);
+            QVERIFY(!marks->isOpenFileNew(files.at(i)));
+            for (int step = 2; step <= 3; ++step) {
+                writer.process().write("\n");
+                QVERIFY(!writer.waitForLine(QString("wrote %1 %2").arg(i).arg(step)).isEmpty());
+            }
+        }
+    };
+    PeerProcess writer(QStringList{"write", source} + written);
+    writeInSteps(writer, written);
+    PeerProcess holder({"write", "--held", source, held});
+    writeInSteps(holder, {held});
+
+    for (const QString &file : written + QStringList{held})
+        QTRY_VERIFY2(marks->isOpenFileNew(file), qPrintable(file));
+    QVERIFY(!marks->isOpenFileNew(first));
+    QVERIFY(window->grab().save(screenshotPath("tree_files_written_meanwhile")));
 }
 
 void TestMainRoad::mapDialog()

@@ -36,6 +36,14 @@
 //   peek <file>...
 //       Says "peek <index> <verdict>" (its number) as the tree's look at
 //       each file tells.
+//   write [--held] <source> <file>...
+//       As a program downloading sessions writes them: each file made anew
+//       from the bytes of the session file source, in three steps (into
+//       its points; up to its new-session flag, with it; the rest), each
+//       after a line comes in its input but the first, saying
+//       "wrote <index> <step>" after each. "--held" holds an exclusive
+//       flock() on each file from its first step to its last. Exits 3 when
+//       it cannot.
 //   lock shared|exclusive <bound in ms> <file>
 //       Asks the program's lock on the file (ProcessFileLocks, with the
 //       file's waiting mark), waiting up to the bound: says "held" and
@@ -51,6 +59,7 @@
 #include "session.h"
 #include "sessionfilebytes.h"
 #include "sessionfilehold.h"
+#include "sessionfilelayout.h"
 #include "sessionfilelock.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
@@ -69,8 +78,10 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -315,6 +326,40 @@ int lock(const QString &kind, int boundMs, const QString &path)
 
 } // namespace
 
+int writeInSteps(const QString &source, const QStringList &files, bool held)
+{
+    const QByteArray bytes = bytesOf(source);
+    const std::optional<SessionFileLayout> layout = SessionFileLayout::scan(
+        std::vector<unsigned char>(bytes.cbegin(), bytes.cend()));
+    if (!layout || !layout->flagOffset || layout->pointCount < 2)
+        return 3;
+    const qint64 ends[] = {qint64(layout->pointsOffset
+                                  + SessionFileLayout::pointRecordSize * (layout->pointCount / 2)),
+                           qint64(*layout->flagOffset) + 1, bytes.size()};
+    std::string cue;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const int fd = ::open(QFile::encodeName(files.at(i)).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 || (held && ::flock(fd, LOCK_EX) != 0))
+            return 3;
+        qint64 from = 0;
+        for (int step = 0; step < 3; ++step) {
+            if (step > 0 && !std::getline(std::cin, cue))
+                return 3;
+            const qint64 length = ends[step] - from;
+            if (::write(fd, bytes.constData() + from, std::size_t(length)) != length)
+                return 3;
+            from = ends[step];
+            // The last step's word comes once the file is let go.
+            if (step < 2)
+                say(QStringLiteral("wrote %1 %2").arg(i).arg(step + 1));
+        }
+        ::close(fd);
+        say(QStringLiteral("wrote %1 3").arg(i));
+    }
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QStringList args;
@@ -349,9 +394,14 @@ int main(int argc, char *argv[])
         return remove(args.first());
     if (command == QLatin1String("peek"))
         return peek(args);
+    if (command == QLatin1String("write") && args.size() >= 3
+        && args.first() == QLatin1String("--held"))
+        return writeInSteps(args.at(1), args.mid(2), true);
+    if (command == QLatin1String("write") && args.size() >= 2)
+        return writeInSteps(args.first(), args.mid(1), false);
     if (command == QLatin1String("lock") && args.size() == 3)
         return lock(args.at(0), args.at(1).toInt(), args.at(2));
     std::fprintf(stderr, "usage: sessionfilepeer [--as-nobody] rounds|tear|hold|read|rewrite|"
-                         "notes|move|delete|peek|lock ...\n");
+                         "notes|move|delete|peek|write|lock ...\n");
     return 1;
 }
