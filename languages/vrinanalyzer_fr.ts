@@ -1500,11 +1500,29 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <translation>&quot;%1&quot; n&apos;a pas pu être enregistré : %2</translation>
     </message>
     <message numerus="yes">
-        <location filename="../analyzer/views/panels/sessionnotice.cpp" line="85"/>
-        <source>%n session(s) could not be updated: %1</source>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp" line="116"/>
+        <source>%1 and %n more</source>
         <translation>
-            <numerusform>%n session n&apos;a pas pu être mise à jour : %1</numerusform>
-            <numerusform>%n sessions n&apos;ont pas pu être mises à jour : %1</numerusform>
+            <numerusform>%1 et %n autre</numerusform>
+            <numerusform>%1 et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp" line="121"/>
+        <source>1 session was not read: another program is using it (%1)</source>
+        <translation>1 session n&apos;a pas été lue : un autre programme l&apos;utilise (%1)</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp" line="123"/>
+        <source>%1 sessions were not read: another program is using them (%2)</source>
+        <translation>%1 sessions n&apos;ont pas été lues : un autre programme les utilise (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../analyzer/views/panels/sessionnotice.cpp" line="132"/>
+        <source>%n session(s) could not be updated (%2): %1</source>
+        <translation>
+            <numerusform>%n session n&apos;a pas pu être mise à jour (%2) : %1</numerusform>
+            <numerusform>%n sessions n&apos;ont pas pu être mises à jour (%2) : %1</numerusform>
         </translation>
     </message>
 </context>
