@@ -204,7 +204,7 @@ void TestFailedSaves::heldTornFileIsBusyUntilLetGo()
 }
 
 // Two new sessions, one in a read-only file: the statistics show both, and
-// the status bar then says that one could not be updated, and why.
+// the status bar then says that one could not be updated, which, and why.
 void TestFailedSaves::statisticsSayWhatTheyCouldNotUpdate()
 {
     const QString fresh = writeSession("2026-05-01 at 09h05.tq1", true);
@@ -228,7 +228,8 @@ void TestFailedSaves::statisticsSayWhatTheyCouldNotUpdate()
     QCOMPARE(partOf<SessionLibrary>(*window)->count(), 2);
     QLabel *notice = noticeLine(*window);
     QVERIFY(notice->isVisible());
-    QCOMPARE(notice->text(), "1 session(s) could not be updated: it is read-only.");
+    QCOMPARE(notice->text(),
+             "1 session(s) could not be updated (\"2026-05-02 at 10h00.tq1\"): it is read-only.");
     QVERIFY(window->grab().save(screenshotPath("mainwindow_statistics_not_updated")));
     QVERIFY(!SessionFileReader::read(fresh)->getBestLapStr().isEmpty());
 }
