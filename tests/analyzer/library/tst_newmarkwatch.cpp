@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -62,7 +63,6 @@ private slots:
     void writtenFileIsReadAtOnce();
     void fileIsReadAgainOnceWritten_data();
     void fileIsReadAgainOnceWritten();
-    void heldFileIsReadOnceLetGo();
     void removedFileIsLetGo();
 
 private:
@@ -115,18 +115,28 @@ void TestNewMarkWatch::writtenFileIsReadAtOnce()
 void TestNewMarkWatch::fileIsReadAgainOnceWritten_data()
 {
     QTest::addColumn<int>("firstPart");
-    QTest::newRow("empty") << 0;
-    QTest::newRow("header only") << 16;
-    QTest::newRow("into its points") << 200;
+    QTest::addColumn<bool>("held");
+    QTest::newRow("empty") << 0 << false;
+    QTest::newRow("header only") << 16 << false;
+    QTest::newRow("into its points") << 200 << false;
+    // Held by its writer (here another task of this program): looked at
+    // again until let go, without waiting for it meanwhile.
+    QTest::newRow("held by its writer") << -1 << true;
 }
 
-// Seen while its writer is at it: not new until its flag is written, then
-// as the flag says; let go once read.
+// Seen while its writer is at it: not new until its flag is written and the
+// file let go, then as the flag says; let go once read.
 void TestNewMarkWatch::fileIsReadAgainOnceWritten()
 {
     QFETCH(int, firstPart);
+    QFETCH(bool, held);
     const QByteArray bytes = sessionBytes(1);
-    QVERIFY(writeFile(path(), bytes.left(firstPart)));
+    QVERIFY(writeFile(path(), firstPart < 0 ? bytes : bytes.left(firstPart)));
+    std::optional<OtherWriter> writer;
+    if (held) {
+        writer.emplace(path());
+        QVERIFY(writer->isHolding());
+    }
     NewMarkWatch watch;
     QSignalSpy marks(&watch, &NewMarkWatch::markRead);
     watch.follow(path());
@@ -134,27 +144,10 @@ void TestNewMarkWatch::fileIsReadAgainOnceWritten()
     QCOMPARE(marks.constFirst(), (QVariantList{path(), false}));
     QVERIFY(watch.isFollowing(path()));
 
-    QVERIFY(writeFile(path(), bytes.mid(firstPart), QIODevice::Append));
-    QVERIFY(marks.wait(10000));
-    QCOMPARE(marks.constLast(), (QVariantList{path(), true}));
-    QVERIFY(!watch.isFollowing(path()));
-}
-
-// Held by its writer (here another task of this program) when it appears:
-// looked at again until it is let go, without waiting for it meanwhile.
-void TestNewMarkWatch::heldFileIsReadOnceLetGo()
-{
-    QVERIFY(writeFile(path(), sessionBytes(1)));
-    OtherWriter writer(path());
-    QVERIFY(writer.isHolding());
-    NewMarkWatch watch;
-    QSignalSpy marks(&watch, &NewMarkWatch::markRead);
-    watch.follow(path());
-    QCOMPARE(marks.size(), 1);
-    QCOMPARE(marks.constFirst(), (QVariantList{path(), false}));
-    QVERIFY(watch.isFollowing(path()));
-
-    writer.letGo();
+    if (writer)
+        writer->letGo();
+    else
+        QVERIFY(writeFile(path(), bytes.mid(firstPart), QIODevice::Append));
     QVERIFY(marks.wait(10000));
     QCOMPARE(marks.constLast(), (QVariantList{path(), true}));
     QVERIFY(!watch.isFollowing(path()));

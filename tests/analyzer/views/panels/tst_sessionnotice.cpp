@@ -115,8 +115,8 @@ void TestSessionNotice::saysItAgainInTheNewLanguage()
 }
 
 // A save that failed names its file and why; a statistics run's sessions
-// that could not be updated are counted and named, one line per reason. Only a busy
-// file to show again comes with the button, which asks for it.
+// that could not be updated are counted and named, one line per reason.
+// Only a busy file to show again comes with the button, which asks for it.
 void TestSessionNotice::saysWhatCouldNotBeSaved()
 {
     using Outcome = SessionFileSave::Outcome;
@@ -206,18 +206,14 @@ void TestSessionNotice::saysWhatAStatisticsRunLeft()
     QFETCH(UntouchedSessionFiles, left);
     QFETCH(QString, text);
 
-    QWidget window;
-    auto *notice = new SessionNotice(&window);
-    window.resize(900, 60);
-    notice->setGeometry(0, 0, 900, 60);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    notice->showNotUpdated(left);
-    QCOMPARE(notice->text(), text);
-    QVERIFY(notice->isVisible());
-    QVERIFY(!notice->findChild<QPushButton *>("pb_sessionNoticeRetry")->isVisible());
+    SessionNotice notice;
+    notice.resize(900, 60);
+    notice.showNotUpdated(left);
+    QCOMPARE(notice.text(), text);
+    QVERIFY(notice.isVisible());
+    QVERIFY(!notice.findChild<QPushButton *>("pb_sessionNoticeRetry")->isVisible());
     if (QTest::currentDataTag() == QLatin1String("five held"))
-        QVERIFY(window.grab().save(screenshotPath("session_notice_not_read")));
+        QVERIFY(notice.grab().save(screenshotPath("session_notice_not_read")));
 }
 
 // What a run said stays until the next run, which says what it left in its
