@@ -121,8 +121,7 @@ QString SessionNotice::untouchedText() const
         lines << tr("1 session was not read: another program is using it (%1)").arg(named(held));
     else if (!held.isEmpty())
         lines << tr("%1 sessions were not read: another program is using them (%2)")
-                     .arg(held.size())
-                     .arg(named(held));
+                     .arg(QString::number(held.size()), named(held));
     QMap<Outcome, QStringList> left = m_untouched.notUpdated;
     for (auto it = m_untouched.notRead.cbegin(); it != m_untouched.notRead.cend(); ++it) {
         if (it.key() != Outcome::Busy)
