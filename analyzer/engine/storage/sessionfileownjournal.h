@@ -12,8 +12,9 @@ class SessionFileWrites;
 // The journal of one session file alone, beside its folder's journal
 // (SessionFolderJournal), a hidden file named after the session file's
 // inode, so that it stays the file's when the file gets another name in its
-// folder. It holds one record: one found in the folder's journal that could
-// not be undone then, or that of a rewrite that could not use the folder's
+// folder. It holds one record: one found in the folder's journal (or in the
+// own journal of another file, given its inode number since) that could not
+// be undone then, or that of a rewrite that could not use the folder's
 // journal. Who writes, undoes and removes it, and in what order:
 // sessionfilestorage.h.
 class SessionFileOwnJournal
