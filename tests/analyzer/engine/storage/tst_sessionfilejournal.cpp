@@ -50,6 +50,16 @@ void compareFields(const SessionFileJournal &actual, const SessionFileJournal &e
     QCOMPARE(actual.stretchHash, expected.stretchHash);
 }
 
+// A ride of 400 points with samples, new, its trailer holding a driver and
+// notes.
+QByteArray storedRide()
+{
+    Builder::Trailer stored;
+    stored.driver.bytes = "Ann";
+    stored.notes.bytes = QByteArray(30, 'n');
+    return Builder::ride(400, true).newFlag(1).trailer(stored).bytes();
+}
+
 // The bytes a record of the format before this one starts with.
 const QByteArray earlierMagic = "TQ1UNDO2";
 
@@ -289,10 +299,7 @@ void TestSessionFileJournal::fileOfTheRecord()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    Builder::Trailer stored;
-    stored.driver.bytes = "Ann";
-    stored.notes.bytes = QByteArray(30, 'n');
-    QByteArray original = Builder::ride(400, true).newFlag(1).trailer(stored).bytes();
+    QByteArray original = storedRide();
     const auto layout = SessionFileLayout::scan(toByteVector(original));
     QVERIFY(layout && layout->suspension == SessionFileLayout::Suspension::Samples);
     const quint64 tail = layout->trailerOffset;
@@ -436,10 +443,7 @@ void TestSessionFileJournal::fileUnderItsName()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    Builder::Trailer stored;
-    stored.driver.bytes = "Ann";
-    stored.notes.bytes = QByteArray(30, 'n');
-    const QByteArray original = Builder::ride(400, true).newFlag(1).trailer(stored).bytes();
+    const QByteArray original = storedRide();
     const auto layout = SessionFileLayout::scan(toByteVector(original));
     QVERIFY(layout);
     const qsizetype tail = qsizetype(layout->trailerOffset);
@@ -452,7 +456,7 @@ void TestSessionFileJournal::fileUnderItsName()
     record.newFlag = 0;
     record.tailOffset = quint64(tail);
     record.oldTail = original.mid(tail);
-    Builder::Trailer longer = stored;
+    Builder::Trailer longer;
     longer.driver.bytes = "Bea";
     longer.notes.bytes = QByteArray(60, 'm');
     record.newTail = Builder::trailerBytes(longer);
