@@ -11,11 +11,19 @@
 #include <algorithm>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 constexpr char magic[] = "TQ1UNDO3";
 constexpr char earlierMagic[] = "TQ1UNDO2";
+// What follows a record's fields, which a build that knows only those
+// leaves alone: its magic, then the fields it adds, whose digest the record
+// holds.
+constexpr char moreMagic[] = "TQ1MORE1";
 constexpr qsizetype magicSize = sizeof magic - 1;
+static_assert(sizeof moreMagic - 1 == magicSize);
 constexpr auto hashAlgorithm = QCryptographicHash::Sha256;
 constexpr qsizetype hashSize = 32;
 constexpr qsizetype maxNameBytes = 255;
@@ -26,9 +34,10 @@ constexpr quint64 maxTailOffset = quint64(std::numeric_limits<qint64>::max())
                                   - quint64(SessionFileJournal::maxTailBytes);
 
 // Magic, hash, name, identity, offsets and flags, the stretch's hash and
-// two tails.
+// two tails; then the magic of what follows, the start's hash and the time
+// the file was made.
 static_assert(SessionFileJournal::spentMarkSize + 4 + maxNameBytes + 16 + 8 + 2 + 8 + 4 + hashSize
-                  + 2 * (4 + SessionFileJournal::maxTailBytes)
+                  + 2 * (4 + SessionFileJournal::maxTailBytes) + magicSize + 4 + hashSize + 1 + 8
               <= SessionFileJournal::maxEncodedBytes);
 
 template<typename T>
@@ -89,6 +98,60 @@ bool readAt(QIODevice &file, quint64 offset, qint64 size, QByteArray *bytes)
     return bytes->size() == size;
 }
 
+// The fields kept after the others: empty when there are none.
+QByteArray moreFields(const SessionFileJournal &record)
+{
+    QByteArray more;
+    if (record.headHash.isEmpty() && !record.madeAt)
+        return more;
+    appendBlock(more, record.headHash);
+    append(more, quint8(record.madeAt ? 1 : 0));
+    append(more, record.madeAt.value_or(0));
+    return more;
+}
+
+// What a record holds in place of the device number, which tells nothing
+// (SessionFileJournal::file), when fields follow it: their digest, under the
+// record's own hash, so that fields an older record left behind never read
+// as this one's.
+quint64 digestOf(const QByteArray &more)
+{
+    return qFromLittleEndian<quint64>(QCryptographicHash::hash(more, hashAlgorithm).constData());
+}
+
+// The stretch at the start of the recording: up to stretchBytes, ending
+// before the new-session byte.
+std::optional<QByteArray> headHashOf(QIODevice &file, quint64 flagOffset)
+{
+    QByteArray head;
+    if (!readAt(file, 0, qint64(std::min(flagOffset, SessionFileJournal::stretchBytes)), &head))
+        return std::nullopt;
+    return QCryptographicHash::hash(head, hashAlgorithm);
+}
+
+// When the file was made, in nanoseconds since 1970, where its file system
+// keeps it: unlike an inode number, it is the file's own, which a file
+// made since in its place does not share.
+std::optional<qint64> madeAtOf(const QFileDevice &file)
+{
+#if defined(STATX_BTIME)
+    struct statx status;
+    if (::statx(file.handle(), "", AT_EMPTY_PATH, STATX_BTIME, &status) != 0
+        || !(status.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return qint64(status.stx_btime.tv_sec) * 1000000000 + qint64(status.stx_btime.tv_nsec);
+#elif defined(__APPLE__)
+    struct stat status;
+    if (::fstat(file.handle(), &status) != 0)
+        return std::nullopt;
+    return qint64(status.st_birthtimespec.tv_sec) * 1000000000
+           + qint64(status.st_birthtimespec.tv_nsec);
+#else
+    Q_UNUSED(file);
+    return std::nullopt;
+#endif
+}
+
 // Whether a tail at tailOffset starts where the file's layout ends its
 // recording (items 1 to 9 and a suspension block with samples), so that
 // putting the tail back cuts nothing of it. An empty block is a tail's when
@@ -127,9 +190,12 @@ bool SessionFileJournal::isPlainSessionName(QByteArrayView name)
 bool SessionFileJournal::identify(QFileDevice &file)
 {
     std::optional<QByteArray> hash = stretchHashOf(file, flagOffset, oldFlag, tailOffset);
-    if (!hash)
+    std::optional<QByteArray> head = headHashOf(file, flagOffset);
+    if (!hash || !head)
         return false;
     stretchHash = std::move(*hash);
+    headHash = std::move(*head);
+    madeAt = madeAtOf(file);
     return true;
 }
 
@@ -149,6 +215,16 @@ QString SessionFileJournal::mismatch(QFileDevice &file, const FileIdentity &iden
 {
     if (!isFor(identity))
         return QStringLiteral("it is another file");
+    return mismatchUnderItsName(file);
+}
+
+QString SessionFileJournal::mismatchUnderItsName(QFileDevice &file) const
+{
+    if (madeAt) {
+        if (const std::optional<qint64> made = madeAtOf(file); made && *made != *madeAt)
+            return QStringLiteral("it was made at another time than the recorded file (a copy, "
+                                  "or a file made in its place)");
+    }
     // What the rewrite and its undo leave lies between the two sizes.
     const quint64 size = quint64(file.size());
     if (size < std::min(oldSize(), newSize()) || size > std::max(oldSize(), newSize()))
@@ -158,9 +234,14 @@ QString SessionFileJournal::mismatch(QFileDevice &file, const FileIdentity &iden
         return QStringLiteral("its new-session byte is neither the one before nor the one after");
     if (stretchHashOf(file, flagOffset, oldFlag, tailOffset) != stretchHash)
         return QStringLiteral("its recording before the tail is not the one recorded");
+    if (!headHash.isEmpty() && headHashOf(file, flagOffset) != headHash)
+        return QStringLiteral("the start of its recording is not the one recorded");
     const std::optional<SessionFileLayout> layout = SessionFileLayout::scan(file);
     if (!layout || !startsAtEndOfRecording(*layout, flagOffset, tailOffset))
         return QStringLiteral("its recording does not end where the recorded tail starts");
+    if (!holdsWhatARewriteLeaves(file))
+        return QStringLiteral("its tail holds bytes that neither the rewrite nor its undo writes "
+                              "(put there since)");
     return {};
 }
 
@@ -183,11 +264,26 @@ bool SessionFileJournal::holds(QFileDevice &file, char flag, const QByteArray &t
            && readAt(file, tailOffset, tail.size(), &tailFound) && tailFound == tail;
 }
 
+bool SessionFileJournal::holdsWhatARewriteLeaves(QFileDevice &file) const
+{
+    QByteArray tail;
+    if (!readAt(file, tailOffset, file.size() - qint64(tailOffset), &tail))
+        return false;
+    for (qsizetype i = 0; i < tail.size(); ++i) {
+        const char found = tail[i];
+        const bool old = i < oldTail.size() ? found == oldTail[i] : found == '\0';
+        if (!old && !(i < newTail.size() && found == newTail[i]))
+            return false;
+    }
+    return true;
+}
+
 QByteArray SessionFileJournal::encode() const
 {
+    const QByteArray more = moreFields(*this);
     QByteArray body;
     appendBlock(body, fileName);
-    append(body, file.device);
+    append(body, more.isEmpty() ? file.device : digestOf(more));
     append(body, file.inode);
     append(body, flagOffset);
     append(body, qint8(oldFlag));
@@ -196,7 +292,11 @@ QByteArray SessionFileJournal::encode() const
     appendBlock(body, stretchHash);
     appendBlock(body, oldTail);
     appendBlock(body, newTail);
-    return QByteArray(magic, magicSize) + QCryptographicHash::hash(body, hashAlgorithm) + body;
+    QByteArray record = QByteArray(magic, magicSize) + QCryptographicHash::hash(body, hashAlgorithm)
+                        + body;
+    if (!more.isEmpty())
+        record += QByteArray(moreMagic, magicSize) + more;
+    return record;
 }
 
 std::optional<SessionFileJournal> SessionFileJournal::decode(QByteArrayView bytes)
@@ -217,7 +317,32 @@ std::optional<SessionFileJournal> SessionFileJournal::decode(QByteArrayView byte
         return std::nullopt;
     record.oldFlag = char(oldFlag);
     record.newFlag = char(newFlag);
+    if (!readMore(bytes.sliced(spentMarkSize + reader.offset()), record))
+        return std::nullopt;
     return record;
+}
+
+bool SessionFileJournal::readMore(QByteArrayView bytes, SessionFileJournal &record)
+{
+    // Nothing follows (a record of the format before), or what an older,
+    // longer record left behind the fields of one cut to its size.
+    const QByteArrayView magicFound = bytes.first(std::min(bytes.size(), magicSize));
+    if (bytes.isEmpty() || !QByteArrayView(moreMagic, magicSize).startsWith(magicFound))
+        return true;
+    // Its magic at least begun: whole, and the one the record's digest
+    // names, or cut short while it was written, before its file was
+    // touched.
+    Reader reader(bytes.sliced(magicFound.size()));
+    QByteArray headHash;
+    quint8 made = 0;
+    qint64 madeAt = 0;
+    if (magicFound.size() < magicSize || !reader.readBlock(headHash) || !reader.read(made)
+        || !reader.read(madeAt) || made > 1)
+        return false;
+    record.headHash = std::move(headHash);
+    if (made)
+        record.madeAt = madeAt;
+    return digestOf(moreFields(record)) == record.file.device;
 }
 
 QByteArray SessionFileJournal::fileNameOfLast(QByteArrayView bytes)
@@ -245,6 +370,8 @@ QString SessionFileJournal::fault() const
             .arg(newTail.size());
     if (flagOffset >= tailOffset || tailOffset > maxTailOffset || stretchHash.size() != hashSize)
         return QStringLiteral("its offsets do not agree");
+    if (!headHash.isEmpty() && headHash.size() != hashSize)
+        return QStringLiteral("its hash of the recording's start is cut short");
     return {};
 }
 

@@ -14,14 +14,15 @@ class QIODevice;
 class SessionFileWrites;
 
 // What makes a rewrite of a session file undoable: the file's name in its
-// folder and its identity (its inode, its size before the rewrite, a hash of
-// the stretch of the recording just before the tail), where its
-// new-session byte and its tail (the information trailer, with the empty
-// suspension block a file may lack) lie, with the bytes they held before
-// and the bytes the rewrite puts there. A rewrite puts it on the disk, in
-// its folder's journal (SessionFolderJournal), before it touches the file,
-// and marks it spent once the file is on the disk too: a whole record still
-// there means that a rewrite did not finish.
+// folder and its identity (its inode, its size before the rewrite, hashes of
+// the stretches of the recording at its start and just before the tail,
+// when its file system says it was made), where its new-session byte and
+// its tail (the information trailer, with the empty suspension block a file
+// may lack) lie, with the bytes they held before and the bytes the rewrite
+// puts there. A rewrite puts it on the disk, in its folder's journal
+// (SessionFolderJournal), before it touches the file, and marks it spent
+// once the file is on the disk too: a whole record still there means that a
+// rewrite did not finish.
 struct SessionFileJournal
 {
     // The longest tail a rewrite writes or finds in a file it rewrites: an
@@ -38,7 +39,8 @@ struct SessionFileJournal
     // nothing: a removable drive or a mapped volume gets another one from
     // one plug or boot to the next, while every file a record names lies in
     // the record's own folder, on one file system, where the inode alone
-    // names it.
+    // names it. A record with the fields kept after the others holds their
+    // digest in its place, which binds them to it.
     FileIdentity file;
     quint64 flagOffset = 0;
     char oldFlag = 0;
@@ -50,6 +52,14 @@ struct SessionFileJournal
     // Of the bytes from stretchStart() to the tail, the new-session byte
     // counted as before.
     QByteArray stretchHash;
+    // Of the first bytes of the recording (up to stretchBytes, the
+    // new-session byte left out), and the time the file was made (in
+    // nanoseconds since 1970), as its file system tells it: they tell
+    // another recording given the file's inode number apart. Kept after the
+    // fields above, where a record of the format before them ends, so that
+    // either build reads the other's records; empty or unknown in those.
+    QByteArray headHash;
+    std::optional<qint64> madeAt;
 
     quint64 oldSize() const { return tailOffset + quint64(oldTail.size()); }
     quint64 newSize() const { return tailOffset + quint64(newTail.size()); }
@@ -65,23 +75,38 @@ struct SessionFileJournal
 
     // Whether it was made for the file of that identity (its inode).
     bool isFor(const FileIdentity &identity) const { return identity.inode == file.inode; }
-    // Takes the hash of the recording before the tail from the open file.
+    // Takes the hashes of the recording and the time the file was made from
+    // the open file.
     bool identify(QFileDevice &file);
     // The hash identify() takes of the stretch before a tail at tailOffset,
     // the new-session byte at flagOffset counted as flag; nothing when the
     // stretch cannot be read.
     static std::optional<QByteArray> stretchHashOf(QIODevice &file, quint64 flagOffset, char flag,
                                                    quint64 tailOffset);
-    // Why the open file is not the one the record was made for, or is one
-    // that undoing the record would cut; empty when it is its own: the same
-    // inode, a size from before, after or in between, its new-session byte
-    // the one from before or after, its bytes before the tail as they were,
-    // and the tail starting where the file's own layout ends its recording.
-    // What its tail holds does not count.
+    // Why the open file, found by the record's inode, is not the one the
+    // record was made for, or is one that undoing the record would damage;
+    // empty when it is its own: the same inode and the checks of
+    // mismatchUnderItsName().
     QString mismatch(QFileDevice &file, const FileIdentity &identity) const;
     bool matches(QFileDevice &file, const FileIdentity &identity) const
     {
         return mismatch(file, identity).isEmpty();
+    }
+    // The same for the file found under the record's name, whatever its
+    // inode (a drive whose file system has none gets new numbers at each
+    // mount): made when the recorded file was (when its file system tells
+    // it both times), a size from before, after or in between, its
+    // new-session byte the one from before or after, its recording at its
+    // start and before the tail as they were, the tail starting where the
+    // file's own layout ends its recording, and the tail holding, byte for
+    // byte, what the rewrite or its undo cut short leaves: each byte the one
+    // from before, the one from after, or a zero past the end from before.
+    QString mismatchUnderItsName(QFileDevice &file) const;
+    // The check of a file named so: under the record's name, or found by its
+    // inode.
+    QString mismatch(QFileDevice &file, const FileIdentity &identity, QByteArrayView name) const
+    {
+        return name == fileName ? mismatchUnderItsName(file) : mismatch(file, identity);
     }
     // Whether the file holds exactly what the rewrite leaves (a rewrite that
     // finished, but whose record was not yet marked spent), or as before.
@@ -90,7 +115,9 @@ struct SessionFileJournal
 
     QByteArray encode() const;
     // Nothing unless the bytes start with a whole record, as encode() gives
-    // it; what follows it is left alone.
+    // it; what follows it is left alone, unless it begins the fields kept
+    // after the others and they are not whole (cut short while written,
+    // before the file was touched).
     static std::optional<SessionFileJournal> decode(QByteArrayView bytes);
     // A record starts with its magic and the hash of the rest: a spent one
     // has both zeroed, so that a new record cut short over it never reads
@@ -110,6 +137,12 @@ struct SessionFileJournal
     bool undo(QFileDevice &file, SessionFileWrites &writes) const;
 
 private:
+    // The fields that follow the others, read from the bytes after them;
+    // false when they were begun but are not whole, or not this record's.
+    static bool readMore(QByteArrayView bytes, SessionFileJournal &record);
     // The file ends with the tail, and holds that new-session byte.
     bool holds(QFileDevice &file, char flag, const QByteArray &tail) const;
+    // Each byte of the file's tail is one the rewrite or its undo may have
+    // left there.
+    bool holdsWhatARewriteLeaves(QFileDevice &file) const;
 };

@@ -125,7 +125,9 @@ void SessionFileLock::putBackPending(Purpose asked, SessionFileWrites &writes,
         m_failure = {};
         return;
     }
-    m_held.letGo();
+    // A record that stays but does not tear the file (another file's, which
+    // cannot be set aside here) leaves it readable.
+    readAsItIs(asked, deadline.remaining());
 }
 
 void SessionFileLock::readAsItIs(Purpose asked, const FileLockWait &wait)
@@ -151,11 +153,12 @@ bool SessionFileLock::isPending() const
 
 bool SessionFileLock::isWholeAsItIs()
 {
+    const QByteArray name = QFile::encodeName(SessionJournalFiles::fileNameOf(path()));
     for (const std::optional<SessionFileJournal> &record :
          {SessionFolderJournal::pendingFor(path(), identity()),
           SessionFileOwnJournal::pendingFor(path(), identity())}) {
-        if (record && record->matches(m_held.file(), identity()) && !record->isAfter(m_held.file())
-            && !record->isBefore(m_held.file()))
+        if (record && record->mismatch(m_held.file(), identity(), name).isEmpty()
+            && !record->isAfter(m_held.file()) && !record->isBefore(m_held.file()))
             return false;
     }
     m_held.file().seek(0);

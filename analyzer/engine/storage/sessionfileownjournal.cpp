@@ -5,6 +5,7 @@
 #include "sessionfilejournal.h"
 #include "sessionfilewrites.h"
 #include "sessionjournalfiles.h"
+#include "sessionrecordedfile.h"
 
 #include <QFileInfo>
 
@@ -17,6 +18,9 @@ using namespace SessionJournalFiles;
 namespace {
 
 const QString namePrefix = QStringLiteral(".sessions.journal-");
+// How often the file a record names may be found moved or replaced while it
+// is taken before putting back gives up.
+constexpr int maxAttempts = 8;
 
 // The record the journal at path holds: nothing when there is none or it
 // is spent (or cut short before its file was touched).
@@ -118,12 +122,12 @@ std::optional<SessionFileJournal> SessionFileOwnJournal::pendingFor(const QStrin
     return recordAt(pathFor(sessionPath, identity.inode));
 }
 
-bool SessionFileOwnJournal::keep(const QString &folder, const SessionFileJournal &record,
-                                 SessionFileWrites &writes, QString *error)
+bool SessionFileOwnJournal::keep(const QString &folder, quint64 inode,
+                                 const SessionFileJournal &record, SessionFileWrites &writes,
+                                 QString *error)
 {
     error->clear();
-    const QString path = folder + QLatin1Char('/') + namePrefix
-                         + QString::number(record.file.inode);
+    const QString path = folder + QLatin1Char('/') + namePrefix + QString::number(inode);
     const QByteArray bytes = record.encode();
     // Kept already, by a move cut short before the folder's record was spent.
     if (peek(path) == bytes)
@@ -154,19 +158,27 @@ bool SessionFileOwnJournal::keep(const QString &folder, const SessionFileJournal
 
 bool SessionFileOwnJournal::putBack(LockedFile &held, SessionFileWrites &writes, QString *error)
 {
-    QFile &file = held.file();
     const FileIdentity &identity = held.identity();
     const QString sessionPath = held.path();
     const QString path = pathFor(sessionPath, identity.inode);
-    const int fd = openSafely(QFile::encodeName(path), O_RDWR);
+    const QByteArray native = QFile::encodeName(path);
+    int fd = openSafely(native, O_RDWR);
+    // Made by another user: read, to tell whether the file held is torn.
+    const bool readOnly = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    const QString cannotWrite = readOnly ? qt_error_string(errno) : QString();
+    if (readOnly)
+        fd = openSafely(native, O_RDONLY);
     if (fd < 0) {
         const bool absent = errno == ENOENT;
         if (const std::optional<FileIdentity> found = notAFileAt(path))
             return setAside(path, *found, QStringLiteral("it is not a regular file"), error);
+        if (!absent)
+            *error = QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno));
         return absent;
     }
     QFile journal;
-    journal.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    journal.open(fd, readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::Unbuffered,
+                 QFileDevice::AutoCloseHandle);
     const FileIdentity checked = FileIdentity::ofDescriptor(fd).value_or(FileIdentity());
     if (const QString why = unusable(fd); !why.isEmpty())
         return setAside(path, checked, why, error);
@@ -178,19 +190,42 @@ bool SessionFileOwnJournal::putBack(LockedFile &held, SessionFileWrites &writes,
     }
     if (const QString fault = record->fault(); !fault.isEmpty())
         return setAside(path, checked, fault, error);
-    if (const QString why = record->mismatch(file, identity); !why.isEmpty())
-        return setAside(path, checked,
-                        QStringLiteral("%1 does not match it (%2); the file is kept as it is")
-                            .arg(sessionPath, why),
-                        error);
-    if (!record->isAfter(file) && !record->isBefore(file)) {
-        if (!record->undo(file, writes)) {
+    SessionRecordedFile found;
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        found = SessionRecordedFile::settle(*record, held, writes, !readOnly);
+        if (found.outcome != SessionRecordedFile::Outcome::Again)
+            break;
+    }
+    switch (found.outcome) {
+    case SessionRecordedFile::Outcome::Settled:
+        if (found.undone)
+            qCWarning(lcEngine).noquote()
+                << "(SessionFileOwnJournal) the unfinished rewrite of" << found.path << "is undone";
+        break;
+    case SessionRecordedFile::Outcome::Gone:
+        break;
+    case SessionRecordedFile::Outcome::Waits:
+        if (found.isHeld || readOnly) {
             *error = QStringLiteral("the unfinished rewrite of %1 cannot be undone yet: %2")
-                         .arg(sessionPath, file.errorString());
+                         .arg(found.path, readOnly ? path + ": " + cannotWrite : found.why);
             return false;
         }
-        qCWarning(lcEngine).noquote()
-            << "(SessionFileOwnJournal) the unfinished rewrite of" << sessionPath << "is undone";
+        // Another file's, which waits for it alone.
+        if (!keep(QFileInfo(sessionPath).absolutePath(), found.inode, *record, writes, error))
+            return false;
+        break;
+    case SessionRecordedFile::Outcome::Unmatched:
+        return setAside(path, checked, found.why, error);
+    case SessionRecordedFile::Outcome::Again:
+        *error = QStringLiteral("the file of the record in %1 keeps being moved or replaced")
+                     .arg(path);
+        return false;
+    }
+    if (readOnly) {
+        *error = QStringLiteral("%1, which holds no unfinished rewrite any more, cannot be "
+                                "removed: %2")
+                     .arg(path, cannotWrite);
+        return false;
     }
     removeSpent(journal, path, writes);
     return true;

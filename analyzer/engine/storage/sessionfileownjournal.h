@@ -12,8 +12,9 @@ class SessionFileWrites;
 // The journal of one session file alone, beside its folder's journal
 // (SessionFolderJournal), a hidden file named after the session file's
 // inode, so that it stays the file's when the file gets another name in its
-// folder. It holds one record: one found in the folder's journal that could
-// not be undone then, or that of a rewrite that could not use the folder's
+// folder. It holds one record: one found in the folder's journal (or in the
+// own journal of another file, given its inode number since) that could not
+// be undone then, or that of a rewrite that could not use the folder's
 // journal. Who writes, undoes and removes it, and in what order:
 // sessionfilestorage.h.
 class SessionFileOwnJournal
@@ -41,15 +42,20 @@ public:
     // while the caller holds the file, no record of it is made.
     static std::optional<SessionFileJournal> pendingFor(const QString &sessionPath,
                                                         const FileIdentity &identity);
-    // Keeps a record, found in the folder's journal, for its file alone: on
-    // the disk once it returns. False, with the reason, when it cannot be.
-    static bool keep(const QString &folder, const SessionFileJournal &record,
+    // Keeps a record, found in the folder's journal or in another file's
+    // journal, for its file alone (of that inode now): on the disk once it
+    // returns. False, with the reason, when it cannot be.
+    static bool keep(const QString &folder, quint64 inode, const SessionFileJournal &record,
                      SessionFileWrites &writes, QString *error);
-    // The file held alone and open for writing put back as the record in its
-    // journal had it before (when it is neither before nor after), and the
-    // journal removed. A record made for another file (its inode used
-    // again) is set aside. False, with the reason, when the file could not
-    // be written.
+    // Settles the record in the journal of the file held alone and open for
+    // writing: the file the record was made for (SessionRecordedFile) put
+    // back as before (when it is neither before nor after) and the journal
+    // removed; a record of another file of the folder moved to that file's
+    // own journal when that file cannot be put back now; one that no file
+    // matches (made for a file whose inode this one was given since) set
+    // aside. A journal this user cannot write is only read: the held file
+    // is then put back by who can. False, with the reason, when the held
+    // file is left torn or the journal stays.
     static bool putBack(LockedFile &held, SessionFileWrites &writes, QString *error);
     // The file held alone went elsewhere (its inode kept) or is gone: its
     // journal follows it or goes too.

@@ -60,5 +60,10 @@ QString SessionFilePeek::reasonForLog() const
     if (!source)
         return {};
     const QString text = QString::fromLatin1(source);
-    return reasonTakesError() ? text.arg(failure.detail) : text;
+    if (reasonTakesError())
+        return text.arg(failure.detail);
+    // Why it is damaged, in the system's words.
+    if (verdict == Verdict::Unfinished && !failure.detail.isEmpty())
+        return text.chopped(1) + QStringLiteral(" (%1).").arg(failure.detail);
+    return text;
 }

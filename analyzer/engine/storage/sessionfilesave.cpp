@@ -40,5 +40,7 @@ QString SessionFileSave::reasonForLog() const
     if (outcome == Outcome::Failed)
         return error.isEmpty() ? QStringLiteral("it cannot be written.")
                                : QStringLiteral("it cannot be written (%1).").arg(error);
+    if (outcome == Outcome::Damaged && !error.isEmpty())
+        return QStringLiteral("it is damaged (%1).").arg(error);
     return QString::fromLatin1(source);
 }

@@ -39,7 +39,8 @@ public:
 
     // Why it was not saved, for the rider; empty when it was.
     QString reason() const;
-    // The same for the log, in English.
+    // The same for the log, in English, with the system's words (error)
+    // when it failed or is damaged.
     QString reasonForLog() const;
 
 private:

@@ -21,8 +21,9 @@
 //   <journal>.set-aside-<time>  what was found under a journal's name and is
 //                               no journal to use, kept for a human to read.
 // A record (SessionFileJournal) says which file (name, inode, size before,
-// a hash of the recording's last bytes before the tail), where its byte and
-// tail lie, and what they held before and after.
+// hashes of the recording's first bytes and of its last bytes before the
+// tail, when the file was made where its file system keeps that), where its
+// byte and tail lie, and what they held before and after.
 //
 // LOCKS AND THEIR ORDER
 // Every access to a session file holds a lock on the file itself from before
@@ -41,9 +42,11 @@
 //      One putting a record back may wait for it, since its holder waits for
 //      nothing;
 //   3. another file of the folder, which a record in the folder's journal
-//      names, only while holding the journal, and never waited for.
+//      names, only while holding the journal, or which a record in the
+//      held file's own journal names, and never waited for.
 // A file's own journal is not locked: only the holder of its file alone
-// writes, undoes or removes it (the folder journal's holder also makes one,
+// writes, undoes or removes it (the folder journal's holder, or the holder
+// of a file whose own journal held another file's record, also makes one,
 // never over another, for a record it moves there). No one waits while
 // holding what another waiter holds, so programs never wait for each other
 // in a ring; a reader that must put a record back lets its shared lock go
@@ -88,32 +91,45 @@
 //     (SessionFileLock::putBackPending): a reader or a mover lets its lock go,
 //     takes the file alone and for writing, puts it back, and goes on under
 //     that lock;
-//   - the record is undone only when the file is its own: the same inode (the
-//     device number does not count: a removable drive gets another one at
-//     each plug), a size from before, after or in between, the new-session
-//     byte from before or after, the hash of the recording unchanged, and the
-//     tail starting where the file's own layout ends the recording, so that
-//     no undo ever cuts a recording. Undone means the byte, the tail and the
-//     size from before put back and synced; a file found as before or as
-//     after is left as it is. Then the record is spent;
-//   - a folder's record of another file is put back by whoever takes the
-//     folder's journal: that file is looked for by its name, else by its
-//     inode among the folder's session files (renamed since); gone, the
-//     record is spent; busy or not writable, the record moves to that file's
-//     own journal (synced, name and all), where it waits for that file alone,
-//     and the folder's journal serves the others;
+//   - the record's file is the one under its name, whatever its inode (a
+//     drive whose file system has no inode numbers makes them up at each
+//     mount); only when that name is gone or names a file that fails the
+//     checks below, the session file of the folder with its inode (renamed
+//     since; the device number does not count: a removable drive gets
+//     another one at each plug) (SessionRecordedFile). A file is the
+//     record's, and the record undone into it, only when it passes them all:
+//     made when the recorded file was (where the file system keeps it), a
+//     size from before, after or in between, the new-session byte from
+//     before or after, the hashes of the recording's start and of its end
+//     unchanged, the tail starting where the file's own layout ends the
+//     recording (so that no undo ever cuts a recording), and the tail
+//     holding, byte for byte, what the rewrite or its undo cut short leaves
+//     (each byte the old one, the new one, or a zero past the old end: a
+//     backup copied over the file since holds others). Undone means the
+//     byte, the tail and the size from before put back and synced; a file
+//     found as before or as after is left as it is. Then the record is
+//     spent. No undo goes into any other file: a file that fails the checks
+//     is left as it is, and a record that no file passes is set aside;
+//   - a record of another file is put back by whoever takes the folder's
+//     journal, or the file in whose own journal it lies (an inode number
+//     given since to that file): gone, the record is spent; busy or not
+//     writable, the record moves to that file's own journal (synced, name and
+//     all), where it waits for that file alone, and the folder's journal
+//     serves the others;
 //   - when it cannot be put back now (the file cannot be written, or another
-//     program holds it), a reader reads the file only if it is whole as it is,
-//     else it reads as damaged (FileFailure::Kind::Unsettled). A move, rename
-//     or deletion goes on: the record waits in the file's own journal, which
-//     follows the file or goes with it (SessionFileHold).
+//     program holds it), or its journal stays (a record that this user can
+//     neither write nor set aside), a reader reads the file only if no
+//     record pending for it would find it torn, else it reads as damaged
+//     (FileFailure::Kind::Unsettled), with the reason in the system's words.
+//     A move, rename or deletion goes on: the record waits in the file's
+//     own journal, which follows the file or goes with it (SessionFileHold).
 //
 // SETTING ASIDE
 // What is found under a journal's name is outside input: opened without
 // following a link and without waiting, read only as a regular file of one
 // name no larger than a record. One that is none, or holds a record of an
 // earlier format, a record no rewrite writes (SessionFileJournal::fault) or
-// one that does not match its file (the file is then left alone), is renamed
+// one that no file of the folder matches (each is left as it is), is renamed
 // beside itself under a name made for it alone, by one who holds it, and only
 // while its name still names what was checked: a kept copy is never written
 // over and a journal made after the check is never set aside

@@ -6,6 +6,7 @@
 #include "sessionfileownjournal.h"
 #include "sessionfilewrites.h"
 #include "sessionjournalfiles.h"
+#include "sessionrecordedfile.h"
 
 #include <QFileInfo>
 
@@ -51,6 +52,9 @@ SessionFolderJournal::SessionFolderJournal(LockedFile &own, Open open, SessionFi
             m_journal.letGo();
             return;
         case Step::Failed:
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("cannot write %1: %2")
+                              .arg(m_path, m_journal.file().errorString());
             m_journal.letGo();
             return;
         case Step::Again:
@@ -162,79 +166,38 @@ SessionFolderJournal::Step SessionFolderJournal::recover(LockedFile &own, Sessio
     if (const QString fault = record->fault(); !fault.isEmpty())
         return setAside(fault);
 
-    if (record->isFor(own.identity()))
-        return undoAndMarkSpent(*record, own.file(), own.identity(), own.path(), writes);
-
-    // The record's file under its name or, renamed in the folder since (its
-    // name gone or given to another file), found by its inode.
-    QString path = m_folder + QLatin1Char('/') + QFile::decodeName(record->fileName);
-    const std::optional<FileIdentity> atName = entryAt(path);
-    if (!atName || !record->isFor(*atName)) {
-        if (const QString renamed = sessionFileWithInode(m_folder, record->file.inode);
-            !renamed.isEmpty())
-            path = renamed;
-        else if (record->fileName == nameOf(own.path()))
-            return undoAndMarkSpent(*record, own.file(), own.identity(), own.path(), writes);
-    }
-    // Opened without following a link and held alone, if no one else holds
-    // it, while the record is undone.
-    LockedFile named(path);
-    const int error = named.open(LockedFile::Opening::Write);
-    switch (error) {
-    case 0:
+    const SessionRecordedFile found = SessionRecordedFile::settle(*record, own, writes);
+    switch (found.outcome) {
+    case SessionRecordedFile::Outcome::Settled:
+        if (found.undone)
+            qCWarning(lcEngine).noquote()
+                << "(SessionFolderJournal::recover) the unfinished rewrite of" << found.path
+                << "is undone";
         break;
-    case ENOENT:
+    case SessionRecordedFile::Outcome::Gone:
         // Deleted since, under any name: nothing left to put back.
-        return markSpent(writes) ? Step::Done : Step::Failed;
-    case ELOOP:
-    case EISDIR:
-    case ENXIO:
-    case LockedFile::notRegular:
-        return setAside(
-            QStringLiteral("%1, which it names, is no regular file and is left alone").arg(path));
-    default:
-        return keepForItsFile(*record, path, qt_error_string(error), writes);
-    }
-    // Never waited for: its holder undoes the record itself.
-    if (named.lock(ProcessFileLocks::Kind::Exclusive, FileLockWait::none())
-        != ProcessFileLocks::Result::Held)
-        return keepForItsFile(*record, path, QStringLiteral("it is in use"), writes);
-    if (!named.isStillNamed())
+        break;
+    case SessionRecordedFile::Outcome::Waits:
+        return keepForItsFile(*record, found, writes);
+    case SessionRecordedFile::Outcome::Unmatched:
+        return setAside(found.why);
+    case SessionRecordedFile::Outcome::Again:
         return Step::Again;
-    return undoAndMarkSpent(*record, named.file(), named.identity(), path, writes);
-}
-
-SessionFolderJournal::Step SessionFolderJournal::undoAndMarkSpent(const SessionFileJournal &record,
-                                                                  QFile &file,
-                                                                  const FileIdentity &identity,
-                                                                  const QString &path,
-                                                                  SessionFileWrites &writes)
-{
-    if (const QString why = record.mismatch(file, identity); !why.isEmpty())
-        return setAside(
-            QStringLiteral("%1 does not match the journal (%2); the file is kept as it is")
-                .arg(path, why));
-    if (!record.isAfter(file) && !record.isBefore(file)) {
-        if (!record.undo(file, writes))
-            return keepForItsFile(record, path, file.errorString(), writes);
-        qCWarning(lcEngine).noquote()
-            << "(SessionFolderJournal::recover) the unfinished rewrite of" << path << "is undone";
     }
     return markSpent(writes) ? Step::Done : Step::Failed;
 }
 
 SessionFolderJournal::Step SessionFolderJournal::keepForItsFile(const SessionFileJournal &record,
-                                                                const QString &path,
-                                                                const QString &why,
+                                                                const SessionRecordedFile &file,
                                                                 SessionFileWrites &writes)
 {
-    if (!SessionFileOwnJournal::keep(m_folder, record, writes, &m_error)) {
+    if (!SessionFileOwnJournal::keep(m_folder, file.inode, record, writes, &m_error)) {
         qCWarning(lcEngine).noquote() << "(SessionFolderJournal::recover)" << m_error;
         return Step::Failed;
     }
     qCWarning(lcEngine).noquote() << "(SessionFolderJournal::recover) the unfinished rewrite of"
-                                  << path
-                                  << "cannot be undone now (" + why
+                                  << file.path
+                                  << "cannot be undone now (" + file.why
                                          + "); it waits for that file alone";
     return markSpent(writes) ? Step::Done : Step::Failed;
 }

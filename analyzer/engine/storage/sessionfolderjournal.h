@@ -9,6 +9,7 @@
 #include <QString>
 
 class SessionFileWrites;
+struct SessionRecordedFile;
 
 // The journal of the rewrites of the session files of one folder: a hidden
 // file that no listing of session files takes, made by the first rewrite
@@ -70,11 +71,8 @@ private:
 
     Step take(Open open, SessionFileWrites &writes, const FileLockWait &wait);
     Step recover(LockedFile &own, SessionFileWrites &writes);
-    Step undoAndMarkSpent(const SessionFileJournal &record, QFile &file,
-                          const FileIdentity &identity, const QString &path,
-                          SessionFileWrites &writes);
     // The record stays pending for its file alone.
-    Step keepForItsFile(const SessionFileJournal &record, const QString &path, const QString &why,
+    Step keepForItsFile(const SessionFileJournal &record, const SessionRecordedFile &file,
                         SessionFileWrites &writes);
     // Sets aside the journal held, or what was found (checked) in its place.
     Step setAside(const QString &reason);

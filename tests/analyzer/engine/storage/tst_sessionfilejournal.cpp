@@ -50,6 +50,16 @@ void compareFields(const SessionFileJournal &actual, const SessionFileJournal &e
     QCOMPARE(actual.stretchHash, expected.stretchHash);
 }
 
+// A ride of 400 points with samples, new, its trailer holding a driver and
+// notes.
+QByteArray storedRide()
+{
+    Builder::Trailer stored;
+    stored.driver.bytes = "Ann";
+    stored.notes.bytes = QByteArray(30, 'n');
+    return Builder::ride(400, true).newFlag(1).trailer(stored).bytes();
+}
+
 // The bytes a record of the format before this one starts with.
 const QByteArray earlierMagic = "TQ1UNDO2";
 
@@ -71,6 +81,9 @@ private slots:
     void fault();
     void fileOfTheRecord_data();
     void fileOfTheRecord();
+    void fieldsKeptAfterTheOthers();
+    void fileUnderItsName_data();
+    void fileUnderItsName();
 };
 
 void TestSessionFileJournal::roundTrip_data()
@@ -286,10 +299,7 @@ void TestSessionFileJournal::fileOfTheRecord()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    Builder::Trailer stored;
-    stored.driver.bytes = "Ann";
-    stored.notes.bytes = QByteArray(30, 'n');
-    QByteArray original = Builder::ride(400, true).newFlag(1).trailer(stored).bytes();
+    QByteArray original = storedRide();
     const auto layout = SessionFileLayout::scan(toByteVector(original));
     QVERIFY(layout && layout->suspension == SessionFileLayout::Suspension::Samples);
     const quint64 tail = layout->trailerOffset;
@@ -362,6 +372,136 @@ void TestSessionFileJournal::fileOfTheRecord()
     else
         QVERIFY2(found.contains(mismatch), qPrintable(found));
     QCOMPARE(record.matches(opened, identity), mismatch.isEmpty());
+}
+
+// The start's hash and the time the file was made follow the other fields,
+// which read on their own as a record of the format before them (as a
+// build without them reads it); cut short or left behind by an older
+// record, they make no record.
+void TestSessionFileJournal::fieldsKeptAfterTheOthers()
+{
+    SessionFileJournal record = sample();
+    record.headHash = QByteArray(32, 's');
+    record.madeAt = -1234567890123;
+    const QByteArray bytes = record.encode();
+    QVERIFY(bytes.size() <= SessionFileJournal::maxEncodedBytes);
+    std::optional<SessionFileJournal> back = SessionFileJournal::decode(bytes);
+    QVERIFY(back);
+    QCOMPARE(back->headHash, record.headHash);
+    QCOMPARE(back->madeAt, record.madeAt);
+    QCOMPARE(back->fileName, record.fileName);
+    QCOMPARE(back->file.inode, record.file.inode);
+    QCOMPARE(back->newTail, record.newTail);
+    QCOMPARE(SessionFileJournal::decode(back->encode())->madeAt, record.madeAt);
+
+    // The fields before them alone.
+    const qsizetype alone = sample().encode().size();
+    back = SessionFileJournal::decode(bytes.left(alone));
+    QVERIFY(back);
+    QVERIFY(back->headHash.isEmpty() && !back->madeAt);
+    QCOMPARE(back->stretchHash, record.stretchHash);
+    QCOMPARE(back->oldTail, record.oldTail);
+    for (qsizetype size = alone + 1; size < bytes.size(); ++size)
+        QVERIFY2(!SessionFileJournal::decode(bytes.left(size)), QByteArray::number(size));
+
+    // An older record's fields behind a newer one of the same length.
+    SessionFileJournal newer = record;
+    newer.madeAt = 42;
+    const QByteArray newerBytes = newer.encode();
+    QCOMPARE(newerBytes.size(), bytes.size());
+    QVERIFY(!SessionFileJournal::decode(newerBytes.left(alone) + bytes.mid(alone)));
+    QCOMPARE(SessionFileJournal::decode(newerBytes)->madeAt, std::optional<qint64>(42));
+}
+
+void TestSessionFileJournal::fileUnderItsName_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("mismatch");
+    QTest::newRow("torn, another inode number") << "inode"
+                                                << "";
+    QTest::newRow("torn, grown with zeros past its old end") << "zeros"
+                                                             << "";
+    QTest::newRow("a byte in its tail that neither tail holds") << "foreign byte"
+                                                                << "its tail holds";
+    QTest::newRow("an older trailer copied over it") << "backup"
+                                                     << "its tail holds";
+    QTest::newRow("the start of its recording changed") << "start"
+                                                        << "the start of its recording";
+    QTest::newRow("made at another time") << "made"
+                                          << "made at another time";
+}
+
+// The file found under the record's name is its file whatever its inode
+// number, when it was made when the recorded one was, its recording's start
+// and stretch before the tail are as they were, and its tail holds only
+// what the rewrite or its undo cut short leaves: each byte the old one, the
+// new one, or a zero past the old end.
+void TestSessionFileJournal::fileUnderItsName()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, mismatch);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray original = storedRide();
+    const auto layout = SessionFileLayout::scan(toByteVector(original));
+    QVERIFY(layout);
+    const qsizetype tail = qsizetype(layout->trailerOffset);
+    const QString path = dir.filePath("a.tq1");
+
+    SessionFileJournal record;
+    record.fileName = "a.tq1";
+    record.flagOffset = *layout->flagOffset;
+    record.oldFlag = 1;
+    record.newFlag = 0;
+    record.tailOffset = quint64(tail);
+    record.oldTail = original.mid(tail);
+    Builder::Trailer longer;
+    longer.driver.bytes = "Bea";
+    longer.notes.bytes = QByteArray(60, 'm');
+    record.newTail = Builder::trailerBytes(longer);
+    QVERIFY(writeFileBytes(path, original));
+    {
+        QFile made(path);
+        QVERIFY(made.open(QIODevice::ReadOnly) && record.identify(made));
+    }
+    QVERIFY(!record.headHash.isEmpty());
+    // Torn: the new tail written up to the middle of the driver's name.
+    QByteArray file = original;
+    file[qsizetype(record.flagOffset)] = 0;
+    file.replace(tail, 9, record.newTail.left(9));
+    if (change == "inode")
+        record.file.inode = 12345;
+    else if (change == "zeros")
+        file.append(QByteArray(int(record.newSize() - record.oldSize()), '\0'));
+    else if (change == "foreign byte")
+        file[tail + 20] = '#';
+    else if (change == "backup") {
+        Builder::Trailer older;
+        older.driver.bytes = "Cy";
+        older.notes.bytes = QByteArray(45, 'k');
+        file = original.left(tail).append(Builder::trailerBytes(older));
+    } else if (change == "start")
+        file[qsizetype(layout->pointsOffset) + 5] ^= 0x20;
+    else if (change == "made")
+        *record.madeAt += 1;
+    if (change == "backup")
+        file[qsizetype(record.flagOffset)] = 0;
+    QVERIFY(writeFileBytes(path, file));
+
+    QFile opened(path);
+    QVERIFY(opened.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    const QString found = record.mismatchUnderItsName(opened);
+    if (mismatch.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(mismatch), qPrintable(found));
+    // Found by its inode number, it must have that one too.
+    const FileIdentity identity = *FileIdentity::ofPath(QFile::encodeName(path),
+                                                        FileIdentity::Links::DoNotFollow);
+    QCOMPARE(record.mismatch(opened, identity, "a.tq1"), found);
+    if (change == "inode")
+        QVERIFY(record.mismatch(opened, identity, "b.tq1").contains("another file"));
 }
 
 QTEST_GUILESS_MAIN(TestSessionFileJournal)

@@ -1,8 +1,11 @@
 // What becomes of a rewrite cut short, where riders keep their files: a
 // drive plugged in again under another device number, a torn file renamed
 // outside the program, a record whose offsets would cut the recording,
-// programs setting aside one bad journal at once, and the long trailers of
-// an older writer.
+// programs setting aside one bad journal at once, the long trailers of an
+// older writer, a drive whose file system makes up its inode numbers at each
+// mount, an inode number given to another recording, a backup copied over
+// a torn file, and a journal of another file that the reader cannot set
+// aside.
 
 #include "fileidentity.h"
 #include "logcapture.h"
@@ -12,6 +15,7 @@
 #include "sessionfilejournal.h"
 #include "sessionfilelayout.h"
 #include "sessionfileownjournal.h"
+#include "sessionfilepeek.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
 #include "sessionfilewrites.h"
@@ -29,6 +33,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -114,6 +119,24 @@ QString describe(const QString &path)
     return QString::fromLatin1(readTestFile(path).toHex());
 }
 
+// The record pending in the folder's journal beside path, changed as
+// given and written back.
+bool changeRecord(const QString &path, const std::function<void(SessionFileJournal &)> &change)
+{
+    const QString journal = SessionFolderJournal::pathFor(path);
+    std::optional<SessionFileJournal> record = SessionFileJournal::decode(readTestFile(journal));
+    if (!record)
+        return false;
+    change(*record);
+    return writeFileBytes(journal, record->encode());
+}
+
+QString findTool(const QString &name)
+{
+    const QString found = QStandardPaths::findExecutable(name);
+    return found.isEmpty() ? QStandardPaths::findExecutable(name, {"/sbin", "/usr/sbin"}) : found;
+}
+
 bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
 {
     QProcess process;
@@ -156,9 +179,10 @@ public:
         if (run("losetup", {"-d", device}))
             m_devices.removeAll(device);
     }
-    bool mount(const QString &device)
+    bool mount(const QString &device, const QString &type = {})
     {
-        m_mounted = run("mount", {device, m_mountPoint});
+        m_mounted = run("mount", (type.isEmpty() ? QStringList() : QStringList{"-t", type})
+                                     + QStringList{device, m_mountPoint});
         return m_mounted;
     }
     bool unmount()
@@ -194,6 +218,13 @@ private slots:
     void programsSetAsideOneJournalAtOnce();
     void olderWritersLongTrailers_data();
     void olderWritersLongTrailers();
+    void copyOfTheRecordingKeepsItsBytes_data();
+    void copyOfTheRecordingKeepsItsBytes();
+    void inodeGivenToAnotherRecording_data();
+    void inodeGivenToAnotherRecording();
+    void backupCopiedOverATornFile();
+    void journalOfAnotherFileTheReaderCannotSetAside_data();
+    void journalOfAnotherFileTheReaderCannotSetAside();
 
 private:
     QString sessions() const { return m_root.filePath("sessions"); }
@@ -580,6 +611,228 @@ void TestSessionFileRecovery::olderWritersLongTrailers()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more bytes after its recording"));
     QVERIFY(!SessionFileRewriter::rewrite(path, false, trailerWithNotes("refused")));
     QCOMPARE(readTestFile(path), beyond);
+}
+
+void TestSessionFileRecovery::copyOfTheRecordingKeepsItsBytes_data()
+{
+    QTest::addColumn<bool>("exfat");
+    QTest::newRow("a record whose inode number is now the copy's") << false;
+    QTest::newRow("an exFAT drive plugged in again") << true;
+}
+
+// A torn file and a copy of its recording with notes of its own, of a size
+// between the torn file's two: once the record's inode number is the
+// copy's (a drive whose file system has no inode numbers makes them up at
+// each mount, in the order files are looked up), the copy keeps its bytes,
+// whichever is read first, and the torn file is put back as it was.
+void TestSessionFileRecovery::copyOfTheRecordingKeepsItsBytes()
+{
+    QFETCH(bool, exfat);
+    QString folder = sessions();
+    std::unique_ptr<LoopMount> drive;
+    QString device;
+    if (exfat) {
+        if (::geteuid() != 0)
+            QSKIP("mounting an image needs root");
+        if (!QFileInfo::exists("/dev/fuse"))
+            QSKIP("no /dev/fuse here");
+        const QString mkfs = findTool("mkfs.exfat");
+        if (mkfs.isEmpty() || findTool("mount.exfat-fuse").isEmpty()
+            || findTool("losetup").isEmpty())
+            QSKIP("no exFAT tools here (Debian's exfat-fuse and exfatprogs)");
+        const QString image = m_root.filePath("exfat.img");
+        {
+            QFile file(image);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(16 << 20));
+        }
+        QVERIFY(run(mkfs, {image}));
+        folder = m_root.filePath("drive");
+        QVERIFY(m_root.mkdir("drive"));
+        drive = std::make_unique<LoopMount>(folder);
+        device = drive->attach(image);
+        if (device.isEmpty() || !drive->mount(device, "exfat-fuse"))
+            QSKIP("no loop device can be mounted through the exFAT driver here");
+    }
+    const QString torn = folder + "/a.tq1";
+    const QString copy = folder + "/b.tq1";
+    Builder::Trailer own;
+    own.driver.bytes = "Bo";
+    own.notes.bytes = QByteArray(40, 'm');
+    const QByteArray copied = Builder::ride(300, true).newFlag(1).trailer(own).bytes();
+    QVERIFY(writeFileBytes(torn, m_original) && writeFileBytes(copy, copied));
+    QVERIFY(tear(torn));
+    const std::optional<SessionFileJournal> record = SessionFileJournal::decode(
+        readTestFile(SessionFolderJournal::pathFor(torn)));
+    QVERIFY(record && record->isFor(identityOf(torn)));
+    QVERIFY(quint64(copied.size()) > std::min(record->oldSize(), record->newSize())
+            && quint64(copied.size()) < std::max(record->oldSize(), record->newSize()));
+
+    if (exfat) {
+        QVERIFY(drive->unmount());
+        QVERIFY(drive->mount(device, "exfat-fuse"));
+        // The copy looked up first takes the number the torn file had.
+        if (identityOf(copy).inode != record->file.inode)
+            QSKIP("this exFAT driver keeps its inode numbers across mounts");
+    } else {
+        QVERIFY(changeRecord(
+            torn, [&](SessionFileJournal &r) { r.file.inode = identityOf(copy).inode; }));
+    }
+
+    const LogCapture log;
+    QVERIFY(SessionFileReader::read(copy));
+    QCOMPARE(readTestFile(copy), copied);
+    QVERIFY(SessionFileReader::read(torn));
+    QCOMPARE(readTestFile(torn), m_original);
+    QCOMPARE(readTestFile(copy), copied);
+    QVERIFY(!SessionFolderJournal::isPendingFor(torn) && !SessionFolderJournal::isPendingFor(copy));
+    QCOMPARE(log.lines().filter("is undone").size(), 1);
+    QCOMPARE(setAsideIn(folder), QStringList());
+}
+
+void TestSessionFileRecovery::inodeGivenToAnotherRecording_data()
+{
+    QTest::addColumn<QString>("differs");
+    QTest::addColumn<bool>("madeAtKnown");
+    QTest::newRow("in its first points, on a file system that keeps no birth time")
+        << "first points" << false;
+    QTest::newRow("in the middle of its points, made after the record") << "middle" << true;
+}
+
+// A torn file deleted, its inode number given to another file, of the same
+// layout, the same last bytes before the tail and a tail that the record
+// could have left, whose recording differs before the hashed stretch: that
+// file is left as it is, and the record set aside.
+void TestSessionFileRecovery::inodeGivenToAnotherRecording()
+{
+    QFETCH(QString, differs);
+    QFETCH(bool, madeAtKnown);
+    const QString torn = session("a.tq1");
+    QVERIFY(tear(torn));
+    QByteArray other = readTestFile(torn);
+    const auto layout = SessionFileLayout::scan(toByteVector(other));
+    QVERIFY(layout && layout->trailerOffset > 3 * SessionFileJournal::stretchBytes);
+    const qsizetype at = differs == "first points"
+                             ? qsizetype(layout->pointsOffset) + 4
+                             : qsizetype(layout->pointsOffset + 28 * (layout->pointCount / 2) + 4);
+    QVERIFY(quint64(at) < layout->trailerOffset - SessionFileJournal::stretchBytes);
+    other[at] = char(other[at] ^ 0x40);
+    QVERIFY(QFile::remove(torn));
+    const QString path = session("b.tq1");
+    QVERIFY(writeFileBytes(path, other));
+    QVERIFY(changeRecord(torn, [&](SessionFileJournal &r) {
+        QVERIFY(r.madeAt.has_value());
+        r.file.inode = identityOf(path).inode;
+        if (!madeAtKnown)
+            r.madeAt.reset();
+    }));
+
+    const LogCapture log;
+    QVERIFY(SessionFileReader::read(path));
+    QCOMPARE(readTestFile(path), other);
+    QVERIFY(!SessionFolderJournal::isPendingFor(path));
+    QCOMPARE(log.lines().filter("does not match").size(), 1);
+    QCOMPARE(log.lines().filter("is undone").size(), 0);
+    QCOMPARE(setAsideIn(sessions()).size(), 1);
+}
+
+// A save from one trailer to another dies; the rider copies a backup of the
+// file (the same recording, an older trailer of a size in between) over it
+// in place: the file stays the backup, and the record is set aside.
+void TestSessionFileRecovery::backupCopiedOverATornFile()
+{
+    const QString path = session("a.tq1");
+    const QString backup = m_root.filePath("backup.tq1");
+    QVERIFY(writeFileBytes(backup, m_original));
+    SessionTrailer saved = trailerWithNotes(QString(120, 'x'));
+    saved.driver = QStringLiteral("Zed");
+    QVERIFY(SessionFileRewriter::rewrite(path, false, saved));
+    QVERIFY(tear(path));
+    const std::optional<SessionFileJournal> record = SessionFileJournal::decode(
+        readTestFile(SessionFolderJournal::pathFor(path)));
+    QVERIFY(record);
+    QVERIFY(quint64(m_original.size()) > record->newSize()
+            && quint64(m_original.size()) < record->oldSize());
+    const FileIdentity before = identityOf(path);
+    const QString cp = findTool("cp");
+    if (cp.isEmpty())
+        QVERIFY(writeFileBytes(path, m_original));
+    else
+        QVERIFY(run(cp, {backup, path}));
+    QCOMPARE(identityOf(path), before);
+
+    const LogCapture log;
+    QVERIFY(SessionFileReader::read(path));
+    QCOMPARE(readTestFile(path), m_original);
+    QVERIFY(!SessionFolderJournal::isPendingFor(path));
+    QCOMPARE(log.lines().filter("does not match").size(), 1);
+    QCOMPARE(setAsideIn(sessions()).size(), 1);
+}
+
+void TestSessionFileRecovery::journalOfAnotherFileTheReaderCannotSetAside_data()
+{
+    QTest::addColumn<bool>("itsOwn");
+    QTest::newRow("a record of another file, whole as it is") << false;
+    QTest::newRow("the file's own record, the file torn") << true;
+}
+
+// A file the reader can write, in a folder it cannot (the sessions of
+// another user, shared), whose own journal, which the reader cannot write
+// either, holds a record: one of another file (an earlier file of its inode
+// number) leaves the file readable and says why the journal stays; the
+// file's own, the file torn, makes it read as damaged and says why. The
+// user who can write the folder settles it.
+void TestSessionFileRecovery::journalOfAnotherFileTheReaderCannotSetAside()
+{
+    QFETCH(bool, itsOwn);
+    if (!PeerProcess::canDropToNobody())
+        QSKIP("needs root and the user nobody, to read as a user who cannot write the folder");
+    const QString path = session("a.tq1");
+    const quint64 inode = identityOf(path).inode;
+    const QString own = SessionFileOwnJournal::pathFor(path, inode);
+    if (itsOwn) {
+        QVERIFY(tear(path));
+        const QString journal = SessionFolderJournal::pathFor(path);
+        QVERIFY(writeFileBytes(own, readTestFile(journal)));
+        QVERIFY(writeFileBytes(journal, QByteArray(SessionFileJournal::spentMarkSize, '\0')));
+    } else {
+        QVERIFY(tear(session("c.tq1")));
+        const QString journal = SessionFolderJournal::pathFor(path);
+        std::optional<SessionFileJournal> record = SessionFileJournal::decode(
+            readTestFile(journal));
+        QVERIFY(record);
+        record->fileName = "gone.tq1";
+        record->file.inode = inode;
+        QVERIFY(writeFileBytes(own, record->encode()));
+        QVERIFY(writeFileBytes(journal, QByteArray(SessionFileJournal::spentMarkSize, '\0')));
+        QVERIFY(SessionFileReader::read(session("c.tq1")));
+    }
+    const QByteArray before = readTestFile(path);
+    const QByteArray nativePath = QFile::encodeName(path);
+    QVERIFY(::chown(QFile::encodeName(m_dir->path()).constData(), 0, 0) == 0
+            && ::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+    QVERIFY(::chown(nativePath.constData(), PeerProcess::nobodyUid(), PeerProcess::nobodyGid())
+            == 0);
+
+    PeerProcess peek({"--as-nobody", "peek", path});
+    QVERIFY(peek.finish());
+    const auto expected = itsOwn ? SessionFilePeek::Verdict::Unfinished
+                                 : SessionFilePeek::Verdict::Whole;
+    QCOMPARE(peek.lines(), QStringList({QStringLiteral("peek 0 %1").arg(int(expected))}));
+    const QString said = QString::fromLocal8Bit(peek.process().readAllStandardError());
+    QVERIFY2(said.contains(own) && said.contains(qt_error_string(EACCES)), qPrintable(said));
+    if (itsOwn)
+        QVERIFY2(said.contains("cannot be undone yet"), qPrintable(said));
+    else
+        QVERIFY2(said.contains("cannot be set aside") && said.contains("does not match"),
+                 qPrintable(said));
+    QCOMPARE(readTestFile(path), before);
+    QVERIFY(QFileInfo::exists(own));
+
+    // Who can write the folder settles it.
+    QVERIFY(SessionFileReader::read(path));
+    QCOMPARE(readTestFile(path), m_original);
+    QVERIFY(!QFileInfo::exists(own));
+    QCOMPARE(setAsideIn(sessions()).size(), itsOwn ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestSessionFileRecovery)
