@@ -39,7 +39,18 @@ SessionFileLock::SessionFileLock(const QString &path, Purpose purpose, SessionFi
     : m_held(inItsOwnFolder(path), FileIdentity::Links::DoNotFollow)
 {
     FileLockWait::Deadline deadline(wait);
-    if (take(purpose, deadline.remaining()) && isPending())
+    if (!take(purpose, deadline.remaining()))
+        return;
+    if (const QString unreadable = unreadableJournal(); !unreadable.isEmpty()) {
+        m_held.letGo();
+        fail(FileFailure::Kind::Unsettled,
+             QStringLiteral("%1 cannot be read by this user: it may hold an unfinished change")
+                 .arg(unreadable));
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileLock)" << m_held.path() << "is left alone:" << m_failure.detail;
+        return;
+    }
+    if (isPending())
         putBackPending(purpose, writes, deadline.remaining());
 }
 
@@ -147,6 +158,16 @@ bool SessionFileLock::isPending() const
 {
     return SessionFolderJournal::pendingFor(path(), identity())
            || SessionFileOwnJournal::pendingFor(path(), identity());
+}
+
+QString SessionFileLock::unreadableJournal() const
+{
+    for (const QString &journal : {SessionFolderJournal::pathFor(path()),
+                                   SessionFileOwnJournal::pathFor(path(), identity().inode)}) {
+        if (SessionJournalFiles::cannotRead(journal))
+            return journal;
+    }
+    return {};
 }
 
 bool SessionFileLock::isWholeAsItIs()

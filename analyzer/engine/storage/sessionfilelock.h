@@ -39,9 +39,16 @@ public:
     // deleted, waits for an unfinished rewrite to be undone; failure() says
     // why (Denied: it cannot be written, and a rewrite or an undo needs
     // that; InUse: another thread or program held it until the wait ended;
-    // Unsettled: an unfinished rewrite of it could not be undone),
+    // Unsettled: an unfinished rewrite of it could not be undone, or a
+    // journal of it cannot be read by this user, whatever the purpose),
     // errorString() in the system's words.
     bool isLocked() const { return m_held.isLocked(); }
+    // Locked against other programs too; false when its drive cannot lock
+    // files, and the lock orders only this program's threads.
+    bool isLockedAcrossPrograms() const
+    {
+        return isLocked() && ProcessFileLocks::isHeldAcrossPrograms(identity());
+    }
     const FileFailure &failure() const { return m_failure; }
     QString errorString() const { return m_failure.detail; }
     // Held to be moved or deleted although an unfinished rewrite of it
@@ -75,6 +82,9 @@ private:
     // Undoes what is pending for the file, held alone; false when it waits on.
     bool putBack(SessionFileWrites &writes, const FileLockWait &wait);
     bool isPending() const;
+    // A journal of the file that this user cannot read: whether it holds an
+    // unfinished change of the file cannot be told. Empty when there is none.
+    QString unreadableJournal() const;
     // Every record pending for the file finds it as before or as after:
     // nothing torn is read.
     bool isWholeAsItIs();

@@ -42,20 +42,31 @@ public:
     static std::optional<SessionFileJournal> pendingFor(const QString &sessionPath,
                                                         const FileIdentity &identity);
     // Keeps a record, found in the folder's journal, for its file alone: on
-    // the disk once it returns. False, with the reason, when it cannot be.
+    // the disk once it returns, readable by whoever reads that file (the
+    // one the record names in folder, unless sessionPath says where it is).
+    // False, with the reason, when it cannot be.
     static bool keep(const QString &folder, const SessionFileJournal &record,
-                     SessionFileWrites &writes, QString *error);
+                     SessionFileWrites &writes, QString *error, const QString &sessionPath = {});
     // The file held alone and open for writing put back as the record in its
     // journal had it before (when it is neither before nor after), and the
     // journal removed. A record made for another file (its inode used
     // again) is set aside. False, with the reason, when the file could not
     // be written.
     static bool putBack(LockedFile &held, SessionFileWrites &writes, QString *error);
-    // The file held alone went elsewhere (its inode kept) or is gone: its
-    // journal follows it or goes too.
-    static void follow(const QString &fromPath, const QString &toPath, quint64 inode,
-                       SessionFileWrites &writes);
+    // Moves the file held alone, whose unfinished rewrite waits (record),
+    // to toPath on its drive, its record first: kept beside toPath (on the
+    // disk, name and all), then the file renamed and both folders synced,
+    // then its journal beside fromPath spent and removed. Stopped between
+    // any two steps, the file finds its record wherever it is. False, with
+    // the reason, when the file stayed.
+    static bool moveWith(const QString &fromPath, const QString &toPath,
+                         const SessionFileJournal &record, SessionFileWrites &writes,
+                         QString *error);
+    // The file held alone is gone: its name's removal on the disk, then its
+    // journal spent and removed.
     static void remove(const QString &sessionPath, quint64 inode, SessionFileWrites &writes);
+    // The journal at path, spent and removed; nothing when there is none.
+    static void removeAt(const QString &path, SessionFileWrites &writes);
 
 private:
     QString m_path;

@@ -42,6 +42,9 @@ SessionFolderJournal::SessionFolderJournal(LockedFile &own, Open open, SessionFi
         switch (step) {
         case Step::Done:
             m_open = true;
+            // One made here, or made before under a narrower umask, is read
+            // by whoever reads the folder's files.
+            shareLike(m_journal.file().handle(), own.path());
             return;
         case Step::Absent:
             m_absent = true;

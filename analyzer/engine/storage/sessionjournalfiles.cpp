@@ -88,6 +88,26 @@ std::optional<QByteArray> SessionJournalFiles::peek(const QString &path)
     return bytes;
 }
 
+bool SessionJournalFiles::cannotRead(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK,
+                       AT_EACCESS | AT_SYMLINK_NOFOLLOW)
+               != 0
+           && errno != ENOENT;
+}
+
+void SessionJournalFiles::shareLike(int fd, const QString &sessionPath)
+{
+    struct stat journal;
+    struct stat session;
+    if (::fstat(fd, &journal) != 0 || journal.st_uid != ::geteuid()
+        || ::stat(QFile::encodeName(sessionPath).constData(), &session) != 0)
+        return;
+    const mode_t wanted = journal.st_mode | (session.st_mode & (S_IRWXG | S_IRWXO) & 0666);
+    if ((journal.st_mode & 07777) != (wanted & 07777))
+        ::fchmod(fd, wanted & 07777);
+}
+
 bool SessionJournalFiles::writeRecord(QFile &file, const QByteArray &bytes,
                                       SessionFileWrites &writes)
 {

@@ -30,6 +30,13 @@ QString unusable(int fd);
 // The bytes of the journal at path, read without a lock; nothing when there
 // is none to read.
 std::optional<QByteArray> peek(const QString &path);
+// Something is at path that this user cannot read: a journal that may hold
+// a record no one here can see.
+bool cannotRead(const QString &path);
+// Lets whoever may read or write the session file read or write the
+// journal open at fd too (its mode from the file's, not from the umask);
+// only the journal's owner can, and bits are only added.
+void shareLike(int fd, const QString &sessionPath);
 // What is at path now, not following a link: its identity, and whether it
 // is a regular file; nothing when there is nothing.
 std::optional<FileIdentity> entryAt(const QString &path, bool *regular = nullptr);
