@@ -41,7 +41,10 @@ SessionFileLock::SessionFileLock(const QString &path, Purpose purpose, SessionFi
     FileLockWait::Deadline deadline(wait);
     if (!take(purpose, deadline.remaining()))
         return;
-    if (const QString unreadable = unreadableJournal(); !unreadable.isEmpty()) {
+    // Read, copied or moved, a file may be torn; a rewrite writes a whole
+    // tail over whatever the file holds, with a record of its own.
+    if (const QString unreadable = purpose == Purpose::Rewrite ? QString() : unreadableJournal();
+        !unreadable.isEmpty()) {
         m_held.letGo();
         fail(FileFailure::Kind::Unsettled,
              QStringLiteral("%1 cannot be read by this user: it may hold an unfinished change")

@@ -39,8 +39,8 @@ public:
     // deleted, waits for an unfinished rewrite to be undone; failure() says
     // why (Denied: it cannot be written, and a rewrite or an undo needs
     // that; InUse: another thread or program held it until the wait ended;
-    // Unsettled: an unfinished rewrite of it could not be undone, or a
-    // journal of it cannot be read by this user, whatever the purpose),
+    // Unsettled: an unfinished rewrite of it could not be undone, or, to
+    // read or move it, a journal of it cannot be read by this user),
     // errorString() in the system's words.
     bool isLocked() const { return m_held.isLocked(); }
     // Locked against other programs too; false when its drive cannot lock

@@ -92,8 +92,11 @@ bool SessionFolderJournal::isPendingFor(const QString &sessionPath)
 bool SessionFolderJournal::syncSpentMarkFor(const QString &sessionPath, SessionFileWrites &writes)
 {
     const int fd = openSafely(QFile::encodeName(pathFor(sessionPath)), O_RDONLY);
+    // One this user cannot open goes on the disk with everything else on
+    // the drive.
     if (fd < 0)
-        return errno == ENOENT;
+        return errno == ENOENT
+               || (errno == EACCES && writes.syncDrive(QFileInfo(sessionPath).absolutePath()));
     QFile journal;
     journal.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     // Another rewrite may be writing its record: what it wrote so far of

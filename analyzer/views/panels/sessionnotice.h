@@ -16,8 +16,9 @@ class QPushButton;
 // selected in the tree is not shown, that the session shown comes from a
 // file cut short, why a session's information could not be saved to its
 // file, or how many sessions a statistics run could not update and why;
-// hidden otherwise. A file found busy comes with a button to try again. It
-// says it again in the new language when the interface's changes.
+// hidden otherwise. The first file looked at on a drive that cannot lock
+// files also says so, once in the program's run. A file found busy comes with a button to try
+// again. It says it again in the new language when the interface's changes.
 class SessionNotice : public QFrame
 {
     Q_OBJECT
@@ -54,4 +55,8 @@ private:
     std::optional<SessionFilePeek> m_peek;
     std::optional<SessionFileSave> m_save;
     QMap<SessionFileSave::Outcome, int> m_notUpdated;
+    // The file shown lies on a drive that cannot lock files, and this is the
+    // first time that is said.
+    bool m_unguarded = false;
+    bool m_toldUnguarded = false;
 };
