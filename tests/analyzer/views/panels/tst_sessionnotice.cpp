@@ -33,6 +33,7 @@ private slots:
     void saysWhyOrHides();
     void saysItAgainInTheNewLanguage();
     void saysWhatCouldNotBeSaved();
+    void warnsOnceOfADriveWithoutLocks();
 };
 
 void TestSessionNotice::saysWhyOrHides_data()
@@ -152,6 +153,38 @@ void TestSessionNotice::saysWhatCouldNotBeSaved()
     QSignalSpy asked(notice, &SessionNotice::retryRequested);
     QTest::mouseClick(retry, Qt::LeftButton);
     QCOMPARE(asked.size(), 1);
+}
+
+// A file looked at on a drive that cannot lock files: the first one shown
+// says so, beside what else it says; the warning is not said again.
+void TestSessionNotice::warnsOnceOfADriveWithoutLocks()
+{
+    QWidget window;
+    auto *notice = new SessionNotice(&window);
+    window.resize(700, 60);
+    notice->setGeometry(0, 0, 700, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString warning = QStringLiteral("\"%1\" lies on a drive that cannot lock files: another "
+                                           "program could change a session there while this one "
+                                           "reads or saves it.");
+
+    SessionFilePeek cut = peekOf(SessionFilePeek::Verdict::CutShort);
+    cut.unguarded = true;
+    notice->showPeek(QStringLiteral("/share/a.tq1"), cut);
+    QCOMPARE(notice->text(), "\"a.tq1\" is cut short: it is shown as far as it goes, and what "
+                             "you change in it cannot be saved to the file.\n"
+                                 + warning.arg("a.tq1"));
+    QVERIFY(notice->isVisible());
+    QVERIFY(window.grab().save(screenshotPath("session_notice_no_locks")));
+
+    SessionFilePeek whole = peekOf(SessionFilePeek::Verdict::Whole);
+    whole.unguarded = true;
+    notice->showPeek(QStringLiteral("/share/b.tq1"), whole);
+    QVERIFY(notice->text().isEmpty());
+    QVERIFY(!notice->isVisible());
+    notice->showPeek(QStringLiteral("/share/a.tq1"), cut);
+    QVERIFY(!notice->text().contains("cannot lock files"));
 }
 
 QTEST_MAIN(TestSessionNotice)
