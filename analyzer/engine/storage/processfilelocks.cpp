@@ -105,8 +105,12 @@ public:
         QByteArray tag(waitTagBytes, Qt::Uninitialized);
         QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(tag.data()),
                                               waitTagBytes / 4);
-        if (::pwrite(fd, tag.constData(), std::size_t(tag.size()), 0) == tag.size())
-            ::ftruncate(fd, tag.size());
+        // A mark whose bytes cannot be written still serves: its readers
+        // take the waits in it for one.
+        [[maybe_unused]] const bool tagged = ::pwrite(fd, tag.constData(), std::size_t(tag.size()),
+                                                      0)
+                                                 == tag.size()
+                                             && ::ftruncate(fd, tag.size()) == 0;
     }
 
     void takeDown()

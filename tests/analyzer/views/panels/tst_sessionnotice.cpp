@@ -20,6 +20,16 @@ SessionFilePeek peekOf(SessionFilePeek::Verdict verdict)
     return peek;
 }
 
+// A notice two lines high across a window, shown.
+SessionNotice *twoLinesIn(QWidget &window)
+{
+    auto *notice = new SessionNotice(&window);
+    window.resize(700, 60);
+    notice->setGeometry(0, 0, 700, 60);
+    window.show();
+    return notice;
+}
+
 } // namespace
 
 // The line that says why the selected file is not shown, or that it is cut
@@ -118,10 +128,7 @@ void TestSessionNotice::saysWhatCouldNotBeSaved()
 {
     using Outcome = SessionFileSave::Outcome;
     QWidget window;
-    auto *notice = new SessionNotice(&window);
-    window.resize(700, 60);
-    notice->setGeometry(0, 0, 700, 60);
-    window.show();
+    SessionNotice *notice = twoLinesIn(window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *retry = notice->findChild<QPushButton *>("pb_sessionNoticeRetry");
 
@@ -160,10 +167,7 @@ void TestSessionNotice::saysWhatCouldNotBeSaved()
 void TestSessionNotice::warnsOnceOfADriveWithoutLocks()
 {
     QWidget window;
-    auto *notice = new SessionNotice(&window);
-    window.resize(700, 60);
-    notice->setGeometry(0, 0, 700, 60);
-    window.show();
+    SessionNotice *notice = twoLinesIn(window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QString warning = QStringLiteral("\"%1\" lies on a drive that cannot lock files: another "
                                            "program could change a session there while this one "
