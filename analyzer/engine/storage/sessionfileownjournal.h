@@ -13,9 +13,9 @@ class SessionFileWrites;
 // (SessionFolderJournal), a hidden file named after the session file's
 // inode, so that it stays the file's when the file gets another name in its
 // folder. It holds one record: one found in the folder's journal that could
-// not be undone then, or that of a rewrite that could not use the folder's
-// journal. Who writes, undoes and removes it, and in what order:
-// sessionfilestorage.h.
+// not be undone then, that of a rewrite that could not use the folder's
+// journal, or one that goes before its torn file to another folder. Who
+// writes, undoes and removes it, and in what order: sessionfilestorage.h.
 class SessionFileOwnJournal
 {
 public:
