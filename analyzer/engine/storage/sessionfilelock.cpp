@@ -41,19 +41,20 @@ SessionFileLock::SessionFileLock(const QString &path, Purpose purpose, SessionFi
     FileLockWait::Deadline deadline(wait);
     if (!take(purpose, deadline.remaining()))
         return;
+    bool unreadable = false;
+    const bool pending = isPending(&unreadable);
     // Read, copied or moved, a file may be torn; a rewrite writes a whole
     // tail over whatever the file holds, with a record of its own.
-    if (const QString unreadable = purpose == Purpose::Rewrite ? QString() : unreadableJournal();
-        !unreadable.isEmpty()) {
+    if (unreadable && purpose != Purpose::Rewrite) {
         m_held.letGo();
         fail(FileFailure::Kind::Unsettled,
-             QStringLiteral("%1 cannot be read by this user: it may hold an unfinished change")
-                 .arg(unreadable));
+             QStringLiteral("a journal of it cannot be read by this user: it may hold an "
+                            "unfinished change"));
         qCWarning(lcEngine).noquote()
             << "(SessionFileLock)" << m_held.path() << "is left alone:" << m_failure.detail;
         return;
     }
-    if (isPending())
+    if (pending)
         putBackPending(purpose, writes, deadline.remaining());
 }
 
@@ -157,20 +158,13 @@ void SessionFileLock::readAsItIs(Purpose asked, const FileLockWait &wait)
                                   << "cannot be undone now:" << m_failure.detail;
 }
 
-bool SessionFileLock::isPending() const
+bool SessionFileLock::isPending(bool *unreadable) const
 {
-    return SessionFolderJournal::pendingFor(path(), identity())
-           || SessionFileOwnJournal::pendingFor(path(), identity());
-}
-
-QString SessionFileLock::unreadableJournal() const
-{
-    for (const QString &journal : {SessionFolderJournal::pathFor(path()),
-                                   SessionFileOwnJournal::pathFor(path(), identity().inode)}) {
-        if (SessionJournalFiles::cannotRead(journal))
-            return journal;
-    }
-    return {};
+    // Both looked at when asked whether either cannot be read.
+    const bool inFolder = SessionFolderJournal::pendingFor(path(), identity(), unreadable)
+                              .has_value();
+    return (inFolder && !unreadable)
+           || SessionFileOwnJournal::pendingFor(path(), identity(), unreadable) || inFolder;
 }
 
 bool SessionFileLock::isWholeAsItIs()

@@ -81,10 +81,10 @@ private:
     void readAsItIs(Purpose asked, const FileLockWait &wait);
     // Undoes what is pending for the file, held alone; false when it waits on.
     bool putBack(SessionFileWrites &writes, const FileLockWait &wait);
-    bool isPending() const;
-    // A journal of the file that this user cannot read: whether it holds an
-    // unfinished change of the file cannot be told. Empty when there is none.
-    QString unreadableJournal() const;
+    // unreadable, when given, is set when a journal of the file is there
+    // but this user may not read it: whether it holds an unfinished change
+    // of the file cannot be told.
+    bool isPending(bool *unreadable = nullptr) const;
     // Every record pending for the file finds it as before or as after:
     // nothing torn is read.
     bool isWholeAsItIs();

@@ -20,9 +20,9 @@ const QString namePrefix = QStringLiteral(".sessions.journal-");
 
 // The record the journal at path holds: nothing when there is none or it
 // is spent (or cut short before its file was touched).
-std::optional<SessionFileJournal> recordAt(const QString &path)
+std::optional<SessionFileJournal> recordAt(const QString &path, bool *unreadable = nullptr)
 {
-    const std::optional<QByteArray> bytes = peek(path);
+    const std::optional<QByteArray> bytes = peek(path, unreadable);
     return bytes ? SessionFileJournal::decode(*bytes) : std::nullopt;
 }
 
@@ -125,9 +125,10 @@ QString SessionFileOwnJournal::pathFor(const QString &sessionPath, quint64 inode
 }
 
 std::optional<SessionFileJournal> SessionFileOwnJournal::pendingFor(const QString &sessionPath,
-                                                                    const FileIdentity &identity)
+                                                                    const FileIdentity &identity,
+                                                                    bool *unreadable)
 {
-    return recordAt(pathFor(sessionPath, identity.inode));
+    return recordAt(pathFor(sessionPath, identity.inode), unreadable);
 }
 
 bool SessionFileOwnJournal::keep(const QString &folder, const SessionFileJournal &record,

@@ -38,9 +38,12 @@ public:
 
     static QString pathFor(const QString &sessionPath, quint64 inode);
     // The whole record waiting in the file's journal. Read without a lock:
-    // while the caller holds the file, no record of it is made.
+    // while the caller holds the file, no record of it is made. unreadable,
+    // when given, is set when the journal is there but this user may not
+    // read it.
     static std::optional<SessionFileJournal> pendingFor(const QString &sessionPath,
-                                                        const FileIdentity &identity);
+                                                        const FileIdentity &identity,
+                                                        bool *unreadable = nullptr);
     // Keeps a record, found in the folder's journal, for its file alone: on
     // the disk once it returns, readable by whoever reads that file (the
     // one the record names in folder, unless sessionPath says where it is).

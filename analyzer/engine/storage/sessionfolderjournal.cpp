@@ -72,9 +72,10 @@ QString SessionFolderJournal::pathFor(const QString &sessionPath)
 }
 
 std::optional<SessionFileJournal> SessionFolderJournal::pendingFor(const QString &sessionPath,
-                                                                   const FileIdentity &identity)
+                                                                   const FileIdentity &identity,
+                                                                   bool *unreadable)
 {
-    const std::optional<QByteArray> bytes = peek(pathFor(sessionPath));
+    const std::optional<QByteArray> bytes = peek(pathFor(sessionPath), unreadable);
     std::optional<SessionFileJournal> record = bytes ? SessionFileJournal::decode(*bytes)
                                                      : std::nullopt;
     if (record && (record->fileName == nameOf(sessionPath) || record->isFor(identity)))

@@ -72,11 +72,14 @@ QString SessionJournalFiles::unusable(int fd)
     return {};
 }
 
-std::optional<QByteArray> SessionJournalFiles::peek(const QString &path)
+std::optional<QByteArray> SessionJournalFiles::peek(const QString &path, bool *unreadable)
 {
     const int fd = openSafely(QFile::encodeName(path), O_RDONLY);
-    if (fd < 0)
+    if (fd < 0) {
+        if (unreadable && (errno == EACCES || errno == EPERM))
+            *unreadable = true;
         return std::nullopt;
+    }
     std::optional<QByteArray> bytes;
     if (unusable(fd).isEmpty()) {
         QByteArray read(SessionFileJournal::maxEncodedBytes, Qt::Uninitialized);
@@ -86,14 +89,6 @@ std::optional<QByteArray> SessionJournalFiles::peek(const QString &path)
     }
     ::close(fd);
     return bytes;
-}
-
-bool SessionJournalFiles::cannotRead(const QString &path)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK,
-                       AT_EACCESS | AT_SYMLINK_NOFOLLOW)
-               != 0
-           && errno != ENOENT;
 }
 
 void SessionJournalFiles::shareLike(int fd, const QString &sessionPath)
