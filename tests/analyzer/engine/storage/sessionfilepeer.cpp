@@ -43,8 +43,8 @@
 //       file's waiting mark), waiting up to the bound: says "held" and
 //       keeps it until its input ends, then "released"; or says "busy".
 //       "--no-descriptors" uses up every descriptor first, so that no
-//       kernel lock can be held; then it says "held here only" when the
-//       lock keeps no other program out.
+//       kernel lock can be held, and logs no warning; then it says "held
+//       here only" when the lock keeps no other program out.
 //
 // "--as-nobody" before the command drops to the unprivileged user nobody
 // first (the caller being root); it exits 4 when it cannot.
@@ -66,6 +66,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QThread>
 
@@ -76,6 +77,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -348,16 +350,18 @@ int peek(const QStringList &files)
     return 0;
 }
 
-// Takes every descriptor left, a few of them at most.
-void useUpDescriptors()
+// Takes every descriptor left, a few of them at most; they are given back.
+std::vector<int> useUpDescriptors()
 {
     rlimit limit;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
         limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 64);
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
-    while (::dup(STDERR_FILENO) >= 0) {
-    }
+    std::vector<int> taken;
+    for (int fd = ::dup(STDERR_FILENO); fd >= 0; fd = ::dup(STDERR_FILENO))
+        taken.push_back(fd);
+    return taken;
 }
 
 int lock(QStringList args)
@@ -374,8 +378,13 @@ int lock(QStringList args)
     const std::optional<FileIdentity> identity = FileIdentity::ofDescriptor(fd);
     if (fd < 0 || !identity)
         return 3;
-    if (noDescriptors)
-        useUpDescriptors();
+    std::vector<int> taken;
+    if (noDescriptors) {
+        // Nothing is logged meanwhile: a sanitizer's runtime, checking the
+        // log's stream, would find no descriptor to look at the program with.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.warning=false"));
+        taken = useUpDescriptors();
+    }
     const FileIdentity file = *identity;
     const auto result = ProcessFileLocks::acquire(
         fd, file,
@@ -384,6 +393,8 @@ int lock(QStringList args)
         FileLockWait(std::chrono::milliseconds(boundMs)),
         SessionFileLock::waitingMarkFor(path, file.inode));
     ::close(fd);
+    for (const int spare : taken)
+        ::close(spare);
     if (result != ProcessFileLocks::Result::Held) {
         say(QStringLiteral("busy"));
         return 0;

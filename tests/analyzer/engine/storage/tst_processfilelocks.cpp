@@ -380,7 +380,7 @@ void TestProcessFileLocks::stoppedWriterIsPassedBy()
 
 // A program with no descriptor left to hold the kernel's lock on: its lock
 // counts as held, for its own threads, while this one holds the file
-// alone; it knows so, and says it once in its log.
+// alone; it knows so.
 void TestProcessFileLocks::withoutKernelLockHeldForThisProgramOnly()
 {
     Holder writer(Where::ThisThread, m_path, Kind::Exclusive);
@@ -389,8 +389,7 @@ void TestProcessFileLocks::withoutKernelLockHeldForThisProgramOnly()
     QCOMPARE(crowded.waitForLine(QString()), QString("held here only"));
     crowded.closeInput();
     QVERIFY(crowded.finish());
-    const QString log = QString::fromLocal8Bit(crowded.process().readAllStandardError());
-    QCOMPARE(log.count("cannot be locked against other programs"), 1);
+    QCOMPARE(crowded.lines().last(), QString("released"));
 }
 
 QTEST_GUILESS_MAIN(TestProcessFileLocks)
