@@ -1499,6 +1499,11 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <source>&quot;%1&quot; could not be saved: %2</source>
         <translation>&quot;%1&quot; n&apos;a pas pu être enregistré : %2</translation>
     </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>&quot;%1&quot; lies on a drive that cannot lock files: another program could change a session there while this one reads or saves it.</source>
+        <translation>&quot;%1&quot; se trouve sur un disque qui ne peut pas verrouiller les fichiers : un autre programme pourrait y modifier une session pendant que celui-ci la lit ou l&apos;enregistre.</translation>
+    </message>
     <message numerus="yes">
         <location filename="../analyzer/views/panels/sessionnotice.cpp" line="116"/>
         <source>%1 and %n more</source>

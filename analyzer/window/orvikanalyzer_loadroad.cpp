@@ -37,11 +37,9 @@ void OrvikAnalyzer::onSessionDisplayedChange()
             return;
         }
     }
-    // A loaded session is shown whatever became of its file since.
-    if (peek.isCutShort())
-        m_notice->showPeek(path, peek);
-    else
-        m_notice->clear();
+    // A loaded session is shown whatever became of its file since; the
+    // notice says when it is cut short, or on a drive that cannot lock files.
+    m_notice->showPeek(path, peek);
 
     const bool hadNoMap = LoadRoad::prepare(*session);
     const LoadRoad::MapPlan plan = m_road->planMap(*session, m_library->maps());

@@ -2,6 +2,9 @@
 
 #include "enginelog.h"
 
+#include <QRandomGenerator>
+
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -51,8 +54,12 @@ Registry &registry()
 // Never through a link, never waiting on a pipe.
 int openMark(const QByteArray &path, int flags)
 {
-    return ::open(path.constData(), flags | O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    return ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
 }
+
+// What a waiting writer writes in its mark: one wait's own bytes, so that
+// readers tell one wait from the next in a mark used again.
+constexpr qsizetype waitTagBytes = 16;
 
 bool isRegular(int fd, struct stat *status)
 {
@@ -74,7 +81,10 @@ public:
     {
         if (m_fd >= 0 || path.isEmpty())
             return;
-        const int fd = openMark(path, O_CREAT);
+        int fd = openMark(path, O_CREAT | O_RDWR);
+        // Another user's mark is held all the same, its bytes left as they are.
+        if (fd < 0 && errno == EACCES)
+            fd = openMark(path, O_RDONLY);
         if (fd < 0)
             return;
         struct stat status;
@@ -92,6 +102,15 @@ public:
         m_fd = fd;
         m_path = path;
         m_identity = identity;
+        QByteArray tag(waitTagBytes, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(tag.data()),
+                                              waitTagBytes / 4);
+        // A mark whose bytes cannot be written still serves: its readers
+        // take the waits in it for one.
+        [[maybe_unused]] const bool tagged = ::pwrite(fd, tag.constData(), std::size_t(tag.size()),
+                                                      0)
+                                                 == tag.size()
+                                             && ::ftruncate(fd, tag.size()) == 0;
     }
 
     void takeDown()
@@ -111,9 +130,55 @@ private:
     FileIdentity m_identity;
 };
 
+// How long this program's readers have let each writer's wait go first:
+// a wait (the bytes of its mark) first seen when. A writer that does not
+// take the file within its turn is stopped or gone, and is waited for no
+// longer.
+class WriterTurns
+{
+public:
+    bool readerYields(const QByteArray &waitingMark)
+    {
+        QByteArray tag;
+        if (!ProcessFileLocks::writerWaits(waitingMark, &tag)) {
+            const std::lock_guard guard(m_mutex);
+            m_seen.erase(waitingMark);
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const std::lock_guard guard(m_mutex);
+        // Marks of files whose writers stopped pile up no further.
+        if (m_seen.size() > maxMarks)
+            m_seen.clear();
+        auto [seen, isNew] = m_seen.try_emplace(waitingMark, Wait{tag, now});
+        if (!isNew && seen->second.tag != tag)
+            seen->second = Wait{tag, now};
+        return now - seen->second.since < ProcessFileLocks::writerTurn;
+    }
+
+private:
+    static constexpr std::size_t maxMarks = 256;
+    struct Wait
+    {
+        QByteArray tag;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::mutex m_mutex;
+    std::map<QByteArray, Wait> m_seen;
+};
+
+bool readerYields(const QByteArray &waitingMark)
+{
+    if (waitingMark.isEmpty())
+        return false;
+    static WriterTurns turns;
+    return turns.readerYields(waitingMark);
+}
+
 void warnNoFlock(int error)
 {
-    // A file system without flock(): the program's threads are still ordered.
+    // A file system without flock(), or no descriptor left: the program's
+    // threads are still ordered, other programs are not kept out.
     static std::once_flag told;
     std::call_once(told, [error] {
         qCWarning(lcEngine).noquote()
@@ -130,8 +195,10 @@ bool takeKernelLock(int fd, ProcessFileLocks::Kind kind, FileLockWait::Deadline 
 {
     *lockFd = -1;
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
+    if (own < 0) {
+        warnNoFlock(errno);
         return true;
+    }
     const bool exclusive = kind == ProcessFileLocks::Kind::Exclusive;
     const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     WaitingMark mark;
@@ -142,7 +209,7 @@ bool takeKernelLock(int fd, ProcessFileLocks::Kind kind, FileLockWait::Deadline 
         } while (result != 0 && errno == EINTR);
         const int error = errno;
         if (result == 0) {
-            if (exclusive || !ProcessFileLocks::writerWaits(waitingMark)) {
+            if (exclusive || !readerYields(waitingMark)) {
                 *lockFd = own;
                 return true;
             }
@@ -163,20 +230,33 @@ bool takeKernelLock(int fd, ProcessFileLocks::Kind kind, FileLockWait::Deadline 
 
 } // namespace
 
-bool ProcessFileLocks::writerWaits(const QByteArray &waitingMark)
+bool ProcessFileLocks::writerWaits(const QByteArray &waitingMark, QByteArray *tag)
 {
     if (waitingMark.isEmpty())
         return false;
-    const int fd = openMark(waitingMark, 0);
+    const int fd = openMark(waitingMark, O_RDONLY);
     if (fd < 0)
         return false;
     struct stat status;
     bool waits = false;
     if (isRegular(fd, &status) && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
         waits = errno == EWOULDBLOCK;
+    if (waits && tag) {
+        tag->resize(waitTagBytes);
+        const ssize_t n = ::pread(fd, tag->data(), std::size_t(tag->size()), 0);
+        tag->resize(n > 0 ? qsizetype(n) : 0);
+    }
     // Closing lets go of the shared lock taken to look.
     ::close(fd);
     return waits;
+}
+
+bool ProcessFileLocks::isHeldAcrossPrograms(const FileIdentity &file)
+{
+    Registry &r = registry();
+    const std::lock_guard guard(r.mutex);
+    const auto found = r.entries.find(Key(file.device, file.inode));
+    return found != r.entries.end() && found->second.lockFd >= 0;
 }
 
 ProcessFileLocks::Result ProcessFileLocks::acquire(int fd, const FileIdentity &file, Kind kind,
@@ -208,7 +288,7 @@ ProcessFileLocks::Result ProcessFileLocks::acquire(int fd, const FileIdentity &f
                           && (kind == Kind::Shared || entry.holders.empty());
         // Others of the program read it: the program's shared lock serves,
         // unless a writer of another program waits for it.
-        if (free && !entry.holders.empty() && !writerWaits(waitingMark)) {
+        if (free && !entry.holders.empty() && !readerYields(waitingMark)) {
             entry.holders[self] = 1;
             return Result::Held;
         }

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <chrono>
+
 // The program's advisory locks on files, for all its threads at once (who
 // takes which, in what order: sessionfilestorage.h). A
 // file is locked against other programs with flock(), which the kernel
@@ -31,13 +33,25 @@
 //    holds an exclusive flock() on it while it waits, then removes it (only
 //    if the name still names it) and lets it go, once it holds the file or
 //    gives up;
+//  - the writer writes bytes of its own into the mark, so that each wait is
+//    told from the next one that uses the same mark;
 //  - a reader, once it holds its shared lock on the file (or joins the
 //    program's), looks at the mark: when a writer holds it, the reader lets
 //    the file go again and tries later, within its own bound;
-//  - readers already in finish, the writer gets the file, new readers wait.
+//  - readers already in finish, the writer gets the file, new readers wait;
+//  - the program's readers let one writer's wait go first for writerTurn at
+//    most, from when they first see it: a writer that does not take the
+//    file by then is stopped (a signal, a debugger) or cannot (a program
+//    holding the file outside these rules), and its mark is passed by.
 // A mark left by a program that ended is held by no one and does not count;
 // the next writer that waits uses it again. Only liveness rests on the mark:
 // what a reader or writer sees of the file rests on the file's flock() alone.
+//
+// Where the kernel's lock cannot be taken at all (a file system without
+// flock(), or no descriptor left to hold it on), the file counts as held:
+// the program's threads are still ordered here, but other programs are not
+// kept out. The log says so once, and isHeldAcrossPrograms() tells the
+// holder, who says it where the rider looks.
 //
 // A thread holding a file may ask for it again, for reading or as it holds
 // it (a rename that the file view follows by reading the file at its new
@@ -63,6 +77,13 @@ public:
     static void release(const FileIdentity &file);
 
     // Whether a writer of another program, or of another thread, waits for
-    // the file whose mark this is.
-    static bool writerWaits(const QByteArray &waitingMark);
+    // the file whose mark this is; tag, when given, gets what its wait wrote
+    // in the mark.
+    static bool writerWaits(const QByteArray &waitingMark, QByteArray *tag = nullptr);
+    // Whether this program's hold on the file, which this thread holds,
+    // keeps other programs out (the kernel's lock was taken).
+    static bool isHeldAcrossPrograms(const FileIdentity &file);
+
+    // How long readers let one writer's wait go first.
+    static constexpr std::chrono::milliseconds writerTurn{1000};
 };

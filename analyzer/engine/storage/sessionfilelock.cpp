@@ -39,7 +39,22 @@ SessionFileLock::SessionFileLock(const QString &path, Purpose purpose, SessionFi
     : m_held(inItsOwnFolder(path), FileIdentity::Links::DoNotFollow)
 {
     FileLockWait::Deadline deadline(wait);
-    if (take(purpose, deadline.remaining()) && isPending())
+    if (!take(purpose, deadline.remaining()))
+        return;
+    bool unreadable = false;
+    const bool pending = isPending(&unreadable);
+    // Read, copied or moved, a file may be torn; a rewrite writes a whole
+    // tail over whatever the file holds, with a record of its own.
+    if (unreadable && purpose != Purpose::Rewrite) {
+        m_held.letGo();
+        fail(FileFailure::Kind::Unsettled,
+             QStringLiteral("a journal of it cannot be read by this user: it may hold an "
+                            "unfinished change"));
+        qCWarning(lcEngine).noquote()
+            << "(SessionFileLock)" << m_held.path() << "is left alone:" << m_failure.detail;
+        return;
+    }
+    if (pending)
         putBackPending(purpose, writes, deadline.remaining());
 }
 
@@ -145,10 +160,13 @@ void SessionFileLock::readAsItIs(Purpose asked, const FileLockWait &wait)
                                   << "cannot be undone now:" << m_failure.detail;
 }
 
-bool SessionFileLock::isPending() const
+bool SessionFileLock::isPending(bool *unreadable) const
 {
-    return SessionFolderJournal::pendingFor(path(), identity())
-           || SessionFileOwnJournal::pendingFor(path(), identity());
+    // Both looked at when asked whether either cannot be read.
+    const bool inFolder = SessionFolderJournal::pendingFor(path(), identity(), unreadable)
+                              .has_value();
+    return (inFolder && !unreadable)
+           || SessionFileOwnJournal::pendingFor(path(), identity(), unreadable) || inFolder;
 }
 
 bool SessionFileLock::isWholeAsItIs()

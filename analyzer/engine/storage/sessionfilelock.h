@@ -39,9 +39,16 @@ public:
     // deleted, waits for an unfinished rewrite to be undone; failure() says
     // why (Denied: it cannot be written, and a rewrite or an undo needs
     // that; InUse: another thread or program held it until the wait ended;
-    // Unsettled: an unfinished rewrite of it could not be undone),
+    // Unsettled: an unfinished rewrite of it could not be undone, or, to
+    // read or move it, a journal of it cannot be read by this user),
     // errorString() in the system's words.
     bool isLocked() const { return m_held.isLocked(); }
+    // Locked against other programs too; false when its drive cannot lock
+    // files, and the lock orders only this program's threads.
+    bool isLockedAcrossPrograms() const
+    {
+        return isLocked() && ProcessFileLocks::isHeldAcrossPrograms(identity());
+    }
     const FileFailure &failure() const { return m_failure; }
     QString errorString() const { return m_failure.detail; }
     // Held to be moved or deleted although an unfinished rewrite of it
@@ -74,7 +81,10 @@ private:
     void readAsItIs(Purpose asked, const FileLockWait &wait);
     // Undoes what is pending for the file, held alone; false when it waits on.
     bool putBack(SessionFileWrites &writes, const FileLockWait &wait);
-    bool isPending() const;
+    // unreadable, when given, is set when a journal of the file is there
+    // but this user may not read it: whether it holds an unfinished change
+    // of the file cannot be told.
+    bool isPending(bool *unreadable = nullptr) const;
     // Every record pending for the file finds it as before or as after:
     // nothing torn is read.
     bool isWholeAsItIs();

@@ -24,9 +24,9 @@ constexpr int maxAttempts = 8;
 
 // The record the journal at path holds: nothing when there is none or it
 // is spent (or cut short before its file was touched).
-std::optional<SessionFileJournal> recordAt(const QString &path)
+std::optional<SessionFileJournal> recordAt(const QString &path, bool *unreadable = nullptr)
 {
-    const std::optional<QByteArray> bytes = peek(path);
+    const std::optional<QByteArray> bytes = peek(path, unreadable);
     return bytes ? SessionFileJournal::decode(*bytes) : std::nullopt;
 }
 
@@ -41,9 +41,20 @@ std::optional<FileIdentity> notAFileAt(const QString &path)
     return regular ? std::nullopt : found;
 }
 
+// A new journal at path for the session file, readable by whoever reads
+// that file; -1 with errno set when none is made.
+int createFor(const QString &path, const QString &sessionPath, SessionFileWrites &writes)
+{
+    const int fd = writes.create(path);
+    if (fd >= 0)
+        shareLike(fd, sessionPath);
+    return fd;
+}
+
 // The journal found at path, opened to be written over; one that is no
 // journal to use is set aside first, and a new one made. -1 when neither.
-int openExisting(const QString &path, SessionFileWrites &writes, QString *error)
+int openExisting(const QString &path, const QString &sessionPath, SessionFileWrites &writes,
+                 QString *error)
 {
     const QByteArray native = QFile::encodeName(path);
     int fd = openSafely(native, O_RDWR);
@@ -59,7 +70,8 @@ int openExisting(const QString &path, SessionFileWrites &writes, QString *error)
         return fd;
     if (fd >= 0)
         ::close(fd);
-    return checked && setAside(path, *checked, why, error) ? writes.create(path) : -1;
+    return checked && setAside(path, *checked, why, error) ? createFor(path, sessionPath, writes)
+                                                           : -1;
 }
 
 // Spent on the disk, then gone.
@@ -76,11 +88,11 @@ SessionFileOwnJournal::SessionFileOwnJournal(const LockedFile &held, SessionFile
     : m_path(pathFor(held.path(), held.identity().inode))
     , m_folder(QFileInfo(held.path()).absolutePath())
 {
-    int fd = writes.create(m_path);
+    int fd = createFor(m_path, held.path(), writes);
     // One left spent by a crash before its name went (the holder of the file
     // put back any record in it first), or what is no journal.
     if (fd < 0 && errno == EEXIST)
-        fd = openExisting(m_path, writes, &m_error);
+        fd = openExisting(m_path, held.path(), writes, &m_error);
     if (fd < 0) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("cannot make %1: %2").arg(m_path, qt_error_string(errno));
@@ -117,17 +129,21 @@ QString SessionFileOwnJournal::pathFor(const QString &sessionPath, quint64 inode
 }
 
 std::optional<SessionFileJournal> SessionFileOwnJournal::pendingFor(const QString &sessionPath,
-                                                                    const FileIdentity &identity)
+                                                                    const FileIdentity &identity,
+                                                                    bool *unreadable)
 {
-    return recordAt(pathFor(sessionPath, identity.inode));
+    return recordAt(pathFor(sessionPath, identity.inode), unreadable);
 }
 
 bool SessionFileOwnJournal::keep(const QString &folder, quint64 inode,
                                  const SessionFileJournal &record, SessionFileWrites &writes,
-                                 QString *error)
+                                 QString *error, const QString &sessionPath)
 {
     error->clear();
     const QString path = folder + QLatin1Char('/') + namePrefix + QString::number(inode);
+    const QString sessionFile = sessionPath.isEmpty()
+                                    ? folder + QLatin1Char('/') + QFile::decodeName(record.fileName)
+                                    : sessionPath;
     const QByteArray bytes = record.encode();
     // Kept already, by a move cut short before the folder's record was spent.
     if (peek(path) == bytes)
@@ -138,10 +154,10 @@ bool SessionFileOwnJournal::keep(const QString &folder, quint64 inode,
     if (found && recordAt(path)
         && !setAside(path, *found, QStringLiteral("a newer record takes its place"), error))
         return false;
-    int fd = writes.create(path);
+    int fd = createFor(path, sessionFile, writes);
     // Spent, or cut short before its file was touched: written over.
     if (fd < 0 && errno == EEXIST)
-        fd = openExisting(path, writes, error);
+        fd = openExisting(path, sessionFile, writes, error);
     if (fd < 0) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot make %1: %2").arg(path, qt_error_string(errno));
@@ -169,12 +185,13 @@ bool SessionFileOwnJournal::putBack(LockedFile &held, SessionFileWrites &writes,
     if (readOnly)
         fd = openSafely(native, O_RDONLY);
     if (fd < 0) {
-        const bool absent = errno == ENOENT;
+        const int failure = errno;
         if (const std::optional<FileIdentity> found = notAFileAt(path))
             return setAside(path, *found, QStringLiteral("it is not a regular file"), error);
-        if (!absent)
-            *error = QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno));
-        return absent;
+        if (failure == ENOENT)
+            return true;
+        *error = QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(failure));
+        return false;
     }
     QFile journal;
     journal.open(fd, readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::Unbuffered,
@@ -231,19 +248,47 @@ bool SessionFileOwnJournal::putBack(LockedFile &held, SessionFileWrites &writes,
     return true;
 }
 
-void SessionFileOwnJournal::follow(const QString &fromPath, const QString &toPath, quint64 inode,
-                                   SessionFileWrites &writes)
+bool SessionFileOwnJournal::moveWith(const QString &fromPath, const QString &toPath, quint64 inode,
+                                     const SessionFileJournal &record, SessionFileWrites &writes,
+                                     QString *error)
 {
-    const QString from = pathFor(fromPath, inode);
-    const QString to = pathFor(toPath, inode);
-    if (from != to && ::access(QFile::encodeName(from).constData(), F_OK) == 0
-        && !writes.rename(from, to))
-        qCWarning(lcEngine).noquote() << "(SessionFileOwnJournal) the journal of" << toPath
-                                      << "stayed behind:" << qt_error_string(errno);
+    const QString fromFolder = QFileInfo(fromPath).absolutePath();
+    const QString toFolder = QFileInfo(toPath).absolutePath();
+    if (!keep(toFolder, inode, record, writes, error, fromPath))
+        return false;
+    if (!writes.rename(fromPath, toPath)) {
+        *error = qt_error_string(errno);
+        // The file stayed where its record waits already.
+        if (toFolder != fromFolder)
+            removeAt(pathFor(toPath, inode), writes);
+        return false;
+    }
+    if (!writes.syncFolder(toFolder) || !writes.syncFolder(fromFolder))
+        qCWarning(lcEngine).noquote() << "(SessionFileOwnJournal) the move of" << toPath
+                                      << "is not on the disk yet:" << qt_error_string(errno);
+    if (toFolder != fromFolder)
+        removeAt(pathFor(fromPath, inode), writes);
+    return true;
 }
 
 void SessionFileOwnJournal::remove(const QString &sessionPath, quint64 inode,
                                    SessionFileWrites &writes)
 {
-    writes.remove(pathFor(sessionPath, inode));
+    // The file's name gone on the disk first: a torn file that a crash
+    // brings back finds its record.
+    if (writes.syncFolder(QFileInfo(sessionPath).absolutePath()))
+        removeAt(pathFor(sessionPath, inode), writes);
+}
+
+void SessionFileOwnJournal::removeAt(const QString &path, SessionFileWrites &writes)
+{
+    const int fd = openSafely(QFile::encodeName(path), O_RDWR);
+    if (fd < 0)
+        return;
+    QFile journal;
+    journal.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    // Spent on the disk first: a name that a crash brings back holds no
+    // record to undo over a later change of the file.
+    if (unusable(fd).isEmpty())
+        removeSpent(journal, path, writes);
 }

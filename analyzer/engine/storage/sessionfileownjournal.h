@@ -14,9 +14,9 @@ class SessionFileWrites;
 // inode, so that it stays the file's when the file gets another name in its
 // folder. It holds one record: one found in the folder's journal (or in the
 // own journal of another file, given its inode number since) that could not
-// be undone then, or that of a rewrite that could not use the folder's
-// journal. Who writes, undoes and removes it, and in what order:
-// sessionfilestorage.h.
+// be undone then, that of a rewrite that could not use the folder's
+// journal, or one that goes before its torn file to another folder. Who
+// writes, undoes and removes it, and in what order: sessionfilestorage.h.
 class SessionFileOwnJournal
 {
 public:
@@ -39,14 +39,19 @@ public:
 
     static QString pathFor(const QString &sessionPath, quint64 inode);
     // The whole record waiting in the file's journal. Read without a lock:
-    // while the caller holds the file, no record of it is made.
+    // while the caller holds the file, no record of it is made. unreadable,
+    // when given, is set when the journal is there but this user may not
+    // read it.
     static std::optional<SessionFileJournal> pendingFor(const QString &sessionPath,
-                                                        const FileIdentity &identity);
+                                                        const FileIdentity &identity,
+                                                        bool *unreadable = nullptr);
     // Keeps a record, found in the folder's journal or in another file's
     // journal, for its file alone (of that inode now): on the disk once it
-    // returns. False, with the reason, when it cannot be.
+    // returns, readable by whoever reads that file (the one the record names
+    // in folder, unless sessionPath says where it is). False, with the
+    // reason, when it cannot be.
     static bool keep(const QString &folder, quint64 inode, const SessionFileJournal &record,
-                     SessionFileWrites &writes, QString *error);
+                     SessionFileWrites &writes, QString *error, const QString &sessionPath = {});
     // Settles the record in the journal of the file held alone and open for
     // writing: the file the record was made for (SessionRecordedFile) put
     // back as before (when it is neither before nor after) and the journal
@@ -57,11 +62,20 @@ public:
     // is then put back by who can. False, with the reason, when the held
     // file is left torn or the journal stays.
     static bool putBack(LockedFile &held, SessionFileWrites &writes, QString *error);
-    // The file held alone went elsewhere (its inode kept) or is gone: its
-    // journal follows it or goes too.
-    static void follow(const QString &fromPath, const QString &toPath, quint64 inode,
-                       SessionFileWrites &writes);
+    // Moves the file held alone (of that inode), whose unfinished rewrite
+    // waits (record), to toPath on its drive, its record first: kept beside
+    // toPath (on the disk, name and all), then the file renamed and both
+    // folders synced, then its journal beside fromPath spent and removed. Stopped between any two
+    // steps, the file finds its record wherever it is. False, with the reason, when the file
+    // stayed.
+    static bool moveWith(const QString &fromPath, const QString &toPath, quint64 inode,
+                         const SessionFileJournal &record, SessionFileWrites &writes,
+                         QString *error);
+    // The file held alone is gone: its name's removal on the disk, then its
+    // journal spent and removed.
     static void remove(const QString &sessionPath, quint64 inode, SessionFileWrites &writes);
+    // The journal at path, spent and removed; nothing when there is none.
+    static void removeAt(const QString &path, SessionFileWrites &writes);
 
 private:
     QString m_path;

@@ -33,6 +33,9 @@ public:
     Verdict verdict = Verdict::CannotOpen;
     quint32 pointCount = 0; // whole point records present
     FileFailure failure;    // why it cannot be opened, for CannotOpen
+    // Looked at without keeping other programs out: its drive cannot lock
+    // files (ProcessFileLocks).
+    bool unguarded = false;
 
     // What a layout found by SessionFileLayout::scan says of its file;
     // nothing found: not a session.

@@ -281,7 +281,9 @@ SessionFilePeek SessionFileReader::peek(const QString &path)
             cannotOpen.verdict = SessionFilePeek::Verdict::Unfinished;
         return cannotOpen;
     }
-    return SessionFilePeek::of(SessionFileLayout::scan(lock.file()));
+    SessionFilePeek peek = SessionFilePeek::of(SessionFileLayout::scan(lock.file()));
+    peek.unguarded = !lock.isLockedAcrossPrograms();
+    return peek;
 }
 
 std::optional<SessionFileReader::Summary> SessionFileReader::readSummary(const QString &path)

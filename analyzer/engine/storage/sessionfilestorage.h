@@ -17,7 +17,8 @@
 //   .sessions.journal-<inode>   a file's own journal, named after its inode
 //                               so that it stays the file's when the file is
 //                               renamed in its folder.
-//   .sessions.waiting-<inode>   the mark of a writer waiting for the file.
+//   .sessions.waiting-<inode>   the mark of a writer waiting for the file,
+//                               holding bytes of that wait's own.
 //   <journal>.set-aside-<time>  what was found under a journal's name and is
 //                               no journal to use, kept for a human to read.
 // A record (SessionFileJournal) says which file (name, inode, size before,
@@ -30,7 +31,12 @@
 // its first byte is read to the end of the work (SessionFileLock): shared to
 // read or copy it, exclusive to rewrite, move, rename or delete it. A lock is
 // an flock() of the file, which the program's threads share per file
-// (ProcessFileLocks). Every file is taken in one order (LockedFile): opened
+// (ProcessFileLocks). Where no flock() can be taken (a file system without
+// it, no descriptor left), the file counts as held all the same: the
+// program's threads are still kept in order, other programs are not kept
+// out. The log says so once; the peek of such a file says it
+// (SessionFilePeek::unguarded), and the window's notice warns once in the
+// run that the drive cannot lock files. Every file is taken in one order (LockedFile): opened
 // without following a link (a link given for a session file is followed
 // once, to the file's own name), found to be a regular file, identified
 // from what was opened, locked, then found still named by its path, else
@@ -60,7 +66,10 @@
 //      this user's to write, to a new own journal of the file, after the
 //      folder's journal is synced: see below), written over the start of the
 //      journal, cut to the record's size, and synced. A journal made for it
-//      has its name synced in the folder first;
+//      has its name synced in the folder first, and may be read and written
+//      by whoever may read and write the file (its mode taken from the
+//      file's, not from the umask; the owner of a folder's journal made
+//      narrower before widens it so when it takes it);
 //   2. then the new-session byte, the tail and the file's size (when
 //      shorter), and one sync of the file;
 //   3. then the record is marked spent. A failed step 2 is undone at once when
@@ -79,6 +88,11 @@
 // (the byte alone, or a record in the file's own journal) first syncs it
 // (SessionFolderJournal::syncSpentMarkFor): else a crash could bring back the
 // older record whole, and its undo would put old bytes over the new change.
+// A file leaving its folder (moved, renamed into another folder, deleted)
+// syncs it too, before it goes (SessionFileHold): changed elsewhere and
+// brought back, it would meet its old record there. A folder's journal this
+// user cannot open is put on the disk with the whole drive (syncfs() where
+// the system has it).
 //
 // THE UNFINISHED REWRITE (HOT JOURNAL)
 // A whole record that names a file, in the folder's journal or in the file's
@@ -121,8 +135,21 @@
 //     neither write nor set aside), a reader reads the file only if no
 //     record pending for it would find it torn, else it reads as damaged
 //     (FileFailure::Kind::Unsettled), with the reason in the system's words.
-//     A move, rename or deletion goes on: the record waits in the file's
-//     own journal, which follows the file or goes with it (SessionFileHold).
+//     A move, rename or deletion goes on (SessionFileHold), the record
+//     first: wherever it waits (the folder's journal, which this user may
+//     not write, or the file's own), it is kept in a journal of the file
+//     beside the target (synced, name and all),
+//     then the file is renamed and both folders synced, then the journal
+//     beside its old name is marked spent on the disk and removed; a
+//     deletion syncs the folder before it removes the file's journal.
+//     Stopped between any two steps, the file finds its record wherever it
+//     lies. A journal of a file's inode found beside a target it never
+//     reached is set aside before the file comes in;
+//   - a journal that exists but that this user cannot read may hold a record
+//     of the file: the file cannot be told whole, and is neither read,
+//     copied nor moved (Unsettled), never taken as having no journal. A
+//     rewrite goes on (it writes a whole tail over whatever the file holds,
+//     with a record of its own).
 //
 // SETTING ASIDE
 // What is found under a journal's name is outside input: opened without
@@ -140,9 +167,11 @@
 // A file's records and marks are beside its own name: a reader through
 // another name would not find them. So a session file reached through a
 // symbolic link is taken by its own name in its own folder, the link
-// followed once (SessionFileLock); one that other names reach too (hard
-// links) is never rewritten, and the rewrite says why, as other failed saves
-// do (SessionFileRewriter).
+// followed once (SessionFileLock), and its journals are found from that name
+// alone: moving or deleting a link moves or deletes the link, and what
+// waits for the file stays beside it (SessionFileHold). One that other
+// names reach too (hard links) is never rewritten, and the rewrite says why,
+// as other failed saves do (SessionFileRewriter).
 //
 // BOUNDS AND RETRIES
 //   - No lock is waited for without a bound (FileLockWait): a tenth of a
@@ -152,7 +181,11 @@
 //     blocking, pausing 1, 2, 4, 8 then 16 ms between tries. Both steps of
 //     taking a file share one bound.
 //   - A writer waiting puts up its mark; new readers let the file go while a
-//     writer waits, so readers that follow each other never starve it.
+//     writer waits, so readers that follow each other never starve it. They
+//     let one writer's wait go first for a second at most
+//     (ProcessFileLocks::writerTurn), from when they first see it: a writer
+//     that does not take the file by then (stopped, or kept out by a program
+//     outside these rules) is passed by.
 //   - A file found moved or replaced between its opening and its lock is
 //     taken again, up to eight times, then said to keep changing
 //     (FileFailure::Kind::Changing); the folder's journal likewise.

@@ -57,6 +57,24 @@ bool SessionFileWrites::syncFolder(const QString &folder)
     return synced;
 }
 
+bool SessionFileWrites::syncDrive(const QString &folder)
+{
+#if defined(Q_OS_LINUX)
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    // Elsewhere the system offers no wait for a whole drive: the writes are
+    // started, and the folder (on macOS, the drive's cache) waited for.
+    ::sync();
+    return syncFolder(folder);
+#endif
+}
+
 int SessionFileWrites::create(const QString &path)
 {
     return ::open(QFile::encodeName(path).constData(),

@@ -21,6 +21,9 @@ public:
     virtual bool sync(QFileDevice &file);
     // Returns once the folder's entries (a file made in it) are on the disk.
     virtual bool syncFolder(const QString &folder);
+    // Returns once what was written to any file of the folder's drive is on
+    // the disk, as far as the system can wait for it.
+    virtual bool syncDrive(const QString &folder);
     // Makes a new empty file, never over one of that name and never through
     // a link: its descriptor, open for reading and writing, or -1 with errno
     // set.

@@ -43,6 +43,9 @@ SessionFolderJournal::SessionFolderJournal(LockedFile &own, Open open, SessionFi
         switch (step) {
         case Step::Done:
             m_open = true;
+            // One made here, or made before under a narrower umask, is read
+            // by whoever reads the folder's files.
+            shareLike(m_journal.file().handle(), own.path());
             return;
         case Step::Absent:
             m_absent = true;
@@ -73,9 +76,10 @@ QString SessionFolderJournal::pathFor(const QString &sessionPath)
 }
 
 std::optional<SessionFileJournal> SessionFolderJournal::pendingFor(const QString &sessionPath,
-                                                                   const FileIdentity &identity)
+                                                                   const FileIdentity &identity,
+                                                                   bool *unreadable)
 {
-    const std::optional<QByteArray> bytes = peek(pathFor(sessionPath));
+    const std::optional<QByteArray> bytes = peek(pathFor(sessionPath), unreadable);
     std::optional<SessionFileJournal> record = bytes ? SessionFileJournal::decode(*bytes)
                                                      : std::nullopt;
     if (record && (record->fileName == nameOf(sessionPath) || record->isFor(identity)))
@@ -93,8 +97,11 @@ bool SessionFolderJournal::isPendingFor(const QString &sessionPath)
 bool SessionFolderJournal::syncSpentMarkFor(const QString &sessionPath, SessionFileWrites &writes)
 {
     const int fd = openSafely(QFile::encodeName(pathFor(sessionPath)), O_RDONLY);
+    // One this user cannot open goes on the disk with everything else on
+    // the drive.
     if (fd < 0)
-        return errno == ENOENT;
+        return errno == ENOENT
+               || (errno == EACCES && writes.syncDrive(QFileInfo(sessionPath).absolutePath()));
     QFile journal;
     journal.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     // Another rewrite may be writing its record: what it wrote so far of

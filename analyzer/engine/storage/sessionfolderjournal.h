@@ -42,8 +42,11 @@ public:
     // The unfinished rewrite of this file (named so, or of its inode)
     // that the folder's journal holds. Read without the journal's lock: while
     // the caller holds the file, no record of it is made or undone.
+    // unreadable, when given, is set when the journal is there but this
+    // user may not read it.
     static std::optional<SessionFileJournal> pendingFor(const QString &sessionPath,
-                                                        const FileIdentity &identity);
+                                                        const FileIdentity &identity,
+                                                        bool *unreadable = nullptr);
     // Whether it holds one for the file the path names now.
     static bool isPendingFor(const QString &sessionPath);
     // Before the file held by the caller is changed without this journal:

@@ -72,11 +72,14 @@ QString SessionJournalFiles::unusable(int fd)
     return {};
 }
 
-std::optional<QByteArray> SessionJournalFiles::peek(const QString &path)
+std::optional<QByteArray> SessionJournalFiles::peek(const QString &path, bool *unreadable)
 {
     const int fd = openSafely(QFile::encodeName(path), O_RDONLY);
-    if (fd < 0)
+    if (fd < 0) {
+        if (unreadable && (errno == EACCES || errno == EPERM))
+            *unreadable = true;
         return std::nullopt;
+    }
     std::optional<QByteArray> bytes;
     if (unusable(fd).isEmpty()) {
         QByteArray read(SessionFileJournal::maxEncodedBytes, Qt::Uninitialized);
@@ -86,6 +89,18 @@ std::optional<QByteArray> SessionJournalFiles::peek(const QString &path)
     }
     ::close(fd);
     return bytes;
+}
+
+void SessionJournalFiles::shareLike(int fd, const QString &sessionPath)
+{
+    struct stat journal;
+    struct stat session;
+    if (::fstat(fd, &journal) != 0 || journal.st_uid != ::geteuid()
+        || ::stat(QFile::encodeName(sessionPath).constData(), &session) != 0)
+        return;
+    const mode_t wanted = journal.st_mode | (session.st_mode & (S_IRWXG | S_IRWXO) & 0666);
+    if ((journal.st_mode & 07777) != (wanted & 07777))
+        ::fchmod(fd, wanted & 07777);
 }
 
 bool SessionJournalFiles::writeRecord(QFile &file, const QByteArray &bytes,

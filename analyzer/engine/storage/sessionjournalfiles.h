@@ -28,8 +28,13 @@ int openSafely(const QByteArray &path, int flags);
 // Why what is open is no journal to use; empty when it is one.
 QString unusable(int fd);
 // The bytes of the journal at path, read without a lock; nothing when there
-// is none to read.
-std::optional<QByteArray> peek(const QString &path);
+// is none to read. unreadable, when given, is set when something is there
+// that this user may not read: a journal whose record no one here can see.
+std::optional<QByteArray> peek(const QString &path, bool *unreadable = nullptr);
+// Lets whoever may read or write the session file read or write the
+// journal open at fd too (its mode from the file's, not from the umask);
+// only the journal's owner can, and bits are only added.
+void shareLike(int fd, const QString &sessionPath);
 // What is at path now, not following a link: its identity, and whether it
 // is a regular file; nothing when there is nothing.
 std::optional<FileIdentity> entryAt(const QString &path, bool *regular = nullptr);

@@ -47,6 +47,8 @@ void SessionNotice::showPeek(const QString &path, const SessionFilePeek &peek)
     clear();
     m_fileName = QFileInfo(path).fileName();
     m_peek = peek;
+    m_unguarded = peek.unguarded && !m_toldUnguarded;
+    m_toldUnguarded = m_toldUnguarded || peek.unguarded;
     render();
 }
 
@@ -72,6 +74,7 @@ void SessionNotice::clear()
     m_peek.reset();
     m_save.reset();
     m_untouched = {};
+    m_unguarded = false;
     render();
 }
 
@@ -96,6 +99,14 @@ void SessionNotice::render()
                             .arg(m_fileName));
     } else {
         m_text->clear();
+    }
+    if (m_unguarded) {
+        const QString warning = tr("\"%1\" lies on a drive that cannot lock files: another "
+                                   "program could change a session there while this one reads "
+                                   "or saves it.")
+                                    .arg(m_fileName);
+        m_text->setText(m_text->text().isEmpty() ? warning
+                                                 : m_text->text() + QLatin1Char('\n') + warning);
     }
     setVisible(!m_text->text().isEmpty());
 }

@@ -17,9 +17,10 @@ class QPushButton;
 // selected in the tree is not shown, that the session shown comes from a
 // file cut short, why a session's information could not be saved to its
 // file, or which sessions the last statistics run could not read or update
-// and why;
-// hidden otherwise. A file found busy comes with a button to try again. It
-// says it again in the new language when the interface's changes.
+// and why; hidden otherwise. The first file looked at on a drive that cannot
+// lock files also says so, once in the program's run. A file found busy
+// comes with a button to try again. It says it again in the new language
+// when the interface's changes.
 class SessionNotice : public QFrame
 {
     Q_OBJECT
@@ -59,4 +60,8 @@ private:
     std::optional<SessionFilePeek> m_peek;
     std::optional<SessionFileSave> m_save;
     UntouchedSessionFiles m_untouched;
+    // The file shown lies on a drive that cannot lock files, and this is the
+    // first time that is said.
+    bool m_unguarded = false;
+    bool m_toldUnguarded = false;
 };

@@ -29,10 +29,12 @@
 //       in its input: reads the session, types the notes "notes <index>" and
 //       clears its new flag, saves, and says "notes <index> saved" or
 //       "notes <index> failed <reason>".
-//   move <file> <target>
+//   move [--die-at <step>] <file> <target>
 //   delete <file>
 //       As the session tree moves, renames or deletes a file it holds,
-//       saying "moved", "deleted" or "refused <reason>".
+//       saying "moved", "deleted" or "refused <reason>". "--die-at" kills
+//       it with SIGKILL before the given step (counted from 0) of the
+//       storage's writes, syncs, makings, renamings and removals.
 //   peek <file>...
 //       Says "peek <index> <verdict>" (its number) as the tree's look at
 //       each file tells.
@@ -44,10 +46,13 @@
 //       "wrote <index> <step>" after each. "--held" holds an exclusive
 //       flock() on each file from its first step to its last. Exits 3 when
 //       it cannot.
-//   lock shared|exclusive <bound in ms> <file>
+//   lock [--no-descriptors] shared|exclusive <bound in ms> <file>
 //       Asks the program's lock on the file (ProcessFileLocks, with the
 //       file's waiting mark), waiting up to the bound: says "held" and
 //       keeps it until its input ends, then "released"; or says "busy".
+//       "--no-descriptors" uses up every descriptor first, so that no
+//       kernel lock can be held, and logs no warning; then it says "held
+//       here only" when the lock keeps no other program out.
 //
 // "--as-nobody" before the command drops to the unprivileged user nobody
 // first (the caller being root); it exits 4 when it cannot.
@@ -70,6 +75,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QThread>
 
@@ -87,6 +93,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -100,9 +107,12 @@ class PeerWrites : public SessionFileWrites
 public:
     bool dieInTail = false;
     QString stopUntil;
+    // The step before which it dies; -1: none.
+    int dieAt = -1;
 
     bool write(QFileDevice &file, quint64 offset, QByteArrayView bytes) override
     {
+        step();
         const bool tail = bytes.size() > 1 && !bytes.startsWith(recordMagic)
                           && bytes != QByteArray(bytes.size(), '\0');
         if (tail && (dieInTail || !stopUntil.isEmpty())) {
@@ -119,14 +129,56 @@ public:
         }
         return SessionFileWrites::write(file, offset, bytes);
     }
-    bool sync(QFileDevice &file) override { return file.flush(); }
-    bool syncFolder(const QString &) override { return true; }
+    bool resize(QFileDevice &file, quint64 size) override
+    {
+        step();
+        return SessionFileWrites::resize(file, size);
+    }
+    bool sync(QFileDevice &file) override
+    {
+        step();
+        return file.flush();
+    }
+    bool syncFolder(const QString &) override
+    {
+        step();
+        return true;
+    }
+    bool syncDrive(const QString &) override
+    {
+        step();
+        return true;
+    }
+    int create(const QString &path) override
+    {
+        step();
+        return SessionFileWrites::create(path);
+    }
+    bool remove(const QString &path) override
+    {
+        step();
+        return SessionFileWrites::remove(path);
+    }
+    bool rename(const QString &from, const QString &to) override
+    {
+        step();
+        return SessionFileWrites::rename(from, to);
+    }
 
     static void say(const QString &line)
     {
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     }
+
+private:
+    void step()
+    {
+        if (m_steps++ == dieAt)
+            std::raise(SIGKILL);
+    }
+
+    int m_steps = 0;
 };
 
 void say(const QString &line)
@@ -269,9 +321,18 @@ int notes(const QStringList &files)
     return 0;
 }
 
-int move(const QString &path, const QString &target)
+int move(QStringList args)
 {
-    SessionFileHold hold(path, SessionFileHold::Purpose::Move);
+    PeerWrites writes;
+    if (args.size() == 4 && args.at(0) == QLatin1String("--die-at")) {
+        writes.dieAt = args.at(1).toInt();
+        args = args.mid(2);
+    }
+    if (args.size() != 2)
+        return 1;
+    const QString &path = args.at(0);
+    const QString &target = args.at(1);
+    SessionFileHold hold(path, SessionFileHold::Purpose::Move, writes);
     say(!hold.isHeld()        ? QStringLiteral("refused %1").arg(hold.errorString())
         : hold.moveTo(target) ? QStringLiteral("moved")
                               : QStringLiteral("refused %1").arg(qt_error_string(errno)));
@@ -299,12 +360,41 @@ int peek(const QStringList &files)
     return 0;
 }
 
-int lock(const QString &kind, int boundMs, const QString &path)
+// Takes every descriptor left, a few of them at most; they are given back.
+std::vector<int> useUpDescriptors()
 {
+    rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 64);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    std::vector<int> taken;
+    for (int fd = ::dup(STDERR_FILENO); fd >= 0; fd = ::dup(STDERR_FILENO))
+        taken.push_back(fd);
+    return taken;
+}
+
+int lock(QStringList args)
+{
+    const bool noDescriptors = args.value(0) == QLatin1String("--no-descriptors");
+    if (noDescriptors)
+        args.removeFirst();
+    if (args.size() != 3)
+        return 1;
+    const QString &kind = args.at(0);
+    const int boundMs = args.at(1).toInt();
+    const QString &path = args.at(2);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     const std::optional<FileIdentity> identity = FileIdentity::ofDescriptor(fd);
     if (fd < 0 || !identity)
         return 3;
+    std::vector<int> taken;
+    if (noDescriptors) {
+        // Nothing is logged meanwhile: a sanitizer's runtime, checking the
+        // log's stream, would find no descriptor to look at the program with.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.warning=false"));
+        taken = useUpDescriptors();
+    }
     const FileIdentity file = *identity;
     const auto result = ProcessFileLocks::acquire(
         fd, file,
@@ -313,11 +403,14 @@ int lock(const QString &kind, int boundMs, const QString &path)
         FileLockWait(std::chrono::milliseconds(boundMs)),
         SessionFileLock::waitingMarkFor(path, file.inode));
     ::close(fd);
+    for (const int spare : taken)
+        ::close(spare);
     if (result != ProcessFileLocks::Result::Held) {
         say(QStringLiteral("busy"));
         return 0;
     }
-    say(QStringLiteral("held"));
+    say(ProcessFileLocks::isHeldAcrossPrograms(file) ? QStringLiteral("held")
+                                                     : QStringLiteral("held here only"));
     waitForEndOfInput();
     ProcessFileLocks::release(file);
     say(QStringLiteral("released"));
@@ -388,8 +481,8 @@ int main(int argc, char *argv[])
         return rewrite(args.first(), args.mid(1));
     if (command == QLatin1String("notes"))
         return notes(args);
-    if (command == QLatin1String("move") && args.size() == 2)
-        return move(args.at(0), args.at(1));
+    if (command == QLatin1String("move"))
+        return move(args);
     if (command == QLatin1String("delete") && args.size() == 1)
         return remove(args.first());
     if (command == QLatin1String("peek"))
@@ -399,8 +492,8 @@ int main(int argc, char *argv[])
         return writeInSteps(args.at(1), args.mid(2), true);
     if (command == QLatin1String("write") && args.size() >= 2)
         return writeInSteps(args.first(), args.mid(1), false);
-    if (command == QLatin1String("lock") && args.size() == 3)
-        return lock(args.at(0), args.at(1).toInt(), args.at(2));
+    if (command == QLatin1String("lock"))
+        return lock(args);
     std::fprintf(stderr, "usage: sessionfilepeer [--as-nobody] rounds|tear|hold|read|rewrite|"
                          "notes|move|delete|peek|write|lock ...\n");
     return 1;

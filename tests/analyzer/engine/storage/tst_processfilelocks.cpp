@@ -1,7 +1,8 @@
 // The program's locks on files, between its threads and across programs:
 // readers share a file and a writer holds it alone, a writer waiting goes
-// before new readers, no wait outlasts its bound, and what a program that
-// ended held is free again.
+// before new readers but a stopped one not for long, no wait outlasts its
+// bound, what a program that ended held is free again, and a program that
+// can take no kernel lock knows it holds the file for itself only.
 
 #include "fileidentity.h"
 #include "filelockwait.h"
@@ -21,6 +22,7 @@
 #include <optional>
 #include <thread>
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -170,6 +172,8 @@ private slots:
     void waitEndsAtItsBound();
     void programThatEndedHoldsNothing_data();
     void programThatEndedHoldsNothing();
+    void stoppedWriterIsPassedBy();
+    void withoutKernelLockHeldForThisProgramOnly();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -341,6 +345,51 @@ void TestProcessFileLocks::programThatEndedHoldsNothing()
     if (reader)
         reader->letGo();
     QCOMPARE(ask(m_path, Kind::Exclusive), Result::Held);
+}
+
+// A writer of another program stopped (a signal, a debugger) while it waits
+// with its mark up: once the file is free, a reader of a third program
+// waiting up to ten minutes gets it after the writer's turn, long before
+// its bound; the writer, let go on, gets the file after it.
+void TestProcessFileLocks::stoppedWriterIsPassedBy()
+{
+    const FileIdentity file = *FileIdentity::ofPath(QFile::encodeName(m_path),
+                                                    FileIdentity::Links::Follow);
+    const QByteArray mark = SessionFileLock::waitingMarkFor(m_path, file.inode);
+    Holder reader(Where::OtherThread, m_path, Kind::Shared);
+    QVERIFY(reader.holds());
+    PeerProcess writer({"lock", "exclusive", "600000", m_path});
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessFileLocks::writerWaits(mark), 20000);
+    const qint64 writerId = writer.process().processId();
+    QCOMPARE(::kill(pid_t(writerId), SIGSTOP), 0);
+    reader.letGo();
+
+    PeerProcess late({"lock", "shared", "600000", m_path});
+    // Said only once held: a reader that waited its whole bound would say
+    // "busy" ten minutes on.
+    QCOMPARE(late.waitForLine(QString(), 300000), QString("held"));
+    QVERIFY(ProcessFileLocks::writerWaits(mark));
+    QCOMPARE(::kill(pid_t(writerId), SIGCONT), 0);
+    late.closeInput();
+    QVERIFY(late.finish());
+    QCOMPARE(writer.waitForLine(QString(), 300000), QString("held"));
+    writer.closeInput();
+    QVERIFY(writer.finish());
+    QCOMPARE(ask(m_path, Kind::Exclusive), Result::Held);
+}
+
+// A program with no descriptor left to hold the kernel's lock on: its lock
+// counts as held, for its own threads, while this one holds the file
+// alone; it knows so.
+void TestProcessFileLocks::withoutKernelLockHeldForThisProgramOnly()
+{
+    Holder writer(Where::ThisThread, m_path, Kind::Exclusive);
+    QVERIFY(writer.holds());
+    PeerProcess crowded({"lock", "--no-descriptors", "exclusive", "0", m_path});
+    QCOMPARE(crowded.waitForLine(QString()), QString("held here only"));
+    crowded.closeInput();
+    QVERIFY(crowded.finish());
+    QCOMPARE(crowded.lines().last(), QString("released"));
 }
 
 QTEST_GUILESS_MAIN(TestProcessFileLocks)

@@ -8,6 +8,8 @@
 #include "peerprocess.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
+#include "sessionfilejournal.h"
+#include "sessionfileownjournal.h"
 #include "sessionfilepeek.h"
 #include "sessionfilereader.h"
 #include "sessionfilerewriter.h"
@@ -80,6 +82,26 @@ bool giveTo(const QString &path, uint uid, uint gid, mode_t mode)
     return ::chown(native.constData(), uid, gid) == 0 && ::chmod(native.constData(), mode) == 0;
 }
 
+// What the tree's look at the file tells the user nobody.
+SessionFilePeek::Verdict peekAsNobody(const QString &path)
+{
+    PeerProcess peek({"--as-nobody", "peek", path});
+    if (!peek.finish() || peek.lines().size() != 1)
+        return SessionFilePeek::Verdict::CannotOpen;
+    return SessionFilePeek::Verdict(peek.lines().first().section(' ', 2).toInt());
+}
+
+// The one of the paths that names a file; empty unless exactly one does.
+QString whereItIs(const QStringList &paths)
+{
+    QStringList found;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isFile())
+            found << path;
+    }
+    return found.size() == 1 ? found.first() : QString();
+}
+
 } // namespace
 
 class TestSessionFilePeers : public QObject
@@ -102,6 +124,12 @@ private slots:
     void journalOfAnotherUser();
     void tornReadOnlyFileMovedOrDeleted_data();
     void tornReadOnlyFileMovedOrDeleted();
+    void moveOfATornFileStoppedAtEveryStep_data();
+    void moveOfATornFileStoppedAtEveryStep();
+    void linkToATornFileMovedOrDeleted_data();
+    void linkToATornFileMovedOrDeleted();
+    void journalThisUserCannotRead_data();
+    void journalThisUserCannotRead();
 
 private:
     QString sessions() const { return m_root.filePath("sessions"); }
@@ -524,6 +552,180 @@ void TestSessionFilePeers::tornReadOnlyFileMovedOrDeleted()
     QVERIFY(SessionFileReader::read(moved));
     QCOMPARE(readTestFile(moved), m_originals.first());
     QVERIFY(hiddenFiles(QFileInfo(moved).path(), ".sessions.journal-").isEmpty());
+}
+
+void TestSessionFilePeers::moveOfATornFileStoppedAtEveryStep_data()
+{
+    QTest::addColumn<bool>("journalOfAnotherUser");
+    QTest::newRow("the folder's journal the user's") << false;
+    QTest::newRow("the folder's journal another user's") << true;
+}
+
+// A torn file that its user cannot write, moved by the tree as that user
+// to another folder, the mover killed before each step of its writes in
+// turn: the file lies in one of the two places, never reads whole to that
+// user there, and the user who can write it puts it back as it was.
+void TestSessionFilePeers::moveOfATornFileStoppedAtEveryStep()
+{
+    QFETCH(bool, journalOfAnotherUser);
+    if (!PeerProcess::canDropToNobody())
+        QSKIP("needs root and the user nobody, to act as a user who cannot write the file");
+    const QString elsewhere = m_root.filePath("elsewhere");
+    bool moved = false;
+    for (int step = 0; !moved; ++step) {
+        QVERIFY2(step < 100, "the move never ends");
+        const QByteArray where = "killed before step " + QByteArray::number(step);
+        QVERIFY(QDir(sessions()).removeRecursively() && m_root.mkdir("sessions"));
+        QVERIFY(QDir(elsewhere).removeRecursively() && m_root.mkdir("elsewhere"));
+        m_originals.clear();
+        const QStringList files = writeSessions(1);
+        QCOMPARE(files.size(), 1);
+        const QString torn = files.first();
+        const QString target = elsewhere + "/" + sessionName(0);
+        QVERIFY(PeerProcess::tear(torn));
+        QVERIFY(giveToNobody(sessions(), torn) && giveToNobody(elsewhere));
+        if (journalOfAnotherUser)
+            QVERIFY(giveTo(sessions() + "/.sessions.journal", 0, 0, 0644));
+
+        PeerProcess mover({"--as-nobody", "move", "--die-at", QString::number(step), torn, target});
+        QVERIFY2(mover.finish(), where);
+        moved = mover.process().exitStatus() == QProcess::NormalExit;
+        if (moved)
+            QCOMPARE(mover.lines(), QStringList{"moved"});
+        const QString at = whereItIs({torn, target});
+        QVERIFY2(!at.isEmpty(), where);
+        QVERIFY2(!moved || at == target, where);
+        QVERIFY2(peekAsNobody(at) == SessionFilePeek::Verdict::Unfinished,
+                 where + " " + at.toUtf8());
+        QVERIFY2(SessionFileReader::read(at), where);
+        QVERIFY2(readTestFile(at) == m_originals.first(), where);
+    }
+}
+
+void TestSessionFilePeers::linkToATornFileMovedOrDeleted_data()
+{
+    QTest::addColumn<bool>("asNobody"); // who cannot write the file, so cannot put it back
+    QTest::addColumn<bool>("deleted");  // else moved to another folder
+    QTest::newRow("deleted by its owner") << false << true;
+    QTest::newRow("moved by its owner") << false << false;
+    QTest::newRow("deleted by a user who cannot write the file") << true << true;
+    QTest::newRow("moved by a user who cannot write the file") << true << false;
+}
+
+// A symbolic link beside a torn file, deleted or moved to another folder by
+// the tree: only the link goes. The file is put back by one who can write
+// it; for one who cannot, it waits with its record and reads as damaged,
+// never as a whole session, until that one comes.
+void TestSessionFilePeers::linkToATornFileMovedOrDeleted()
+{
+    QFETCH(bool, asNobody);
+    QFETCH(bool, deleted);
+    if (asNobody && !PeerProcess::canDropToNobody())
+        QSKIP("needs root and the user nobody, to act as a user who cannot write the file");
+    const QStringList files = writeSessions(1);
+    QCOMPARE(files.size(), 1);
+    const QString torn = files.first();
+    QVERIFY(PeerProcess::tear(torn));
+    QVERIFY(m_root.mkdir("elsewhere"));
+    if (asNobody)
+        QVERIFY(giveToNobody(sessions(), torn) && giveToNobody(m_root.filePath("elsewhere")));
+    const QString link = sessions() + "/link.tq1";
+    QVERIFY(QFile::link(sessionName(0), link));
+
+    const QStringList as = asNobody ? QStringList{"--as-nobody"} : QStringList{};
+    PeerProcess tree(as
+                     + (deleted
+                            ? QStringList{"delete", link}
+                            : QStringList{"move", link, m_root.filePath("elsewhere/link.tq1")}));
+    QVERIFY(tree.finish());
+    QCOMPARE(tree.lines(), QStringList({deleted ? "deleted" : "moved"}));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo(torn).isFile() && !QFileInfo(torn).isSymLink());
+    if (asNobody)
+        QCOMPARE(peekAsNobody(torn), SessionFilePeek::Verdict::Unfinished);
+    else
+        QCOMPARE(readTestFile(torn), m_originals.first());
+    QVERIFY(SessionFileReader::read(torn));
+    QCOMPARE(readTestFile(torn), m_originals.first());
+    QVERIFY(hiddenFiles(m_root.filePath("elsewhere"), ".sessions.").isEmpty());
+}
+
+void TestSessionFilePeers::journalThisUserCannotRead_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("the folder's journal, readable by its owner alone") << "folder's";
+    QTest::newRow("the file's own journal, readable by its owner alone") << "own";
+    QTest::newRow("the folder's journal, made under a umask for its owner alone") << "umask";
+}
+
+// A folder shared by two users, where one of them tore a file and its
+// record waits in a journal the other cannot write: a journal the other
+// cannot read either keeps the file from being read or moved by the other
+// (it may be torn), never taken for no journal at all; one made under a
+// narrow umask can be read, being made for whoever reads the files. Either
+// way the torn file never reads whole to the other, whose saves of the
+// folder's files go on, and its owner puts it back as it was.
+void TestSessionFilePeers::journalThisUserCannotRead()
+{
+    QFETCH(QString, journal);
+    if (!PeerProcess::canDropToNobody())
+        QSKIP("needs root and the user nobody, to act as another user of the folder");
+    const QStringList files = writeSessions(3);
+    QCOMPARE(files.size(), 3);
+    const QString torn = files.first();
+    const QString folderJournal = sessions() + "/.sessions.journal";
+    if (journal == "umask") {
+        const mode_t before = ::umask(077);
+        QVERIFY(PeerProcess::tear(torn));
+        ::umask(before);
+    } else {
+        QVERIFY(PeerProcess::tear(torn));
+    }
+    QString unreadable = folderJournal;
+    if (journal == "own") {
+        std::optional<SessionFileJournal> record = SessionFileJournal::decode(
+            readTestFile(folderJournal));
+        QVERIFY(record);
+        unreadable = SessionFileOwnJournal::pathFor(torn, record->file.inode);
+        QVERIFY(writeFileBytes(unreadable, record->encode()));
+        QVERIFY(writeFileBytes(folderJournal, QByteArray(SessionFileJournal::spentMarkSize, '\0')));
+    }
+    QVERIFY(giveTo(m_dir->path(), 0, 0, 0755) && m_root.mkdir("elsewhere"));
+    QVERIFY(giveTo(sessions(), PeerProcess::nobodyUid(), PeerProcess::nobodyGid(), 0755));
+    QVERIFY(giveTo(m_root.filePath("elsewhere"), PeerProcess::nobodyUid(), PeerProcess::nobodyGid(),
+                   0755));
+    for (const QString &file : files)
+        QVERIFY(giveTo(file, PeerProcess::nobodyUid(), PeerProcess::nobodyGid(), 0644));
+    if (journal != "umask")
+        QVERIFY(giveTo(unreadable, 0, 0, 0600));
+    else
+        QCOMPARE(QFileInfo(folderJournal).permissions() & QFileDevice::ReadOther,
+                 QFileDevice::ReadOther);
+
+    QCOMPARE(peekAsNobody(torn), SessionFilePeek::Verdict::Unfinished);
+    const QString target = m_root.filePath("elsewhere/" + sessionName(0));
+    PeerProcess mover({"--as-nobody", "move", torn, target});
+    QVERIFY(mover.finish());
+    QCOMPARE(mover.lines().size(), 1);
+    // A record it can read goes along; one it cannot keeps the file where it is.
+    QCOMPARE(mover.lines().first().startsWith("refused"), journal != "umask");
+    const QString at = whereItIs({torn, target});
+    QVERIFY(!at.isEmpty());
+    // Where its record went with it, the user, who can write the file, puts
+    // it back.
+    const SessionFilePeek::Verdict there = peekAsNobody(at);
+    QVERIFY(there == SessionFilePeek::Verdict::Unfinished
+            || (there == SessionFilePeek::Verdict::Whole && at == target
+                && readTestFile(at) == m_originals.first()));
+
+    PeerProcess rewrite({"--as-nobody", "rewrite", "N", files.at(1), files.at(2)});
+    QVERIFY(rewrite.finish());
+    QCOMPARE(rewrite.lines(), QStringList({"saved 0", "saved 1"}));
+    for (const QString &file : files.mid(1))
+        QCOMPARE(SessionFileReader::read(file)->getInfosNotes(), QString("N 1"));
+
+    QVERIFY(SessionFileReader::read(at));
+    QCOMPARE(readTestFile(at), m_originals.first());
 }
 
 QTEST_GUILESS_MAIN(TestSessionFilePeers)

@@ -4,14 +4,15 @@
 // programs setting aside one bad journal at once, the long trailers of an
 // older writer, a drive whose file system makes up its inode numbers at each
 // mount, an inode number given to another recording, a backup copied over
-// a torn file, and a journal of another file that the reader cannot set
-// aside.
+// a torn file, a journal of another file that the reader cannot set aside,
+// and a power cut after a file went to another folder and came back.
 
 #include "fileidentity.h"
 #include "logcapture.h"
 #include "peerprocess.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
+#include "sessionfilehold.h"
 #include "sessionfilejournal.h"
 #include "sessionfilelayout.h"
 #include "sessionfileownjournal.h"
@@ -34,6 +35,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -74,6 +76,73 @@ public:
 
 private:
     bool m_dead = false;
+};
+
+// A disk that loses at a power cut what was not synced: every file changed
+// through it is put back, by powerCut(), as it was at its last sync (or
+// before its first change). Names made, moved or removed stay as they are.
+class PowerCutWrites : public SessionFileWrites
+{
+public:
+    bool write(QFileDevice &file, quint64 offset, QByteArrayView bytes) override
+    {
+        remember(file);
+        return SessionFileWrites::write(file, offset, bytes);
+    }
+    bool resize(QFileDevice &file, quint64 size) override
+    {
+        remember(file);
+        return SessionFileWrites::resize(file, size);
+    }
+    bool sync(QFileDevice &file) override
+    {
+        if (!SessionFileWrites::sync(file))
+            return false;
+        m_onDisk[inodeOf(file)] = bytesOf(file);
+        return true;
+    }
+
+    // Every file changed, found by its inode among the folders' files, put
+    // back as the disk holds it; false when one is not found.
+    bool powerCut(const QStringList &folders)
+    {
+        for (const auto &[inode, bytes] : m_onDisk) {
+            QString found;
+            for (const QString &folder : folders) {
+                for (const QFileInfo &entry :
+                     QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+                    struct stat status;
+                    if (::lstat(QFile::encodeName(entry.filePath()).constData(), &status) == 0
+                        && quint64(status.st_ino) == inode)
+                        found = entry.filePath();
+                }
+            }
+            QFile file(found);
+            if (found.isEmpty() || !file.open(QIODevice::ReadWrite) || !file.resize(0)
+                || file.write(bytes) != bytes.size())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static quint64 inodeOf(const QFileDevice &file)
+    {
+        struct stat status;
+        return ::fstat(file.handle(), &status) == 0 ? quint64(status.st_ino) : 0;
+    }
+    static QByteArray bytesOf(const QFileDevice &file)
+    {
+        struct stat status;
+        if (::fstat(file.handle(), &status) != 0)
+            return {};
+        QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
+        const ssize_t n = ::pread(file.handle(), bytes.data(), std::size_t(bytes.size()), 0);
+        return bytes.left(qsizetype(std::max<ssize_t>(n, 0)));
+    }
+    void remember(const QFileDevice &file) { m_onDisk.try_emplace(inodeOf(file), bytesOf(file)); }
+
+    std::map<quint64, QByteArray> m_onDisk;
 };
 
 SessionTrailer trailerWithNotes(const QString &notes)
@@ -225,6 +294,7 @@ private slots:
     void backupCopiedOverATornFile();
     void journalOfAnotherFileTheReaderCannotSetAside_data();
     void journalOfAnotherFileTheReaderCannotSetAside();
+    void powerCutAfterMovesKeepsTheLastSave();
 
 private:
     QString sessions() const { return m_root.filePath("sessions"); }
@@ -833,6 +903,36 @@ void TestSessionFileRecovery::journalOfAnotherFileTheReaderCannotSetAside()
     QCOMPARE(readTestFile(path), m_original);
     QVERIFY(!QFileInfo::exists(own));
     QCOMPARE(setAsideIn(sessions()).size(), itsOwn ? 0 : 1);
+}
+
+// Saved in its folder (the record there marked spent, not yet on the
+// disk), moved to another folder, saved there, moved back: a power cut that
+// loses what was not synced brings back no record of the first save, and
+// the file keeps the last one.
+void TestSessionFileRecovery::powerCutAfterMovesKeepsTheLastSave()
+{
+    QVERIFY(m_root.mkdir("elsewhere"));
+    const QString here = session("a.tq1");
+    const QString there = m_root.filePath("elsewhere/a.tq1");
+    PowerCutWrites disk;
+    auto moveFile = [&disk](const QString &from, const QString &to) {
+        SessionFileHold hold(from, SessionFileHold::Purpose::Move, disk);
+        return hold.isHeld() && hold.moveTo(to);
+    };
+
+    QVERIFY(SessionFileRewriter::rewrite(here, false, trailerWithNotes("first"), disk));
+    QVERIFY(moveFile(here, there));
+    QVERIFY(SessionFileRewriter::rewrite(there, false, trailerWithNotes("second"), disk));
+    QVERIFY(moveFile(there, here));
+    const QByteArray saved = readTestFile(here);
+
+    QVERIFY(disk.powerCut({sessions(), m_root.filePath("elsewhere")}));
+    const LogCapture log;
+    const auto read = SessionFileReader::read(here);
+    QVERIFY(read);
+    QCOMPARE(read->getInfosNotes(), QString("second"));
+    QCOMPARE(readTestFile(here), saved);
+    QCOMPARE(log.lines().filter("is undone").size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSessionFileRecovery)

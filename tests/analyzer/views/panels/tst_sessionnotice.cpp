@@ -21,6 +21,16 @@ SessionFilePeek peekOf(SessionFilePeek::Verdict verdict)
     return peek;
 }
 
+// A notice two lines high across a window, shown.
+SessionNotice *twoLinesIn(QWidget &window)
+{
+    auto *notice = new SessionNotice(&window);
+    window.resize(700, 60);
+    notice->setGeometry(0, 0, 700, 60);
+    window.show();
+    return notice;
+}
+
 } // namespace
 
 // The line that says why the selected file is not shown, or that it is cut
@@ -37,6 +47,7 @@ private slots:
     void saysWhatAStatisticsRunLeft_data();
     void saysWhatAStatisticsRunLeft();
     void eachStatisticsRunReplacesTheLast();
+    void warnsOnceOfADriveWithoutLocks();
 };
 
 void TestSessionNotice::saysWhyOrHides_data()
@@ -121,10 +132,7 @@ void TestSessionNotice::saysWhatCouldNotBeSaved()
 {
     using Outcome = SessionFileSave::Outcome;
     QWidget window;
-    auto *notice = new SessionNotice(&window);
-    window.resize(700, 60);
-    notice->setGeometry(0, 0, 700, 60);
-    window.show();
+    SessionNotice *notice = twoLinesIn(window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *retry = notice->findChild<QPushButton *>("pb_sessionNoticeRetry");
 
@@ -241,6 +249,35 @@ void TestSessionNotice::eachStatisticsRunReplacesTheLast()
     notice.showPeek(QStringLiteral("/acq/c.tq1"), peekOf(SessionFilePeek::Verdict::CutShort));
     notice.showNotUpdated({});
     QVERIFY(notice.text().startsWith("\"c.tq1\" is cut short"));
+}
+
+// A file looked at on a drive that cannot lock files: the first one shown
+// says so, beside what else it says; the warning is not said again.
+void TestSessionNotice::warnsOnceOfADriveWithoutLocks()
+{
+    QWidget window;
+    SessionNotice *notice = twoLinesIn(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString warning = QStringLiteral("\"%1\" lies on a drive that cannot lock files: another "
+                                           "program could change a session there while this one "
+                                           "reads or saves it.");
+
+    SessionFilePeek cut = peekOf(SessionFilePeek::Verdict::CutShort);
+    cut.unguarded = true;
+    notice->showPeek(QStringLiteral("/share/a.tq1"), cut);
+    QCOMPARE(notice->text(), "\"a.tq1\" is cut short: it is shown as far as it goes, and what "
+                             "you change in it cannot be saved to the file.\n"
+                                 + warning.arg("a.tq1"));
+    QVERIFY(notice->isVisible());
+    QVERIFY(window.grab().save(screenshotPath("session_notice_no_locks")));
+
+    SessionFilePeek whole = peekOf(SessionFilePeek::Verdict::Whole);
+    whole.unguarded = true;
+    notice->showPeek(QStringLiteral("/share/b.tq1"), whole);
+    QVERIFY(notice->text().isEmpty());
+    QVERIFY(!notice->isVisible());
+    notice->showPeek(QStringLiteral("/share/a.tq1"), cut);
+    QVERIFY(!notice->text().contains("cannot lock files"));
 }
 
 QTEST_MAIN(TestSessionNotice)
