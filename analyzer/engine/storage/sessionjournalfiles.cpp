@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <cerrno>
 #include <dirent.h>
@@ -124,6 +126,11 @@ std::optional<FileIdentity> SessionJournalFiles::entryAt(const QString &path, bo
 bool SessionJournalFiles::setAside(const QString &path, const FileIdentity &checked,
                                    const QString &reason, QString *error)
 {
+    // What cannot be held (a link, a folder) is checked, then renamed: two
+    // threads doing it at once would each find it still there, and the
+    // later one rename the journal the earlier one made in its place.
+    static QMutex oneAtATime;
+    const QMutexLocker locked(&oneAtATime);
     const QFileInfo info(path);
     const QString stamp = QDateTime::currentDateTimeUtc().toString(
         QStringLiteral("yyyyMMddThhmmss"));

@@ -46,8 +46,8 @@ std::optional<FileIdentity> entryAt(const QString &path, bool *regular = nullptr
 // by one who holds it (the folder's) or holds its file (a file's own), so
 // that no one uses it meanwhile; what cannot be held (a link, a folder) is
 // looked at again once renamed, and a journal renamed in its place is put
-// back. True when path no longer names what was checked; false, with the
-// reason, when it stays.
+// back; the program's threads set aside one at a time. True when path no longer names what was
+// checked; false, with the reason, when it stays.
 bool setAside(const QString &path, const FileIdentity &checked, const QString &reason,
               QString *error);
 // The session file (named as isPlainSessionName() says, a regular file) of
