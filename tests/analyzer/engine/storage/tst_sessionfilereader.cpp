@@ -316,6 +316,29 @@ void TestSessionFileReader::timeStampWrap_data()
         << QList<quint32>{1000, 1100, 3000000, 3000100, 3000200, 3000300, 1600, 1700}
         << QList<quint32>{1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700} << true;
 
+    // Damaged stamps that repeat an earlier one read as a counter standing
+    // still over the records between: never agreeing, they outvote none of
+    // the good records around them.
+    QTest::newRow("a stamp repeated two records on")
+        << QList<quint32>{1000, 1100, 1000, 1300, 1400}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400} << true;
+    QTest::newRow("standing counters with good stamps between")
+        << QList<quint32>{1000, 1100, 1000, 1300, 1000, 1500, 1600}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400, 1500, 1600} << true;
+    QTest::newRow("a counter standing over three records")
+        << QList<quint32>{5000, 5100, 5200, 5100, 5100, 5100, 5600, 5700}
+        << QList<quint32>{5000, 5100, 5200, 5300, 5400, 5500, 5600, 5700} << true;
+    QTest::newRow("zeroed records 0 and 3")
+        << QList<quint32>{0, 97300, 97400, 0, 97600, 97700}
+        << QList<quint32>{97200, 97300, 97400, 97500, 97600, 97700} << true;
+    // A damaged first record is bridged back from the records after it.
+    QTest::newRow("a zeroed first record at the wrap")
+        << QList<quint32>{0, 6553500, 0, 100, 200}
+        << QList<quint32>{6553400, 6553500, 6553600, 6553700, 6553800} << true;
+    QTest::newRow("two damaged first records")
+        << QList<quint32>{6000000, 5000, 97400, 97500, 97600}
+        << QList<quint32>{97200, 97300, 97400, 97500, 97600} << true;
+
     // Real wraps next to damaged stamps.
     QTest::newRow("a stamp just past the top before the wrap")
         << QList<quint32>{6553300, 6553400, 17, 6553500, 0, 100}
