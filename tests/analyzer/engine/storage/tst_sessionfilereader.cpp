@@ -83,6 +83,8 @@ private slots:
     void trailerFields();
     void textWithOutOfRangeWordsReadsBack();
     void textStopsAtZeroByte();
+    void longTextsOfAnOlderWriter_data();
+    void longTextsOfAnOlderWriter();
     void truncatedTrailer_data();
     void truncatedTrailer();
     void countsBeyondTheBytes_data();
@@ -648,6 +650,56 @@ void TestSessionFileReader::textStopsAtZeroByte()
     QVERIFY(session);
     QCOMPARE(session->getInfosDriver(), QString("Ann"));
     QCOMPARE(session->getInfosVehicle(), QString());
+}
+
+void TestSessionFileReader::longTextsOfAnOlderWriter_data()
+{
+    QTest::addColumn<int>("bytes");      // of each text the row makes long
+    QTest::addColumn<QString>("fields"); // which: "driver" or "all"
+
+    for (const int bytes : {128, 200, 255}) {
+        QTest::addRow("a %d-byte driver", bytes) << bytes << "driver";
+        QTest::addRow("every text %d bytes", bytes) << bytes << "all";
+    }
+}
+
+// Older writers stored texts of up to 255 bytes behind their length byte:
+// read unsigned, each is read whole, and every field after it from its
+// own place.
+void TestSessionFileReader::longTextsOfAnOlderWriter()
+{
+    QFETCH(int, bytes);
+    QFETCH(QString, fields);
+    const bool all = fields == "all";
+    // Each text its own letter, so that a field read from another's bytes shows.
+    const auto text = [&](char letter, const QByteArray &normal) {
+        return all ? QByteArray(bytes, letter) : normal;
+    };
+    Builder::Trailer trailer;
+    trailer.mapName = {text('m', "Le Mans"), std::nullopt};
+    trailer.event = {text('e', "Cup"), std::nullopt};
+    trailer.driver = {QByteArray(bytes, 'd'), std::nullopt};
+    trailer.bestLap = {text('b', "01:42.17"), std::nullopt};
+    trailer.idealTime = {text('i', "01:40.02"), std::nullopt};
+    trailer.vehicle = {text('v', "R1"), std::nullopt};
+    trailer.trackCondition = {text('c', "Wet"), std::nullopt};
+    trailer.trackTemperature = -5;
+    trailer.tires = {text('t', "Slicks"), std::nullopt};
+    trailer.notes = {text('n', "Windy"), std::nullopt};
+    trailer.invalidLaps = {2, 4};
+    const auto session = read(Builder().point(pointAt(0)).newFlag(0).trailer(trailer).bytes());
+    QVERIFY(session);
+    QCOMPARE(session->getInfosMapName(), QString::fromLatin1(trailer.mapName.bytes));
+    QCOMPARE(session->getInfosEvent(), QString::fromLatin1(trailer.event.bytes));
+    QCOMPARE(session->getInfosDriver(), QString(bytes, 'd'));
+    QCOMPARE(session->getBestLapStr(), QString::fromLatin1(trailer.bestLap.bytes));
+    QCOMPARE(session->getIdealTimeStr(), QString::fromLatin1(trailer.idealTime.bytes));
+    QCOMPARE(session->getInfosVehicle(), QString::fromLatin1(trailer.vehicle.bytes));
+    QCOMPARE(session->getInfosTrackCondition(), QString::fromLatin1(trailer.trackCondition.bytes));
+    QCOMPARE(session->getInfosTrackTemp(), -5);
+    QCOMPARE(session->getInfosTires(), QString::fromLatin1(trailer.tires.bytes));
+    QCOMPARE(session->getInfosNotes(), QString::fromLatin1(trailer.notes.bytes));
+    QCOMPARE(session->getStoredInvalidLaps(), (QList<int>{2, 4}));
 }
 
 void TestSessionFileReader::truncatedTrailer_data()
