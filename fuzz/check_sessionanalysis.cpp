@@ -120,11 +120,12 @@ QString lapTexts(const Lap &lap)
     return texts.join(u' ');
 }
 
-// A ride of two laps at 40 to 120 km/h on a track 8 to 25 m wide, the
-// line of one crossing hidden by a dropout of up to 1.9 s: passes slow
-// enough, or a track wide enough, to keep the points within two track
-// widths of the line long after it. Its laps are those the rider rode,
-// none a second long, each crossing where the rider crossed the line.
+// A lap at 40 to 120 km/h on a track 8 to 25 m wide, from just before the
+// line to just after it, the line of one crossing hidden by a dropout of up
+// to 1.9 s: passes slow enough, or a track wide enough, to keep the points
+// within two track widths of the line long after it. Its laps are those the
+// rider rode, the whole one far from a second long, each crossing where the
+// rider crossed the line.
 QString checkPasses(const QByteArray &input)
 {
     const QByteArray described = input.right(3).rightJustified(3, '\0');
@@ -133,11 +134,11 @@ QString checkPasses(const QByteArray &input)
     };
     TrackSimulator::Track track = shortTrack();
     track.trackWidth = 8 + value(1) % 18;
-    TrackSimulator::Ride ride = slowRide(2);
+    TrackSimulator::Ride ride = slowRide(1);
     ride.topSpeed = 40 + value(0) % 81;
     ride.turnSpeed = std::min(ride.topSpeed, ride.turnSpeed);
-    ride.startArc = 0.5;
-    ride.endArc = 0.5;
+    ride.startArc = 0.9;
+    ride.endArc = 0.1;
     const int hidden = value(2) % 20;                      // points
     const double gap = hidden * 0.1 * ride.topSpeed / 3.6; // metres
     const TrackSimulator::Ride clean = ride;
@@ -170,7 +171,8 @@ QString checkPasses(const QByteArray &input)
     constexpr unsigned int shortestLap = 10000; // ms
     constexpr double crossingTolerance = 100.0; // ms
     for (qsizetype i = 0; i < laps.size(); ++i) {
-        if (laps.at(i)->getDuration() < shortestLap)
+        const bool whole = i > 0 && i + 1 < laps.size();
+        if (whole && laps.at(i)->getDuration() < shortestLap)
             return QStringLiteral("lap %1 lasts %2 ms (%3)")
                 .arg(i + 1)
                 .arg(laps.at(i)->getDuration())
