@@ -1,6 +1,9 @@
 // The Analyzer's whole processing of an opened session: the read, the
 // speed filter, the map choice, the laps and sectors it cuts, and the texts
-// the laps table and the information panel show.
+// the laps table and the information panel show. The input's last three
+// bytes also describe a simulated ride whose laps are cut as the rider
+// crossed the line: its speed at the line, its track's width and a dropout
+// over one of its crossings.
 
 #include "fuzzchecks.h"
 
@@ -16,6 +19,7 @@
 #include <QGeoCoordinate>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -116,7 +120,75 @@ QString lapTexts(const Lap &lap)
     return texts.join(u' ');
 }
 
-QString check(const QByteArray &input)
+// A lap at 40 to 120 km/h on a track 8 to 25 m wide, from just before the
+// line to just after it, the line of one crossing hidden by a dropout of up
+// to 1.9 s: passes slow enough, or a track wide enough, to keep the points
+// within two track widths of the line long after it. Its laps are those the
+// rider rode, the whole one far from a second long, each crossing where the
+// rider crossed the line.
+QString checkPasses(const QByteArray &input)
+{
+    const QByteArray described = input.right(3).rightJustified(3, '\0');
+    const auto value = [&described](int i) {
+        return int(static_cast<unsigned char>(described[i]));
+    };
+    TrackSimulator::Track track = shortTrack();
+    track.trackWidth = 8 + value(1) % 18;
+    TrackSimulator::Ride ride = slowRide(1);
+    ride.topSpeed = 40 + value(0) % 81;
+    ride.turnSpeed = std::min(ride.topSpeed, ride.turnSpeed);
+    ride.startArc = 0.9;
+    ride.endArc = 0.1;
+    const int hidden = value(2) % 20;                      // points
+    const double gap = hidden * 0.1 * ride.topSpeed / 3.6; // metres
+    const TrackSimulator::Ride clean = ride;
+    ride.dropouts = {{value(2) / 20 % (ride.laps + 1),
+                      1.0 - gap / 2.0 / TrackSimulator(track, clean).trackLength(), hidden}};
+    const TrackSimulator simulator(track, ride);
+
+    const std::optional<Map> map = readMap(simulator.mapFile().bytes(),
+                                           QStringLiteral("Circuit.map"));
+    const QByteArray file = simulator.sessionFile().bytes();
+    const auto session = SessionFileReader::decode(
+        std::vector<unsigned char>(file.cbegin(), file.cend()),
+        QStringLiteral("2024-05-14 at 09h05.tq1"));
+    if (!map || !session)
+        return QStringLiteral("the simulated ride cannot be read");
+    session->setMapInfos(std::make_shared<const Map>(*map));
+    session->computeLaps();
+
+    const QList<double> crossings = simulator.lineCrossings();
+    const QList<LapPtr> laps = session->getLapList();
+    const QString ridden = QStringLiteral("%1 km/h, %2 m wide, %3 points hidden")
+                               .arg(ride.topSpeed)
+                               .arg(track.trackWidth)
+                               .arg(hidden);
+    if (laps.size() != crossings.size() + 1)
+        return QStringLiteral("%1 laps of %2 ridden (%3)")
+            .arg(laps.size())
+            .arg(crossings.size() + 1)
+            .arg(ridden);
+    constexpr unsigned int shortestLap = 10000; // ms
+    constexpr double crossingTolerance = 100.0; // ms
+    for (qsizetype i = 0; i < laps.size(); ++i) {
+        const bool whole = i > 0 && i + 1 < laps.size();
+        if (whole && laps.at(i)->getDuration() < shortestLap)
+            return QStringLiteral("lap %1 lasts %2 ms (%3)")
+                .arg(i + 1)
+                .arg(laps.at(i)->getDuration())
+                .arg(ridden);
+        const double stamp = laps.at(i)->getLapPoints().constFirst().getDataTimeStamp();
+        if (i > 0 && std::abs(stamp - crossings.at(i - 1)) > crossingTolerance)
+            return QStringLiteral("crossing %1 at %2 ms, truly %3 ms (%4)")
+                .arg(i)
+                .arg(stamp)
+                .arg(crossings.at(i - 1))
+                .arg(ridden);
+    }
+    return {};
+}
+
+QString checkFile(const QByteArray &input)
 {
     const std::vector<unsigned char> bytes(input.cbegin(), input.cend());
     const auto session = SessionFileReader::decode(bytes,
@@ -161,6 +233,12 @@ QString check(const QByteArray &input)
         return QStringLiteral("the best-lap text is not the best lap's time");
     session->getIdealTimeStr();
     return {};
+}
+
+QString check(const QByteArray &input)
+{
+    const QString fault = checkFile(input);
+    return fault.isEmpty() ? checkPasses(input) : fault;
 }
 
 // A file whose points jump to the other side of the globe and back: its

@@ -2,16 +2,67 @@
 
 #include "fuzzchecks.h"
 
+#include "loggerclock.h"
 #include "session.h"
 #include "sessionfilebuilder.h"
 #include "sessionfilelayout.h"
 #include "sessionfilereader.h"
 
 #include <QBuffer>
+#include <QtEndian>
 
 namespace {
 
 constexpr qsizetype samplesPerPoint = 10;
+// Records on either side of a damaged one that the clock needs undamaged to
+// keep them all: one more than a run of damage it bridges.
+constexpr qsizetype cleanSide = LoggerClock::damagedRunReach + 1;
+
+// Whether the counter reads `to` `intervals` record intervals after `from`,
+// across its top too.
+bool stepsOn(quint32 from, quint32 to, quint32 intervals)
+{
+    return from <= LoggerClock::top && to <= LoggerClock::top
+           && (quint64(from) + quint64(intervals) * LoggerClock::recordInterval)
+                      % LoggerClock::period
+                  == to;
+}
+
+// A record amid records whose counters step on by the record interval, five
+// on either side, moves none of them whatever its own counter (a damaged
+// one, a counter standing still, one past the top): each of them reads as
+// many intervals after the first as it lies records after it.
+QString checkDamagedRecord(const QByteArray &input, const SessionFileLayout &layout,
+                           const QList<PointAcquisition> &points)
+{
+    const qsizetype count = points.size();
+    const auto counter = [&](qsizetype i) {
+        return qFromLittleEndian<quint32>(input.constData() + layout.pointsOffset
+                                          + quint64(i) * SessionFileLayout::pointRecordSize);
+    };
+    // cleanBefore[i]: how many records before i, in a row, each step on by
+    // one interval from the one before them, record i included.
+    QList<qsizetype> cleanBefore(count, 0);
+    for (qsizetype i = 1; i < count; ++i)
+        cleanBefore[i] = stepsOn(counter(i - 1), counter(i), 1) ? cleanBefore[i - 1] + 1 : 0;
+    for (qsizetype d = cleanSide; d + cleanSide < count; ++d) {
+        if (cleanBefore[d - 1] < cleanSide - 1 || cleanBefore[d + cleanSide] < cleanSide - 1
+            || !stepsOn(counter(d - 1), counter(d + 1), 2))
+            continue;
+        const quint64 first = points[d - cleanSide].getDataTimeStamp();
+        for (qsizetype j = d - cleanSide; j <= d + cleanSide; ++j) {
+            const quint64 stamp = points[j].getDataTimeStamp();
+            if (stamp == 0xFFFFFFFFu)
+                break;
+            if (j != d && stamp != first + quint64(j - d + cleanSide) * LoggerClock::recordInterval)
+                return QStringLiteral("record %1 beside record %2 reads %3 ms")
+                    .arg(j)
+                    .arg(d)
+                    .arg(stamp);
+        }
+    }
+    return {};
+}
 
 QString check(const QByteArray &input)
 {
@@ -54,6 +105,9 @@ QString check(const QByteArray &input)
             return QStringLiteral("the stamps go back at point %1").arg(i);
     }
 
+    if (const QString fault = checkDamagedRecord(input, *layout, points); !fault.isEmpty())
+        return fault;
+
     // The peek reads only up to the flag, and agrees with the full read.
     QBuffer device;
     device.setData(input);
@@ -88,6 +142,13 @@ QList<QByteArray> seeds()
     for (const quint32 stamp : {1102522981u, 0u, 100u, 6553400u, 0u, 100u, 50u, 300u, 200u, 300u})
         damaged.point({stamp, 2.35f, 48.85f, 100.0f, 0.0f, 0.0f, 0.0f});
     const QByteArray damagedStamps = damaged.bytes();
+    // Stamps repeated as a standing counter, and zeroed records, amid good
+    // ones.
+    Builder standing;
+    for (quint32 i = 0; i < 48; ++i) {
+        const quint32 stamp = 97000u + 100u * (i % 12 == 5 ? i - 2 : i);
+        standing.point({i % 12 == 11 ? 0u : stamp, 2.35f, 48.85f, 100.0f, 0.0f, 0.0f, 0.0f});
+    }
     // Lone stamps near either end of the counter, two in a row, a wrap.
     Builder lone;
     for (const quint32 stamp : {99900u, 100000u, 6000000u, 100200u, 5899900u, 5900000u, 0u, 0u,
@@ -103,6 +164,7 @@ QList<QByteArray> seeds()
         Builder::ride(20, false).chrono(500).chrono(1500).suspensionLeadByte(1).bytes(),
         damagedStamps,
         lone.bytes(),
+        standing.bytes(),
     };
 }
 

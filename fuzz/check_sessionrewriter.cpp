@@ -3,7 +3,9 @@
 // information stored is fixed; when it is set, a length byte and that many
 // bytes describe the texts to store (pieces between 0xff bytes, each
 // repeated to about the 127 bytes a text can hold), and the rest is the
-// file.
+// file. When bit 2 is set, a length byte and that many bytes describe the
+// texts of an older writer's trailer instead, each 128 to 255 bytes long,
+// which a file made with it must keep through a save.
 
 #include "fuzzchecks.h"
 
@@ -93,6 +95,62 @@ SessionTrailer decodeAt(const QByteArray &bytes, quint64 offset)
     return SessionTrailer::decode(buffer);
 }
 
+// An older writer's trailer whose texts, made of the pieces between 0xff
+// bytes (each repeated), run to 128 to 255 bytes, as that writer stored
+// them: read whole, with every field after them from its own place, and
+// saved without an edit byte for byte.
+QString checkLongTexts(const QByteArray &block, bool flagNew)
+{
+    const QList<QByteArray> pieces = block.split('\xff');
+    SessionFileBuilder::Trailer trailer;
+    SessionFileBuilder::Text *texts[] = {
+        &trailer.mapName,        &trailer.event,     &trailer.driver,
+        &trailer.bestLap,        &trailer.idealTime, &trailer.vehicle,
+        &trailer.trackCondition, &trailer.tires,     &trailer.notes};
+    for (int i = 0; i < SessionTrailer::textCount; ++i) {
+        const QByteArray piece = i < pieces.size() && !pieces.at(i).isEmpty()
+                                     ? pieces.at(i)
+                                     : QByteArray(1, char('a' + i));
+        const qsizetype length = SessionTrailer::maxTextBytes + 1
+                                 + (block.size() * 37 + i * 53)
+                                       % (SessionTrailer::maxFoundBytesPerField
+                                          - SessionTrailer::maxTextBytes);
+        QByteArray bytes;
+        while (bytes.size() < length)
+            bytes += piece;
+        texts[i]->bytes = bytes.left(length);
+    }
+    trailer.trackTemperature = qint8(block.size() - 100);
+    trailer.invalidLaps = {1, qint8(block.size() % 100 + 2)};
+    const QByteArray original
+        = SessionFileBuilder::ride(3, false).newFlag(flagNew ? 1 : 0).trailer(trailer).bytes();
+    const QString path = fuzzScratchPath(QStringLiteral("older.tq1"));
+    if (!writeFileBytes(path, original))
+        return QStringLiteral("cannot write the scratch file");
+    const std::unique_ptr<Session> session = SessionFileReader::read(path);
+    if (!session)
+        return QStringLiteral("the reader refuses an older writer's file");
+    const QString shown[] = {
+        session->getInfosMapName(),        session->getInfosEvent(),   session->getInfosDriver(),
+        session->getBestLapStr(),          session->getIdealTimeStr(), session->getInfosVehicle(),
+        session->getInfosTrackCondition(), session->getInfosTires(),   session->getInfosNotes()};
+    for (int i = 0; i < SessionTrailer::textCount; ++i) {
+        if (shown[i] != SessionTrailer::shownText(texts[i]->bytes))
+            return QStringLiteral("text %1 of %2 bytes reads \"%3\"")
+                .arg(i)
+                .arg(texts[i]->bytes.size())
+                .arg(shown[i].left(40));
+    }
+    if (session->getInfosTrackTemp() != trailer.trackTemperature
+        || session->getStoredInvalidLaps() != QList<int>{1, trailer.invalidLaps.at(1)})
+        return QStringLiteral("the fields after the long texts are read out of place");
+    if (!session->encodeSessionToTQ1())
+        return QStringLiteral("the older writer's file cannot be saved");
+    if (readTestFile(path) != original)
+        return QStringLiteral("a save without an edit changed the older writer's file");
+    return {};
+}
+
 QString check(const QByteArray &input)
 {
     if (input.isEmpty())
@@ -100,6 +158,8 @@ QString check(const QByteArray &input)
     FuzzInput in(input);
     const unsigned char flags = in.byte();
     const bool flagNew = (flags & 1) != 0;
+    if ((flags & 4) != 0)
+        return checkLongTexts(in.bytes(in.byte()), flagNew);
     const SessionTrailer trailer = (flags & 2) != 0 ? describedTrailer(in.bytes(in.byte()))
                                                     : fixedTrailer();
     const QByteArray original = in.rest();
@@ -237,6 +297,11 @@ QList<QByteArray> seeds()
               "\xff"
               "x"
             + fresh,
+        // An older writer's long texts, one of them cut at a zero byte.
+        QByteArray("\x04") + char(12)
+            + QByteArray("Le Mans\xff\xff"
+                         "A\0B",
+                         12),
         QByteArray("\x02") + char(9)
             + QByteArray("a\xff"
                          "bc\xff\xff"

@@ -20,6 +20,14 @@ double distanceWithin(const GeoPoint &point, const GeoPoint &landmark, double ra
     return point.isSurelyAtLeast(landmark, radius) ? beyondRadius : point.distanceTo(landmark);
 }
 
+// Where the landmark's perpendicular foot lies on the way from one point to
+// the other, as a share of it: below 0 behind the first, above 1 past the
+// second.
+double footShare(const GeoPoint &from, const GeoPoint &to, const GeoPoint &landmark)
+{
+    return Utils::crossingFraction(from.coordinate(), to.coordinate(), landmark.coordinate());
+}
+
 // Whether the straight line from one point to the other passes within the
 // radius of the landmark, between them. A sector without a landmark has
 // none to pass.
@@ -27,8 +35,7 @@ bool passesWithin(const GeoPoint &from, const GeoPoint &to, const GeoPoint &land
 {
     if (!landmark.isValid())
         return false;
-    const double r = Utils::crossingFraction(from.coordinate(), to.coordinate(),
-                                             landmark.coordinate());
+    const double r = footShare(from, to, landmark);
     if (r <= 0.0 || r >= 1.0)
         return false;
     const GeoPoint foot(from.latitude() + (to.latitude() - from.latitude()) * r,
@@ -98,8 +105,17 @@ QList<CrossingFinder::Crossing> CrossingFinder::find(const PointRun &points,
                                && distance >= rules.radius && measuredDistance >= rules.radius
                                && passesWithin(position, points.position(next), target,
                                                rules.radius);
-        if (((distance < rules.radius && distance < measuredDistance) || acrossGap) && holdOff == 0
-            && (hasNext || (rules.lastPointCloses && i + 1 == count))) {
+        const auto passes = [&] {
+            if (!rules.passesOnly)
+                return true;
+            const GeoPoint &before = previousFix < 0 ? position : points.position(previousFix);
+            const double share = footShare(before, points.position(next), target);
+            return share >= 0.0 && share <= 1.0;
+        };
+        const bool nearest = distance < rules.radius && distance < measuredDistance;
+        if ((nearest || acrossGap) && holdOff == 0
+            && (hasNext || (rules.lastPointCloses && i + 1 == count))
+            && (acrossGap || !hasNext || passes())) {
             const Landmark &landmark = landmarks.at(targetIndex);
             Crossing crossing{i, points.point(i)};
             if (acrossGap) {

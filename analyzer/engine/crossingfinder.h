@@ -13,9 +13,9 @@
 //
 // A point closes its landmark when it lies within the radius of it, nearer
 // than the next point, and the hold-off after the previous crossing has run
-// out. The crossing that replaces it is interpolated on the way to the next
-// point, held between the point before it in its run and the next point
-// (near-stationary jitter at a landmark would otherwise throw its stamp
+// out (and, where the rules ask for it, the ride passes the landmark there). The crossing that
+// replaces it is interpolated on the way to the next point, held between the point before it in its
+// run and the next point (near-stationary jitter at a landmark would otherwise throw its stamp
 // outside its neighbours); its stamp is computed in double precision.
 //
 // A point without a fix lies nowhere: it closes nothing, and the points
@@ -47,6 +47,14 @@ public:
         // passes within the radius of it: the order in which a lap meets
         // the landmarks then survives a dropout over one of them.
         bool acrossGaps = false;
+        // A point closes only where the ride passes the landmark: the point
+        // before it (the last one with a fix) and the next one lie on either
+        // side of the line through the landmark across the way between them.
+        // Laps need it: on a slow pass or a wide track the points still
+        // within the radius once the hold-off has run out, each nearer than
+        // the next as they move away from a line already crossed, would
+        // otherwise close it again.
+        bool passesOnly = false;
     };
 
     struct Landmark

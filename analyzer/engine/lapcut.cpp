@@ -16,9 +16,11 @@ constexpr double completeLengthShare = 0.1;
 } // namespace
 
 // A lap closes at the point nearest the start landmark within two track
-// widths (the next point is farther), at the crossing interpolated towards
-// that next point; the crossing also opens the next lap. The points before
-// the first crossing make lap 1, those after the last the final lap.
+// widths (the next point is farther) where the ride passes the line, at the
+// crossing interpolated towards that next point, or where the straight line
+// across a dropout passes within that bound; the crossing also opens the
+// next lap. The points before the first crossing make lap 1, those after
+// the last the final lap.
 bool LapCut::cuts(const PointRun &points, const Map &map)
 {
     return map.getNbRepereMarks() != 0 && !points.isEmpty();
@@ -38,6 +40,8 @@ std::optional<LapCut> LapCut::find(const PointRun &points, const Map &map)
     rules.radius = lapCutWidths * map.getTrackWidth();
     rules.lastPointCloses = false;
     rules.landmarksRepeat = true;
+    rules.acrossGaps = true;
+    rules.passesOnly = true;
     LapCut cut;
     cut.crossings = CrossingFinder::find(points, {{map.getStartLandmark(), true}}, rules);
 

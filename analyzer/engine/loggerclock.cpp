@@ -16,9 +16,10 @@ constexpr qint64 none = -1;
 // - one that does not is a change of the counter when the next record
 //   agrees with it and the counter does not come back, within a few
 //   records, to agree with the last taken; otherwise it is damage;
-// - the first is damage when the next disagrees with it, the records
-//   after that one do not come back to it, and that one agrees with its
-//   own next: a lone first stamp.
+// - the first is damage when the next disagrees with it and the records
+//   after that one do not come back to it: the stamps are then taken from
+//   the first record that agrees with its next, or that they come back to,
+//   and those before it bridged back from it.
 // Once the counter values are taken, the records between them are
 // bridged: evenly between two taken records, at the record interval before
 // the first one or after the last one.
@@ -57,8 +58,7 @@ LoggerClock::Repair LoggerClock::repaired(const std::vector<quint32> &counters)
         const qint64 next = nextOf(i);
         quint64 time = 0;
         if (last == none) {
-            if (next != none && !agreeing(i, next) && !comesBack(i, next)
-                && (nextOf(next) == none || agreeing(next, nextOf(next))))
+            if (next != none && !agreeing(i, next) && !comesBack(i, next))
                 continue;
             time = counter(i);
         } else if (agreeing(last, i)) {

@@ -10,17 +10,21 @@
 // 6553600, to the stamps that follow.
 //
 // Two records agree when the counter went forward from one to the other
-// by about the records between them (a few steps' leeway): across its top
-// too, so a wrap is one more step. A damaged file holds stamps that do not
-// agree with their neighbours: one above the top, or a lone one far from
-// both neighbours while they agree with each other, wherever it falls.
-// Such a stamp is bridged from its neighbours, and so are a few in a row
-// before the counter comes back to the stamps around them. A change of the
-// counter (a jump forward, a wrap after a gap, a step back) is taken from
-// the records that follow it: when they go on from the new value, the
-// stamps follow it; where the counter went back (no wrap), they go on from
-// the stamp before the step. Stamps never go back, and those that would
-// run past the 32 bits they are held in stay at the largest.
+// by about the records between them (a few steps' leeway above, one below):
+// across its top too, so a wrap is one more step. A counter that stands
+// still over two records or more agrees with nothing, so that damaged
+// stamps repeating an earlier one never outvote the records between them.
+// A damaged file holds stamps that do not agree with their neighbours: one
+// above the top, or a lone one far from both neighbours while they agree
+// with each other, wherever it falls. Such a stamp is bridged from its
+// neighbours, and so are a few in a row before the counter comes back to
+// the stamps around them; a damaged first record is bridged back from the
+// records after it. A change of the counter (a jump forward, a wrap after
+// a gap, a step back) is taken from the records that follow it: when they
+// go on from the new value, the stamps follow it; where the counter went
+// back (no wrap), they go on from the stamp before the step. Stamps never
+// go back, and those that would run past the 32 bits they are held in stay
+// at the largest.
 //
 // The stamps are given record by record as the counter steps, which for a
 // file where every record agrees with the one before is the end of it; once
@@ -38,6 +42,11 @@ public:
     // How much more than the records between them two agreeing stamps may
     // lie apart (ms).
     static constexpr quint32 stepSlack = 2 * recordInterval;
+    // How much less (ms): one record's interval, so that a stamp one record
+    // on from another may equal it, and the bound moves with the records
+    // (a stamp agrees with a record exactly when it agrees with the record
+    // one interval after it, one record later).
+    static constexpr quint32 stepShortfall = recordInterval;
     // A step back that the records after it confirm is a wrap when it
     // skips no more than this across the counter's top (ms).
     static constexpr quint32 wrapReach = top / 10;
@@ -80,7 +89,9 @@ private:
     // Whether the counter reads `to` `records` records after `from`.
     static bool agrees(quint32 from, quint32 to, qint64 records)
     {
-        return step(from, to) <= quint64(records) * recordInterval + stepSlack;
+        const quint64 forward = step(from, to);
+        const quint64 expected = quint64(records) * recordInterval;
+        return forward <= expected + stepSlack && forward + stepShortfall >= expected;
     }
 
     quint64 m_elapsed = 0; // the stamp of the last record, in 64 bits

@@ -27,30 +27,32 @@ QByteArray bytesOf(const std::string &bytes)
 
 // Fields before the notes: read only when the text fits with at least one
 // byte behind it; otherwise the text is empty and its bytes stay unread.
+// The length is unsigned: older writers stored texts of 128 to 255 bytes,
+// and a signed one would read every later field from inside such a text.
 QByteArray readText(Buffer &buffer)
 {
-    const int length = buffer.readInt8();
-    if (length > 0 && buffer.canRead(static_cast<unsigned short>(length)))
-        return bytesOf(buffer.readStr(static_cast<unsigned long long>(length)));
+    const unsigned char length = buffer.readUInt8();
+    if (length > 0 && buffer.canRead(length))
+        return bytesOf(buffer.readStr(length));
     return {};
 }
 
 // The notes may end the file, so they are read whenever their bytes are all there.
 QByteArray readLastText(Buffer &buffer)
 {
-    const int length = buffer.readInt8();
-    if (length > 0 && static_cast<unsigned long long>(length) <= buffer.remaining())
-        return bytesOf(buffer.readStr(static_cast<unsigned long long>(length)));
+    const unsigned char length = buffer.readUInt8();
+    if (length > 0 && length <= buffer.remaining())
+        return bytesOf(buffer.readStr(length));
     return {};
 }
 
 void writeText(Buffer &buffer, const QString &text, const QByteArray &read)
 {
-    const QByteArray bytes = read.size() <= SessionTrailer::maxTextBytes
+    const QByteArray bytes = read.size() <= SessionTrailer::maxFoundBytesPerField
                                      && text == SessionTrailer::shownText(read)
                                  ? read
                                  : SessionTrailer::storedText(text);
-    buffer.writeInt8(static_cast<char>(bytes.size()));
+    buffer.writeUInt8(static_cast<unsigned char>(bytes.size()));
     buffer.writeStr(std::string(bytes.constData(), std::size_t(bytes.size())));
 }
 

@@ -12,20 +12,22 @@ class Buffer;
 // edits, the analysis results shown with them and the invalid-lap numbers.
 // Texts are stored in the local 8-bit encoding behind a one-byte length;
 // files written elsewhere may hold them in another 8-bit encoding, or with
-// bytes after a zero byte, which are kept until the text is edited.
+// bytes after a zero byte, or up to 255 bytes long, all of which are kept
+// until the text is edited.
 struct SessionTrailer
 {
     static constexpr int textCount = 9;
-    // Largest text, temperature and lap count or number a signed length or
-    // value byte can hold.
+    // Largest text this program writes, and the temperature and lap count
+    // or number a signed value byte can hold.
     static constexpr int maxTextBytes = 127;
     static constexpr int minTemperature = -128;
     static constexpr int maxTemperature = 127;
     static constexpr int maxInvalidLaps = 127;
     static constexpr int maxLapNumber = 127;
     // The most a length or count byte says read unsigned: an older writer
-    // stored texts and lap lists that long, which this reader takes as
-    // negative (empty) but a rewrite must still replace.
+    // stored texts that long, which are read and kept whole, and lap lists
+    // that long, which this reader takes as negative (empty) but a rewrite
+    // must still replace.
     static constexpr int maxFoundBytesPerField = 255;
     // The most bytes a trailer found in a file takes: nine texts behind their
     // length bytes, the temperature, the lap count and numbers, and the end
@@ -48,12 +50,13 @@ struct SessionTrailer
     // The bytes each text was read from, in the file's order (map name,
     // event, driver, best lap, ideal time, vehicle, track condition, tires,
     // notes); empty for a text not read from a file. A text still as they
-    // show it is written back with them, byte for byte.
+    // show it is written back with them, byte for byte, however long.
     using TextBytes = std::array<QByteArray, textCount>;
     TextBytes readBytes;
 
-    // Reads a trailer from the read offset on. A trailer cut short gives
-    // empty texts, a temperature of 0 and the lap numbers present.
+    // Reads a trailer from the read offset on, each text's length byte
+    // unsigned (0 to 255). A trailer cut short gives empty texts, a
+    // temperature of 0 and the lap numbers present.
     static SessionTrailer decode(Buffer &buffer);
     // Appends the trailer, end marker included. A text its read bytes show
     // is written with them; the others are stored anew, and what the format

@@ -42,7 +42,8 @@ CrossingFinder::Rules rulesOf(Kind kind)
     rules.radius = kind == Kind::Laps ? 2.0 * trackWidth : trackWidth;
     rules.lastPointCloses = kind == Kind::Sectors;
     rules.landmarksRepeat = kind == Kind::Laps;
-    rules.acrossGaps = kind != Kind::Laps;
+    rules.acrossGaps = true;
+    rules.passesOnly = kind == Kind::Laps;
     return rules;
 }
 
@@ -112,6 +113,19 @@ void TestCrossingFinder::crossings_data()
     QTest::newRow("lap: the hold-off")
         << Kind::Laps << idling << 1000u << QList<double>{0.55} << QList<bool>{true}
         << QList<int>{3} << QList<unsigned int>{1325};
+    // A slow pass, a metre a point: ten points after the crossing the rider
+    // is still well within two track widths, each point nearer than the
+    // next, but moving away from the line already crossed: not cut again.
+    QList<double> slowPass;
+    for (int i = 0; i <= 30; ++i)
+        slowPass.append(-10.0 + i);
+    QTest::newRow("lap: a slow pass, within the radius past the hold-off")
+        << Kind::Laps << slowPass << 1000u << QList<double>{0.55} << QList<bool>{true}
+        << QList<int>{11} << QList<unsigned int>{2055};
+    // Starting just past the line, moving away: no pass, no crossing.
+    QTest::newRow("lap: the first point just past the line")
+        << Kind::Laps << slowPass.mid(11) << 1000u << QList<double>{0.55} << QList<bool>{true}
+        << QList<int>{} << QList<unsigned int>{};
     // Back across the line once the hold-off has run out: cut again, the
     // crossing found back towards the point before.
     QList<double> twoLaps = pass;
@@ -141,6 +155,13 @@ void TestCrossingFinder::crossings_data()
             << QList<double>{0.55} << QList<bool>{true} << QList<int>{3}
             << QList<unsigned int>{1388};
     }
+    // A dropout over the line that hides it from both sides: the straight
+    // line across the gap passes it, as for sectors.
+    QTest::newRow("lap: a landmark hidden in a long gap")
+        << Kind::Laps
+        << QList<double>{-62, -52, -42, noFix, noFix, noFix, noFix, noFix, noFix, noFix, 38, 48}
+        << 1000u << QList<double>{0.55} << QList<bool>{true} << QList<int>{6}
+        << QList<unsigned int>{1625};
     QTest::newRow("lap: the crossing in the middle of a long gap")
         << Kind::Laps << QList<double>{-32, -22, -12, noFix, noFix, noFix, 28, 38} << 1000u
         << QList<double>{0.55} << QList<bool>{true} << QList<int>{3} << QList<unsigned int>{1325};

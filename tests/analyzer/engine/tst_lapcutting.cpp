@@ -80,6 +80,10 @@ private slots:
     void noLaps_data();
     void noLaps();
     void jitterAtTheLine();
+    void dropoutOverTheLine_data();
+    void dropoutOverTheLine();
+    void passesOfTheLine_data();
+    void passesOfTheLine();
     void leadingPointsWithoutFix();
     void moreThanEightSectors();
 };
@@ -462,6 +466,109 @@ void TestLapCutting::jitterAtTheLine()
     QCOMPARE(laps.at(0)->getDuration(), 1000u);
     QCOMPARE(laps.at(1)->getDuration(), 700u);
     QVERIFY(std::abs(Utils::coordinateOf(crossing).distanceTo(start) - 2.9) < 0.01);
+}
+
+// A dropout over the start line (a bridge, a gantry, the pit wall's
+// shadow) hides the line from the points on both sides of it: the lap is
+// cut where the straight line across the gap passes the line, at the time
+// that shares the gap as the line does. The rider holds the top speed
+// there, so each lap lasts as it does without the dropout, within a tenth
+// of a second.
+void TestLapCutting::dropoutOverTheLine_data()
+{
+    QTest::addColumn<int>("points");  // without a fix, 100 ms apart
+    QTest::addColumn<double>("lead"); // share of the gap before the line
+
+    for (const int points : {5, 10, 19}) {
+        QTest::addRow("%.1f s, centred", points / 10.0) << points << 0.5;
+        QTest::addRow("%.1f s, mostly before the line", points / 10.0) << points << 0.9;
+        QTest::addRow("%.1f s, mostly after the line", points / 10.0) << points << 0.1;
+    }
+}
+
+void TestLapCutting::dropoutOverTheLine()
+{
+    QFETCH(int, points);
+    QFETCH(double, lead);
+    const TrackSimulator::Ride clean = threeLaps();
+    const SimulatedRide without({}, clean);
+    QVERIFY(without.isValid());
+
+    // Over every crossing of the ride, the out lap's end included.
+    TrackSimulator::Ride hidden = clean;
+    const double gap = points * 0.1 * clean.topSpeed / 3.6; // metres
+    const double arc = 1.0 - lead * gap / without.simulator().trackLength();
+    for (int r = 0; r <= clean.laps; ++r)
+        hidden.dropouts.append({r, arc, points});
+    const SimulatedRide with({}, hidden);
+    QVERIFY(with.isValid());
+
+    const QList<LapPtr> expected = without.laps();
+    const QList<LapPtr> laps = with.laps();
+    QCOMPARE(laps.size(), expected.size());
+    for (qsizetype i = 0; i < laps.size(); ++i) {
+        const double difference = double(laps.at(i)->getDuration()) - expected.at(i)->getDuration();
+        QVERIFY2(std::abs(difference) < 100.0,
+                 qPrintable(QString("lap %1: %2 ms, without the dropout %3 ms")
+                                .arg(i + 1)
+                                .arg(laps.at(i)->getDuration())
+                                .arg(expected.at(i)->getDuration())));
+        QCOMPARE(laps.at(i)->isComplete(), expected.at(i)->isComplete());
+    }
+    QCOMPARE(with.session()->getNumBestLap(), without.session()->getNumBestLap());
+}
+
+// A pass of the line slow enough, or on a track wide enough, that the
+// point ten points after it still lies within two track widths of the
+// line: it moves away from the line, each point nearer than the next, and
+// is no crossing. The laps are the simulator's own, none a second long.
+void TestLapCutting::passesOfTheLine_data()
+{
+    QTest::addColumn<double>("speed");      // km/h at the line
+    QTest::addColumn<double>("trackWidth"); // metres
+
+    for (const double speed : {40.0, 60.0, 80.0, 100.0, 120.0}) {
+        for (const double width : {8.0, 12.0, 18.0, 25.0})
+            QTest::addRow("%.0f km/h, %.0f m wide", speed, width) << speed << width;
+    }
+    // As a car's ride on a map that gives a wide track.
+    QTest::newRow("160 km/h, 40 m wide") << 160.0 << 40.0;
+}
+
+void TestLapCutting::passesOfTheLine()
+{
+    QFETCH(double, speed);
+    QFETCH(double, trackWidth);
+
+    // The other straight lies beyond two track widths of the line, and the
+    // top speed is reached before the line and held past it.
+    TrackSimulator::Track track;
+    track.straightLength = 400.0;
+    track.turnRadius = 60.0;
+    track.trackWidth = trackWidth;
+    TrackSimulator::Ride ride;
+    ride.topSpeed = speed;
+    ride.turnSpeed = std::min(speed, 80.0);
+    ride.startArc = 0.5;
+    ride.endArc = 0.5;
+    const SimulatedRide ridden(track, ride);
+    QVERIFY(ridden.isValid());
+
+    const QList<double> crossings = ridden.simulator().lineCrossings();
+    const QList<LapPtr> laps = ridden.laps();
+    QCOMPARE(laps.size(), crossings.size() + 1);
+    for (qsizetype i = 0; i < laps.size(); ++i) {
+        QVERIFY2(laps.at(i)->getDuration() >= 10000,
+                 qPrintable(QString("lap %1: %2 ms").arg(i + 1).arg(laps.at(i)->getDuration())));
+        if (i == 0)
+            continue;
+        const double stamp = laps.at(i)->getLapPoints().constFirst().getDataTimeStamp();
+        QVERIFY2(std::abs(stamp - crossings.at(i - 1)) < lapTolerance,
+                 qPrintable(QString("crossing %1 at %2 ms, truly %3 ms")
+                                .arg(i)
+                                .arg(stamp)
+                                .arg(crossings.at(i - 1))));
+    }
 }
 
 // Points recorded before the GPS has a fix lie nowhere: they cut nothing

@@ -232,6 +232,17 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
     TrackSimulator::Ride loneStamps = acrossTheWrap;
     loneStamps.damagedStamps = {{100, 0}, {1100, 6000000}};
 
+    // The first record zeroed just before the counter wraps, and records
+    // that repeat the stamp of the record two before them, as a counter
+    // standing still would read: the good records between keep their time.
+    TrackSimulator::Ride standingStamps = clean;
+    standingStamps.firstTimeStamp = LoggerClock::top - 100;
+    const auto counterOf = [&](int record) {
+        return quint32((quint64(standingStamps.firstTimeStamp) + 100u * quint64(record))
+                       % LoggerClock::period);
+    };
+    standingStamps.damagedStamps = {{0, 0}, {3, 0}, {800, counterOf(798)}, {802, counterOf(800)}};
+
     for (const auto variant :
          {MapChooser::Variant::Analyzer, MapChooser::Variant::StatisticsWorker}) {
         const char *by = variant == MapChooser::Variant::Analyzer ? "analyzer"
@@ -251,6 +262,8 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth_data()
                 << track << acrossTheWrap << variant << m_maps << name;
             QTest::addRow("%s, lone stamps near the counter's ends, %s", by, layout.name)
                 << track << loneStamps << variant << m_maps << name;
+            QTest::addRow("%s, standing and zeroed stamps, %s", by, layout.name)
+                << track << standingStamps << variant << m_maps << name;
         }
         // Each direction gets its own map, whichever comes first in the
         // folder.
@@ -309,6 +322,21 @@ void TestRidesAgainstTruth::sessionMatchesTheTruth()
     session->applyKalmanFilter();
     const MapChooser chooser(variant);
     chooser.assignMap(session.get(), chooser.detectCandidates(session.get(), maps));
+
+    // Every record whose stamp is not damaged keeps the time it was taken
+    // at, counted on past the counter's wraps.
+    const QList<PointAcquisition> points = session->getAcquisitionList();
+    QCOMPARE(points.size(), simulator.points().size());
+    QList<bool> damaged(points.size(), false);
+    for (const auto &[record, counter] : ride.damagedStamps)
+        damaged[record] = true;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!damaged.at(i) && points.at(i).getDataTimeStamp() != simulator.points().at(i).timeStamp)
+            QFAIL(qPrintable(QString("record %1 at %2 ms, truly %3 ms")
+                                 .arg(i)
+                                 .arg(points.at(i).getDataTimeStamp())
+                                 .arg(simulator.points().at(i).timeStamp)));
+    }
 
     // The layout ridden, in the direction ridden, whatever the folder's order.
     QVERIFY(session->getMapInfos());

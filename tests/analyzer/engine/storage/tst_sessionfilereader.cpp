@@ -83,6 +83,8 @@ private slots:
     void trailerFields();
     void textWithOutOfRangeWordsReadsBack();
     void textStopsAtZeroByte();
+    void longTextsOfAnOlderWriter_data();
+    void longTextsOfAnOlderWriter();
     void truncatedTrailer_data();
     void truncatedTrailer();
     void countsBeyondTheBytes_data();
@@ -315,6 +317,29 @@ void TestSessionFileReader::timeStampWrap_data()
     QTest::newRow("four damaged stamps")
         << QList<quint32>{1000, 1100, 3000000, 3000100, 3000200, 3000300, 1600, 1700}
         << QList<quint32>{1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700} << true;
+
+    // Damaged stamps that repeat an earlier one read as a counter standing
+    // still over the records between: never agreeing, they outvote none of
+    // the good records around them.
+    QTest::newRow("a stamp repeated two records on")
+        << QList<quint32>{1000, 1100, 1000, 1300, 1400}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400} << true;
+    QTest::newRow("standing counters with good stamps between")
+        << QList<quint32>{1000, 1100, 1000, 1300, 1000, 1500, 1600}
+        << QList<quint32>{1000, 1100, 1200, 1300, 1400, 1500, 1600} << true;
+    QTest::newRow("a counter standing over three records")
+        << QList<quint32>{5000, 5100, 5200, 5100, 5100, 5100, 5600, 5700}
+        << QList<quint32>{5000, 5100, 5200, 5300, 5400, 5500, 5600, 5700} << true;
+    QTest::newRow("zeroed records 0 and 3")
+        << QList<quint32>{0, 97300, 97400, 0, 97600, 97700}
+        << QList<quint32>{97200, 97300, 97400, 97500, 97600, 97700} << true;
+    // A damaged first record is bridged back from the records after it.
+    QTest::newRow("a zeroed first record at the wrap")
+        << QList<quint32>{0, 6553500, 0, 100, 200}
+        << QList<quint32>{6553400, 6553500, 6553600, 6553700, 6553800} << true;
+    QTest::newRow("two damaged first records")
+        << QList<quint32>{6000000, 5000, 97400, 97500, 97600}
+        << QList<quint32>{97200, 97300, 97400, 97500, 97600} << true;
 
     // Real wraps next to damaged stamps.
     QTest::newRow("a stamp just past the top before the wrap")
@@ -625,6 +650,56 @@ void TestSessionFileReader::textStopsAtZeroByte()
     QVERIFY(session);
     QCOMPARE(session->getInfosDriver(), QString("Ann"));
     QCOMPARE(session->getInfosVehicle(), QString());
+}
+
+void TestSessionFileReader::longTextsOfAnOlderWriter_data()
+{
+    QTest::addColumn<int>("bytes");      // of each text the row makes long
+    QTest::addColumn<QString>("fields"); // which: "driver" or "all"
+
+    for (const int bytes : {128, 200, 255}) {
+        QTest::addRow("a %d-byte driver", bytes) << bytes << "driver";
+        QTest::addRow("every text %d bytes", bytes) << bytes << "all";
+    }
+}
+
+// Older writers stored texts of up to 255 bytes behind their length byte:
+// read unsigned, each is read whole, and every field after it from its
+// own place.
+void TestSessionFileReader::longTextsOfAnOlderWriter()
+{
+    QFETCH(int, bytes);
+    QFETCH(QString, fields);
+    const bool all = fields == "all";
+    // Each text its own letter, so that a field read from another's bytes shows.
+    const auto text = [&](char letter, const QByteArray &normal) {
+        return all ? QByteArray(bytes, letter) : normal;
+    };
+    Builder::Trailer trailer;
+    trailer.mapName = {text('m', "Le Mans"), std::nullopt};
+    trailer.event = {text('e', "Cup"), std::nullopt};
+    trailer.driver = {QByteArray(bytes, 'd'), std::nullopt};
+    trailer.bestLap = {text('b', "01:42.17"), std::nullopt};
+    trailer.idealTime = {text('i', "01:40.02"), std::nullopt};
+    trailer.vehicle = {text('v', "R1"), std::nullopt};
+    trailer.trackCondition = {text('c', "Wet"), std::nullopt};
+    trailer.trackTemperature = -5;
+    trailer.tires = {text('t', "Slicks"), std::nullopt};
+    trailer.notes = {text('n', "Windy"), std::nullopt};
+    trailer.invalidLaps = {2, 4};
+    const auto session = read(Builder().point(pointAt(0)).newFlag(0).trailer(trailer).bytes());
+    QVERIFY(session);
+    QCOMPARE(session->getInfosMapName(), QString::fromLatin1(trailer.mapName.bytes));
+    QCOMPARE(session->getInfosEvent(), QString::fromLatin1(trailer.event.bytes));
+    QCOMPARE(session->getInfosDriver(), QString(bytes, 'd'));
+    QCOMPARE(session->getBestLapStr(), QString::fromLatin1(trailer.bestLap.bytes));
+    QCOMPARE(session->getIdealTimeStr(), QString::fromLatin1(trailer.idealTime.bytes));
+    QCOMPARE(session->getInfosVehicle(), QString::fromLatin1(trailer.vehicle.bytes));
+    QCOMPARE(session->getInfosTrackCondition(), QString::fromLatin1(trailer.trackCondition.bytes));
+    QCOMPARE(session->getInfosTrackTemp(), -5);
+    QCOMPARE(session->getInfosTires(), QString::fromLatin1(trailer.tires.bytes));
+    QCOMPARE(session->getInfosNotes(), QString::fromLatin1(trailer.notes.bytes));
+    QCOMPARE(session->getStoredInvalidLaps(), (QList<int>{2, 4}));
 }
 
 void TestSessionFileReader::truncatedTrailer_data()

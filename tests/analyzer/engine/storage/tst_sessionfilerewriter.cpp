@@ -169,6 +169,8 @@ private slots:
     void accentedEventIsStoredAsUtf8();
     void textsNotEditedKeepTheirBytes_data();
     void textsNotEditedKeepTheirBytes();
+    void longTextsOfAnOlderWriterSurviveASave_data();
+    void longTextsOfAnOlderWriterSurviveASave();
     void textsWithOutOfRangeWordsSurvive();
     void invalidLapsReadFromTheFileSurvive();
     void analysisResultsAreStored();
@@ -448,6 +450,12 @@ void TestSessionFileRewriter::textsNotEditedKeepTheirBytes_data()
         << "notes" << QByteArray(127, '\xe9') << QString(127, QChar(0xe9));
     QTest::newRow("Latin-1 tires, cut at a zero byte")
         << "tires" << QByteArray("pneus us\xe9s\0", 10) << "pneus us\u00e9s";
+    // Older writers stored texts of up to 255 bytes, more than this program
+    // writes: kept whole until edited.
+    QTest::newRow("a 128-byte event") << "event" << QByteArray(128, 'e') << QString(128, 'e');
+    QTest::newRow("a 200-byte driver") << "driver" << QByteArray(200, 'd') << QString(200, 'd');
+    QTest::newRow("255 Latin-1 letters of notes")
+        << "notes" << QByteArray(255, '\xe9') << QString(255, QChar(0xe9));
 }
 
 // A text the file holds in another 8-bit encoding, or with bytes after a
@@ -497,6 +505,46 @@ void TestSessionFileRewriter::textsNotEditedKeepTheirBytes()
     Builder::Trailer withEdit = withOther;
     withEdit.*text.stored = {SessionTrailer::storedText(edited), std::nullopt};
     QCOMPARE(readTestFile(path), Builder(builder).trailer(withEdit).bytes());
+}
+
+void TestSessionFileRewriter::longTextsOfAnOlderWriterSurviveASave_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("128 bytes") << 128;
+    QTest::newRow("200 bytes") << 200;
+    QTest::newRow("255 bytes") << 255;
+}
+
+// A trailer of an older writer whose every text is that long: a save that
+// edits nothing (the load road's, or the information panel's when another
+// field is left as it was) leaves the file byte for byte.
+void TestSessionFileRewriter::longTextsOfAnOlderWriterSurviveASave()
+{
+    QFETCH(int, bytes);
+    Builder::Trailer trailer;
+    const char letters[] = "medbivctn";
+    int next = 0;
+    for (Builder::Text *text :
+         {&trailer.mapName, &trailer.event, &trailer.driver, &trailer.bestLap, &trailer.idealTime,
+          &trailer.vehicle, &trailer.trackCondition, &trailer.tires, &trailer.notes})
+        *text = {QByteArray(bytes, letters[next++]), std::nullopt};
+    trailer.trackTemperature = 31;
+    trailer.invalidLaps = {2};
+    const QByteArray original = Builder::ride(5, true).newFlag(0).trailer(trailer).bytes();
+    const QString path = write(original);
+    auto session = SessionFileReader::read(path);
+    QVERIFY(session);
+    QCOMPARE(session->getInfosDriver(), QString(bytes, 'd'));
+    QCOMPARE(session->getInfosNotes(), QString(bytes, 'n'));
+    QVERIFY(session->encodeSessionToTQ1());
+    QCOMPARE(readTestFile(path), original);
+
+    // The temperature edited: the texts stay whole.
+    session->setInfosTrackTemp(12);
+    QVERIFY(session->encodeSessionToTQ1());
+    Builder::Trailer warmer = trailer;
+    warmer.trackTemperature = 12;
+    QCOMPARE(readTestFile(path), Builder::ride(5, true).newFlag(0).trailer(warmer).bytes());
 }
 
 void TestSessionFileRewriter::textsWithOutOfRangeWordsSurvive()
