@@ -2,11 +2,13 @@
 
 #include "sessionfilepeek.h"
 #include "sessionfilesave.h"
+#include "takenchanges.h"
 
 #include <QFrame>
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -15,8 +17,9 @@ class QPushButton;
 // The line in the main window's status bar that says why the session file
 // selected in the tree is not shown, that the session shown comes from a
 // file cut short, why a session's information could not be saved to its
-// file, or how many sessions a statistics run could not update and why;
-// hidden otherwise. A file found busy comes with a button to try again. It
+// file, or how many sessions a statistics run could not update and why,
+// or what became of the rider's choices when the session's file or map
+// changed under them; hidden otherwise. A file found busy comes with a button to try again. It
 // says it again in the new language when the interface's changes.
 class SessionNotice : public QFrame
 {
@@ -33,6 +36,14 @@ public:
     // The sessions a statistics run could not update, counted by why, one
     // line per reason; none hides the line.
     void showNotUpdated(const QMap<SessionFileSave::Outcome, int> &counts);
+    // A map change left invalid marks that match no lap of the new cut.
+    void showLapMarksDropped(const QString &path, int count);
+    // Fields another program changed too, since the session was read: the
+    // values shown were kept over theirs.
+    void showKept(const QString &path, const QList<TakenChanges::Kept> &kept);
+    // The file now holds another recording: shown as it is, the changes
+    // made to the session shown before were not saved.
+    void showNotMerged(const QString &path);
     void clear();
     // What the line says; empty while it is hidden.
     QString text() const;
@@ -54,4 +65,6 @@ private:
     std::optional<SessionFilePeek> m_peek;
     std::optional<SessionFileSave> m_save;
     QMap<SessionFileSave::Outcome, int> m_notUpdated;
+    // A note, made again in the language of the moment.
+    std::function<QString()> m_note;
 };
