@@ -38,6 +38,7 @@ QString textOf(const QList<int> &laps)
         numbers << QString::number(lap);
     return numbers.join(QStringLiteral(", "));
 }
+
 // A name without an "HHhmm" group keeps the older rule: five characters
 // from index 13.
 constexpr qsizetype legacyHourIndex = 13;

@@ -206,6 +206,10 @@ public:
     // The bytes the file held the texts in: a text still as they show it is
     // stored back with them, byte for byte.
     void setStoredTextBytes(const SessionTrailer::TextBytes &bytes) { storedTextBytes = bytes; }
+    // The information as a trailer holds it, shown from now on: its texts
+    // with their bytes, the temperature, and the invalid-lap numbers while
+    // the session has no laps.
+    void takeTrailerFields(const SessionTrailer &trailer);
 
     // What the session was read from (unknown for one not read from a
     // file); after each save, what it saved.
@@ -214,11 +218,11 @@ public:
     // A save found another file under the session's name: until the file
     // is read again (takeFile), nothing is written into it.
     bool isFileReplaced() const { return fileReplaced; }
-    // The file under the session's name, found (found) in place of the one
-    // it was read from: when it holds the same recording, the session takes
-    // what the file holds of the fields it did not change, as a save's merge
-    // does, and is from then on read from it. Nothing, and nothing taken,
-    // when the file holds another recording.
+    // The file now under the session's name (its origin, found) in place of
+    // the one it was read from: when it holds the same recording, the
+    // session takes what the file holds of the fields it did not change, as
+    // a save's merge does, and is from then on read from it. Nothing, and
+    // nothing taken, when the file holds another recording.
     std::optional<TakenChanges> takeFile(const SessionFileOrigin &found);
     // Whether the session holds a rider's choice (a text, the map, an
     // invalid lap) or a new flag that its file does not.
@@ -266,9 +270,6 @@ private:
     // put together over what was read.
     void takeInvalidLaps(const SessionTrailer &read, const SessionTrailer &now,
                          SessionTrailer &wanted, TakenChanges &taken);
-    // The texts and the temperature as the trailer holds them (the
-    // invalid-lap numbers too while there are no laps): shown from now on.
-    void takeTrailerFields(const SessionTrailer &trailer);
     void markStoredInvalidLaps();
     // Cuts the laps as computeLaps does; the best values are left to the
     // caller when it computes them again anyway. How many invalid marks
