@@ -162,6 +162,7 @@ private slots:
     void replacedFileIsReadAgain_data();
     void replacedFileIsReadAgain();
     void otherProgramsChangesAreKept();
+    void mapChosenByAnotherProgramIsShown();
 
 private:
     QString writeSession(const QString &name, const TrackSimulator &ride = pacedRide()) const
@@ -360,6 +361,42 @@ void TestRiderChoices::otherProgramsChangesAreKept()
     QCOMPARE(saved->getInfosNotes(), "2.1 bar front");
     QCOMPARE(saved->getInfosDriver(), "Ann");
     QCOMPARE(saved->getStoredInvalidLaps(), (QList<int>{2, 3}));
+}
+
+// Another program gives the session the other map of the track and
+// invalidates lap 4 of its laps: the window's next save keeps both, and the
+// window shows that map with its laps, lap 4 red.
+void TestRiderChoices::mapChosenByAnotherProgramIsShown()
+{
+    QVERIFY(!installDefaultMap("Copy of Oval.map").isEmpty());
+    const QString path = writeSession("2026-05-01 at 09h05.tq1");
+    auto window = startWindow();
+    QVERIFY(clickTreeItem(*window, path));
+    const MapPtr shown = shownSession(*window)->getMapInfos();
+    QVERIFY(shown);
+    MapPtr copy;
+    for (const MapPtr &map : partOf<SessionLibrary>(*window)->maps()) {
+        if (map != shown)
+            copy = map;
+    }
+    QVERIFY(copy);
+    const QString name = copy->getMapName();
+    const std::unique_ptr<Session> other = SessionFileReader::read(path);
+    MapChooser().assignMap(other.get(), {copy});
+    other->getLapList().at(3)->setValidity(false);
+    other->computeValidLapValues();
+    QVERIFY(other->encodeSessionToTQ1());
+
+    typeDriver(*window, "Ann");
+    QCOMPARE(shownSession(*window)->getMapInfos(), copy);
+    QCOMPARE(widget<QLabel>(*window, "lb_mapSelected")->text(), "Map : " + name + " ");
+    QCOMPARE(redLaps(*window), QList<int>{4});
+    QCOMPARE(widget<QLabel>(*window, "lb_bestLap")->text(), other->getBestLapStr());
+    QCOMPARE(noticeText(*window), QString());
+    const auto saved = SessionFileReader::read(path);
+    QCOMPARE(saved->getInfosMapName(), name);
+    QCOMPARE(saved->getStoredInvalidLaps(), QList<int>{4});
+    QCOMPARE(saved->getInfosDriver(), "Ann");
 }
 
 QTEST_MAIN(TestRiderChoices)
