@@ -134,16 +134,6 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
                   == 0;
 }
 
-// A second oval near the first, its line 50 m further along the main
-// straight and its straights shorter: it cuts the ride's laps elsewhere.
-TrackSimulator movedLine()
-{
-    TrackSimulator::Track track;
-    track.start = TrackSimulator::Track().start.atDistanceAndAzimuth(50.0, 90.0);
-    track.straightLength = 1000.0;
-    return TrackSimulator(track, {});
-}
-
 } // namespace
 
 class TestRiderChoices : public QObject
@@ -193,7 +183,7 @@ void TestRiderChoices::cleanup()
 void TestRiderChoices::invalidLapsFollowTheMap()
 {
     QVERIFY(!installDefaultMap("Copy of Oval.map").isEmpty());
-    QVERIFY(!installMap(movedLine(), "Moved line.map").isEmpty());
+    QVERIFY(!installMap(otherOval(), "Moved line.map").isEmpty());
     const QString path = writeSession("2026-05-01 at 09h05.tq1");
     auto window = startWindow();
     QVERIFY(clickTreeItem(*window, path));
