@@ -1530,6 +1530,74 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
             <numerusform>%n sessions n&apos;ont pas pu être mises à jour (%2) : %1</numerusform>
         </translation>
     </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the map</source>
+        <translation>la carte</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the event</source>
+        <translation>l&apos;événement</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the driver</source>
+        <translation>le pilote</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the vehicle</source>
+        <translation>le véhicule</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the track condition</source>
+        <translation>l&apos;état de la piste</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the track temperature</source>
+        <translation>la température de la piste</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the tires</source>
+        <translation>les pneus</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the notes</source>
+        <translation>les notes</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the invalid laps</source>
+        <translation>les tours invalidés</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>&quot;%1&quot;: %n invalidated lap(s) match no lap of the new map: their marks were dropped.</source>
+        <translation>
+            <numerusform>&quot;%1&quot; : %n tour invalidé ne correspond à aucun tour de la nouvelle carte : sa marque a été retirée.</numerusform>
+            <numerusform>&quot;%1&quot; : %n tours invalidés ne correspondent à aucun tour de la nouvelle carte : leurs marques ont été retirées.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>%1 (it wrote &quot;%2&quot;)</source>
+        <translation>%1 (il a écrit &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>&quot;%1&quot;: another program also changed %2; your values, shown here, were kept.</source>
+        <translation>&quot;%1&quot; : un autre programme a aussi modifié %2 ; vos valeurs, affichées ici, ont été conservées.</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>&quot;%1&quot; now holds another recording, shown as it is: your changes to the one shown before were not saved.</source>
+        <translation>&quot;%1&quot; contient maintenant un autre enregistrement, affiché tel quel : vos modifications de celui affiché auparavant n&apos;ont pas été enregistrées.</translation>
+    </message>
 </context>
 <context>
     <name>SessionsStats</name>

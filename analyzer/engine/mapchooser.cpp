@@ -200,16 +200,16 @@ MapChoice MapChooser::choose(const Session &session, QList<MapPtr> candidates) c
     return choice;
 }
 
-void MapChooser::assignMap(Session *session, QList<MapPtr> candidates) const
+int MapChooser::assignMap(Session *session, QList<MapPtr> candidates) const
 {
     if (!session)
-        return;
+        return 0;
     // No candidate: no map, and nothing computed again.
     if (candidates.isEmpty()) {
         session->setMapInfos(nullptr);
-        return;
+        return 0;
     }
-    session->applyMapChoice(choose(*session, std::move(candidates)));
+    return session->applyMapChoice(choose(*session, std::move(candidates)));
 }
 
 std::optional<qsizetype> MapChooser::referenceLap(const LapLengths &laps) const

@@ -59,7 +59,9 @@ public:
 
     // Chooses, then gives the session its map in one step: laps cut once,
     // extremes and best values computed, mapInfoChanged emitted once at most.
-    void assignMap(Session *session, QList<MapPtr> candidates) const;
+    // How many of the rider's invalid marks matched no lap of the new cut
+    // (Session::applyMapChoice).
+    int assignMap(Session *session, QList<MapPtr> candidates) const;
 
 private:
     struct LapLengths;

@@ -4,6 +4,8 @@
 #include "map.h"
 #include "session.h"
 
+#include <algorithm>
+
 namespace {
 
 QString mapName(const Session *session)
@@ -44,8 +46,11 @@ std::optional<MultiSessionIdealTime> MultiSessionIdealTime::compute(
     result.idealTimes.fill(sessions.constFirst()->getIdealTimeStr(), sectorSlots);
 
     for (Session *session : sessions) {
-        if (result.trackName.isEmpty())
+        if (result.trackName.isEmpty()) {
             result.trackName = mapName(session);
+            if (const MapPtr map = session->getMapInfos())
+                result.sectorCount = map->getAllLandmarks().size();
+        }
         // A session whose best sectors were never computed has shorter lists.
         const QList<uint> durations = session->getBestPartielDuration();
         const QList<int> positions = session->getBestPartielNumber();
@@ -63,17 +68,21 @@ std::optional<MultiSessionIdealTime> MultiSessionIdealTime::compute(
     return result;
 }
 
-unsigned int MultiSessionIdealTime::total() const
+std::optional<unsigned int> MultiSessionIdealTime::total() const
 {
+    if (sectorCount == 0 || sectorCount > std::min(lapNumbers.size(), bestDurations.size()))
+        return std::nullopt;
     unsigned int sum = 0;
-    for (qsizetype j = 0; j < lapNumbers.size(); ++j) {
-        if (lapNumbers[j] != -1)
-            sum += bestDurations[j];
+    for (qsizetype j = 0; j < sectorCount; ++j) {
+        if (lapNumbers[j] == -1)
+            return std::nullopt;
+        sum += bestDurations[j];
     }
     return sum;
 }
 
 QString MultiSessionIdealTime::totalText() const
 {
-    return Lap::getStrValue(total());
+    const std::optional<unsigned int> sum = total();
+    return sum ? Lap::getStrValue(*sum) : QString();
 }

@@ -26,12 +26,16 @@ struct MultiSessionIdealTime
     // in the list keeps the sector.
     static std::optional<MultiSessionIdealTime> compute(const QList<Session *> &sessions);
 
-    // The sum of the sectors that have a best (ms), and as a duration text.
-    unsigned int total() const;
+    // The sum of the best sector times (ms), and as a duration text; none
+    // (an empty text) unless every sector of the track has a best: the
+    // sectors that have one alone make no lap.
+    std::optional<unsigned int> total() const;
     QString totalText() const;
 
     // The name of the first session's map that has one.
     QString trackName;
+    // The sectors of that map (its landmarks); 0 without one.
+    qsizetype sectorCount = 0;
     // By sector slot: the best time (noBest when none), the number of the lap
     // holding it counted from 1 (-1 when none), the file name and the
     // ideal-time text of the session holding it.

@@ -2,11 +2,13 @@
 
 #include "buffer.h"
 #include "lap.h"
+#include "lapinvalidations.h"
 #include "map.h"
 #include "sessionfilerewriter.h"
 #include "sessiontrailer.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
@@ -18,6 +20,25 @@ void takeUnchanged(T &wanted, const T &read, const T &now)
     if (wanted == read)
         wanted = now;
 }
+
+QString textOf(const QString &text)
+{
+    return text;
+}
+
+QString textOf(int value)
+{
+    return QString::number(value);
+}
+
+QString textOf(const QList<int> &laps)
+{
+    QStringList numbers;
+    for (int lap : laps)
+        numbers << QString::number(lap);
+    return numbers.join(QStringLiteral(", "));
+}
+
 // A name without an "HHhmm" group keeps the older rule: five characters
 // from index 13.
 constexpr qsizetype legacyHourIndex = 13;
@@ -157,6 +178,12 @@ void Session::setLapList(const QList<LapPtr> &laps)
     markStoredInvalidLaps();
 }
 
+void Session::dropLaps()
+{
+    lapList = {};
+    numBestLap = -1;
+}
+
 void Session::setMapInfos(MapPtr map)
 {
     if (map == mapInfos)
@@ -252,17 +279,50 @@ SessionTrailer Session::trailerToStore()
 SessionFileSave Session::encodeSessionToTQ1(WhenFileChanged whenChanged)
 {
     SessionTrailer wanted = trailerToStore();
+    std::optional<TakenChanges> taken;
     SessionFileRewriter::Rebase rebase;
     if (whenChanged == WhenFileChanged::Merge)
-        rebase = [this, &wanted](const SessionFileOrigin &found) {
-            takeChangesFrom(found, wanted);
+        rebase = [this, &wanted, &taken](const SessionFileOrigin &found) {
+            taken = takeChangesFrom(found, wanted);
             return std::optional(SessionFileRewriter::Wanted{flagNew, wanted});
         };
     SessionFileSave save = SessionFileRewriter::save(fileSessionPath, fileOrigin, flagNew, wanted,
                                                      rebase);
-    if (save)
+    if (save) {
+        fileReplaced = false;
         fileOrigin = save.origin;
+        // A later merge compares what the file holds with what the session
+        // read: a text stored cut short is that text as stored.
+        if (fileOrigin.isKnown())
+            takeTrailerFields(trailerAsRead(fileOrigin));
+    } else if (save.outcome == SessionFileSave::Outcome::Replaced) {
+        fileReplaced = true;
+    }
+    if (taken)
+        emit changesTaken(*taken);
     return save;
+}
+
+std::optional<TakenChanges> Session::takeFile(const SessionFileOrigin &found)
+{
+    if (!found.isSameRecordingAs(fileOrigin))
+        return std::nullopt;
+    SessionTrailer wanted = trailerToStore();
+    TakenChanges taken = takeChangesFrom(found, wanted);
+    fileReplaced = false;
+    return taken;
+}
+
+bool Session::hasUnsavedChanges()
+{
+    const SessionTrailer stored = trailerAsRead(fileOrigin);
+    const SessionTrailer ours = trailerToStore();
+    return ours.mapName != stored.mapName || ours.event != stored.event
+           || ours.driver != stored.driver || ours.vehicle != stored.vehicle
+           || ours.trackCondition != stored.trackCondition
+           || ours.trackTemperature != stored.trackTemperature || ours.tires != stored.tires
+           || ours.notes != stored.notes || ours.invalidLaps != stored.invalidLaps
+           || flagNew != (fileOrigin.flag != 0);
 }
 
 // The trailer a session read from a file with that origin starts with: the
@@ -275,39 +335,101 @@ SessionTrailer Session::trailerAsRead(const SessionFileOrigin &origin) const
     return SessionTrailer::decode(buffer);
 }
 
-void Session::takeChangesFrom(const SessionFileOrigin &found, SessionTrailer &wanted)
+void Session::takeTrailerFields(const SessionTrailer &trailer)
 {
+    infosMapName = trailer.mapName;
+    infosEvent = trailer.event;
+    infosDriver = trailer.driver;
+    infosBestLap = trailer.bestLap;
+    infosIdealTimeStr = trailer.idealTime;
+    infosVehicle = trailer.vehicle;
+    infosTrackCondition = trailer.trackCondition;
+    infosTrackTemp = trailer.trackTemperature;
+    infosTires = trailer.tires;
+    infosNotes = trailer.notes;
+    storedTextBytes = trailer.readBytes;
+    if (lapList.isEmpty())
+        invalidLaps = trailer.invalidLaps;
+}
+
+// What the rider sets keeps the session's value when the other writer
+// changed it too, and says so; the best lap and the ideal time are the
+// laps' figures and follow them.
+TakenChanges Session::takeChangesFrom(const SessionFileOrigin &found, SessionTrailer &wanted)
+{
+    using Field = TakenChanges::Field;
+    TakenChanges taken;
     const SessionTrailer read = trailerAsRead(fileOrigin);
     const SessionTrailer now = trailerAsRead(found);
-    takeUnchanged(wanted.mapName, read.mapName, now.mapName);
-    takeUnchanged(wanted.event, read.event, now.event);
-    takeUnchanged(wanted.driver, read.driver, now.driver);
+    const auto take = [&taken](auto &ours, const auto &was, const auto &theirs, Field field) {
+        if (ours == was)
+            ours = theirs;
+        else if (theirs != was && theirs != ours)
+            taken.kept.append({field, textOf(theirs)});
+    };
+    take(wanted.event, read.event, now.event, Field::Event);
+    take(wanted.driver, read.driver, now.driver, Field::Driver);
     takeUnchanged(wanted.bestLap, read.bestLap, now.bestLap);
     takeUnchanged(wanted.idealTime, read.idealTime, now.idealTime);
-    takeUnchanged(wanted.vehicle, read.vehicle, now.vehicle);
-    takeUnchanged(wanted.trackCondition, read.trackCondition, now.trackCondition);
-    takeUnchanged(wanted.trackTemperature, read.trackTemperature, now.trackTemperature);
-    takeUnchanged(wanted.tires, read.tires, now.tires);
-    takeUnchanged(wanted.notes, read.notes, now.notes);
-    takeUnchanged(wanted.invalidLaps, read.invalidLaps, now.invalidLaps);
+    take(wanted.vehicle, read.vehicle, now.vehicle, Field::Vehicle);
+    take(wanted.trackCondition, read.trackCondition, now.trackCondition, Field::TrackCondition);
+    take(wanted.trackTemperature, read.trackTemperature, now.trackTemperature,
+         Field::TrackTemperature);
+    take(wanted.tires, read.tires, now.tires, Field::Tires);
+    take(wanted.notes, read.notes, now.notes, Field::Notes);
+    takeInvalidLaps(read, now, wanted, taken);
     wanted.takeBytesOf(now);
-    storedTextBytes = wanted.readBytes;
     bool flag = flagNew;
     takeUnchanged(flag, fileOrigin.flag != 0, found.flag != 0);
     flagNew = flag;
 
-    // Shown from now on as stored; the laps keep their own validity.
-    infosMapName = wanted.mapName;
-    infosEvent = wanted.event;
-    infosDriver = wanted.driver;
-    infosBestLap = wanted.bestLap;
-    infosIdealTimeStr = wanted.idealTime;
-    infosVehicle = wanted.vehicle;
-    infosTrackCondition = wanted.trackCondition;
-    infosTrackTemp = wanted.trackTemperature;
-    infosTires = wanted.tires;
-    infosNotes = wanted.notes;
-    if (lapList.isEmpty())
-        invalidLaps = wanted.invalidLaps;
+    // Shown from now on as stored.
+    takeTrailerFields(wanted);
     fileOrigin = found;
+    return taken;
+}
+
+// The marks belong to the laps of one map: with the map the other writer
+// alone chose go its marks and figures; with the map the session chose, its
+// own; laps of one map take each lap's mark from whichever writer changed
+// it.
+void Session::takeInvalidLaps(const SessionTrailer &read, const SessionTrailer &now,
+                              SessionTrailer &wanted, TakenChanges &taken)
+{
+    using Field = TakenChanges::Field;
+    if (wanted.mapName != now.mapName && wanted.mapName == read.mapName) {
+        wanted.mapName = now.mapName;
+        wanted.invalidLaps = now.invalidLaps;
+        wanted.bestLap = now.bestLap;
+        wanted.idealTime = now.idealTime;
+        invalidLaps = now.invalidLaps;
+        taken.mapName = now.mapName;
+        return;
+    }
+    if (wanted.mapName != now.mapName) {
+        if (now.mapName != read.mapName)
+            taken.kept.append({Field::Map, now.mapName});
+        if (now.invalidLaps != read.invalidLaps && now.invalidLaps != wanted.invalidLaps)
+            taken.kept.append({Field::InvalidLaps, textOf(now.invalidLaps)});
+        return;
+    }
+    const QList<int> marks = LapInvalidations::merged(read.invalidLaps, wanted.invalidLaps,
+                                                      now.invalidLaps);
+    if (lapList.isEmpty()) {
+        wanted.invalidLaps = marks;
+        return;
+    }
+    bool changed = false;
+    for (const LapPtr &lap : std::as_const(lapList)) {
+        const bool valid = !marks.contains(int(lap->getNumLap()));
+        changed = changed || lap->isValid() != valid;
+        lap->setValidity(valid);
+    }
+    if (!changed)
+        return;
+    computeValidLapValues();
+    wanted.invalidLaps = getInvalidLaps();
+    wanted.bestLap = getBestLapStr();
+    wanted.idealTime = getIdealTimeStr();
+    taken.lapsMarked = true;
 }

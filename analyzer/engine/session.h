@@ -10,12 +10,14 @@
 #include "sessionfilesave.h"
 #include "sessionrecording.h"
 #include "sessiontrailer.h"
+#include "takenchanges.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 struct LapCut;
 struct MapChoice;
@@ -88,6 +90,9 @@ public:
     // else holds them. Laps whose numbers the file stores as invalid are
     // marked invalid.
     void setLapList(const QList<LapPtr> &laps);
+    // Lets go of the laps (held elsewhere, they live on): the next cut marks
+    // its laps by the invalid-lap numbers stored, as a first cut does.
+    void dropLaps();
     maxAcquisition getAcquisitionMax() const { return acquisitionMax; }
     void setAcquisitionMax(const maxAcquisition &extremes) { acquisitionMax = extremes; }
     QList<uint> getBestPartielDuration() const { return bestPartielDuration; }
@@ -110,7 +115,9 @@ public:
     // then marks the best values (the session extremes are left to
     // computeMaxValues). Without a map with landmarks, or without points,
     // the laps stay as they are. The new laps replace the list; the earlier
-    // ones stay valid for whoever still holds them.
+    // ones stay valid for whoever still holds them. Laps cut again keep
+    // the rider's invalid marks on the laps they repeat (LapInvalidations);
+    // a first cut takes the invalid-lap numbers stored.
     void computeLaps();
     // The session extremes over the valid laps.
     void computeMaxValues();
@@ -120,8 +127,11 @@ public:
     // lap, none (-1) when no lap is both.
     void computeBestLap();
     // The best time of each sector (the first eight) with the lap holding
-    // it, and the ideal time, their sum (-1 when no sector has a best).
+    // it, and the ideal time, their sum: -1 unless every sector has a best.
     void computeBestPartiels();
+    // After laps changed validity: the extremes, the laps holding them,
+    // the best lap and the best sectors, computed again in that order.
+    void computeValidLapValues();
 
     // The assigned map, held by the session: valid as long as the session
     // holds it, whatever the maps list does. Null when none.
@@ -133,8 +143,9 @@ public:
     // mapInfoChanged emitted once, when the map is another one. Laps cut
     // against another map take the best-lap and ideal-time texts of the
     // earlier laps with them: without a best lap or an ideal time the texts
-    // are empty.
-    void applyMapChoice(const MapChoice &choice);
+    // are empty. How many invalid marks matched no lap of the new cut and
+    // are gone.
+    int applyMapChoice(const MapChoice &choice);
     QString getInfosMapName() const;
 
     void addFrontLinearSensorPoint(LinearSensorPoint sample);
@@ -195,11 +206,27 @@ public:
     // The bytes the file held the texts in: a text still as they show it is
     // stored back with them, byte for byte.
     void setStoredTextBytes(const SessionTrailer::TextBytes &bytes) { storedTextBytes = bytes; }
+    // The information as a trailer holds it, shown from now on: its texts
+    // with their bytes, the temperature, and the invalid-lap numbers while
+    // the session has no laps.
+    void takeTrailerFields(const SessionTrailer &trailer);
 
     // What the session was read from (unknown for one not read from a
     // file); after each save, what it saved.
     const SessionFileOrigin &getFileOrigin() const { return fileOrigin; }
     void setFileOrigin(SessionFileOrigin origin) { fileOrigin = std::move(origin); }
+    // A save found another file under the session's name: until the file
+    // is read again (takeFile), nothing is written into it.
+    bool isFileReplaced() const { return fileReplaced; }
+    // The file now under the session's name (its origin, found) in place of
+    // the one it was read from: when it holds the same recording, the
+    // session takes what the file holds of the fields it did not change, as
+    // a save's merge does, and is from then on read from it. Nothing, and
+    // nothing taken, when the file holds another recording.
+    std::optional<TakenChanges> takeFile(const SessionFileOrigin &found);
+    // Whether the session holds a rider's choice (a text, the map, an
+    // invalid lap) or a new flag that its file does not.
+    bool hasUnsavedChanges();
 
     // When the file no longer holds what the session was read from
     // (another program or task wrote it since). A file whose name now names
@@ -216,11 +243,15 @@ public:
     // file, keeping the recording itself, over what the session was read
     // from only (see WhenFileChanged). Not saved (and the file untouched)
     // when the file is not a complete session file, cannot be written or
-    // stays busy; the result says why.
+    // stays busy; the result says why. Once saved, the texts are the ones
+    // stored (cut as the file holds them).
     SessionFileSave encodeSessionToTQ1(WhenFileChanged whenChanged = WhenFileChanged::Merge);
 
 signals:
     void mapInfoChanged();
+    // A save took in what another program or task wrote into the file
+    // since the session read it (Merge): what the session shows changed.
+    void changesTaken(const TakenChanges &taken);
 
 private:
     static void computeSuspensionSpeed(QList<LinearSensorPoint> &samples);
@@ -232,13 +263,19 @@ private:
     SessionTrailer trailerAsRead(const SessionFileOrigin &origin) const;
     // The file changed since it was read (found): the session takes what it
     // did not change itself from it, and wanted (its trailer to store) what
-    // the file holds of the fields the session did not change.
-    void takeChangesFrom(const SessionFileOrigin &found, SessionTrailer &wanted);
+    // the file holds of the fields the session did not change; the laps'
+    // marks are put together lap by lap.
+    TakenChanges takeChangesFrom(const SessionFileOrigin &found, SessionTrailer &wanted);
+    // The invalid marks of wanted's laps, once ours and theirs (now) are
+    // put together over what was read.
+    void takeInvalidLaps(const SessionTrailer &read, const SessionTrailer &now,
+                         SessionTrailer &wanted, TakenChanges &taken);
     void markStoredInvalidLaps();
     // Cuts the laps as computeLaps does; the best values are left to the
-    // caller when it computes them again anyway.
-    void cutLaps(bool withBestValues);
-    void makeLaps(const LapCut &cut, bool withBestValues);
+    // caller when it computes them again anyway. How many invalid marks
+    // the new cut lost.
+    int cutLaps(bool withBestValues);
+    int makeLaps(const LapCut &cut, bool withBestValues);
 
     QString fileSessionPath;
     QString sessionDate;
@@ -270,4 +307,5 @@ private:
     SessionTrailer::TextBytes storedTextBytes;
     QList<int> invalidLaps;
     SessionFileOrigin fileOrigin;
+    bool fileReplaced = false;
 };

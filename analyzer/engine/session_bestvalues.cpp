@@ -167,9 +167,8 @@ void Session::computeBestPartiels()
 {
     QList<uint> best(maxSectors, noBestDuration);
     QList<int> holder(maxSectors, noLap);
-    const qsizetype sectorCount = mapInfos
-                                      ? std::min(mapInfos->getAllLandmarks().size(), maxSectors)
-                                      : 0;
+    const qsizetype mapSectors = mapInfos ? mapInfos->getAllLandmarks().size() : 0;
+    const qsizetype sectorCount = std::min(mapSectors, maxSectors);
 
     for (qsizetype i = 0; i < lapList.size(); ++i) {
         Lap *lap = lapList.at(i).get();
@@ -186,13 +185,27 @@ void Session::computeBestPartiels()
         }
     }
 
-    idealTime = -1;
+    // A sector without a best (or past the eighth, which has none kept)
+    // leaves no lap time to add up: the others alone would make a lap
+    // shorter than the track.
+    idealTime = sectorCount > 0 && mapSectors <= maxSectors ? 0 : -1;
     for (int j = 0; j < sectorCount; ++j) {
-        if (holder[j] == noLap)
+        if (holder[j] == noLap) {
+            idealTime = -1;
             continue;
+        }
         lapList.at(holder[j])->setBestPartiel(j, true);
-        idealTime = (idealTime < 0 ? 0 : idealTime) + int(best[j]);
+        if (idealTime >= 0)
+            idealTime += int(best[j]);
     }
     bestPartielDuration = best;
     bestPartielNumber = holder;
+}
+
+void Session::computeValidLapValues()
+{
+    computeMaxValues();
+    computeBestValues();
+    computeBestLap();
+    computeBestPartiels();
 }

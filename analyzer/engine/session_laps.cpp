@@ -2,6 +2,7 @@
 // landmark, and the map choice's result given to the session in one step.
 
 #include "lapcut.h"
+#include "lapinvalidations.h"
 #include "mapchoice.h"
 #include "session.h"
 
@@ -10,18 +11,19 @@ void Session::computeLaps()
     cutLaps(true);
 }
 
-void Session::cutLaps(bool withBestValues)
+int Session::cutLaps(bool withBestValues)
 {
     if (!mapInfos)
-        return;
+        return 0;
     if (const std::optional<LapCut> cut = LapCut::find(getPoints(), *mapInfos))
-        makeLaps(*cut, withBestValues);
+        return makeLaps(*cut, withBestValues);
+    return 0;
 }
 
 // Each lap holds its run of the recording, shared with the session, and
 // its two crossings. The laps' sectors are cut against the session's map
 // as it stands.
-void Session::makeLaps(const LapCut &cut, bool withBestValues)
+int Session::makeLaps(const LapCut &cut, bool withBestValues)
 {
     // The best lap found before is no index of the new list.
     numBestLap = -1;
@@ -36,19 +38,32 @@ void Session::makeLaps(const LapCut &cut, bool withBestValues)
         // The final lap ends where the recording stopped.
         lap->setClosedByCrossing(j < cut.crossings.size());
         lap->setPointRun(runs.at(j));
-        if (invalidLaps.contains(int(number)))
-            lap->setValidity(false);
         lap->setIsComplete(cut.complete.at(j));
     }
-    lapList = std::move(laps);
+    // The numbers stored mark the laps of a first cut. Cut again, the laps
+    // keep the marks the rider set on the laps they repeat, whatever their
+    // numbers, and what the file is to store follows them.
+    int gone = 0;
+    if (lapList.isEmpty()) {
+        for (const LapPtr &lap : std::as_const(laps)) {
+            if (invalidLaps.contains(int(lap->getNumLap())))
+                lap->setValidity(false);
+        }
+        lapList = std::move(laps);
+    } else {
+        gone = LapInvalidations::carry(lapList, laps);
+        lapList = std::move(laps);
+        invalidLaps = getInvalidLaps();
+    }
 
     if (withBestValues)
         computeBestValues();
     computeBestLap();
     computeBestPartiels();
+    return gone;
 }
 
-void Session::applyMapChoice(const MapChoice &choice)
+int Session::applyMapChoice(const MapChoice &choice)
 {
     const MapPtr before = mapInfos;
     // Laps cut against another map than the one they were cut against: the
@@ -61,9 +76,10 @@ void Session::applyMapChoice(const MapChoice &choice)
     }
     // The best values are computed once, at the end, from the extremes
     // as they then stand.
+    int gone = 0;
     if (choice.lapsFrom) {
         mapInfos = choice.lapsFrom;
-        cutLaps(false);
+        gone = cutLaps(false);
     }
     mapInfos = choice.map;
     if (choice.assigned) {
@@ -73,4 +89,5 @@ void Session::applyMapChoice(const MapChoice &choice)
     computeBestValues();
     if (mapInfos != before)
         emit mapInfoChanged();
+    return gone;
 }

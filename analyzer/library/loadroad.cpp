@@ -3,6 +3,7 @@
 #include "librarylog.h"
 #include "mapchooser.h"
 #include "session.h"
+#include "sessionfilereader.h"
 #include "sessionlibrary.h"
 
 LoadRoad::LoadRoad(SessionLibrary &library, const QString &configAnalyzerPath)
@@ -37,6 +38,38 @@ bool LoadRoad::prepare(Session &session)
     return hadNoMap;
 }
 
+std::optional<LoadRoad::ReadAgain> LoadRoad::readReplacedFile(Session &session) const
+{
+    if (!session.isFileReplaced())
+        return std::nullopt;
+    const QString path = session.getFileSessionPath();
+    const std::optional<SessionFileReader::Summary> summary = SessionFileReader::readSummary(path);
+    if (!summary || !summary->session->getFileOrigin().isKnown())
+        return std::nullopt;
+    if (std::optional<TakenChanges> taken = session.takeFile(summary->session->getFileOrigin()))
+        return ReadAgain{true, std::move(*taken), false};
+    const bool lost = session.hasUnsavedChanges();
+    qCDebug(lcLibrary).noquote() << "(LoadRoad::readReplacedFile)" << path
+                                 << "now holds another recording; read anew";
+    m_library.removeBelow(path);
+    return ReadAgain{false, {}, lost};
+}
+
+MapPtr LoadRoad::mapNamed(const Session &session, const QList<MapPtr> &maps,
+                          const QString &name) const
+{
+    const QString remembered = m_settings.rememberedMap(session.getFileSessionName());
+    MapPtr named;
+    for (const MapPtr &map : maps) {
+        if (map->getMapName() != name)
+            continue;
+        if (map->getMapFileName() == remembered)
+            return map;
+        named = map;
+    }
+    return named;
+}
+
 LoadRoad::MapPlan LoadRoad::planMap(const Session &session, const QList<MapPtr> &maps) const
 {
     const QString remembered = m_settings.rememberedMap(session.getFileSessionName());
@@ -61,13 +94,14 @@ void LoadRoad::rememberChoice(const Session &session, int mode) const
         m_settings.forgetMap(key);
 }
 
-std::optional<SessionFileSave> LoadRoad::finish(Session &session, bool hadNoMap) const
+std::optional<SessionFileSave> LoadRoad::finish(Session &session, bool hadNoMap,
+                                                bool readAgain) const
 {
     m_settings.setLastFileSelected(session.getFileSessionPath());
     const bool wasNew = session.getFlagNew();
     if (wasNew)
         session.setFlagNew(false);
-    if (!hadNoMap && !wasNew)
+    if (!hadNoMap && !wasNew && !readAgain)
         return std::nullopt;
     return session.encodeSessionToTQ1();
 }

@@ -3,6 +3,7 @@
 #include "analyzersettings.h"
 #include "map.h"
 #include "sessionfilesave.h"
+#include "takenchanges.h"
 
 #include <QList>
 #include <QString>
@@ -45,6 +46,30 @@ public:
     // filter runs once per session). True when it had no map.
     static bool prepare(Session &session);
 
+    // What became of a session whose save found another file under its
+    // name, once that file is read again.
+    struct ReadAgain
+    {
+        // The file holds the same recording: the session took it in, the
+        // rider's unsaved changes carried over into it (Session::takeFile),
+        // and is to be saved. Else the file holds another recording: the
+        // session was dropped from the library, for the file to be decoded
+        // anew and shown as it is now.
+        bool sameRecording = true;
+        TakenChanges taken;
+        // Another recording: the dropped session held changes its file
+        // never got.
+        bool changesLost = false;
+    };
+    // Nothing when the session's saves found no other file, or the file
+    // there now cannot be read (the session is kept as it is).
+    std::optional<ReadAgain> readReplacedFile(Session &session) const;
+
+    // The map another writer gave the session's file, by its name: the one
+    // remembered for the session's file when it has that name, else the
+    // last map of the list that has it; null when none has.
+    MapPtr mapNamed(const Session &session, const QList<MapPtr> &maps, const QString &name) const;
+
     // The map the user chose for this session file when it is in the list
     // (the last one of that file name), else the session's own map from an
     // earlier display, both in mode Redisplay; else the candidates of the
@@ -57,9 +82,11 @@ public:
     void rememberChoice(const Session &session, int mode) const;
 
     // The session is shown: its file is remembered for the next start, its
-    // new flag cleared, and the file written back when it was new or had no
-    // map. How the writing went; nothing when the file needed none.
-    std::optional<SessionFileSave> finish(Session &session, bool hadNoMap) const;
+    // new flag cleared, and the file written back when it was new, had no
+    // map or was read again. How the writing went; nothing when the file
+    // needed none.
+    std::optional<SessionFileSave> finish(Session &session, bool hadNoMap,
+                                          bool readAgain = false) const;
 
     // The user gave the session another map, or had it detected again: its
     // file is written back with the figures of the laps the session now has

@@ -77,6 +77,9 @@ Session *SessionLibrary::add(std::unique_ptr<Session> session)
         } else {
             kept = session.release();
             m_sessions.append(kept);
+            connect(kept, &Session::changesTaken, this, [this, kept](const TakenChanges &taken) {
+                emit sessionChangesTaken(kept, taken);
+            });
         }
     }
     emit sessionListChanged();

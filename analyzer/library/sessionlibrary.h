@@ -2,6 +2,7 @@
 
 #include "lap.h"
 #include "map.h"
+#include "takenchanges.h"
 
 #include <QList>
 #include <QMutex>
@@ -146,6 +147,9 @@ signals:
     void mapsChanged();
     void mapApplied(Session *session);
     void sessionDisplayed(Session *session);
+    // A save of the session took in what another program or task wrote
+    // into its file (Session::changesTaken).
+    void sessionChangesTaken(Session *session, const TakenChanges &taken);
     void referenceLapChanged();
     void comparedLapChanged();
     void pickedLapsChanged();

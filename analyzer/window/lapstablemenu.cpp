@@ -121,10 +121,7 @@ void LapsTableMenu::invalidateLap()
     if (!session || !lap)
         return;
     lap->setValidity(!lap->isValid());
-    session->computeMaxValues();
-    session->computeBestValues();
-    session->computeBestLap();
-    session->computeBestPartiels();
+    session->computeValidLapValues();
     m_panel->showFigures(*session);
     emit lapValidityChanged(session);
     if (const SessionFileSave save = session->encodeSessionToTQ1(); !save) {

@@ -105,6 +105,7 @@ void OrvikAnalyzer::createPanels()
     statusBar()->addWidget(m_lapsPanel->firstPickNote(), 1);
     connect(m_notice, &SessionNotice::retryRequested, this,
             &OrvikAnalyzer::onSessionDisplayedChange);
+    connect(m_treePanel->tree(), &QTreeView::clicked, this, &OrvikAnalyzer::onTreeClicked);
     m_treePanel->tree()->installEventFilter(this);
 }
 
@@ -142,6 +143,8 @@ void OrvikAnalyzer::connectLibrary()
             &SessionInfos::dropSession);
     connect(m_library, &SessionLibrary::sessionsAboutToBeCleared, m_sessionInfos,
             [this] { m_sessionInfos->setSession(nullptr); });
+    connect(m_library, &SessionLibrary::sessionChangesTaken, this,
+            &OrvikAnalyzer::showChangesTaken);
     // The chart follows the library before the laps table does.
     m_lapsTable = new LapsTable(m_lapsPanel->lapsTable(), m_configAnalyzerPath);
     m_comparisonView = new LapComparisonView(m_library, m_lapsPanel, m_lapsTable, m_lapChartPanel,

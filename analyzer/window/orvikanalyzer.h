@@ -46,6 +46,7 @@ class SessionLibrary;
 class SessionNotice;
 class SessionTreePanel;
 struct SessionFilePeek;
+struct TakenChanges;
 class StatisticsRun;
 class TrackMaps;
 class WindowSplitters;
@@ -118,7 +119,8 @@ public:
     // Detects the maps near the session (the current one when null) and
     // applies them in mode AutomaticDetection; displays only for null.
     void autoDetectMap(Session *session);
-    void affectMapToSession(Session *session, const QList<MapPtr> &maps);
+    // How many of the rider's invalid marks the new laps lost.
+    int affectMapToSession(Session *session, const QList<MapPtr> &maps);
 
     // The maps folder and the map choice dialog.
     void loadMapFiles(const QString &folder);
@@ -219,6 +221,10 @@ private:
     void buildSplitters();
     void createStatisticsRun();
     void showNoSession(const QString &path, const SessionFilePeek &peek);
+    void showChangesTaken(Session *session, const TakenChanges &taken);
+    // A click on the session shown whose file a save found replaced reads
+    // that file again.
+    void onTreeClicked();
 
     Ui::OrvikAnalyzer *ui;
     SessionLibrary *m_library = nullptr;

@@ -12,8 +12,10 @@
 #include "sessioninfos.h"
 #include "sessionlibrary.h"
 #include "sessionnotice.h"
+#include "sessionsstats.h"
 #include "sessiontreemarks.h"
 #include "sessiontreepanel.h"
+#include "statisticsrun.h"
 #include "windowlog.h"
 
 #include <QFileInfo>
@@ -28,6 +30,13 @@ void OrvikAnalyzer::onSessionDisplayedChange()
     // from its layout: a few bytes, read at every display.
     SessionFilePeek peek = SessionFileReader::peek(path);
     Session *session = retreiveSessionByItsName(path);
+    // A save found another file under the session's name: that file is
+    // read again, and the session follows it.
+    const std::optional<LoadRoad::ReadAgain> readAgain = session
+                                                             ? m_road->readReplacedFile(*session)
+                                                             : std::nullopt;
+    if (readAgain && !readAgain->sameRecording)
+        session = nullptr;
     if (!session || !session->isValid()) {
         session = m_road->adopt(peek.canShow() ? decodeVrinFile(path) : nullptr, path);
         if (!session) {
@@ -38,8 +47,14 @@ void OrvikAnalyzer::onSessionDisplayedChange()
         }
     }
     // A loaded session is shown whatever became of its file since; the
-    // notice says when it is cut short, or on a drive that cannot lock files.
-    m_notice->showPeek(path, peek);
+    // notice says when it is cut short, or on a drive that cannot lock
+    // files, or that the changes made to it went with the file it replaced.
+    if (readAgain && readAgain->changesLost)
+        m_notice->showNotMerged(path);
+    else
+        m_notice->showPeek(path, peek);
+    if (readAgain && readAgain->sameRecording)
+        showChangesTaken(session, readAgain->taken);
 
     const bool hadNoMap = LoadRoad::prepare(*session);
     const LoadRoad::MapPlan plan = m_road->planMap(*session, m_library->maps());
@@ -47,7 +62,8 @@ void OrvikAnalyzer::onSessionDisplayedChange()
 
     m_sessionInfos->setSession(session);
     // A file cut short cannot be written: its notice says so already.
-    if (const std::optional<SessionFileSave> save = m_road->finish(*session, hadNoMap);
+    if (const std::optional<SessionFileSave> save = m_road->finish(
+            *session, hadNoMap, readAgain && readAgain->sameRecording);
         save && !*save && !peek.isCutShort())
         m_notice->showSaveFailure(path, *save);
     m_treePanel->marks()->insertOpenFiles(path, false);
@@ -87,10 +103,12 @@ void OrvikAnalyzer::onMapChanged2(const QList<MapPtr> &maps, Session *session, b
         qCDebug(lcWindow).noquote()
             << "(OrvikAnalyzer::onMapChanged) No map near detected or no map "
                "selected or no valid aquisition point.";
-    affectMapToSession(session, maps);
+    const int marksGone = affectMapToSession(session, maps);
     m_road->rememberChoice(*session, mode);
     if (!display)
         return;
+    if (marksGone > 0)
+        m_notice->showLapMarksDropped(session->getFileSessionPath(), marksGone);
 
     m_library->announceMapApplied(session);
     if (session->getMapInfos()) {
@@ -123,9 +141,36 @@ void OrvikAnalyzer::autoDetectMap(Session *session)
                   session == nullptr, LoadRoad::AutomaticDetection);
 }
 
-void OrvikAnalyzer::affectMapToSession(Session *session, const QList<MapPtr> &maps)
+int OrvikAnalyzer::affectMapToSession(Session *session, const QList<MapPtr> &maps)
 {
-    MapChooser().assignMap(session, maps);
+    return MapChooser().assignMap(session, maps);
+}
+
+// What another program wrote into the displayed session's file, taken in by
+// the session, is shown as the session's own: its map with the laps cut
+// against it, the laps' colours, the figures and the information page.
+void OrvikAnalyzer::showChangesTaken(Session *session, const TakenChanges &taken)
+{
+    if (session != m_library->currentSession())
+        return;
+    const MapPtr map = taken.mapName.isEmpty()
+                           ? nullptr
+                           : m_road->mapNamed(*session, m_library->maps(), taken.mapName);
+    if (map && map != session->getMapInfos()) {
+        // Its laps are marked by the numbers the file holds, as the other
+        // program cut them.
+        session->dropLaps();
+        onMapChanged2({map}, session, true, LoadRoad::Redisplay);
+    } else {
+        if (session->getMapInfos())
+            m_lapsPanel->showFigures(*session);
+        m_lapsTable->refresh();
+        m_sessionInfos->setSession(session);
+    }
+    if (SessionsStats *stats = m_statistics->sessionsStats())
+        stats->updateSessionsList(m_library->sessions());
+    if (!taken.kept.isEmpty())
+        m_notice->showKept(session->getFileSessionPath(), taken.kept);
 }
 
 void OrvikAnalyzer::iterateSessions(const QModelIndex &index, const QAbstractItemModel *model)

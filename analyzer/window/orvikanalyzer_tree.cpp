@@ -100,6 +100,16 @@ void OrvikAnalyzer::onRemoveFiles(const QModelIndex &parent, int first, int last
     }
 }
 
+// Clicked again, the session shown is shown again only when its file is to
+// be read again: the selection, which shows a session, did not change.
+void OrvikAnalyzer::onTreeClicked()
+{
+    const Session *session = m_library->currentSession();
+    if (session && session->isFileReplaced()
+        && session->getFileSessionPath() == m_treePanel->currentFilePath())
+        onSessionDisplayedChange();
+}
+
 // By the file's path: two loggers' folders may hold files of the same name.
 void OrvikAnalyzer::goToSession(Session *sess)
 {

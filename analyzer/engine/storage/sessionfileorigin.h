@@ -30,8 +30,12 @@ struct SessionFileOrigin
     bool isKnown() const { return !recordingHash.isEmpty(); }
     bool isSameFileAs(const SessionFileOrigin &other) const
     {
-        return inode == other.inode && flagOffset == other.flagOffset
-               && recordingHash == other.recordingHash;
+        return inode == other.inode && isSameRecordingAs(other);
+    }
+    // The same recording's bytes, in this file or in a copy of it.
+    bool isSameRecordingAs(const SessionFileOrigin &other) const
+    {
+        return isKnown() && flagOffset == other.flagOffset && recordingHash == other.recordingHash;
     }
     bool operator==(const SessionFileOrigin &) const = default;
 

@@ -137,22 +137,6 @@ std::optional<QList<LinearSensorPoint>> readSamples(QIODevice &device, quint64 o
     return QList<LinearSensorPoint>(std::move(storage));
 }
 
-void applyTrailer(Session &session, const SessionTrailer &trailer)
-{
-    session.setInfosMapName(trailer.mapName);
-    session.setInfosEvent(trailer.event);
-    session.setInfosDriver(trailer.driver);
-    session.setInfosBestLap(trailer.bestLap);
-    session.setInfosIdealTimeStr(trailer.idealTime);
-    session.setInfosVehicle(trailer.vehicle);
-    session.setInfosTrackCondition(trailer.trackCondition);
-    session.setInfosTrackTemp(trailer.trackTemperature);
-    session.setInfosTires(trailer.tires);
-    session.setInfosNotes(trailer.notes);
-    session.setStoredTextBytes(trailer.readBytes);
-    session.setInvalidLaps(trailer.invalidLaps);
-}
-
 // The information trailer, read from its start to the end of the device.
 void readTrailer(QIODevice &device, const SessionFileLayout &layout, Session &session)
 {
@@ -161,7 +145,7 @@ void readTrailer(QIODevice &device, const SessionFileLayout &layout, Session &se
     const QByteArray tail = device.seek(qint64(layout.trailerOffset)) ? device.readAll()
                                                                       : QByteArray();
     Buffer buffer(std::vector<unsigned char>(tail.cbegin(), tail.cend()));
-    applyTrailer(session, SessionTrailer::decode(buffer));
+    session.takeTrailerFields(SessionTrailer::decode(buffer));
 }
 
 // The layout of the session file on the device, with the diagnostics of a

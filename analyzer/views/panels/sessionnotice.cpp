@@ -15,6 +15,32 @@ constexpr int iconSize = 16;
 // The files a line names; the others are counted.
 constexpr qsizetype namedFiles = 3;
 
+QString fieldName(TakenChanges::Field field)
+{
+    using Field = TakenChanges::Field;
+    switch (field) {
+    case Field::Map:
+        return SessionNotice::tr("the map");
+    case Field::Event:
+        return SessionNotice::tr("the event");
+    case Field::Driver:
+        return SessionNotice::tr("the driver");
+    case Field::Vehicle:
+        return SessionNotice::tr("the vehicle");
+    case Field::TrackCondition:
+        return SessionNotice::tr("the track condition");
+    case Field::TrackTemperature:
+        return SessionNotice::tr("the track temperature");
+    case Field::Tires:
+        return SessionNotice::tr("the tires");
+    case Field::Notes:
+        return SessionNotice::tr("the notes");
+    case Field::InvalidLaps:
+        return SessionNotice::tr("the invalid laps");
+    }
+    return {};
+}
+
 } // namespace
 
 SessionNotice::SessionNotice(QWidget *parent)
@@ -69,12 +95,52 @@ void SessionNotice::showNotUpdated(const UntouchedSessionFiles &files)
     render();
 }
 
+void SessionNotice::showLapMarksDropped(const QString &path, int count)
+{
+    clear();
+    m_fileName = QFileInfo(path).fileName();
+    m_note = [this, count] {
+        return tr("\"%1\": %n invalidated lap(s) match no lap of the new map: their marks were "
+                  "dropped.",
+                  nullptr, count)
+            .arg(m_fileName);
+    };
+    render();
+}
+
+void SessionNotice::showKept(const QString &path, const QList<TakenChanges::Kept> &kept)
+{
+    clear();
+    m_fileName = QFileInfo(path).fileName();
+    m_note = [this, kept] {
+        QStringList fields;
+        for (const TakenChanges::Kept &field : kept)
+            fields << tr("%1 (it wrote \"%2\")").arg(fieldName(field.field), field.theirs);
+        return tr("\"%1\": another program also changed %2; your values, shown here, were kept.")
+            .arg(m_fileName, fields.join(QStringLiteral(", ")));
+    };
+    render();
+}
+
+void SessionNotice::showNotMerged(const QString &path)
+{
+    clear();
+    m_fileName = QFileInfo(path).fileName();
+    m_note = [this] {
+        return tr("\"%1\" now holds another recording, shown as it is: your changes to the one "
+                  "shown before were not saved.")
+            .arg(m_fileName);
+    };
+    render();
+}
+
 void SessionNotice::clear()
 {
     m_peek.reset();
     m_save.reset();
     m_untouched = {};
     m_unguarded = false;
+    m_note = nullptr;
     render();
 }
 
@@ -93,6 +159,8 @@ void SessionNotice::render()
         m_text->setText(untouchedText());
     } else if (m_peek && !m_peek->canShow()) {
         m_text->setText(tr("\"%1\" cannot be shown: %2").arg(m_fileName, m_peek->reason()));
+    } else if (m_note) {
+        m_text->setText(m_note());
     } else if (m_peek && m_peek->isCutShort()) {
         m_text->setText(tr("\"%1\" is cut short: it is shown as far as it goes, and what you "
                            "change in it cannot be saved to the file.")

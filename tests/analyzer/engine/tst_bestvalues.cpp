@@ -74,6 +74,8 @@ private slots:
     void idealTimeText_data();
     void idealTimeText();
     void noSectorTimeKeepsTheStoredIdealText();
+    void idealTimeNeedsEverySector_data();
+    void idealTimeNeedsEverySector();
     void onlyTheFirstEightSectors();
     void mapTakenAway();
     void extremesGoToTheFirstValidLapHoldingThem();
@@ -228,8 +230,38 @@ void TestBestValues::noSectorTimeKeepsTheStoredIdealText()
     QCOMPARE(session.getIdealTimeStr(), QString("01:31.00"));
 }
 
+void TestBestValues::idealTimeNeedsEverySector_data()
+{
+    QTest::addColumn<bool>("secondLapValid");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<uint>>("best");
+
+    QTest::newRow("every sector has a best")
+        << true << "01:19.00" << QList<uint>{30000, 19000, 30000, noBest};
+    // Lap 1 has no first sector: its other two bests alone are no lap.
+    QTest::newRow("the first sector has none")
+        << false << "from the file" << QList<uint>{noBest, 20000, 30000, noBest};
+}
+
+void TestBestValues::idealTimeNeedsEverySector()
+{
+    QFETCH(bool, secondLapValid);
+    QFETCH(QString, text);
+    QFETCH(QList<uint>, best);
+    LineTrack track(3);
+    Session session("s.tq1");
+    session.setMapInfos(track.map());
+    session.setInfosIdealTimeStr("from the file");
+    const QList<LapPtr> laps = lapsOfSectors(session, track,
+                                             {{30000, 20000, 30000}, {30000, 19000, 31000}});
+    laps.at(1)->setValidity(secondLapValid);
+    session.computeBestPartiels();
+    QCOMPARE(session.getBestPartielDuration().mid(0, 4), best);
+    QCOMPARE(session.getIdealTimeStr(), text);
+}
+
 // The best-sector lists hold eight sectors; a map with more keeps them to
-// the first eight.
+// the first eight, and has no ideal time: eight of its sectors make no lap.
 void TestBestValues::onlyTheFirstEightSectors()
 {
     LineTrack track(11);
@@ -247,7 +279,7 @@ void TestBestValues::onlyTheFirstEightSectors()
     QCOMPARE(session.getBestPartielNumber(), (QList<int>{1, 0, 0, 0, 0, 0, 0, 0}));
     QVERIFY(!laps.at(0)->isBestPartiel(8));
     QVERIFY(!laps.at(1)->isBestPartiel(10));
-    QCOMPARE(session.getIdealTimeStr(), Lap::getStrValue(8 * 5000 + 2800));
+    QCOMPARE(session.getIdealTimeStr(), QString());
 }
 
 // The map choice can take the map away and keep the laps: there are no

@@ -600,7 +600,7 @@ void TestLapCutting::leadingPointsWithoutFix()
 }
 
 // The best-sector lists hold eight sectors; the ninth and tenth are cut but
-// take no part in the best values.
+// take no part in the best values, and without them there is no ideal time.
 void TestLapCutting::moreThanEightSectors()
 {
     TrackSimulator::Track track;
@@ -616,12 +616,9 @@ void TestLapCutting::moreThanEightSectors()
     QVERIFY(std::abs(laps.at(2)->getDurationPartiel(9) - truth.at(2).at(9)) < sectorTolerance);
     const QList<uint> best = ride.session()->getBestPartielDuration();
     QCOMPARE(best.size(), 8);
-    unsigned int ideal = 0;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < 8; ++k)
         QVERIFY(std::abs(best.at(k) - bestOf(truth, k)) < sectorTolerance);
-        ideal += best.at(k);
-    }
-    QCOMPARE(ride.session()->getIdealTimeStr(), Lap::getStrValue(ideal));
+    QCOMPARE(ride.session()->getIdealTimeStr(), QString());
     QVERIFY(!laps.at(2)->isBestPartiel(8));
 }
 

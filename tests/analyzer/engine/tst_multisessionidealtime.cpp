@@ -64,6 +64,7 @@ private slots:
     void bestSectorsOverTwoSessions();
     void laterSessionsReplaceOnlyWhenFaster();
     void noSectorBest();
+    void sectorWithoutBestInAnySession();
     void fewerThanTwoSessions();
     void trackNameFromTheFirstSessionWithAMap();
     void sessionWithoutComputedBests();
@@ -90,7 +91,7 @@ void TestMultiSessionIdealTime::bestSectorsOverTwoSessions()
     QCOMPARE(result->sessionNames.mid(0, 3), (QList<QString>{"A.tq1", "B.tq1", "A.tq1"}));
     QCOMPARE(result->idealTimes.at(0), sessions[0]->getIdealTimeStr());
     QCOMPARE(result->idealTimes.at(1), sessions[1]->getIdealTimeStr());
-    QCOMPARE(result->total(), 93250u);
+    QCOMPARE(result->total(), std::optional(93250u));
     QCOMPARE(result->totalText(), "01:33.25");
 }
 
@@ -110,7 +111,7 @@ void TestMultiSessionIdealTime::laterSessionsReplaceOnlyWhenFaster()
     // Each slot keeps the ideal time of the session it came from.
     QCOMPARE(result->idealTimes.at(0), sessions[2]->getIdealTimeStr());
     QVERIFY(sessions[2]->getIdealTimeStr() != sessions[0]->getIdealTimeStr());
-    QCOMPARE(result->total(), 87000u);
+    QCOMPARE(result->total(), std::optional(87000u));
 }
 
 void TestMultiSessionIdealTime::noSectorBest()
@@ -120,9 +121,28 @@ void TestMultiSessionIdealTime::noSectorBest()
     const auto result = MultiSessionIdealTime::compute({&a, &b});
     QVERIFY(result);
     QCOMPARE(result->lapNumbers, QList<int>(8, -1));
-    QCOMPARE(result->total(), 0u);
-    QCOMPARE(result->totalText(), "00:00.00");
+    QCOMPARE(result->total(), std::nullopt);
+    QCOMPARE(result->totalText(), QString());
     QCOMPARE(result->trackName, QString());
+}
+
+// Neither session ran the third sector: the two others are no lap.
+void TestMultiSessionIdealTime::sectorWithoutBestInAnySession()
+{
+    LineTrack track(3);
+    std::vector<std::unique_ptr<Session>> sessions;
+    for (const QString &name : {QStringLiteral("A.tq1"), QStringLiteral("B.tq1")}) {
+        auto &session = sessions.emplace_back(std::make_unique<Session>(name));
+        session->setMapInfos(track.map());
+        session->setLapList({track.lap(session.get(), 2, {30000, 41000})});
+        session->computeBestPartiels();
+    }
+    const auto result = MultiSessionIdealTime::compute(pointers(sessions));
+    QVERIFY(result);
+    QCOMPARE(result->sectorCount, 3);
+    QCOMPARE(result->lapNumbers.mid(0, 3), (QList<int>{1, 1, -1}));
+    QCOMPARE(result->total(), std::nullopt);
+    QCOMPARE(result->totalText(), QString());
 }
 
 void TestMultiSessionIdealTime::fewerThanTwoSessions()
@@ -154,7 +174,7 @@ void TestMultiSessionIdealTime::sessionWithoutComputedBests()
     const auto result = MultiSessionIdealTime::compute({&fresh, withBests.get()});
     QVERIFY(result);
     QCOMPARE(result->lapNumbers.mid(0, 2), (QList<int>{2, 2}));
-    QCOMPARE(result->total(), 90000u);
+    QCOMPARE(result->total(), std::optional(90000u));
 }
 
 void TestMultiSessionIdealTime::sessionsWithoutTheirRecordingGiveTheSameResult_data()
@@ -208,9 +228,10 @@ void TestMultiSessionIdealTime::totalText()
     QFETCH(unsigned int, ms);
     QFETCH(QString, text);
     MultiSessionIdealTime result;
+    result.sectorCount = 1;
     result.bestDurations = {ms, 5000};
     result.lapNumbers = {3, -1};
-    QCOMPARE(result.total(), ms);
+    QCOMPARE(result.total(), std::optional(ms));
     QCOMPARE(result.totalText(), text);
 }
 

@@ -51,6 +51,10 @@ private slots:
     void adoptRefusesWhatHoldsNoSession();
     void finish_data();
     void finish();
+    void mapNamed_data();
+    void mapNamed();
+    void readReplacedFile_data();
+    void readReplacedFile();
     void settingsKeysOfAnyFileName();
 
     void treeMarks();
@@ -265,6 +269,106 @@ void TestLoadRoad::finish()
         const auto again = SessionFileReader::read(path);
         QCOMPARE(again->getInfosMapName(), m_near->getMapName());
         QCOMPARE(again->getAcquisitionList().size(), session->getAcquisitionList().size());
+    }
+}
+
+void TestLoadRoad::mapNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QString>("expected");
+
+    // The maps: "/Oval.map", "/Europe/Oval.map" and "/Far.map".
+    QTest::newRow("the last of that name") << "Oval"
+                                           << ""
+                                           << "/Europe/Oval.map";
+    QTest::newRow("the one remembered for the session") << "Oval"
+                                                        << "/Oval.map"
+                                                        << "/Oval.map";
+    QTest::newRow("one remembered of another name") << "Oval"
+                                                    << "/Far.map"
+                                                    << "/Europe/Oval.map";
+    QTest::newRow("none of that name") << "Gone"
+                                       << ""
+                                       << "";
+}
+
+// The map another program gave a session's file is found by its name.
+void TestLoadRoad::mapNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, remembered);
+    QFETCH(QString, expected);
+    const QList<MapPtr> maps{m_near, renamed(m_near, "/Europe/Oval.map"), m_far};
+    auto session = simulatedSession(m_simulator);
+    if (!remembered.isEmpty())
+        AnalyzerSettings(iniPath()).rememberMap(session->getFileSessionName(), remembered);
+    SessionLibrary library;
+    const MapPtr map = LoadRoad(library, iniPath()).mapNamed(*session, maps, name);
+    QCOMPARE(map ? map->getMapFileName() : QString(), expected);
+}
+
+void TestLoadRoad::readReplacedFile_data()
+{
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("not replaced") << "" << false;
+    QTest::newRow("a copy of itself") << "copy" << true;
+    QTest::newRow("another recording") << "another" << true;
+    QTest::newRow("a copy, then not a session file") << "garbage" << false;
+}
+
+// A session whose save found another file under its name follows that file
+// once read again: the same recording is taken in, with what the rider
+// typed; another one drops the session from the library, the rider's notes
+// counted lost. A file that cannot be read leaves the session as it is.
+void TestLoadRoad::readReplacedFile()
+{
+    QFETCH(QString, replacement);
+    QFETCH(bool, followed);
+
+    const QString path = writeRide("2026-05-02 at 10h00.tq1", false);
+    SessionLibrary library;
+    Session *session = library.add(SessionFileReader::read(path));
+    QVERIFY(session);
+    const auto replace = [&path, this](const QByteArray &bytes) {
+        const QString beside = m_folder.filePath("beside");
+        return writeFileBytes(beside, bytes) && QFile::remove(path) && QFile::rename(beside, path);
+    };
+    TrackSimulator::Ride shorter;
+    shorter.laps = 1;
+    const QByteArray bytes = replacement == "another"
+                                 ? TrackSimulator({}, shorter).sessionFile().bytes()
+                                 : readTestFile(path);
+    if (!replacement.isEmpty())
+        QVERIFY(replace(bytes));
+    session->setInfosNotes("typed");
+    const SessionFileSave save = session->encodeSessionToTQ1();
+    QCOMPARE(bool(save), replacement.isEmpty());
+    QCOMPARE(session->isFileReplaced(), !replacement.isEmpty());
+    if (replacement == "garbage")
+        QVERIFY(replace("not a session"));
+
+    const LogCapture log;
+    const std::optional<LoadRoad::ReadAgain> again = LoadRoad(library, iniPath())
+                                                         .readReplacedFile(*session);
+    QCOMPARE(again.has_value(), followed);
+    if (!again) {
+        QCOMPARE(library.find(path), session);
+        QCOMPARE(session->isFileReplaced(), !replacement.isEmpty());
+        return;
+    }
+    QCOMPARE(again->sameRecording, replacement == "copy");
+    QCOMPARE(again->changesLost, replacement == "another");
+    if (again->sameRecording) {
+        QCOMPARE(library.find(path), session);
+        QVERIFY(!session->isFileReplaced());
+        QVERIFY(session->encodeSessionToTQ1());
+        QCOMPARE(SessionFileReader::read(path)->getInfosNotes(), "typed");
+    } else {
+        QCOMPARE(library.count(), 0);
+        QCOMPARE(readTestFile(path), bytes);
     }
 }
 

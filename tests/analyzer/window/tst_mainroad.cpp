@@ -51,17 +51,6 @@ TrackSimulator farRide()
     return TrackSimulator(track, {});
 }
 
-// A second oval near the first, its line 50 m further along the main
-// straight and its straights shorter: detection offers it after the first,
-// whose length fits the laps better.
-TrackSimulator otherOval()
-{
-    TrackSimulator::Track track;
-    track.start = TrackSimulator::Track().start.atDistanceAndAzimuth(50.0, 90.0);
-    track.straightLength = 1000.0;
-    return TrackSimulator(track, {});
-}
-
 template<typename T>
 T *widget(const OrvikAnalyzer &window, const char *name)
 {

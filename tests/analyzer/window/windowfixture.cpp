@@ -62,6 +62,14 @@ TrackSimulator pacedRide()
     return TrackSimulator({}, ride);
 }
 
+TrackSimulator otherOval()
+{
+    TrackSimulator::Track track;
+    track.start = TrackSimulator::Track().start.atDistanceAndAzimuth(50.0, 90.0);
+    track.straightLength = 1000.0;
+    return TrackSimulator(track, {});
+}
+
 std::unique_ptr<OrvikAnalyzer> startWindow()
 {
     auto window = std::make_unique<OrvikAnalyzer>();

@@ -43,6 +43,11 @@ QString writeSessionFile(const QString &path, const TrackSimulator &simulator, b
 // the laps table row 2 holds the slowest, row 3 the fastest.
 TrackSimulator pacedRide();
 
+// A second oval near the default one, its line 50 m further along the main
+// straight and its straights shorter: detection offers it after the first,
+// whose length fits the laps better, and it cuts their laps elsewhere.
+TrackSimulator otherOval();
+
 // The main window, constructed and shown.
 std::unique_ptr<OrvikAnalyzer> startWindow();
 

@@ -48,6 +48,7 @@ private slots:
     void saysWhatAStatisticsRunLeft();
     void eachStatisticsRunReplacesTheLast();
     void warnsOnceOfADriveWithoutLocks();
+    void saysWhatBecameOfTheRidersChoices();
 };
 
 void TestSessionNotice::saysWhyOrHides_data()
@@ -278,6 +279,47 @@ void TestSessionNotice::warnsOnceOfADriveWithoutLocks()
     QVERIFY(!notice->isVisible());
     notice->showPeek(QStringLiteral("/share/a.tq1"), cut);
     QVERIFY(!notice->text().contains("cannot lock files"));
+}
+
+// The notes on the rider's choices: marks a map's laps could not keep,
+// fields another program changed too, a file now holding another
+// recording. Each is made again in a new language, and goes with clear().
+void TestSessionNotice::saysWhatBecameOfTheRidersChoices()
+{
+    class French : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            const QHash<QString, QString> words{{"the notes", "les notes"}};
+            return QByteArray(context) == "SessionNotice" ? words.value(source) : QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+    using Field = TakenChanges::Field;
+    SessionNotice notice;
+    notice.resize(700, 30);
+    const QString path = QStringLiteral("/acq/a.tq1");
+
+    notice.showLapMarksDropped(path, 2);
+    QCOMPARE(notice.text(), "\"a.tq1\": 2 invalidated lap(s) match no lap of the new map: their "
+                            "marks were dropped.");
+    notice.showNotMerged(path);
+    QCOMPARE(notice.text(), "\"a.tq1\" now holds another recording, shown as it is: your "
+                            "changes to the one shown before were not saved.");
+    notice.showKept(path, {{Field::Notes, "2.3 bar"}, {Field::TrackTemperature, "28"}});
+    QCOMPARE(notice.text(),
+             "\"a.tq1\": another program also changed the notes (it wrote \"2.3 bar\"), the "
+             "track temperature (it wrote \"28\"); your values, shown here, were kept.");
+    French french;
+    QVERIFY(QCoreApplication::installTranslator(&french));
+    QTRY_VERIFY(notice.text().contains("les notes (it wrote \"2.3 bar\")"));
+    QVERIFY(QCoreApplication::removeTranslator(&french));
+    QTRY_VERIFY(notice.text().contains("the notes (it wrote \"2.3 bar\")"));
+    QVERIFY(notice.isVisible());
+    notice.clear();
+    QCOMPARE(notice.text(), QString());
+    QVERIFY(!notice.isVisible());
 }
 
 QTEST_MAIN(TestSessionNotice)
