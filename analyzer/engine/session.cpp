@@ -260,8 +260,10 @@ SessionFileSave Session::encodeSessionToTQ1(WhenFileChanged whenChanged)
         };
     SessionFileSave save = SessionFileRewriter::save(fileSessionPath, fileOrigin, flagNew, wanted,
                                                      rebase);
-    if (save)
+    if (save) {
         fileOrigin = save.origin;
+        emit fileSaved();
+    }
     return save;
 }
 

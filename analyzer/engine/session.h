@@ -221,6 +221,9 @@ public:
 
 signals:
     void mapInfoChanged();
+    // encodeSessionToTQ1 stored the session into its file: whatever said it
+    // was not saved no longer holds.
+    void fileSaved();
 
 private:
     static void computeSuspensionSpeed(QList<LinearSensorPoint> &samples);

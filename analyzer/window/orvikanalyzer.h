@@ -218,6 +218,8 @@ private:
     void buildSplitters();
     void createStatisticsRun();
     void showNoSession(const QString &path, const SessionFilePeek &peek);
+    // Saves again the session whose save the notice says failed.
+    void retrySave();
 
     Ui::OrvikAnalyzer *ui;
     SessionLibrary *m_library = nullptr;
@@ -227,7 +229,8 @@ private:
     LapChartPanel *m_lapChartPanel = nullptr;
     LapChart *m_lapChart = nullptr;
     SessionInfoPanel *m_infoPanel = nullptr;
-    // Why the file selected is not shown, or that it is cut short.
+    // Why the file selected is not shown, that it is cut short, or what of
+    // a session could not be saved.
     SessionNotice *m_notice = nullptr;
     SessionInfos *m_sessionInfos = nullptr;
     LapsTable *m_lapsTable = nullptr;

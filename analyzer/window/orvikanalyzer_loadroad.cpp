@@ -38,20 +38,24 @@ void OrvikAnalyzer::onSessionDisplayedChange()
         }
     }
     // A loaded session is shown whatever became of its file since.
-    if (peek.isCutShort())
-        m_notice->showPeek(path, peek);
-    else
-        m_notice->clear();
+    m_notice->showPeek(path, peek);
 
     const bool hadNoMap = LoadRoad::prepare(*session);
     const LoadRoad::MapPlan plan = m_road->planMap(*session, m_library->maps());
     onMapChanged2(plan.maps, nullptr, true, plan.mode);
 
     m_sessionInfos->setSession(session);
+    const bool wasNew = session->getFlagNew();
     // A file cut short cannot be written: its notice says so already.
     if (const std::optional<SessionFileSave> save = m_road->finish(*session, hadNoMap);
-        save && !*save && !peek.isCutShort())
-        m_notice->showSaveFailure(path, *save);
+        save && !*save && !peek.isCutShort()) {
+        QList<SessionNotice::Unsaved> unsaved;
+        if (hadNoMap)
+            unsaved.append({SessionNotice::Unsaved::Kind::TrackFound});
+        if (wasNew)
+            unsaved.append({SessionNotice::Unsaved::Kind::SeenMark});
+        m_notice->showSaveFailure(session, *save, unsaved);
+    }
     m_treePanel->marks()->insertOpenFiles(path, false);
     m_library->announceSessionDisplayed(session);
 }
