@@ -12,6 +12,7 @@
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
 #include "menubaractions.h"
+#include "screenfit.h"
 #include "session.h"
 #include "sessioninfopanel.h"
 #include "sessioninfos.h"
@@ -83,6 +84,9 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     loadAcquisitionsFolder(m_acquisitionFolder);
     buildSplitters();
 
+    // The form's size where the screen has room for it: restored, or where
+    // nothing maximises it, the window still shows its status bar.
+    ScreenFit::fit(this, size(), true);
     showMaximized();
     m_maps->warnWhenNoMap(mapsFolder);
 }
