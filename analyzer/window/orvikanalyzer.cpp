@@ -152,8 +152,8 @@ void OrvikAnalyzer::connectLibrary()
             &SessionInfos::dropSession);
     connect(m_library, &SessionLibrary::sessionsAboutToBeCleared, m_sessionInfos,
             [this] { m_sessionInfos->setSession(nullptr); });
-    // The chart follows the library before the laps table does.
     connect(m_library, &SessionLibrary::sessionPathChanged, m_notice, &SessionNotice::followRename);
+    // The chart follows the library before the laps table does.
     m_lapsTable = new LapsTable(m_lapsPanel->lapsTable(), m_configAnalyzerPath);
     m_comparisonView = new LapComparisonView(m_library, m_lapsPanel, m_lapsTable, m_lapChartPanel,
                                              m_lapChart, this);
