@@ -1504,6 +1504,41 @@ Pour accéder à toutes vos statistiques avec cette nouvelle version d&apos;Anal
         <source>&quot;%1&quot; lies on a drive that cannot lock files: another program could change a session there while this one reads or saves it.</source>
         <translation>&quot;%1&quot; se trouve sur un disque qui ne peut pas verrouiller les fichiers : un autre programme pourrait y modifier une session pendant que celui-ci la lit ou l&apos;enregistre.</translation>
     </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>&quot;%1&quot; could not be saved (%2): %3</source>
+        <translation>&quot;%1&quot; n&apos;a pas pu être enregistré (%2) : %3</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the session&apos;s information</source>
+        <translation>les informations de la session</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>lap %1 validated</source>
+        <translation>tour %1 validé</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>lap %1 invalidated</source>
+        <translation>tour %1 invalidé</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the map chosen</source>
+        <translation>la carte choisie</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>the track and times found</source>
+        <translation>le circuit et les temps trouvés</translation>
+    </message>
+    <message>
+        <location filename="../analyzer/views/panels/sessionnotice.cpp"/>
+        <source>that it is no longer new</source>
+        <translation>sa marque « nouvelle » retirée</translation>
+    </message>
     <message numerus="yes">
         <location filename="../analyzer/views/panels/sessionnotice.cpp" line="116"/>
         <source>%1 and %n more</source>

@@ -295,6 +295,7 @@ SessionFileSave Session::encodeSessionToTQ1(WhenFileChanged whenChanged)
         // read: a text stored cut short is that text as stored.
         if (fileOrigin.isKnown())
             takeTrailerFields(trailerAsRead(fileOrigin));
+        emit fileSaved();
     } else if (save.outcome == SessionFileSave::Outcome::Replaced) {
         fileReplaced = true;
     }

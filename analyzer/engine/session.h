@@ -252,6 +252,9 @@ signals:
     // A save took in what another program or task wrote into the file
     // since the session read it (Merge): what the session shows changed.
     void changesTaken(const TakenChanges &taken);
+    // encodeSessionToTQ1 stored the session into its file: whatever said it
+    // was not saved no longer holds.
+    void fileSaved();
 
 private:
     static void computeSuspensionSpeed(QList<LinearSensorPoint> &samples);

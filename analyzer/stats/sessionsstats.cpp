@@ -2,6 +2,7 @@
 #include "ui_sessionsstats.h"
 
 #include "filterchecklist.h"
+#include "screenfit.h"
 #include "session.h"
 #include "sessionsstatstablemodel.h"
 
@@ -19,6 +20,8 @@ SessionsStats::SessionsStats(const QList<Session *> &sessions, QWidget *parent)
     , m_sessions(sessions.cbegin(), sessions.cend())
 {
     ui->setupUi(this);
+    // Within a laptop's screen, whatever the form asks.
+    ScreenFit::fit(this, size());
     m_filters = {{
         {ui->cb_date,
          {},

@@ -1,6 +1,7 @@
 #include "aboutwidget.h"
 #include "ui_aboutwidget.h"
 
+#include "screenfit.h"
 #include "suitebuild.h"
 #include "suiteconfig.h"
 
@@ -22,6 +23,8 @@ AboutWidget::AboutWidget(QWidget *parent)
     , ui(new Ui::AboutWidget)
 {
     ui->setupUi(this);
+    // Within a laptop's screen, whatever the form asks.
+    ScreenFit::fit(this, size());
     const QString language = SuiteConfig().language();
 
     ui->versionLbl->setText(

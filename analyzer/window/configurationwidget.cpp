@@ -2,6 +2,7 @@
 #include "ui_configurationwidget.h"
 
 #include "mappagesettings.h"
+#include "screenfit.h"
 #include "userfolders.h"
 #include "windowlog.h"
 
@@ -18,6 +19,8 @@ ConfigurationWidget::ConfigurationWidget(QWidget *parent)
     , m_configAnalyzerPath(UserFolders::analyzerConfigPath())
 {
     ui->setupUi(this);
+    // Within a laptop's screen, whatever the form asks.
+    ScreenFit::fit(this, size());
     m_boxes = {
         {ui->cb_lapType, "showLapType"_L1},
         {ui->cb_cumulateTime, "showCumulatedTime"_L1},

@@ -1,4 +1,5 @@
 #include "downloadinprogress.h"
+#include "screenfit.h"
 #include "ui_downloadinprogress.h"
 
 DownloadInProgress::DownloadInProgress(QWidget *parent)
@@ -6,6 +7,8 @@ DownloadInProgress::DownloadInProgress(QWidget *parent)
     , ui(new Ui::Downloadinprogress)
 {
     ui->setupUi(this);
+    // Within a laptop's screen, whatever the form asks.
+    ScreenFit::fit(this, size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     connect(ui->pb_cancel, &QPushButton::clicked, this, &DownloadInProgress::cancel);
 }

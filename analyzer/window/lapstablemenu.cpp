@@ -129,7 +129,7 @@ void LapsTableMenu::invalidateLap()
             << "(OrvikAnalyzer::invalidateLap) The session file could not be "
                "rewritten:"
             << session->getFileSessionPath() << save.reasonForLog();
-        emit saveFailed(session->getFileSessionPath(), save);
+        emit saveFailed(session, save, lap);
     }
     m_table->refresh();
 }

@@ -44,7 +44,7 @@ signals:
     // is rewritten.
     void lapValidityChanged(Session *session);
     // The session's file could not be rewritten with the lap's validity.
-    void saveFailed(const QString &path, const SessionFileSave &save);
+    void saveFailed(Session *session, const SessionFileSave &save, const LapPtr &lap);
 
 private:
     // The lap of the laps table's current row; null without one.

@@ -2,6 +2,7 @@
 #include "ui_mapswidget.h"
 
 #include "loadroad.h"
+#include "screenfit.h"
 #include "session.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@ MapsWidget::MapsWidget(QWidget *parent, const QList<MapPtr> &maps, Session *sess
     , ui(new Ui::MapsWidget)
 {
     ui->setupUi(this);
+    // Within a laptop's screen, whatever the form asks.
+    ScreenFit::fit(this, size());
     connect(ui->pb_ok, &QPushButton::clicked, this, &QDialog::accept);
     showMaps(maps, session);
 }

@@ -12,6 +12,7 @@
 #include "mappagesettings.h"
 #include "mapviewcontroller.h"
 #include "menubaractions.h"
+#include "screenfit.h"
 #include "session.h"
 #include "sessioninfopanel.h"
 #include "sessioninfos.h"
@@ -22,6 +23,7 @@
 #include "suiteconfig.h"
 #include "trackmaps.h"
 #include "userfolders.h"
+#include "windowlog.h"
 #include "windowsplitters.h"
 
 #include <QCloseEvent>
@@ -56,7 +58,11 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
 
     createMenuActions();
     m_sessionInfos = new SessionInfos(m_infoPanel, this);
-    connect(m_sessionInfos, &SessionInfos::saveFailed, m_notice, &SessionNotice::showSaveFailure);
+    connect(m_sessionInfos, &SessionInfos::saveFailed, m_notice,
+            [this](const QString &, const SessionFileSave &save) {
+                m_notice->showSaveFailure(m_sessionInfos->session(), save,
+                                          {{SessionNotice::Unsaved::Kind::Information}});
+            });
     m_road = std::make_unique<LoadRoad>(*m_library, m_configAnalyzerPath);
     connectLibrary();
     connectLapViews();
@@ -78,6 +84,9 @@ OrvikAnalyzer::OrvikAnalyzer(QWidget *parent)
     loadAcquisitionsFolder(m_acquisitionFolder);
     buildSplitters();
 
+    // The form's size where the screen has room for it: restored, or where
+    // nothing maximises it, the window still shows its status bar.
+    ScreenFit::fit(this, size(), true);
     showMaximized();
     m_maps->warnWhenNoMap(mapsFolder);
 }
@@ -106,6 +115,7 @@ void OrvikAnalyzer::createPanels()
     connect(m_notice, &SessionNotice::retryRequested, this,
             &OrvikAnalyzer::onSessionDisplayedChange);
     connect(m_treePanel->tree(), &QTreeView::clicked, this, &OrvikAnalyzer::onTreeClicked);
+    connect(m_notice, &SessionNotice::saveRetryRequested, this, &OrvikAnalyzer::retrySave);
     m_treePanel->tree()->installEventFilter(this);
 }
 
@@ -145,10 +155,35 @@ void OrvikAnalyzer::connectLibrary()
             [this] { m_sessionInfos->setSession(nullptr); });
     connect(m_library, &SessionLibrary::sessionChangesTaken, this,
             &OrvikAnalyzer::showChangesTaken);
+    connect(m_library, &SessionLibrary::sessionPathChanged, m_notice, &SessionNotice::followRename);
     // The chart follows the library before the laps table does.
     m_lapsTable = new LapsTable(m_lapsPanel->lapsTable(), m_configAnalyzerPath);
     m_comparisonView = new LapComparisonView(m_library, m_lapsPanel, m_lapsTable, m_lapChartPanel,
                                              m_lapChart, this);
+}
+
+// Try again: the session holds every change a failed save left out, and
+// one save stores them all.
+void OrvikAnalyzer::retrySave()
+{
+    Session *session = m_notice->unsavedSession();
+    if (!session)
+        return;
+    // Fields typed and not yet saved go with them, through their own save.
+    if (session == m_sessionInfos->session() && m_sessionInfos->hasPendingSave()) {
+        m_sessionInfos->flush();
+        return;
+    }
+    const SessionFileSave save = session->encodeSessionToTQ1();
+    if (!save) {
+        qCWarning(lcWindow).noquote() << "(OrvikAnalyzer::retrySave) The session file could not "
+                                         "be rewritten:"
+                                      << session->getFileSessionPath() << save.reasonForLog();
+        m_notice->showSaveFailure(session, save, {});
+    } else if (save.merged && session == m_sessionInfos->session()) {
+        // What another program wrote meanwhile shows on the page.
+        m_sessionInfos->setSession(session);
+    }
 }
 
 void OrvikAnalyzer::redisplayAfterLanguageChange()

@@ -225,6 +225,8 @@ private:
     // A click on the session shown whose file a save found replaced reads
     // that file again.
     void onTreeClicked();
+    // Saves again the session whose save the notice says failed.
+    void retrySave();
 
     Ui::OrvikAnalyzer *ui;
     SessionLibrary *m_library = nullptr;
@@ -234,7 +236,8 @@ private:
     LapChartPanel *m_lapChartPanel = nullptr;
     LapChart *m_lapChart = nullptr;
     SessionInfoPanel *m_infoPanel = nullptr;
-    // Why the file selected is not shown, or that it is cut short.
+    // Why the file selected is not shown, that it is cut short, or what of
+    // a session could not be saved.
     SessionNotice *m_notice = nullptr;
     SessionInfos *m_sessionInfos = nullptr;
     LapsTable *m_lapsTable = nullptr;

@@ -17,7 +17,12 @@ void OrvikAnalyzer::createLapsMenu()
         if (SessionsStats *stats = m_statistics->sessionsStats())
             stats->updateSessionsList(m_library->sessions());
     });
-    connect(m_lapsMenu, &LapsTableMenu::saveFailed, m_notice, &SessionNotice::showSaveFailure);
+    connect(m_lapsMenu, &LapsTableMenu::saveFailed, m_notice,
+            [this](Session *session, const SessionFileSave &save, const LapPtr &lap) {
+                m_notice->showSaveFailure(session, save,
+                                          {{SessionNotice::Unsaved::Kind::LapValidity,
+                                            lap->getNumLap(), lap->isValid()}});
+            });
 }
 
 void OrvikAnalyzer::slotCustomMenuRequested(const QPoint &pos)

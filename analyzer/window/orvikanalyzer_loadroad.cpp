@@ -61,11 +61,18 @@ void OrvikAnalyzer::onSessionDisplayedChange()
     onMapChanged2(plan.maps, nullptr, true, plan.mode);
 
     m_sessionInfos->setSession(session);
+    const bool wasNew = session->getFlagNew();
     // A file cut short cannot be written: its notice says so already.
     if (const std::optional<SessionFileSave> save = m_road->finish(
             *session, hadNoMap, readAgain && readAgain->sameRecording);
-        save && !*save && !peek.isCutShort())
-        m_notice->showSaveFailure(path, *save);
+        save && !*save && !peek.isCutShort()) {
+        QList<SessionNotice::Unsaved> unsaved;
+        if (hadNoMap)
+            unsaved.append({SessionNotice::Unsaved::Kind::TrackFound});
+        if (wasNew)
+            unsaved.append({SessionNotice::Unsaved::Kind::SeenMark});
+        m_notice->showSaveFailure(session, *save, unsaved);
+    }
     m_treePanel->marks()->insertOpenFiles(path, false);
     m_library->announceSessionDisplayed(session);
 }

@@ -32,7 +32,7 @@ void OrvikAnalyzer::storeMapChange()
     if (!session)
         return;
     if (const SessionFileSave save = LoadRoad::storeMapChange(*session); !save)
-        m_notice->showSaveFailure(session->getFileSessionPath(), save);
+        m_notice->showSaveFailure(session, save, {{SessionNotice::Unsaved::Kind::MapChoice}});
 }
 
 void OrvikAnalyzer::loadMapFiles(const QString &folder)

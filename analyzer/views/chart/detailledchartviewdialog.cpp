@@ -5,6 +5,7 @@
 #include "detailedlineseries.h"
 #include "detailledchartview.h"
 #include "dynamicserieinformationwidget.h"
+#include "screenfit.h"
 #include "viewslog.h"
 
 #include <QChart>
@@ -50,6 +51,8 @@ DetailledChartViewDialog::DetailledChartViewDialog(Lap lap, int start, int end,
     , m_end(end)
 {
     ui->setupUi(this);
+    // Within a laptop's screen, whatever the form asks.
+    ScreenFit::fit(this, size());
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     connect(ui->closeBtn, &QPushButton::clicked, this, &QDialog::close);
 

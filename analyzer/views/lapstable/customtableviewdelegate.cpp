@@ -16,5 +16,9 @@ void CustomTableViewDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     // A cell both marked: the sector's colour.
     if (index.data(LapsTableModel::BestSectionHighlightRole).toBool())
         marked.palette.setBrush(QPalette::Highlight, QBrush(Qt::darkMagenta));
+    // As on an unselected row, an invalidated lap's red covers its marks:
+    // the rider sees at once that the lap left the best values.
+    if (index.data(LapsTableModel::InvalidLapHighlightRole).toBool())
+        marked.palette.setBrush(QPalette::Highlight, QBrush(Qt::red));
     QItemDelegate::paint(painter, marked, index);
 }

@@ -3,9 +3,9 @@
 #include <QItemDelegate>
 
 // Paints the laps table's cells, giving a selected cell that holds a session
-// extreme or the best lap time a dark green selection colour, and one that
-// holds a best sector time dark magenta, so that the marks stay visible on
-// the selected laps.
+// extreme or the best lap time a dark green selection colour, one that
+// holds a best sector time dark magenta, and every cell of an invalidated
+// lap red, so that the marks stay visible on the selected laps.
 class CustomTableViewDelegate : public QItemDelegate
 {
     Q_OBJECT

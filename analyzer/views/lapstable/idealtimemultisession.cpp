@@ -2,6 +2,7 @@
 #include "ui_idealtimemultisession.h"
 
 #include "idealtimetablemodel.h"
+#include "screenfit.h"
 
 IdealTimeMultiSession::IdealTimeMultiSession(QString trackName, QString superIdealTime,
                                              QList<unsigned int> bestDurations,
@@ -13,6 +14,8 @@ IdealTimeMultiSession::IdealTimeMultiSession(QString trackName, QString superIde
     , ui(new Ui::IdealTimeMultiSession)
 {
     ui->setupUi(this);
+    // Within a laptop's screen, whatever the form asks.
+    ScreenFit::fit(this, size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->lb_mapName->setText(this->trackName);

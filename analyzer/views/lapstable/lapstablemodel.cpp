@@ -105,6 +105,8 @@ QVariant LapsTableModel::data(const QModelIndex &index, int role) const
                && (isExtremeCell(lap, column) || isBestLapTime(lap, column));
     case BestSectionHighlightRole:
         return isRowSelected(index.row()) && isBestSectionCell(lap, column);
+    case InvalidLapHighlightRole:
+        return isRowSelected(index.row()) && !lap.isValid();
     default:
         return {};
     }

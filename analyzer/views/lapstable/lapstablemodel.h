@@ -9,8 +9,8 @@
 // the session's list), for the laps table. Cells holding a session extreme
 // or the best lap time are dark green, the best sector times dark magenta,
 // every cell of an invalidated lap red. For selected rows the model hands
-// the green and magenta marks to CustomTableViewDelegate through two roles,
-// since the selection colour covers the background there.
+// the red, green and magenta marks to CustomTableViewDelegate through three
+// roles, since the selection colour covers the background there.
 //
 // Texts and colours are read from the laps at every query, so a lap changed
 // in place shows its new state at the next repaint; refresh() repaints at
@@ -29,6 +29,8 @@ public:
         // bool: the cell is the session's best time of its sector, and its
         // row is selected.
         BestSectionHighlightRole = Qt::UserRole + 4,
+        // bool: the cell's lap is invalidated, and its row is selected.
+        InvalidLapHighlightRole = Qt::UserRole + 5,
     };
 
     LapsTableModel(QList<LapPtr> laps, QObject *parent);

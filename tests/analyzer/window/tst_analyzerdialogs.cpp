@@ -6,9 +6,11 @@
 #include "mappagesettings.h"
 #include "modaldialog.h"
 #include "orvikanalyzer.h"
+#include "popupmenu.h"
 #include "suitebuild.h"
 #include "temporaryhome.h"
 #include "testfiles.h"
+#include "tracksimulator.h"
 #include "userfolders.h"
 #include "windowfixture.h"
 
@@ -17,10 +19,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -69,6 +74,7 @@ private slots:
     void aboutFromMenu();
     void progressCancel();
     void progressTexts();
+    void mapsDialogEscapedLeavesTheLapsMenu();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -338,6 +344,43 @@ void TestAnalyzerDialogs::progressTexts()
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(cancel.size(), 0);
+}
+
+// The Maps dialog closed with Escape: nothing holds the input afterwards,
+// and a right click in the laps table opens its menu.
+void TestAnalyzerDialogs::mapsDialogEscapedLeavesTheLapsMenu()
+{
+    QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).setValue("v1400", true);
+    const QString path = writeSessionFile(UserFolders::defaultAcquisitionFolder()
+                                              + "/Vrin (00.11.22.33.44.55)/2026-05-01 at 09h05.tq1",
+                                          pacedRide(), false);
+    auto window = startWindow();
+    QVERIFY(clickTreeItem(*window, path));
+    auto *table = window->findChild<QTableView *>("tw_tours");
+    QVERIFY(table->model()->rowCount() > 2);
+
+    const ModalDialog maps([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    // Clicks through the window system, which holds back those a modal
+    // window blocks.
+    QMenuBar *bar = window->menuBar();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      bar->mapTo(window.get(), bar->actionGeometry(bar->actions().at(2)).center()));
+    QVERIFY(maps.handled());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(!QWidget::mouseGrabber());
+    QVERIFY(!QWidget::keyboardGrabber());
+
+    QStringList entries;
+    const PopupMenu menu([&entries](QMenu *shown) {
+        entries = PopupMenu::texts(shown);
+        shown->close();
+    });
+    const QPoint row = table->viewport()->mapTo(
+        window.get(), table->visualRect(table->model()->index(2, 0)).center());
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, row);
+    QTRY_VERIFY(menu.handled());
+    QCOMPARE(entries.first(), "Invalidate lap");
 }
 
 QTEST_MAIN(TestAnalyzerDialogs)

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -45,7 +46,27 @@ QLabel *noticeLine(const OrvikAnalyzer &window)
     return window.findChild<QLabel *>("lb_sessionNotice");
 }
 
+QPushButton *tryAgainButton(const OrvikAnalyzer &window)
+{
+    return window.findChild<QPushButton *>("pb_sessionNoticeRetry");
+}
+
+// What the rider changes, whose save another program holds up.
+enum class Change { Information, LapValidity, MapChoice, FirstShowing };
+
+// Types the event's name on the information page and leaves the field.
+void typeEvent(OrvikAnalyzer &window, const QString &text)
+{
+    window.findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+    auto *event = window.findChild<QLineEdit *>("le_event");
+    event->setFocus();
+    QTest::keyClicks(event, text);
+    QTest::keyClick(event, Qt::Key_Return);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestFailedSaves : public QObject
 {
@@ -63,6 +84,9 @@ private slots:
     void mapChosenForAReadOnlyFile();
     void heldTornFileIsBusyUntilLetGo();
     void statisticsSayWhatTheyCouldNotUpdate();
+    void busySaveTriedAgain_data();
+    void busySaveTriedAgain();
+    void busySaveThenSavedByAnotherAction();
 
 private:
     QString writeSession(const QString &name, bool isNew = false) const
@@ -109,7 +133,8 @@ void TestFailedSaves::notesSavedIntoAReadOnlyFile()
 
     QLabel *notice = noticeLine(*window);
     QTRY_VERIFY(notice->isVisible());
-    QCOMPARE(notice->text(), "\"2026-05-01 at 09h05.tq1\" could not be saved: it is read-only.");
+    QCOMPARE(notice->text(), "\"2026-05-01 at 09h05.tq1\" could not be saved (the session's "
+                             "information): it is read-only.");
     QVERIFY(window->grab().save(screenshotPath("mainwindow_save_failed")));
     QCOMPARE(notes->toPlainText(), "2.1 bar front");
     QCOMPARE(readTestFile(path), before);
@@ -131,9 +156,12 @@ void TestFailedSaves::lapInvalidatedInAReadOnlyFile()
         PopupMenu::choose(menu, QStringLiteral("Invalidate lap"));
     }));
     QTRY_VERIFY(noticeLine(*window)->isVisible());
+    const LapPtr lap = partOf<SessionLibrary>(*window)->currentSession()->getLapList().at(2);
     QCOMPARE(noticeLine(*window)->text(),
-             "\"2026-05-01 at 09h05.tq1\" could not be saved: it is read-only.");
-    QVERIFY(!partOf<SessionLibrary>(*window)->currentSession()->getLapList().at(2)->isValid());
+             QString("\"2026-05-01 at 09h05.tq1\" could not be saved (lap %1 invalidated): it is "
+                     "read-only.")
+                 .arg(lap->getNumLap()));
+    QVERIFY(!lap->isValid());
     QCOMPARE(readTestFile(path), before);
 }
 
@@ -161,7 +189,7 @@ void TestFailedSaves::mapChosenForAReadOnlyFile()
              "/Other.map");
     QTRY_VERIFY(noticeLine(*window)->isVisible());
     QCOMPARE(noticeLine(*window)->text(),
-             "\"2026-05-01 at 09h05.tq1\" could not be saved: it is read-only.");
+             "\"2026-05-01 at 09h05.tq1\" could not be saved (the map chosen): it is read-only.");
     QCOMPARE(readTestFile(path), before);
 }
 
@@ -232,6 +260,123 @@ void TestFailedSaves::statisticsSayWhatTheyCouldNotUpdate()
              "1 session(s) could not be updated (\"2026-05-02 at 10h00.tq1\"): it is read-only.");
     QVERIFY(window->grab().save(screenshotPath("mainwindow_statistics_not_updated")));
     QVERIFY(!SessionFileReader::read(fresh)->getBestLapStr().isEmpty());
+}
+
+void TestFailedSaves::busySaveTriedAgain_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("unsaved");
+    QTest::newRow("information page") << Change::Information << "the session's information";
+    QTest::newRow("laps menu") << Change::LapValidity << "lap 3 invalidated";
+    QTest::newRow("maps dialog") << Change::MapChoice << "the map chosen";
+    QTest::newRow("first showing")
+        << Change::FirstShowing << "the track and times found; that it is no longer new";
+}
+
+// Another program reads the session's file while the rider changes what the
+// file stores: the save is refused at once, the status bar names what was
+// not saved with a button to try again; once the other program lets go,
+// trying again stores the change and the notice goes.
+void TestFailedSaves::busySaveTriedAgain()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, unsaved);
+    if (change == Change::MapChoice)
+        QVERIFY(!installDefaultMap("Other.map").isEmpty());
+    const QString path = writeSession("2026-05-01 at 09h05.tq1", change == Change::FirstShowing);
+    auto window = startWindow();
+    auto holder = std::make_unique<PeerProcess>(QStringList{"hold", path});
+    if (change != Change::FirstShowing) {
+        holder.reset();
+        QVERIFY(clickTreeItem(*window, path));
+        holder = std::make_unique<PeerProcess>(QStringList{"hold", path});
+    }
+    QVERIFY(!holder->waitForLine("held").isEmpty());
+    const QByteArray before = readTestFile(path);
+
+    const ModalDialog maps([](QWidget *dialog) {
+        chooseInList(dialog->findChild<QComboBox *>("cb_otherMap"), "/Other.map");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    switch (change) {
+    case Change::Information:
+        typeEvent(*window, "Club day");
+        break;
+    case Change::LapValidity:
+        QCOMPARE(partOf<LapsTable>(*window)->model()->lapAt(2)->getNumLap(), 3u);
+        QVERIFY(onLapsMenu(*window, 2, [](QMenu *menu) {
+            PopupMenu::choose(menu, QStringLiteral("Invalidate lap"));
+        }));
+        break;
+    case Change::MapChoice:
+        window->menuBar()->actions().at(2)->trigger();
+        QVERIFY(maps.handled());
+        break;
+    case Change::FirstShowing:
+        QVERIFY(clickTreeItem(*window, path));
+        break;
+    }
+    QLabel *notice = noticeLine(*window);
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QString("\"2026-05-01 at 09h05.tq1\" could not be saved (%1): "
+                                     "another program is using it; try again.")
+                                 .arg(unsaved));
+    QVERIFY(tryAgainButton(*window)->isVisible());
+    QCOMPARE(readTestFile(path), before);
+    if (change == Change::Information)
+        QVERIFY(window->grab().save(screenshotPath("mainwindow_save_busy")));
+
+    holder.reset();
+    QTest::mouseClick(tryAgainButton(*window), Qt::LeftButton);
+    QTRY_VERIFY(!notice->isVisible());
+    const std::unique_ptr<Session> stored = SessionFileReader::read(path);
+    QVERIFY(stored);
+    switch (change) {
+    case Change::Information:
+        QCOMPARE(stored->getInfosEvent(), "Club day");
+        break;
+    case Change::LapValidity:
+        QCOMPARE(stored->getStoredInvalidLaps(), QList<int>{3});
+        break;
+    case Change::MapChoice:
+        QCOMPARE(stored->getInfosMapName(), "Other");
+        break;
+    case Change::FirstShowing:
+        QCOMPARE(stored->getInfosMapName(), "Oval");
+        QVERIFY(!stored->getBestLapStr().isEmpty());
+        QVERIFY(!SessionFileReader::isNew(path));
+        break;
+    }
+}
+
+// A save refused while another program read the file, then, once it let
+// go, a save by another action (a map chosen in the Maps dialog, over the
+// information page): the file holds both changes and the notice is gone.
+void TestFailedSaves::busySaveThenSavedByAnotherAction()
+{
+    QVERIFY(!installDefaultMap("Other.map").isEmpty());
+    const QString path = writeSession("2026-05-01 at 09h05.tq1");
+    auto window = startWindow();
+    QVERIFY(clickTreeItem(*window, path));
+    auto holder = std::make_unique<PeerProcess>(QStringList{"hold", path});
+    QVERIFY(!holder->waitForLine("held").isEmpty());
+    typeEvent(*window, "Club day");
+    QLabel *notice = noticeLine(*window);
+    QTRY_VERIFY(notice->isVisible());
+
+    holder.reset();
+    const ModalDialog maps([](QWidget *dialog) {
+        chooseInList(dialog->findChild<QComboBox *>("cb_otherMap"), "/Other.map");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pb_ok"), Qt::LeftButton);
+    });
+    window->menuBar()->actions().at(2)->trigger();
+    QVERIFY(maps.handled());
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!tryAgainButton(*window)->isVisible());
+    const std::unique_ptr<Session> stored = SessionFileReader::read(path);
+    QVERIFY(stored);
+    QCOMPARE(stored->getInfosEvent(), "Club day");
+    QCOMPARE(stored->getInfosMapName(), "Other");
 }
 
 QTEST_MAIN(TestFailedSaves)

@@ -7,6 +7,7 @@
 #include "lap.h"
 #include "lapchart.h"
 #include "map.h"
+#include "offscreenscreen.h"
 #include "orvikanalyzer.h"
 #include "sectormarks.h"
 #include "session.h"
@@ -80,6 +81,11 @@ TrackSimulator farRide()
 class TestLapChartWindow : public QObject
 {
     Q_OBJECT
+
+public:
+    // A screen as large as the largest window below, with room for the
+    // detailed dialog's own size.
+    static void initMain() { useOffscreenScreen(QSize(1920, 1080)); }
 
 private slots:
     void init();

@@ -2,6 +2,7 @@
 // and the comparison view over a session read from its file, without the
 // main window.
 
+#include "displaysettings.h"
 #include "lapchart.h"
 #include "lapchartpanel.h"
 #include "lapcomparisonview.h"
@@ -52,6 +53,8 @@ private:
     bool onMenu(int row, const std::function<void(QMenu *)> &action);
     LapPtr lap(int row) const { return m_table->model()->lapAt(row); }
     QList<int> selectedRows() const;
+    // The colour the table shows in a corner of the cell, clear of its text.
+    QColor cellColour(int row, int column) const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QWidget> m_frame;
@@ -126,6 +129,13 @@ QList<int> TestLapsTableMenu::selectedRows() const
     return rows;
 }
 
+QColor TestLapsTableMenu::cellColour(int row, int column) const
+{
+    QTableView *view = m_lapsPanel->lapsTable();
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    return view->viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.top() + 3);
+}
+
 void TestLapsTableMenu::noLapNoMenu()
 {
     QVERIFY(!m_menu->menu());
@@ -173,13 +183,29 @@ void TestLapsTableMenu::firstPickChosenAgain()
 
 void TestLapsTableMenu::validityToggledAndStored()
 {
+    // Every column the rider sees by default.
+    DisplaySettings::writeDefaultsIfMissing(m_folder->filePath("ConfigAnalyzer.ini"));
     QVERIFY(showRide());
     Session *session = m_library->currentSession();
     const int best = session->getNumBestLap();
     QSignalSpy changed(m_menu, &LapsTableMenu::lapValidityChanged);
+    // The best lap's row is the selected one: its lap time in dark green,
+    // its other cells in the selection colour (the current cell, the first,
+    // has its frame).
+    QCOMPARE(selectedRows(), QList<int>{best});
+    const QColor selection = cellColour(best, 2);
+    QVERIFY(selection != QColor(Qt::red));
+    QCOMPARE(cellColour(best, 3), QColor(Qt::darkGreen));
+    QSignalSpy repainted(m_table->model(), &QAbstractItemModel::dataChanged);
 
     QVERIFY(onMenu(best, [](QMenu *menu) { PopupMenu::choose(menu, "Invalidate lap"); }));
     QVERIFY(!lap(best)->isValid());
+    // Red at once, though the row stays selected.
+    QCOMPARE(selectedRows(), QList<int>{best});
+    QCOMPARE(repainted.size(), 1);
+    QVERIFY(m_frame->grab().save(screenshotPath("lapstable_invalidated_selected")));
+    for (int column : {1, 2, 3})
+        QCOMPARE(cellColour(best, column), QColor(Qt::red));
     QVERIFY(session->getNumBestLap() != best);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().first().value<Session *>(), session);
@@ -188,6 +214,9 @@ void TestLapsTableMenu::validityToggledAndStored()
 
     QVERIFY(onMenu(best, [](QMenu *menu) { PopupMenu::choose(menu, "Validate lap"); }));
     QVERIFY(lap(best)->isValid());
+    QCOMPARE(repainted.size(), 2);
+    QCOMPARE(cellColour(best, 2), selection);
+    QCOMPARE(cellColour(best, 3), QColor(Qt::darkGreen));
     QCOMPARE(session->getNumBestLap(), best);
     QCOMPARE(changed.size(), 2);
     QVERIFY(SessionFileReader::read(m_path)->getStoredInvalidLaps().isEmpty());

@@ -285,8 +285,8 @@ void TestRiderChoices::replacedFileIsReadAgain()
     QVERIFY(replaceFile(path, replacement));
 
     typeNotes(*window, "2.1 bar front");
-    QCOMPARE(noticeText(*window), "\"2026-05-01 at 09h05.tq1\" could not be saved: another file "
-                                  "now has its name; show it again.");
+    QCOMPARE(noticeText(*window), "\"2026-05-01 at 09h05.tq1\" could not be saved (the session's "
+                                  "information): another file now has its name; show it again.");
     QCOMPARE(readTestFile(path), replacement);
 
     QVERIFY(clickTreeItem(*window, path));

@@ -21,6 +21,7 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -99,6 +100,7 @@ private slots:
     void cancelAsTheWaitForAFileEndsOpensNoStatistics();
     void heldFileIsNamedAndTheNextLoadingSaysNoMore();
     void laterLoadingsRefreshTheDialog();
+    void escapeLeavesTheWindowAnswering();
     void doubleClickShowsTheSessionWithItsPoints();
     void removedFileLeavesTheDialog();
     void quittingDuringALoadingWaitsForTheWorker();
@@ -440,6 +442,37 @@ void TestStatistics::laterLoadingsRefreshTheDialog()
     QCOMPARE(statsTable(dialog)->model()->rowCount(), 3);
     QVERIFY(clickButton(dialog, "Close"));
     QVERIFY(dialog->isHidden());
+}
+
+// The statistics dialog closed with Escape, the first time (run modally)
+// and later (shown again): nothing holds the input afterwards, and the next
+// click on Statistics opens it again.
+void TestStatistics::escapeLeavesTheWindowAnswering()
+{
+    writeSessions(2);
+    auto window = start();
+    QMenuBar *bar = window->menuBar();
+    const QList<QAction *> actions = bar->actions();
+    const auto statistics = std::find_if(actions.cbegin(), actions.cend(), [](QAction *action) {
+        return action->text().trimmed() == "Statistics";
+    });
+    QVERIFY(statistics != actions.cend());
+    const QPoint at = bar->mapTo(window.get(), bar->actionGeometry(*statistics).center());
+    for (int round = 0; round < 3; ++round) {
+        const ModalDialog escape([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },
+                                 isStatistics);
+        // Through the window system, which holds back the clicks a modal
+        // window blocks.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(waitUntil(
+            [&] { return escape.handled() && !partOf<StatisticsRun>(*window)->worker(); }, 60000));
+        QTRY_VERIFY(partOf<StatisticsRun>(*window)->sessionsStats()->isHidden());
+        QVERIFY(!window->progressDialog());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!QWidget::mouseGrabber());
+        QVERIFY(!QWidget::keyboardGrabber());
+    }
 }
 
 // Sessions loaded for the statistics keep their information, not their

@@ -3,6 +3,7 @@
 #include "detailledchartview.h"
 #include "detailledchartviewdialog.h"
 #include "lap.h"
+#include "offscreenscreen.h"
 #include "simulatedride.h"
 
 #include <QChart>
@@ -66,6 +67,10 @@ QLabel *label(QWidget *parent, const QString &name)
 class TestDetailledChartViewDialog : public QObject
 {
     Q_OBJECT
+
+public:
+    // A screen with room for the dialog's own size.
+    static void initMain() { useOffscreenScreen(QSize(1920, 1080)); }
 
 private slots:
     void init();

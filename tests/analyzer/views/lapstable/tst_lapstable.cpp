@@ -341,6 +341,18 @@ void TestLapsTable::highlightRolesOnlyOnSelectedRows()
         QVERIFY(!flag(row, 9, extremeRole));
         QVERIFY(!flag(row, 29, sectionRole));
     }
+    // An invalidated lap's red, on its selected row only.
+    constexpr int invalidRole = LapsTableModel::InvalidLapHighlightRole;
+    line.laps.at(0)->setValidity(false);
+    line.laps.at(1)->setValidity(false);
+    table.refresh();
+    QVERIFY(flag(0, 0, invalidRole));
+    QVERIFY(flag(0, 29, invalidRole));
+    QVERIFY(!flag(1, 0, invalidRole));
+    QVERIFY(!flag(2, 0, invalidRole));
+    line.laps.at(0)->setValidity(true);
+    line.laps.at(1)->setValidity(true);
+    QVERIFY(!flag(0, 0, invalidRole));
     // The marks stay in the background role for every row.
     QCOMPARE(backgroundOf(model, 1, 9), QColor(Qt::darkGreen));
     QCOMPARE(backgroundOf(model, 1, 29), QColor(Qt::darkMagenta));

@@ -1,4 +1,5 @@
 #include "screenshots.h"
+#include "session.h"
 #include "sessionfilepeek.h"
 #include "sessionnotice.h"
 
@@ -126,29 +127,75 @@ void TestSessionNotice::saysItAgainInTheNewLanguage()
     QTRY_COMPARE(notice.text(), "\"a.tq1\" cannot be shown: it is not a session file.");
 }
 
-// A save that failed names its file and why; a statistics run's sessions
-// that could not be updated are counted and named, one line per reason.
-// Only a busy file to show again comes with the button, which asks for it.
+// A save that failed names its file, what it left unsaved and why; a
+// statistics run's sessions that could not be updated are counted and
+// named, one line per reason. A busy file, to show or to save again, comes
+// with the button, which asks for the one or the other.
 void TestSessionNotice::saysWhatCouldNotBeSaved()
 {
     using Outcome = SessionFileSave::Outcome;
+    using Kind = SessionNotice::Unsaved::Kind;
     QWidget window;
-    SessionNotice *notice = twoLinesIn(window);
+    auto *notice = new SessionNotice(&window);
+    window.resize(900, 60);
+    notice->setGeometry(0, 0, 900, 60);
+    window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *retry = notice->findChild<QPushButton *>("pb_sessionNoticeRetry");
+    QSignalSpy showAsked(notice, &SessionNotice::retryRequested);
+    QSignalSpy saveAsked(notice, &SessionNotice::saveRetryRequested);
+    Session session(QStringLiteral("/acq/a.tq1"));
 
-    notice->showSaveFailure(QStringLiteral("/acq/a.tq1"), {Outcome::ReadOnly, {}, {}, false});
-    QCOMPARE(notice->text(), "\"a.tq1\" could not be saved: it is read-only.");
+    notice->showSaveFailure(&session, {Outcome::ReadOnly, {}, {}, false}, {{Kind::Information}});
+    QCOMPARE(notice->text(),
+             "\"a.tq1\" could not be saved (the session's information): it is read-only.");
     QVERIFY(notice->isVisible() && !retry->isVisible());
-    notice->showSaveFailure(QStringLiteral("/acq/a.tq1"),
+    QCOMPARE(notice->unsavedSession(), &session);
+    notice->showSaveFailure(&session,
                             {Outcome::Failed,
                              QStringLiteral("No space left on device"),
                              {},
                              false,
-                             FileFailure::Kind::NoRoom});
-    // In the program's own words, which the catalogue translates.
-    QCOMPARE(notice->text(),
-             "\"a.tq1\" could not be saved: it cannot be written (the disk is full).");
+                             FileFailure::Kind::NoRoom},
+                            {{Kind::LapValidity, 3, false}});
+    // In the program's own words, which the catalogue translates; what the
+    // earlier save left unsaved still is.
+    QCOMPARE(notice->text(), "\"a.tq1\" could not be saved (the session's information; lap 3 "
+                             "invalidated): it cannot be written (the disk is full).");
+    // The lap validated again: its latest state is what is unsaved.
+    notice->showSaveFailure(&session, {Outcome::Busy, {}, {}, false},
+                            {{Kind::LapValidity, 3, true}, {Kind::MapChoice}});
+    QCOMPARE(notice->text(), "\"a.tq1\" could not be saved (the session's information; lap 3 "
+                             "validated; the map chosen): another program is using it; try "
+                             "again.");
+    QVERIFY(retry->isVisible());
+    QVERIFY(window.grab().save(screenshotPath("session_notice_busy_save")));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QCOMPARE(saveAsked.size(), 1);
+    QCOMPARE(showAsked.size(), 0);
+
+    // Another file shown whole leaves it; the session saved takes it away.
+    SessionFilePeek whole;
+    whole.verdict = SessionFilePeek::Verdict::Whole;
+    notice->showPeek(QStringLiteral("/acq/b.tq1"), whole);
+    QVERIFY(notice->text().startsWith("\"a.tq1\" could not be saved"));
+    emit session.fileSaved();
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!notice->unsavedSession());
+
+    // Another session's failure; the session gone takes it away too.
+    {
+        Session other(QStringLiteral("/acq/b.tq1"));
+        notice->showSaveFailure(&other, {Outcome::Changed, {}, {}, false},
+                                {{Kind::TrackFound}, {Kind::SeenMark}});
+        QCOMPARE(notice->text(), "\"b.tq1\" could not be saved (the track and times found; that "
+                                 "it is no longer new): it was changed meanwhile; try again.");
+        QVERIFY(retry->isVisible());
+        // Saved meanwhile by another session of the first file: no matter.
+        emit session.fileSaved();
+        QVERIFY(notice->isVisible());
+    }
+    QVERIFY(!notice->isVisible());
 
     UntouchedSessionFiles left;
     left.notUpdated = {{Outcome::ReadOnly, {"/acq/a.tq1", "/acq/b.tq1"}},
@@ -244,7 +291,8 @@ void TestSessionNotice::eachStatisticsRunReplacesTheLast()
     QVERIFY(notice.text().isEmpty());
     QVERIFY(notice.isHidden());
 
-    notice.showSaveFailure(QStringLiteral("/acq/c.tq1"), {Outcome::ReadOnly, {}, {}, false});
+    Session session(QStringLiteral("/acq/c.tq1"));
+    notice.showSaveFailure(&session, {Outcome::ReadOnly, {}, {}, false}, {});
     notice.showNotUpdated({});
     QCOMPARE(notice.text(), "\"c.tq1\" could not be saved: it is read-only.");
     notice.showPeek(QStringLiteral("/acq/c.tq1"), peekOf(SessionFilePeek::Verdict::CutShort));
