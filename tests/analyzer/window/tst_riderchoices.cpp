@@ -166,10 +166,8 @@ private:
 
 void TestRiderChoices::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    QVERIFY(m_home->isValid());
-    QVERIFY(!installDefaultMap().isEmpty());
-    QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).setValue("v1400", true);
+    m_home = homeWithDefaultMap();
+    QVERIFY(m_home);
 }
 
 void TestRiderChoices::cleanup()

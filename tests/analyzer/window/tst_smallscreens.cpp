@@ -100,10 +100,8 @@ void TestSmallScreens::initTestCase()
 
 void TestSmallScreens::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    QVERIFY(m_home->isValid());
-    QVERIFY(!installDefaultMap().isEmpty());
-    QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).setValue("v1400", true);
+    m_home = homeWithDefaultMap();
+    QVERIFY(m_home);
 }
 
 void TestSmallScreens::cleanup()

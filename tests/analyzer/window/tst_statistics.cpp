@@ -123,10 +123,8 @@ private:
 
 void TestStatistics::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    QVERIFY(m_home->isValid());
-    QVERIFY(!installDefaultMap("Oval.map").isEmpty());
-    QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).setValue("v1400", true);
+    m_home = homeWithDefaultMap();
+    QVERIFY(m_home);
 }
 
 void TestStatistics::cleanup()

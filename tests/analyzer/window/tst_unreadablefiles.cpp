@@ -97,10 +97,8 @@ private:
 
 void TestUnreadableFiles::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    QVERIFY(m_home->isValid());
-    QVERIFY(!installDefaultMap().isEmpty());
-    QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).setValue("v1400", true);
+    m_home = homeWithDefaultMap();
+    QVERIFY(m_home);
 }
 
 void TestUnreadableFiles::cleanup()

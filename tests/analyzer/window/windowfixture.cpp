@@ -9,6 +9,7 @@
 #include "orvikanalyzer.h"
 #include "popupmenu.h"
 #include "sessiontreepanel.h"
+#include "temporaryhome.h"
 #include "tracksimulator.h"
 #include "userfolders.h"
 
@@ -21,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QItemSelectionModel>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -38,6 +40,15 @@ QString installMap(const TrackSimulator &simulator, const QString &fileName)
 QString installDefaultMap(const QString &fileName)
 {
     return installMap(TrackSimulator({}, {}), fileName);
+}
+
+std::unique_ptr<TemporaryHome> homeWithDefaultMap()
+{
+    auto home = std::make_unique<TemporaryHome>();
+    if (!home->isValid() || installDefaultMap().isEmpty())
+        return nullptr;
+    QSettings(UserFolders::analyzerConfigPath(), QSettings::IniFormat).setValue("v1400", true);
+    return home;
 }
 
 void clickSessionFile(OrvikAnalyzer &window, const QString &path)

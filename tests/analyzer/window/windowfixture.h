@@ -12,6 +12,7 @@ class OrvikAnalyzer;
 class QComboBox;
 class QMenu;
 class QTableView;
+class TemporaryHome;
 class TrackSimulator;
 
 // What the window tests share.
@@ -30,6 +31,11 @@ T *partOf(const QObject &window)
 // file's path; empty when it could not be written.
 QString installDefaultMap(const QString &fileName = QStringLiteral("Oval.map"));
 QString installMap(const TrackSimulator &simulator, const QString &fileName);
+
+// A home of its own with the default map installed and the first start's
+// pass over the sessions done, so that the window shows its tree at once;
+// null when it could not be made.
+std::unique_ptr<TemporaryHome> homeWithDefaultMap();
 
 // Clicks the file's item in the session tree, as the rider does, once the
 // tree shows it; a test failure when it does not.
