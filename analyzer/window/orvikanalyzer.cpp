@@ -163,7 +163,8 @@ void OrvikAnalyzer::connectLibrary()
 }
 
 // Try again: the session holds every change a failed save left out, and
-// one save stores them all.
+// one save stores them all; what another program wrote meanwhile shows
+// through the session's changesTaken.
 void OrvikAnalyzer::retrySave()
 {
     Session *session = m_notice->unsavedSession();
@@ -180,9 +181,6 @@ void OrvikAnalyzer::retrySave()
                                          "be rewritten:"
                                       << session->getFileSessionPath() << save.reasonForLog();
         m_notice->showSaveFailure(session, save, {});
-    } else if (save.merged && session == m_sessionInfos->session()) {
-        // What another program wrote meanwhile shows on the page.
-        m_sessionInfos->setSession(session);
     }
 }
 

@@ -162,11 +162,14 @@ void SessionFileLock::readAsItIs(Purpose asked, const FileLockWait &wait)
 
 bool SessionFileLock::isPending(bool *unreadable) const
 {
-    // Both looked at when asked whether either cannot be read.
     const bool inFolder = SessionFolderJournal::pendingFor(path(), identity(), unreadable)
                               .has_value();
-    return (inFolder && !unreadable)
-           || SessionFileOwnJournal::pendingFor(path(), identity(), unreadable) || inFolder;
+    // Both are looked at when asked whether either cannot be read.
+    if (inFolder && !unreadable)
+        return true;
+    const bool inOwn = SessionFileOwnJournal::pendingFor(path(), identity(), unreadable)
+                           .has_value();
+    return inFolder || inOwn;
 }
 
 bool SessionFileLock::isWholeAsItIs()
